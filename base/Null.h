@@ -1,0 +1,11 @@
+#pragma once
+// The framework's "no value": negative infinity for doubles, the smallest int for integers.
+#include <climits>
+#include <cmath>
+#include <limits>
+
+constexpr double NullDouble = -std::numeric_limits<double>::infinity();
+constexpr int NullInt = INT_MIN;
+
+inline bool IsNull(double v) { return v == NullDouble; }
+inline bool IsNull(int v) { return v == NullInt; }

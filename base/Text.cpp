@@ -1,0 +1,112 @@
+#include "Text.h"
+
+bool IsTrimChar(QChar c) { return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13); }
+static bool IsTrimByte(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+QString TrimLeft(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && IsTrimChar(s[i]))
+        i++;
+    return s.mid(i);
+}
+
+QString TrimRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && IsTrimChar(s[n - 1]))
+        n--;
+    return s.left(n);
+}
+
+QString TrimBoth(const QString& s) { return TrimLeft(TrimRight(s)); }
+
+QByteArray TrimLeft(const QByteArray& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && IsTrimByte(s[i]))
+        i++;
+    return s.mid(i);
+}
+
+QByteArray TrimRight(const QByteArray& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && IsTrimByte(s[n - 1]))
+        n--;
+    return s.left(n);
+}
+
+QByteArray TrimBoth(const QByteArray& s) { return TrimLeft(TrimRight(s)); }
+
+QStringList SplitCsvLine(const QString& line, QChar sep)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    bool started = false; // any character of the current value seen
+    for (qsizetype i = 0; i < line.size(); i++) {
+        QChar c = line[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    cur += u'"';
+                    i++;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cur += c;
+            }
+        } else if (c == sep) {
+            out << cur;
+            cur.clear();
+            started = false;
+        } else if (c == u'"' && !started) {
+            quoted = true;
+            started = true;
+        } else {
+            cur += c;
+            started = true;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString QuoteCsvValue(const QString& value, QChar sep)
+{
+    if (!value.contains(sep) && !value.contains(u'"'))
+        return value;
+    QString q = value;
+    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+int Utf8Width(const QString& s) { return int(s.toUtf8().size()); }
+
+QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return QByteArray();
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    int n = maxBytes;
+    // Step back over continuation bytes to the lead byte of the character that would be split.
+    int lead = n;
+    while (lead > 0 && (uchar(bytes[lead]) & 0xC0) == 0x80)
+        lead--;
+    return bytes.left(lead);
+}
+
+QByteArray Utf8FitLeft(const QByteArray& bytes, int width)
+{
+    QByteArray b = Utf8CutBytes(bytes, width);
+    return b + QByteArray(width - int(b.size()), ' ');
+}
+
+QByteArray Utf8FitRight(const QByteArray& bytes, int width)
+{
+    QByteArray b = Utf8CutBytes(bytes, width);
+    return QByteArray(width - int(b.size()), ' ') + b;
+}

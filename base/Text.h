@@ -1,0 +1,28 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Trimming removes only blanks and the control characters 9-13.
+bool IsTrimChar(QChar c);
+QString TrimBoth(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+QByteArray TrimBoth(const QByteArray& s);
+QByteArray TrimLeft(const QByteArray& s);
+QByteArray TrimRight(const QByteArray& s);
+
+// Splits one line of the ";"-separated form. A value may stand in double quotes; inside quotes
+// the separator is literal and "" stands for one quote. Every separator ends a value, so
+// "a;b;" gives "a", "b" and a trailing "" (callers that write "value;" drop the last one).
+QStringList SplitCsvLine(const QString& line, QChar separator = u';');
+// Quotes a value for that form only when it must: it holds the separator or a quote.
+QString QuoteCsvValue(const QString& value, QChar separator = u';');
+
+// UTF-8 byte widths.
+int Utf8Width(const QString& s);
+// The longest prefix of `bytes` of at most `maxBytes` bytes that ends on a character boundary.
+QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes);
+// Cut to at most `width` bytes at a character boundary, then pad with blanks to exactly `width`.
+QByteArray Utf8FitLeft(const QByteArray& bytes, int width);
+QByteArray Utf8FitRight(const QByteArray& bytes, int width);

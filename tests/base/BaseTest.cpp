@@ -1,0 +1,175 @@
+#include "Date.h"
+#include "Format.h"
+#include "Json.h"
+#include "Program.h"
+#include "SaveFile.h"
+#include "Scan.h"
+#include "Text.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(Scan, DoubleCases)
+{
+    struct Case { const char* text; double value; int end; };
+    const Case cases[] = {
+        {"12.5", 12.5, 4},       {"  -3,25xyz", -3.25, 7}, {"+7", 7, 2},     {".5", 0.5, 2},
+        {"5.", 5, 2},            {"1e3", 1000, 3},        {"1e", 1, 1},      {"2.5E-2 dB", 0.025, 6},
+        {"", NullDouble, 0},     {"   ", NullDouble, 0},   {"abc", NullDouble, 0}, {"-", NullDouble, 0},
+        {".", NullDouble, 0},    {"\t42", 42, 3},
+    };
+    for (const Case& c : cases) {
+        int end = -1;
+        double v = ScanDouble(QString::fromLatin1(c.text), &end);
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(end, c.end) << c.text;
+    }
+    EXPECT_TRUE(IsNull(ScanDouble(QString())));
+}
+
+TEST(Scan, IntCases)
+{
+    struct Case { const char* text; int value; };
+    const Case cases[] = {
+        {"12", 12}, {" -7abc", -7}, {"+3", 3}, {"3.9", 3}, {"", NullInt}, {"x1", NullInt},
+        {"2147483647", 2147483647}, {"2147483648", NullInt}, {"-2147483648", NullInt}, {"99999999999", NullInt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanInt(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Format, DoubleCases)
+{
+    struct Case { double v; const char* text; };
+    const Case cases[] = {
+        {300, "300"}, {1000, "1000"}, {2, "2"}, {0.001, "0.001"}, {0, "0"}, {-0.0, "0"},
+        {7.5, "7.5"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {-2.25, "-2.25"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1e+15"}, {1e-8, "1e-08"}, {1.5e-7, "0.00000015"},
+        {NullDouble, ""}, {std::nan(""), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDouble(c.v).toStdString(), c.text) << c.v;
+}
+
+TEST(Format, FixedCases)
+{
+    EXPECT_EQ(FormatFixed(1000, 5), "1000.00000");
+    EXPECT_EQ(FormatFixed(123.4, 2), "123.40");
+    EXPECT_EQ(FormatFixed(-2.5, 1), "-2.5");
+    EXPECT_EQ(FormatFixed(-0.01, 1), "0.0");
+    EXPECT_EQ(FormatFixed(0.125, 2), "0.13");
+    EXPECT_EQ(FormatFixed(NullDouble, 2), "");
+}
+
+TEST(DateFormat, DayFirst)
+{
+    EXPECT_EQ(FormatDateDMY({2024, 3, 7}), "07.03.2024");
+    EXPECT_EQ(FormatDateDMY({2024, 3, 7}, u'/'), "07/03/2024");
+    EXPECT_EQ(FormatDateDMY({99, 1, 1}), "01.01.  99");
+}
+
+TEST(DateFormat, Scan)
+{
+    struct Case { const char* text; bool ok; Date d; };
+    const Case cases[] = {
+        {"07.03.2024", true, {2024, 3, 7}}, {"7/3/2024", true, {2024, 3, 7}}, {"29.02.2024", true, {2024, 2, 29}},
+        {"29.02.2023", false, {}},          {"31.02.2024", false, {}},         {"00.01.2024", false, {}},
+        {"07.13.2024", false, {}},          {"07.03", false, {}},              {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        Date d;
+        EXPECT_EQ(ScanDate(QString::fromLatin1(c.text), d), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(d, c.d) << c.text;
+        }
+    }
+    Date ymd;
+    EXPECT_TRUE(ScanDate("2024-03-07", ymd, "ymd"));
+    EXPECT_EQ(ymd, (Date{2024, 3, 7}));
+}
+
+TEST(Text, TrimOnlyBlanksAndControls)
+{
+    EXPECT_EQ(TrimBoth(QString::fromUtf8(" \t\r\n x y \v\f")), "x y");
+    EXPECT_EQ(TrimBoth(QString::fromUtf8("\u00a0x\u00a0")), QString::fromUtf8("\u00a0x\u00a0"));
+    EXPECT_EQ(TrimLeft(QByteArray("  ab ")), "ab ");
+    EXPECT_EQ(TrimRight(QByteArray("  ab \r\n")), "  ab");
+}
+
+TEST(Text, CsvSplit)
+{
+    struct Case { const char* line; QStringList values; };
+    const Case cases[] = {
+        {"a;b;", {"a", "b", ""}},
+        {"a;;c", {"a", "", "c"}},
+        {"\"x;y\";z;", {"x;y", "z", ""}},
+        {"\"say \"\"hi\"\"\";", {"say \"hi\"", ""}},
+        {"", {""}},
+        {"a\"b;", {"a\"b", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCsvLine(QString::fromUtf8(c.line)), c.values) << c.line;
+    for (QString v : {QString("plain"), QString("a;b"), QString("q\"uote"), QString("\"")})
+        EXPECT_EQ(SplitCsvLine(QuoteCsvValue(v) + ";").first(), v);
+}
+
+TEST(Text, Utf8Widths)
+{
+    QByteArray cyr = QString::fromUtf8("Жук").toUtf8(); // 6 bytes
+    EXPECT_EQ(Utf8Width(QString::fromUtf8("Жук")), 6);
+    EXPECT_EQ(Utf8CutBytes(cyr, 5), QString::fromUtf8("Жу").toUtf8());
+    EXPECT_EQ(Utf8CutBytes(cyr, 1), QByteArray());
+    EXPECT_EQ(Utf8FitLeft(cyr, 5), QString::fromUtf8("Жу ").toUtf8());
+    EXPECT_EQ(Utf8FitLeft(cyr, 5).size(), 5);
+    EXPECT_EQ(Utf8FitRight("ab", 4), "  ab");
+    EXPECT_EQ(Utf8FitLeft("abcdef", 3), "abc");
+}
+
+TEST(Json, CompactKeepsOrder)
+{
+    JsonValue root = JsonValue::Object();
+    root.Set("zeta", 1);
+    root.Set("alpha", "t\"x\n\\");
+    JsonValue& arr = root.Set("list", JsonValue::Array());
+    arr.Add(2.5);
+    arr.Add(true);
+    arr.Add(nullptr);
+    arr.Add(QString::fromUtf8("Ж"));
+    root.Set("inf", NullDouble);
+    EXPECT_EQ(root.ToCompact(), QByteArray("{\"zeta\":1,\"alpha\":\"t\\\"x\\n\\\\\",\"list\":[2.5,true,null,\"") +
+                                    QString::fromUtf8("Ж").toUtf8() + "\"],\"inf\":null}");
+}
+
+TEST(SaveFile, AtomicKeepsOldOnFailure)
+{
+    TempProgramFolder tmp;
+    QString p = tmp.write("a.txt", "old");
+    EXPECT_TRUE(SaveFileAtomic(p, "new"));
+    EXPECT_EQ(tmp.read("a.txt"), "new");
+    QString err;
+    EXPECT_FALSE(SaveFileAtomic(tmp.file("missing/dir/b.txt"), "x", &err));
+    EXPECT_FALSE(err.isEmpty());
+    // A read-only folder refuses the temporary file; the old content stays.
+    QDir().mkpath(tmp.file("ro"));
+    QString ro = tmp.write("ro/c.txt", "keep");
+    QFile::setPermissions(tmp.file("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    if (!SaveFileAtomic(ro, "lost")) {
+        EXPECT_EQ(tmp.read("ro/c.txt"), "keep");
+    }
+    QFile::setPermissions(tmp.file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Program, FolderAndJoin)
+{
+    {
+        TempProgramFolder tmp;
+        EXPECT_EQ(ProgramFolder(), tmp.path());
+    }
+    EXPECT_FALSE(ProgramFolder().isEmpty());
+    EXPECT_EQ(AppendFileName("a/", "/b"), "a/b");
+    EXPECT_EQ(AppendFileName("a", "b"), "a/b");
+    EXPECT_EQ(AppendFileName("", "b"), "b");
+}
