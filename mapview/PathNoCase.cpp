@@ -1,0 +1,36 @@
+#include "PathNoCase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+QString ResolvePathNoCase(const QString &path) {
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const bool absolute = path.startsWith(u'/');
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (const QString &part : parts) {
+        const QString exact =
+            current.isEmpty() ? part : (current.endsWith(u'/') ? current + part : current + u'/' + part);
+        if (QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
+        QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        QString match;
+        for (const QString &n : names) {
+            if (n.compare(part, Qt::CaseInsensitive) == 0) {
+                match = n;
+                break;
+            }
+        }
+        if (match.isEmpty())
+            return path;
+        current =
+            current.isEmpty() ? match : (current.endsWith(u'/') ? current + match : current + u'/' + match);
+    }
+    return current;
+}

@@ -1,0 +1,77 @@
+#include "AcceptDialog.h"
+
+#include "Editors.h"
+#include "Prompter.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Shows the page of every tab control and stack on the way to `w`.
+void BringToView(QWidget *w, QWidget *root) {
+    for (QWidget *page = w; page && page != root; page = page->parentWidget()) {
+        for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tab = qobject_cast<QTabWidget *>(up)) {
+                const int i = tab->indexOf(page);
+                if (i >= 0)
+                    tab->setCurrentIndex(i);
+            }
+            if (up == root)
+                break;
+        }
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            if (stack->indexOf(page) >= 0)
+                stack->setCurrentWidget(page);
+    }
+}
+
+} // namespace
+
+QWidget *FirstRefused(QWidget *root, QString *message) {
+    if (!root)
+        return nullptr;
+    const QList<QWidget *> all = root->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        auto *ed = dynamic_cast<CheckedEditor *>(w);
+        if (!ed || !w->isEnabled())
+            continue;
+        const QString refusal = ed->Refusal();
+        if (!refusal.isEmpty()) {
+            if (message)
+                *message = refusal;
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+bool AcceptChecks(QWidget *root) {
+    QString message;
+    QWidget *refused = FirstRefused(root, &message);
+    if (!refused)
+        return true;
+    BringToView(refused, root);
+    refused->setFocus(Qt::OtherFocusReason);
+    PromptExclamation(message);
+    return false;
+}
+
+AcceptDialog::AcceptDialog(QWidget *parent) : QDialog(parent) {}
+
+void AcceptDialog::accept() {
+    if (AcceptChecks(this))
+        QDialog::accept();
+}
+
+void AcceptDialog::SetOkButton(QAbstractButton *button) {
+    connect(button, &QAbstractButton::clicked, this, &AcceptDialog::accept);
+    if (auto *push = qobject_cast<QPushButton *>(button))
+        push->setDefault(true);
+}
+
+void AcceptDialog::SetCancelButton(QAbstractButton *button) {
+    connect(button, &QAbstractButton::clicked, this, &AcceptDialog::reject);
+}

@@ -1,0 +1,129 @@
+#include "WindowState.h"
+
+#include "SaveFile.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
+#include <QHeaderView>
+#include <QIODevice>
+#include <QSplitter>
+#include <QWidget>
+
+namespace {
+constexpr quint32 kMagic = 0x48434D57; // "HCMW"
+constexpr quint32 kVersion = 1;
+constexpr qint32 kMaxItems = 100000;
+} // namespace
+
+void WindowState::AddWindow(const QString &key, QWidget *window) {
+    items_.append({key, Kind::Window, window, {}, {}});
+}
+
+void WindowState::AddHeader(const QString &key, QHeaderView *header) {
+    items_.append({key, Kind::Header, header, {}, {}});
+}
+
+void WindowState::AddSplitter(const QString &key, QSplitter *splitter) {
+    items_.append({key, Kind::Splitter, splitter, {}, {}});
+}
+
+void WindowState::AddCustom(const QString &key, std::function<QByteArray()> save,
+                            std::function<bool(const QByteArray &)> restore) {
+    items_.append({key, Kind::Custom, nullptr, std::move(save), std::move(restore)});
+}
+
+QByteArray WindowState::Save() const {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    QList<QPair<const Item *, QByteArray>> parts;
+    for (const Item &it : items_) {
+        QByteArray data;
+        switch (it.kind) {
+        case Kind::Window:
+            if (!it.widget)
+                continue;
+            data = it.widget->saveGeometry();
+            break;
+        case Kind::Header:
+            if (!it.widget)
+                continue;
+            data = static_cast<QHeaderView *>(it.widget.data())->saveState();
+            break;
+        case Kind::Splitter:
+            if (!it.widget)
+                continue;
+            data = static_cast<QSplitter *>(it.widget.data())->saveState();
+            break;
+        case Kind::Custom:
+            data = it.save ? it.save() : QByteArray();
+            break;
+        }
+        parts.append({&it, data});
+    }
+    s << kMagic << kVersion << qint32(parts.size());
+    for (const auto &[it, data] : parts)
+        s << it->key << quint8(it->kind) << data;
+    return out;
+}
+
+bool WindowState::Restore(const QByteArray &data) {
+    QDataStream s(data);
+    s.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, version = 0;
+    qint32 count = 0;
+    s >> magic >> version >> count;
+    if (s.status() != QDataStream::Ok || magic != kMagic || version != kVersion || count < 0 ||
+        count > kMaxItems)
+        return false;
+    // Read everything before touching a window, so a cut or garbled stream changes nothing.
+    QHash<QString, QPair<quint8, QByteArray>> read;
+    for (qint32 i = 0; i < count; ++i) {
+        QString key;
+        quint8 kind = 0;
+        QByteArray bytes;
+        s >> key >> kind >> bytes;
+        if (s.status() != QDataStream::Ok)
+            return false;
+        read.insert(key, {kind, bytes});
+    }
+    if (!s.atEnd())
+        return false;
+    for (const Item &it : items_) {
+        auto found = read.constFind(it.key);
+        if (found == read.constEnd() || found->first != quint8(it.kind))
+            continue;
+        const QByteArray &bytes = found->second;
+        switch (it.kind) {
+        case Kind::Window:
+            if (it.widget)
+                it.widget->restoreGeometry(bytes);
+            break;
+        case Kind::Header:
+            if (it.widget)
+                static_cast<QHeaderView *>(it.widget.data())->restoreState(bytes);
+            break;
+        case Kind::Splitter:
+            if (it.widget)
+                static_cast<QSplitter *>(it.widget.data())->restoreState(bytes);
+            break;
+        case Kind::Custom:
+            if (it.restore)
+                it.restore(bytes);
+            break;
+        }
+    }
+    return true;
+}
+
+bool WindowState::SaveToFile(const QString &path, QString *error) const {
+    return SaveFileAtomic(path, Save(), error);
+}
+
+bool WindowState::RestoreFromFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return Restore(f.readAll());
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Window state: placement of windows, widths of table columns, splitter positions and any
+// value a window wants to keep, written with QDataStream. Reading checks the whole stream
+// first; a damaged or foreign state changes nothing, so the windows keep the state they were
+// built with.
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QHeaderView;
+class QSplitter;
+
+class WindowState {
+public:
+    // Placement (geometry, maximised) of a top-level window.
+    void AddWindow(const QString &key, QWidget *window);
+    // Column widths and order of a table's or tree's header.
+    void AddHeader(const QString &key, QHeaderView *header);
+    void AddSplitter(const QString &key, QSplitter *splitter);
+    // Any other value: `save` gives its bytes, `restore` applies them and returns false when
+    // they do not read (then it must leave its state alone).
+    void AddCustom(const QString &key, std::function<QByteArray()> save,
+                   std::function<bool(const QByteArray &)> restore);
+
+    QByteArray Save() const;
+    // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
+    // the stream, and items whose own data do not read, keep their state.
+    bool Restore(const QByteArray &data);
+
+    // File forms: written atomically; a missing or damaged file leaves every window as built.
+    bool SaveToFile(const QString &path, QString *error = nullptr) const;
+    bool RestoreFromFile(const QString &path);
+
+private:
+    enum class Kind : quint8 { Window = 1, Header = 2, Splitter = 3, Custom = 4 };
+    struct Item {
+        QString key;
+        Kind kind;
+        QPointer<QWidget> widget;
+        std::function<QByteArray()> save;
+        std::function<bool(const QByteArray &)> restore;
+    };
+    QList<Item> items_;
+};
