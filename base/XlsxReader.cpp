@@ -1,0 +1,1528 @@
+#include "XlsxReader.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <zip.h>
+
+// ---------------------------------------------------------------------------------------------
+// Styles
+
+struct XlsxStyles {
+    std::vector<int> xfNumFmt;
+    std::vector<int> xfFont;
+    std::vector<char> fontBold;
+    QHash<int, QString> customFormats;
+
+    QString Code(int style) const
+    {
+        const int id = style >= 0 && size_t(style) < xfNumFmt.size() ? xfNumFmt[size_t(style)] : 0;
+        auto it = customFormats.constFind(id);
+        if (it != customFormats.constEnd())
+            return *it;
+        return BuiltIn(id);
+    }
+    bool Bold(int style) const
+    {
+        if (style < 0 || size_t(style) >= xfFont.size())
+            return false;
+        const int font = xfFont[size_t(style)];
+        return font >= 0 && size_t(font) < fontBold.size() && fontBold[size_t(font)];
+    }
+    static QString BuiltIn(int id)
+    {
+        switch (id) {
+        case 1: return QStringLiteral("0");
+        case 2: return QStringLiteral("0.00");
+        case 3: return QStringLiteral("#,##0");
+        case 4: return QStringLiteral("#,##0.00");
+        case 9: return QStringLiteral("0%");
+        case 10: return QStringLiteral("0.00%");
+        case 11: return QStringLiteral("0.00E+00");
+        case 14: return QStringLiteral("mm-dd-yy");
+        case 15: return QStringLiteral("d-mmm-yy");
+        case 16: return QStringLiteral("d-mmm");
+        case 17: return QStringLiteral("mmm-yy");
+        case 18: return QStringLiteral("h:mm AM/PM");
+        case 19: return QStringLiteral("h:mm:ss AM/PM");
+        case 20: return QStringLiteral("h:mm");
+        case 21: return QStringLiteral("h:mm:ss");
+        case 22: return QStringLiteral("m/d/yy h:mm");
+        case 37: return QStringLiteral("#,##0 ;(#,##0)");
+        case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
+        case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
+        case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+        case 45: return QStringLiteral("mm:ss");
+        case 46: return QStringLiteral("[h]:mm:ss");
+        case 47: return QStringLiteral("mmss.0");
+        case 48: return QStringLiteral("##0.0E+0");
+        case 49: return QStringLiteral("@");
+        default: return QStringLiteral("General");
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Number display
+
+QString ShortestNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    if (value == 0)
+        return QStringLiteral("0");
+    const double a = std::fabs(value);
+    const QLocale& c = QLocale::c();
+    if (a >= 1e-7 && a < 1e15)
+        return c.toString(value, 'f', QLocale::FloatingPointShortest);
+    return c.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+namespace {
+
+QStringList SplitSections(const QString& code)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code[i];
+        if (ch == u'"')
+            quoted = !quoted;
+        if (!quoted && ch == u'\\' && i + 1 < code.size()) {
+            cur += ch;
+            cur += code[++i];
+            continue;
+        }
+        if (!quoted && ch == u';') {
+            out << cur;
+            cur.clear();
+            continue;
+        }
+        cur += ch;
+    }
+    out << cur;
+    return out;
+}
+
+// A format section as a list of pieces: literal text, or format characters.
+struct Piece {
+    bool literal;
+    QString text;
+};
+
+std::vector<Piece> Tokenize(const QString& section)
+{
+    std::vector<Piece> out;
+    auto addLiteral = [&](const QString& t) {
+        if (!out.empty() && out.back().literal)
+            out.back().text += t;
+        else
+            out.push_back({true, t});
+    };
+    auto addCode = [&](QChar c) {
+        if (!out.empty() && !out.back().literal)
+            out.back().text += c;
+        else
+            out.push_back({false, QString(c)});
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar ch = section[i];
+        if (ch == u'"') {
+            const qsizetype end = section.indexOf(u'"', i + 1);
+            addLiteral(section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1));
+            i = end < 0 ? section.size() : end;
+        } else if (ch == u'\\' && i + 1 < section.size()) {
+            addLiteral(QString(section[++i]));
+        } else if (ch == u'_' && i + 1 < section.size()) {
+            addLiteral(QStringLiteral(" "));
+            ++i;
+        } else if (ch == u'*' && i + 1 < section.size()) {
+            ++i; // fill character: no room to fill in a text
+        } else if (ch == u'[') {
+            const qsizetype end = section.indexOf(u']', i + 1);
+            const QString inner = section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1).toLower();
+            // Elapsed-time fields keep their letters; colours and conditions are dropped.
+            if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
+                for (QChar c : inner)
+                    addCode(c);
+            i = end < 0 ? section.size() : end;
+        } else if (QStringLiteral("0#?.,%Ee+-").contains(ch) || ch.isLetter() || ch == u'/' || ch == u':'
+                   || ch == u'@') {
+            addCode(ch);
+        } else {
+            addLiteral(QString(ch));
+        }
+    }
+    return out;
+}
+
+QString InsertThousands(const QString& digits)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        out += digits[i];
+        const qsizetype left = n - 1 - i;
+        if (left > 0 && left % 3 == 0)
+            out += u',';
+    }
+    return out;
+}
+
+QString RenderNumber(double v, const QString& pattern)
+{
+    // pattern: the format characters between the first and the last digit placeholder.
+    QString pat = pattern;
+    int percent = int(pat.count(u'%'));
+    pat.remove(u'%');
+    for (int i = 0; i < percent; ++i)
+        v *= 100;
+    const qsizetype ePos = pat.indexOf(u'E', 0, Qt::CaseInsensitive);
+    QString mant = ePos >= 0 ? pat.left(ePos) : pat;
+    const QString expPat = ePos >= 0 ? pat.mid(ePos + 1) : QString();
+    // Commas right of the last placeholder scale by a thousand each.
+    while (mant.endsWith(u',')) {
+        mant.chop(1);
+        v /= 1000;
+    }
+    const qsizetype dot = mant.indexOf(u'.');
+    const QString intPat = dot >= 0 ? mant.left(dot) : mant;
+    const QString fracPat = dot >= 0 ? mant.mid(dot + 1) : QString();
+    const bool thousands = intPat.contains(u',');
+    const int minInt = int(intPat.count(u'0'));
+    int maxDec = 0, minDec = 0;
+    for (QChar c : fracPat) {
+        if (c == u'0' || c == u'#' || c == u'?')
+            ++maxDec;
+        if (c == u'0')
+            minDec = maxDec;
+    }
+    const QLocale& c = QLocale::c();
+    QString expText;
+    double a = std::fabs(v);
+    if (ePos >= 0) {
+        int e = a == 0 ? 0 : int(std::floor(std::log10(a)));
+        double m = a / std::pow(10.0, e);
+        if (std::round(m * std::pow(10.0, maxDec)) >= 10 * std::pow(10.0, maxDec)) {
+            ++e;
+            m /= 10;
+        }
+        a = m;
+        const int expDigits = std::max(1, int(expPat.count(u'0')));
+        QString ed = QString::number(std::abs(e)).rightJustified(expDigits, u'0');
+        expText = QStringLiteral("E") + (e < 0 ? QStringLiteral("-") : (expPat.startsWith(u'+') ? QStringLiteral("+") : QString())) + ed;
+    }
+    QString s = c.toString(a, 'f', maxDec);
+    QString intPart = s, frac;
+    if (const qsizetype d = s.indexOf(u'.'); d >= 0) {
+        intPart = s.left(d);
+        frac = s.mid(d + 1);
+    }
+    while (frac.size() > minDec && frac.endsWith(u'0'))
+        frac.chop(1);
+    if (intPart == QStringLiteral("0") && minInt == 0)
+        intPart.clear();
+    while (intPart.size() < minInt)
+        intPart.prepend(u'0');
+    if (thousands)
+        intPart = InsertThousands(intPart);
+    QString out = intPart;
+    if (dot >= 0)
+        out += u'.' + frac;
+    return out + expText;
+}
+
+QString RenderDate(double serial, const std::vector<Piece>& pieces)
+{
+    double whole = std::floor(serial);
+    double seconds = std::round((serial - whole) * 86400.0);
+    if (seconds >= 86400) {
+        whole += 1;
+        seconds -= 86400;
+    }
+    // Serial 60 is the 29 February 1900 that never was; earlier serials count from 31 December 1899.
+    QDate date = whole < 61 ? QDate(1899, 12, 31).addDays(qint64(whole) - 1) : QDate(1899, 12, 30).addDays(qint64(whole));
+    const int h = int(seconds) / 3600, mi = (int(seconds) / 60) % 60, se = int(seconds) % 60;
+    const QLocale& c = QLocale::c();
+    bool ampm = false;
+    for (const Piece& p : pieces)
+        if (!p.literal && (p.text.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive)
+                           || p.text.contains(QStringLiteral("A/P"), Qt::CaseInsensitive)))
+            ampm = true;
+    QString out;
+    bool lastWasHour = false;
+    for (const Piece& p : pieces) {
+        if (p.literal) {
+            out += p.text;
+            continue;
+        }
+        const QString t = p.text;
+        for (qsizetype i = 0; i < t.size();) {
+            const QChar ch = t[i].toLower();
+            qsizetype n = 1;
+            while (i + n < t.size() && t[i + n].toLower() == ch)
+                ++n;
+            if (t.mid(i, 5).compare(QStringLiteral("AM/PM"), Qt::CaseInsensitive) == 0) {
+                out += h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                i += 5;
+                continue;
+            }
+            if (t.mid(i, 3).compare(QStringLiteral("A/P"), Qt::CaseInsensitive) == 0) {
+                out += h < 12 ? QStringLiteral("A") : QStringLiteral("P");
+                i += 3;
+                continue;
+            }
+            if (ch == u'y') {
+                out += n <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0') : QString::number(date.year());
+            } else if (ch == u'd') {
+                out += n == 1 ? QString::number(date.day())
+                     : n == 2 ? QString::number(date.day()).rightJustified(2, u'0')
+                     : n == 3 ? c.dayName(date.dayOfWeek(), QLocale::ShortFormat)
+                              : c.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            } else if (ch == u'm') {
+                // Minutes right after hours or right before seconds; months otherwise.
+                QString rest = t.mid(i + n);
+                bool beforeSeconds = false;
+                for (QChar r : rest) {
+                    if (r.toLower() == u's') {
+                        beforeSeconds = true;
+                        break;
+                    }
+                    if (r.isLetter())
+                        break;
+                }
+                if ((lastWasHour || beforeSeconds) && n <= 2) {
+                    out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
+                } else {
+                    out += n == 1 ? QString::number(date.month())
+                         : n == 2 ? QString::number(date.month()).rightJustified(2, u'0')
+                         : n == 3 ? c.monthName(date.month(), QLocale::ShortFormat)
+                         : n == 4 ? c.monthName(date.month(), QLocale::LongFormat)
+                                  : c.monthName(date.month(), QLocale::ShortFormat).left(1);
+                }
+            } else if (ch == u'h') {
+                int hh = ampm ? (h % 12 == 0 ? 12 : h % 12) : h;
+                out += n == 1 ? QString::number(hh) : QString::number(hh).rightJustified(2, u'0');
+            } else if (ch == u's') {
+                out += n == 1 ? QString::number(se) : QString::number(se).rightJustified(2, u'0');
+            } else {
+                out += t.mid(i, n);
+            }
+            if (ch.isLetter())
+                lastWasHour = ch == u'h';
+            i += n;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatXlsxNumber(double value, const QString& formatCode)
+{
+    if (!std::isfinite(value))
+        return QString();
+    QStringList sections = SplitSections(formatCode);
+    QString section = sections.value(0);
+    bool ownSign = false;
+    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
+        section = sections[1];
+        value = -value;
+        ownSign = true;
+    } else if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) {
+        section = sections[2];
+    }
+    if (section.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || section.isEmpty()
+        || section == QStringLiteral("@"))
+        return ShortestNumberText(value);
+
+    const std::vector<Piece> pieces = Tokenize(section);
+    bool digits = false, dateish = false;
+    for (const Piece& p : pieces) {
+        if (p.literal)
+            continue;
+        for (QChar c : p.text) {
+            if (c == u'0' || c == u'#' || c == u'?')
+                digits = true;
+            const QChar l = c.toLower();
+            if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's')
+                dateish = true;
+        }
+    }
+    if (!digits && dateish)
+        return RenderDate(value, pieces);
+    if (!digits)
+        return ShortestNumberText(value);
+
+    // Literal text before and after the number, the number itself in place of its pattern.
+    QString prefix, pattern, suffix;
+    bool inNumber = false, done = false;
+    for (const Piece& p : pieces) {
+        if (p.literal) {
+            (inNumber || done ? suffix : prefix) += p.text;
+            if (inNumber) {
+                inNumber = false;
+                done = true;
+            }
+            continue;
+        }
+        for (QChar c : p.text) {
+            const bool numeric = QStringLiteral("0#?.,%Ee+-").contains(c);
+            if (!done && numeric && (inNumber || c == u'0' || c == u'#' || c == u'?' || c == u'.')) {
+                inNumber = true;
+                pattern += c;
+            } else if (c == u'%') {
+                pattern += c; // a percent sign outside the digits still scales and shows
+                (inNumber || done ? suffix : prefix) += c;
+            } else {
+                if (inNumber) {
+                    inNumber = false;
+                    done = true;
+                }
+                (done ? suffix : prefix) += c;
+            }
+        }
+    }
+    QString number = RenderNumber(value, pattern);
+    // The percent sign inside the digits pattern shows after the number.
+    if (pattern.contains(u'%') && !suffix.contains(u'%') && !prefix.contains(u'%'))
+        suffix.prepend(u'%');
+    const bool negative = value < 0 && !ownSign;
+    bool allZero = true;
+    for (QChar c : number)
+        if (c.isDigit() && c != u'0')
+            allZero = false;
+    return (negative && !allZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
+}
+
+// ---------------------------------------------------------------------------------------------
+// XlsxSheet
+
+XlsxSheet::XlsxSheet() = default;
+XlsxSheet::~XlsxSheet() = default;
+XlsxSheet::XlsxSheet(XlsxSheet&&) noexcept = default;
+XlsxSheet& XlsxSheet::operator=(XlsxSheet&&) noexcept = default;
+
+void XlsxSheet::Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols,
+                       std::shared_ptr<const XlsxStyles> styles)
+{
+    auto byIndex = [](const Row& a, const Row& b) { return a.index < b.index; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byIndex))
+        std::stable_sort(rows.begin(), rows.end(), byIndex);
+    // Repeated rows are merged; a repeated cell keeps its last value, as a spreadsheet does.
+    std::vector<Row> merged;
+    merged.reserve(rows.size());
+    for (Row& r : rows) {
+        if (!merged.empty() && merged.back().index == r.index) {
+            auto& cells = merged.back().cells;
+            cells.insert(cells.end(), std::make_move_iterator(r.cells.begin()), std::make_move_iterator(r.cells.end()));
+        } else {
+            merged.push_back(std::move(r));
+        }
+    }
+    int minRow = INT_MAX, maxRow = -1, minCol = INT_MAX, maxCol = -1;
+    std::vector<Row> kept;
+    kept.reserve(merged.size());
+    for (Row& r : merged) {
+        auto byCol = [](const XlsxCell& a, const XlsxCell& b) { return a.col < b.col; };
+        if (!std::is_sorted(r.cells.begin(), r.cells.end(), byCol))
+            std::stable_sort(r.cells.begin(), r.cells.end(), byCol);
+        std::vector<XlsxCell> cells;
+        cells.reserve(r.cells.size());
+        for (XlsxCell& c : r.cells) {
+            if (!cells.empty() && cells.back().col == c.col)
+                cells.back() = std::move(c);
+            else
+                cells.push_back(std::move(c));
+        }
+        std::erase_if(cells, [](const XlsxCell& c) { return c.type == XlsxCell::Empty; });
+        if (cells.empty())
+            continue;
+        r.cells = std::move(cells);
+        minRow = std::min(minRow, r.index);
+        maxRow = std::max(maxRow, r.index);
+        minCol = std::min(minCol, r.cells.front().col);
+        maxCol = std::max(maxCol, r.cells.back().col);
+        kept.push_back(std::move(r));
+    }
+    rows_ = std::move(kept);
+    cols_ = std::move(cols);
+    styles_ = std::move(styles);
+    if (maxRow < 0) {
+        firstRow_ = firstCol_ = rowCount_ = colCount_ = 0;
+    } else {
+        firstRow_ = minRow;
+        firstCol_ = minCol;
+        rowCount_ = maxRow - minRow + 1;
+        colCount_ = maxCol - minCol + 1;
+    }
+}
+
+const XlsxSheet::Row* XlsxSheet::FindRow(int row) const
+{
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
+    return it != rows_.end() && it->index == row ? &*it : nullptr;
+}
+
+const XlsxCell* XlsxSheet::Cell(int row, int col) const
+{
+    const Row* r = FindRow(row);
+    if (!r)
+        return nullptr;
+    auto it = std::lower_bound(r->cells.begin(), r->cells.end(), col,
+                               [](const XlsxCell& c, int i) { return c.col < i; });
+    return it != r->cells.end() && it->col == col ? &*it : nullptr;
+}
+
+static QString CellText(const XlsxCell* c, const XlsxStyles* styles, bool display)
+{
+    if (!c)
+        return QString();
+    switch (c->type) {
+    case XlsxCell::Text:
+    case XlsxCell::Error: return c->text;
+    case XlsxCell::Bool: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCell::Number:
+        if (!display)
+            return ShortestNumberText(c->number);
+        return FormatXlsxNumber(c->number, styles ? styles->Code(c->style) : QStringLiteral("General"));
+    case XlsxCell::Empty: break;
+    }
+    return QString();
+}
+
+QString XlsxSheet::DisplayText(int row, int col) const { return CellText(Cell(row, col), styles_.get(), true); }
+QString XlsxSheet::ValueText(int row, int col) const { return CellText(Cell(row, col), styles_.get(), false); }
+
+QString XlsxSheet::NumberFormatCode(int row, int col) const
+{
+    const XlsxCell* c = Cell(row, col);
+    return c && styles_ ? styles_->Code(c->style) : QStringLiteral("General");
+}
+
+bool XlsxSheet::IsBold(int row, int col) const
+{
+    const XlsxCell* c = Cell(row, col);
+    return c && styles_ && styles_->Bold(c->style);
+}
+
+double XlsxSheet::ColumnWidth(int col) const
+{
+    for (auto it = cols_.rbegin(); it != cols_.rend(); ++it) {
+        if (col >= it->first && col <= it->last && it->width >= 0) {
+            // Files store the width with the cell padding of the default font (5 of 7 pixels).
+            const double w = it->width;
+            if (w < 1 + 5.0 / 7)
+                return std::round(w * 7 * 256 / 12) / 256;
+            return std::round(w * 7 - 5) / 7;
+        }
+    }
+    return -1;
+}
+
+QStringList XlsxSheet::UsedRowTexts(int r) const
+{
+    QStringList out;
+    out.reserve(colCount_);
+    const Row* row = FindRow(firstRow_ + r);
+    if (!row) {
+        for (int i = 0; i < colCount_; ++i)
+            out << QString();
+        return out;
+    }
+    auto it = row->cells.begin();
+    for (int i = 0; i < colCount_; ++i) {
+        const int col = firstCol_ + i;
+        while (it != row->cells.end() && it->col < col)
+            ++it;
+        out << (it != row->cells.end() && it->col == col ? CellText(&*it, styles_.get(), true) : QString());
+    }
+    return out;
+}
+
+bool XlsxSheet::UsedRowEmpty(int r) const { return FindRow(firstRow_ + r) == nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Reading the package
+
+namespace {
+
+// One packed part, unpacked while the XML reader pulls it, within the size caps.
+class ZipEntryDevice : public QIODevice {
+public:
+    ZipEntryDevice(zip_file_t* file, qint64 partCap, qint64* totalLeft)
+        : file_(file), partLeft_(partCap), totalLeft_(totalLeft)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ZipEntryDevice() override
+    {
+        if (file_)
+            zip_fclose(file_);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return eof_; }
+    bool tooLarge = false;
+    bool damaged = false;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (eof_)
+            return 0;
+        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            damaged = true;
+            eof_ = true;
+            return -1;
+        }
+        if (n == 0) {
+            eof_ = true;
+            return 0;
+        }
+        partLeft_ -= n;
+        *totalLeft_ -= n;
+        if (partLeft_ < 0 || *totalLeft_ < 0) {
+            tooLarge = true;
+            eof_ = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    qint64 partLeft_;
+    qint64* totalLeft_;
+    bool eof_ = false;
+};
+
+// Next token; a DTD (and with it any entity declaration) ends the reading as an error.
+bool Next(QXmlStreamReader& x)
+{
+    if (x.atEnd() || x.hasError())
+        return false;
+    x.readNext();
+    if (x.tokenType() == QXmlStreamReader::DTD || x.tokenType() == QXmlStreamReader::EntityReference) {
+        x.raiseError(QStringLiteral("DTD or entity in a workbook part"));
+        return false;
+    }
+    return !x.hasError() && x.tokenType() != QXmlStreamReader::EndDocument;
+}
+
+QString Attr(const QXmlStreamReader& x, QLatin1StringView local)
+{
+    for (const QXmlStreamAttribute& a : x.attributes())
+        if (a.name() == local)
+            return a.value().toString();
+    return QString();
+}
+
+// "_x000D_" escapes of characters XML cannot hold.
+QString DecodeEscapes(const QString& s)
+{
+    if (!s.contains(QStringLiteral("_x")))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// "AB12" -> column 27, row 11 (from 0).
+bool ParseRef(std::string_view ref, int& row, int& col)
+{
+    size_t i = 0;
+    int c = 0, r = 0;
+    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+        c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
+        if (c > 16384)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9')
+            return false;
+        r = r * 10 + (ref[i] - '0');
+        if (r > 1048576)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    row = r - 1;
+    col = c - 1;
+    return true;
+}
+
+QString ResolveTarget(const QString& baseDir, const QString& target)
+{
+    QString t = target;
+    if (t.startsWith(u'/'))
+        return QDir::cleanPath(t.mid(1));
+    return QDir::cleanPath(baseDir.isEmpty() ? t : baseDir + u'/' + t);
+}
+
+QString PartDir(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString RelsPath(const QString& part)
+{
+    const QString dir = PartDir(part);
+    const QString file = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
+    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+}
+
+
+// ---- A fast scanner for the big parts (the sheet, the shared strings). QXmlStreamReader needs
+// seconds for a sheet of a million cells; this reads the same subset of XML in a fraction of that.
+// UTF-8 only; a DTD or any other declaration is refused; only the predefined and numeric
+// entities exist; the nesting of elements is checked, so a cut-off part is a failure.
+
+bool AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+    return true;
+}
+
+// Character data with entities resolved and line ends normalised; false on an unknown entity.
+bool AppendDecoded(std::string& out, std::string_view in)
+{
+    size_t i = 0;
+    while (i < in.size()) {
+        const size_t amp = in.find_first_of("&\r", i);
+        if (amp == std::string_view::npos) {
+            out.append(in.substr(i));
+            return true;
+        }
+        out.append(in.substr(i, amp - i));
+        if (in[amp] == '\r') {
+            out += '\n';
+            i = amp + 1;
+            if (i < in.size() && in[i] == '\n')
+                ++i;
+            continue;
+        }
+        const size_t semi = in.find(';', amp);
+        if (semi == std::string_view::npos || semi - amp > 12)
+            return false;
+        const std::string_view name = in.substr(amp + 1, semi - amp - 1);
+        if (name == "lt") out += '<';
+        else if (name == "gt") out += '>';
+        else if (name == "amp") out += '&';
+        else if (name == "quot") out += '"';
+        else if (name == "apos") out += '\'';
+        else if (name.size() >= 2 && name[0] == '#') {
+            uint32_t cp = 0;
+            const bool hex = name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            if (digits.empty())
+                return false;
+            for (char c : digits) {
+                int d;
+                if (c >= '0' && c <= '9') d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+                else return false;
+                cp = cp * (hex ? 16 : 10) + uint32_t(d);
+                if (cp > 0x10FFFF)
+                    return false;
+            }
+            if (!AppendUtf8(out, cp))
+                return false;
+        } else {
+            return false;
+        }
+        i = semi + 1;
+    }
+    return true;
+}
+
+std::string_view LocalName(std::string_view qname)
+{
+    const size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The decoded value of attribute `name` (local name) in the raw attribute text of a tag.
+bool FindAttr(std::string_view attrs, std::string_view name, std::string& out)
+{
+    size_t i = 0;
+    while (i < attrs.size()) {
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
+            ++i;
+        const std::string_view an = attrs.substr(nameStart, i - nameStart);
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        if (i >= attrs.size() || attrs[i] != '=')
+            return false;
+        ++i;
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+            return false;
+        const char q = attrs[i++];
+        const size_t end = attrs.find(q, i);
+        if (end == std::string_view::npos)
+            return false;
+        if (LocalName(an) == name) {
+            out.clear();
+            return AppendDecoded(out, attrs.substr(i, end - i));
+        }
+        i = end + 1;
+    }
+    return false;
+}
+
+class FastXml {
+public:
+    explicit FastXml(QIODevice& dev) : dev_(dev) {}
+
+    // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
+    // (character data wanted) and `text` (where it goes); Start returns false to stop with `error`.
+    template <class H>
+    bool Run(H& h, QString& error)
+    {
+        std::vector<std::string> stack;
+        bool sawRoot = false;
+        bool first = true;
+        for (;;) {
+            if (pos_ + 9 > buf_.size() && !eof_) {
+                if (!Fill(error))
+                    return false;
+                continue;
+            }
+            if (pos_ >= buf_.size())
+                break;
+            if (first) {
+                first = false;
+                if (buf_.compare(pos_, 3, "\xEF\xBB\xBF") == 0)
+                    pos_ += 3;
+                else if (buf_[pos_] == '\xFF' || buf_[pos_] == '\xFE' || buf_[pos_] == '\0')
+                    return Fail(error, "a workbook part that is not UTF-8");
+                continue;
+            }
+            if (buf_[pos_] != '<') {
+                const size_t lt = buf_.find('<', pos_);
+                if (lt == std::string::npos) {
+                    if (h.capturing && !eof_) {
+                        if (!Fill(error))
+                            return false;
+                        continue;
+                    }
+                    if (h.capturing && !AppendDecoded(h.text, std::string_view(buf_).substr(pos_)))
+                        return Fail(error, "an unknown entity");
+                    pos_ = buf_.size();
+                    if (!eof_ && !Fill(error))
+                        return false;
+                    continue;
+                }
+                if (h.capturing && !AppendDecoded(h.text, std::string_view(buf_).substr(pos_, lt - pos_)))
+                    return Fail(error, "an unknown entity");
+                pos_ = lt;
+                continue;
+            }
+            const std::string_view rest = std::string_view(buf_).substr(pos_);
+            size_t end;
+            const char second = rest.size() > 1 ? rest[1] : '\0';
+            if (second != '!' && second != '?') {
+                // the common case: a start or end tag
+            } else if (rest.starts_with("<!--")) {
+                end = buf_.find("-->", pos_ + 4);
+                if (end == std::string::npos) {
+                    if (!More(error))
+                        return false;
+                    continue;
+                }
+                pos_ = end + 3;
+                continue;
+            } else if (rest.starts_with("<![CDATA[")) {
+                end = buf_.find("]]>", pos_ + 9);
+                if (end == std::string::npos) {
+                    if (!More(error))
+                        return false;
+                    continue;
+                }
+                if (h.capturing)
+                    h.text.append(buf_, pos_ + 9, end - pos_ - 9);
+                pos_ = end + 3;
+                continue;
+            } else if (second == '!') {
+                return Fail(error, "a DTD or declaration in a workbook part");
+            } else {
+                end = buf_.find("?>", pos_ + 2);
+                if (end == std::string::npos) {
+                    if (!More(error))
+                        return false;
+                    continue;
+                }
+                std::string enc;
+                const std::string_view pi = std::string_view(buf_).substr(pos_ + 2, end - pos_ - 2);
+                if (pi.starts_with("xml ") && FindAttr(pi.substr(4), "encoding", enc)) {
+                    for (char& c : enc)
+                        c = char(std::tolower(static_cast<unsigned char>(c)));
+                    if (enc != "utf-8" && enc != "utf8")
+                        return Fail(error, "a workbook part that is not UTF-8");
+                }
+                pos_ = end + 2;
+                continue;
+            }
+            // A tag: its end is the first '>' outside quoted attribute values.
+            end = std::string::npos;
+            char quote = 0;
+            for (size_t i = pos_ + 1; i < buf_.size(); ++i) {
+                const char c = buf_[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    end = i;
+                    break;
+                }
+            }
+            if (end == std::string::npos) {
+                if (!More(error))
+                    return false;
+                continue;
+            }
+            std::string_view tag = std::string_view(buf_).substr(pos_ + 1, end - pos_ - 1);
+            pos_ = end + 1;
+            if (tag.starts_with('/')) {
+                tag.remove_prefix(1);
+                while (!tag.empty() && IsXmlSpace(tag.back()))
+                    tag.remove_suffix(1);
+                if (stack.empty() || stack.back() != tag)
+                    return Fail(error, "mismatched elements");
+                stack.pop_back();
+                h.End(LocalName(tag));
+                if (!h.error.isEmpty()) {
+                    error = h.error;
+                    return false;
+                }
+                continue;
+            }
+            const bool empty = tag.ends_with('/');
+            if (empty)
+                tag.remove_suffix(1);
+            size_t n = 0;
+            while (n < tag.size() && !IsXmlSpace(tag[n]))
+                ++n;
+            const std::string_view qname = tag.substr(0, n);
+            if (qname.empty())
+                return Fail(error, "a malformed tag");
+            if (stack.empty()) {
+                if (sawRoot)
+                    return Fail(error, "a second root element");
+                sawRoot = true;
+            }
+            if (!h.Start(LocalName(qname), tag.substr(n))) {
+                error = h.error;
+                return false;
+            }
+            if (empty)
+                h.End(LocalName(qname));
+            else
+                stack.emplace_back(qname);
+            if (!h.error.isEmpty()) {
+                error = h.error;
+                return false;
+            }
+        }
+        if (!sawRoot || !stack.empty())
+            return Fail(error, "the part ends early");
+        return true;
+    }
+
+private:
+    bool Fail(QString& error, const char* why)
+    {
+        error = QString::fromLatin1(why);
+        return false;
+    }
+    // More data for an unfinished token; the end of the part there is a damage.
+    bool More(QString& error)
+    {
+        if (eof_)
+            return Fail(error, "the part ends early");
+        return Fill(error);
+    }
+    bool Fill(QString& error)
+    {
+        if (eof_)
+            return true;
+        buf_.erase(0, pos_);
+        pos_ = 0;
+        // An unfinished token is scanned again after each fill: growing the fill with the pending
+        // bytes keeps a huge token linear instead of quadratic.
+        const size_t chunk = std::max<size_t>(256 * 1024, buf_.size());
+        const size_t old = buf_.size();
+        buf_.resize(old + chunk);
+        const qint64 n = dev_.read(buf_.data() + old, qint64(chunk));
+        buf_.resize(old + size_t(std::max<qint64>(n, 0)));
+        if (n < 0)
+            return Fail(error, "the part cannot be unpacked");
+        if (n == 0)
+            eof_ = true;
+        return true;
+    }
+
+    QIODevice& dev_;
+    std::string buf_;
+    size_t pos_ = 0;
+    bool eof_ = false;
+};
+
+int ToInt(std::string_view s, bool* ok)
+{
+    while (!s.empty() && IsXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsXmlSpace(s.back()))
+        s.remove_suffix(1);
+    int v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    *ok = r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+    return v;
+}
+
+bool ToDouble(std::string_view s, double& v)
+{
+    while (!s.empty() && IsXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsXmlSpace(s.back()))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(v);
+}
+
+struct SharedStringsHandler {
+    bool capturing = false;
+    QString error;
+    std::string text;
+    QStringList* strings;
+    bool inSi = false, inRPh = false;
+    std::string cur;
+
+    bool Start(std::string_view name, std::string_view)
+    {
+        if (name == "si") {
+            inSi = true;
+            cur.clear();
+        } else if (name == "rPh") {
+            inRPh = true;
+        } else if (name == "t" && inSi && !inRPh) {
+            capturing = true;
+            text.clear();
+        }
+        return true;
+    }
+    void End(std::string_view name)
+    {
+        if (name == "t" && capturing) {
+            cur += text;
+            capturing = false;
+        } else if (name == "rPh") {
+            inRPh = false;
+        } else if (name == "si") {
+            strings->append(DecodeEscapes(QString::fromUtf8(cur.data(), qsizetype(cur.size()))));
+            inSi = false;
+        }
+    }
+};
+
+struct SheetHandler {
+    bool capturing = false;
+    std::string text;
+    QString error;
+    const QStringList* shared = nullptr;
+    std::vector<XlsxSheet::Row>* rows = nullptr;
+    std::vector<XlsxSheet::ColumnInfo>* cols = nullptr;
+
+    int lastRow = -1, lastCol = -1;
+    bool inCell = false, inIs = false, inRPh = false, hasV = false, hasInline = false;
+    enum { None, V, T } target = None;
+    XlsxCell cell;
+    std::string type, vText, inlineText, attr;
+
+    bool Bad(const QString& why)
+    {
+        error = why;
+        return false;
+    }
+
+    bool Start(std::string_view name, std::string_view attrs)
+    {
+        if (name == "c") {
+            if (rows->empty())
+                return Bad(QStringLiteral("a cell outside a row"));
+            cell = XlsxCell();
+            int row = lastRow, col = lastCol + 1;
+            if (FindAttr(attrs, "r", attr) && !attr.empty() && !ParseRef(attr, row, col))
+                return Bad(QStringLiteral("a bad cell reference"));
+            if (row != lastRow || col > 16383)
+                return Bad(QStringLiteral("a cell outside its row"));
+            lastCol = col;
+            cell.col = col;
+            bool ok = false;
+            if (FindAttr(attrs, "s", attr))
+                cell.style = std::max(0, ToInt(attr, &ok));
+            if (!FindAttr(attrs, "t", type))
+                type.clear();
+            inCell = true;
+            hasV = hasInline = false;
+            vText.clear();
+            inlineText.clear();
+        } else if (name == "v" && inCell) {
+            capturing = true;
+            target = V;
+            text.clear();
+        } else if (name == "is" && inCell) {
+            inIs = true;
+            hasInline = true;
+        } else if (name == "rPh" && inIs) {
+            inRPh = true;
+        } else if (name == "t" && inIs && !inRPh) {
+            capturing = true;
+            target = T;
+            text.clear();
+        } else if (name == "row") {
+            int r = lastRow + 2;
+            if (FindAttr(attrs, "r", attr)) {
+                bool ok = false;
+                r = ToInt(attr, &ok);
+                if (!ok)
+                    r = 0;
+            }
+            if (r < 1 || r > 1048576)
+                return Bad(QStringLiteral("a bad row number"));
+            lastRow = r - 1;
+            lastCol = -1;
+            rows->push_back({lastRow, {}});
+        } else if (name == "col") {
+            bool ok1 = false, ok2 = false;
+            int mn = 0, mx = 0;
+            if (FindAttr(attrs, "min", attr))
+                mn = ToInt(attr, &ok1);
+            if (FindAttr(attrs, "max", attr))
+                mx = ToInt(attr, &ok2);
+            double w = -1;
+            if (!FindAttr(attrs, "width", attr) || !ToDouble(attr, w))
+                w = -1;
+            if (ok1 && ok2 && mn >= 1 && mx >= mn && mx <= 16384)
+                cols->push_back({mn - 1, mx - 1, w});
+        }
+        return true;
+    }
+
+    void End(std::string_view name)
+    {
+        if (name == "v" && target == V) {
+            vText = text;
+            hasV = true;
+            capturing = false;
+            target = None;
+        } else if (name == "t" && target == T) {
+            inlineText += text;
+            capturing = false;
+            target = None;
+        } else if (name == "rPh") {
+            inRPh = false;
+        } else if (name == "is") {
+            inIs = false;
+        } else if (name == "c" && inCell) {
+            inCell = false;
+            FinishCell();
+        }
+    }
+
+    static QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+    void FinishCell()
+    {
+        if (!error.isEmpty())
+            return;
+        if (type == "inlineStr") {
+            if (hasInline) {
+                cell.type = XlsxCell::Text;
+                cell.text = DecodeEscapes(Utf8(inlineText));
+            }
+        } else if (!hasV) {
+            // a cell with a format only
+        } else if (type == "s") {
+            bool ok = false;
+            const int si = ToInt(vText, &ok);
+            if (!ok || si < 0 || si >= shared->size()) {
+                error = QStringLiteral("a bad shared string index");
+                return;
+            }
+            cell.type = XlsxCell::Text;
+            cell.text = (*shared)[si];
+        } else if (type == "str" || type == "d") {
+            cell.type = XlsxCell::Text;
+            cell.text = DecodeEscapes(Utf8(vText));
+        } else if (type == "b") {
+            bool ok = false;
+            cell.type = XlsxCell::Bool;
+            cell.number = ToInt(vText, &ok) != 0 || QString::fromUtf8(vText).trimmed().compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
+        } else if (type == "e") {
+            cell.type = XlsxCell::Error;
+            cell.text = Utf8(vText);
+        } else {
+            double d = 0;
+            if (ToDouble(vText, d)) {
+                cell.type = XlsxCell::Number;
+                cell.number = d;
+            } else if (!QString::fromUtf8(vText).trimmed().isEmpty()) {
+                error = QStringLiteral("a bad number");
+                return;
+            }
+        }
+        if (cell.type != XlsxCell::Empty)
+            rows->back().cells.push_back(std::move(cell));
+    }
+};
+
+} // namespace
+
+struct XlsxReader::Impl {
+    zip_t* zip = nullptr;
+    qint64 totalLeft = kMaxTotalBytes;
+    QString path;
+    QStringList sheetNames;
+    QStringList sheetParts;
+    int activeSheet = 0;
+    QStringList sharedStrings;
+    std::shared_ptr<XlsxStyles> styles = std::make_shared<XlsxStyles>();
+
+    ~Impl()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+
+    bool HasPart(const QString& name) const
+    {
+        return zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    }
+
+    // Runs `body` over the XML of one part. A missing part is an error only when `required`.
+    bool ParsePart(const QString& name, bool required, const std::function<void(QXmlStreamReader&)>& body,
+                   QString& error)
+    {
+        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            if (required)
+                error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
+            return !required;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            return false;
+        }
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
+        if (!f) {
+            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip));
+            return false;
+        }
+        ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
+        QXmlStreamReader x(&dev);
+        body(x);
+        if (dev.tooLarge) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            return false;
+        }
+        if (dev.damaged) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is damaged");
+            return false;
+        }
+        if (x.hasError()) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is not readable: ") + x.errorString();
+            return false;
+        }
+        return true;
+    }
+
+    // The same for the fast scanner and one of its handlers.
+    template <class H>
+    bool ScanPart(const QString& name, H& handler, QString& error)
+    {
+        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
+            return false;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            return false;
+        }
+        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
+        if (!f) {
+            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip));
+            return false;
+        }
+        ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
+        FastXml x(dev);
+        QString why;
+        const bool ok = x.Run(handler, why);
+        if (dev.tooLarge) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            return false;
+        }
+        if (dev.damaged) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is damaged");
+            return false;
+        }
+        if (!ok) {
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is not readable: ") + why;
+            return false;
+        }
+        return true;
+    }
+
+    struct Rel {
+        QString id, type, target;
+    };
+    bool ReadRels(const QString& part, std::vector<Rel>& out, QString& error)
+    {
+        const QString rels = RelsPath(part);
+        const QString base = PartDir(part);
+        return ParsePart(rels, false, [&](QXmlStreamReader& x) {
+            while (Next(x)) {
+                if (x.isStartElement() && x.name() == QLatin1StringView("Relationship")) {
+                    if (Attr(x, QLatin1StringView("TargetMode")) == QLatin1StringView("External"))
+                        continue;
+                    out.push_back({Attr(x, QLatin1StringView("Id")), Attr(x, QLatin1StringView("Type")),
+                                   ResolveTarget(base, Attr(x, QLatin1StringView("Target")))});
+                }
+            }
+        }, error);
+    }
+};
+
+XlsxReader::XlsxReader() : d_(new Impl) {}
+XlsxReader::~XlsxReader() = default;
+
+bool XlsxReader::Open(const QString& path, QString* errorOut)
+{
+    d_.reset(new Impl);
+    d_->path = path;
+    QString error;
+    auto fail = [&](const QString& e) {
+        if (errorOut)
+            *errorOut = e;
+        if (d_->zip) {
+            zip_discard(d_->zip);
+            d_->zip = nullptr;
+        }
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return fail(QStringLiteral("No such file: ") + path);
+    int zerr = 0;
+    d_->zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    if (!d_->zip) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, zerr);
+        const QString why = QString::fromUtf8(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return fail(QStringLiteral("Not a workbook (") + why + QStringLiteral("): ") + path);
+    }
+
+    // The package names its main part; older writers rely on the usual place.
+    std::vector<Impl::Rel> rootRels;
+    if (!d_->ReadRels(QString(), rootRels, error))
+        return fail(error);
+    QString workbookPart;
+    for (const auto& r : rootRels)
+        if (r.type.endsWith(QStringLiteral("/officeDocument")))
+            workbookPart = r.target;
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    if (!d_->HasPart(workbookPart))
+        return fail(QStringLiteral("Not a workbook: ") + path);
+
+    std::vector<Impl::Rel> rels;
+    if (!d_->ReadRels(workbookPart, rels, error))
+        return fail(error);
+    QHash<QString, QString> targetById;
+    QString sharedPart, stylesPart;
+    for (const auto& r : rels) {
+        targetById.insert(r.id, r.target);
+        if (r.type.endsWith(QStringLiteral("/sharedStrings")))
+            sharedPart = r.target;
+        else if (r.type.endsWith(QStringLiteral("/styles")))
+            stylesPart = r.target;
+    }
+
+    int activeTab = -1;
+    bool ok = d_->ParsePart(workbookPart, true, [&](QXmlStreamReader& x) {
+        while (Next(x)) {
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == QLatin1StringView("workbookView") && activeTab < 0) {
+                bool okTab = false;
+                const int t = Attr(x, QLatin1StringView("activeTab")).toInt(&okTab);
+                activeTab = okTab ? t : 0;
+            } else if (x.name() == QLatin1StringView("sheet")) {
+                d_->sheetNames << Attr(x, QLatin1StringView("name"));
+                d_->sheetParts << targetById.value(Attr(x, QLatin1StringView("id")));
+            }
+        }
+    }, error);
+    if (!ok)
+        return fail(error);
+    if (d_->sheetNames.isEmpty())
+        return fail(QStringLiteral("The workbook has no sheet: ") + path);
+    d_->activeSheet = activeTab >= 0 && activeTab < d_->sheetNames.size() ? activeTab : 0;
+
+    if (!sharedPart.isEmpty() && d_->HasPart(sharedPart)) {
+        SharedStringsHandler h;
+        h.strings = &d_->sharedStrings;
+        if (!d_->ScanPart(sharedPart, h, error))
+            return fail(error);
+    }
+
+    if (!stylesPart.isEmpty()) {
+        XlsxStyles& st = *d_->styles;
+        ok = d_->ParsePart(stylesPart, false, [&](QXmlStreamReader& x) {
+            enum { None, Fonts, CellXfs } where = None;
+            while (Next(x)) {
+                if (x.isEndElement()) {
+                    if (x.name() == QLatin1StringView("fonts") || x.name() == QLatin1StringView("cellXfs"))
+                        where = None;
+                    continue;
+                }
+                if (!x.isStartElement())
+                    continue;
+                const auto n = x.name();
+                if (n == QLatin1StringView("numFmt")) {
+                    st.customFormats.insert(Attr(x, QLatin1StringView("numFmtId")).toInt(),
+                                            Attr(x, QLatin1StringView("formatCode")));
+                } else if (n == QLatin1StringView("fonts")) {
+                    where = Fonts;
+                } else if (n == QLatin1StringView("cellXfs")) {
+                    where = CellXfs;
+                } else if (n == QLatin1StringView("cellStyleXfs") || n == QLatin1StringView("dxfs")) {
+                    x.skipCurrentElement();
+                } else if (where == Fonts && n == QLatin1StringView("font")) {
+                    st.fontBold.push_back(0);
+                } else if (where == Fonts && n == QLatin1StringView("b") && !st.fontBold.empty()) {
+                    const QString v = Attr(x, QLatin1StringView("val"));
+                    st.fontBold.back() = v.isEmpty() || v == QLatin1StringView("1") || v == QLatin1StringView("true");
+                } else if (where == CellXfs && n == QLatin1StringView("xf")) {
+                    st.xfNumFmt.push_back(Attr(x, QLatin1StringView("numFmtId")).toInt());
+                    st.xfFont.push_back(Attr(x, QLatin1StringView("fontId")).toInt());
+                }
+            }
+        }, error);
+        if (!ok)
+            return fail(error);
+    }
+    return true;
+}
+
+QStringList XlsxReader::SheetNames() const { return d_->sheetNames; }
+int XlsxReader::ActiveSheet() const { return d_->activeSheet; }
+
+bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut)
+{
+    auto fail = [&](const QString& e) {
+        if (errorOut)
+            *errorOut = e;
+        return false;
+    };
+    if (!d_->zip)
+        return fail(QStringLiteral("No workbook is open"));
+    if (index < 0 || index >= d_->sheetParts.size())
+        return fail(QStringLiteral("No such sheet"));
+    const QString part = d_->sheetParts[index];
+    if (part.isEmpty() || !d_->HasPart(part))
+        return fail(QStringLiteral("The sheet \"") + d_->sheetNames[index] + QStringLiteral("\" is missing"));
+
+    std::vector<XlsxSheet::Row> rows;
+    std::vector<XlsxSheet::ColumnInfo> cols;
+    QString error;
+    SheetHandler h;
+    h.shared = &d_->sharedStrings;
+    h.rows = &rows;
+    h.cols = &cols;
+    const bool ok = d_->ScanPart(part, h, error);
+    if (!ok)
+        return fail(error);
+    out = XlsxSheet();
+    out.name = d_->sheetNames[index];
+    out.Finish(std::move(rows), std::move(cols), d_->styles);
+    if (qint64(out.RowCount()) * qint64(out.ColumnCount()) > kMaxUsedCells) {
+        out = XlsxSheet();
+        return fail(QStringLiteral("The sheet is too large"));
+    }
+    return true;
+}
+
+bool ReadXlsxActiveSheet(const QString& path, XlsxSheet& out, QString* error)
+{
+    XlsxReader reader;
+    if (!reader.Open(path, error))
+        return false;
+    return reader.ReadSheet(reader.ActiveSheet(), out, error);
+}

@@ -1,0 +1,208 @@
+#include "XlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <xlsxwriter.h>
+
+struct XlsxWriter::Impl {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    QString tempPath;
+    // Formats are owned by the workbook; one per (bold, number format) pair in use.
+    std::map<int, lxw_format*> formats;
+
+    lxw_format* Format(bool bold, int numFormat)
+    {
+        if (!bold && numFormat == 0)
+            return nullptr;
+        const int key = (bold ? 1 : 0) | (numFormat << 1);
+        auto it = formats.find(key);
+        if (it != formats.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(book);
+        if (f) {
+            if (bold)
+                format_set_bold(f);
+            if (numFormat != 0)
+                format_set_num_format_index(f, uint8_t(numFormat));
+        }
+        formats[key] = f;
+        return f;
+    }
+};
+
+namespace {
+bool CellInRange(int row, int col) { return row >= 0 && row < LXW_ROW_MAX && col >= 0 && col < LXW_COL_MAX; }
+
+QString LxwText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+// libxlsxwriter prints numbers with printf; under a decimal-comma locale that breaks the file.
+class CNumericLocale {
+public:
+    CNumericLocale()
+    {
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        if (current && std::string(current) != "C") {
+            saved_ = current;
+            std::setlocale(LC_NUMERIC, "C");
+        }
+    }
+    ~CNumericLocale()
+    {
+        if (!saved_.empty())
+            std::setlocale(LC_NUMERIC, saved_.c_str());
+    }
+
+private:
+    std::string saved_;
+};
+} // namespace
+
+XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsInOrder)
+    : d_(new Impl), path_(path)
+{
+    const QFileInfo target(path);
+    if (path.isEmpty() || target.isDir()) {
+        Fail(QStringLiteral("Not a file name: ") + path);
+        return;
+    }
+    QTemporaryFile temp(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName()
+                                                              + QStringLiteral(".XXXXXX")));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        Fail(QStringLiteral("Cannot write in the folder of ") + path + QStringLiteral(": ") + temp.errorString());
+        return;
+    }
+    d_->tempPath = temp.fileName();
+    temp.close();
+
+    lxw_workbook_options options{};
+    options.constant_memory = rowsInOrder ? LXW_TRUE : LXW_FALSE;
+    d_->book = workbook_new_opt(QFile::encodeName(d_->tempPath).constData(), &options);
+    if (!d_->book) {
+        Fail(QStringLiteral("Cannot create the workbook"));
+        return;
+    }
+    const QByteArray name = sheetName.toUtf8();
+    const lxw_error check = workbook_validate_sheet_name(d_->book, name.constData());
+    if (check != LXW_NO_ERROR) {
+        Fail(QStringLiteral("Sheet name \"") + sheetName + QStringLiteral("\": ") + LxwText(check));
+        return;
+    }
+    d_->sheet = workbook_add_worksheet(d_->book, name.constData());
+    if (!d_->sheet)
+        Fail(QStringLiteral("Cannot add the worksheet"));
+}
+
+XlsxWriter::~XlsxWriter()
+{
+    if (d_->book)
+        lxw_workbook_free(d_->book);
+    if (!saved_ && !d_->tempPath.isEmpty())
+        QFile::remove(d_->tempPath);
+}
+
+void XlsxWriter::Fail(const QString& what)
+{
+    if (error_.isEmpty())
+        error_ = what;
+}
+
+void XlsxWriter::SetText(int row, int col, const QString& text, bool bold)
+{
+    if (!d_->sheet || saved_)
+        return;
+    if (!CellInRange(row, col)) {
+        Fail(QStringLiteral("Cell outside the sheet"));
+        return;
+    }
+    if (text.isEmpty() && !bold)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    const lxw_error e = worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
+                                               d_->Format(bold, 0));
+    if (e != LXW_NO_ERROR)
+        Fail(LxwText(e));
+}
+
+void XlsxWriter::SetNumber(int row, int col, double value, NumberFormat format)
+{
+    if (!d_->sheet || saved_)
+        return;
+    if (!CellInRange(row, col)) {
+        Fail(QStringLiteral("Cell outside the sheet"));
+        return;
+    }
+    const lxw_error e = worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value,
+                                               d_->Format(false, int(format)));
+    if (e != LXW_NO_ERROR)
+        Fail(LxwText(e));
+}
+
+void XlsxWriter::SetBool(int row, int col, bool value)
+{
+    if (!d_->sheet || saved_)
+        return;
+    if (!CellInRange(row, col)) {
+        Fail(QStringLiteral("Cell outside the sheet"));
+        return;
+    }
+    const lxw_error e = worksheet_write_boolean(d_->sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+    if (e != LXW_NO_ERROR)
+        Fail(LxwText(e));
+}
+
+void XlsxWriter::SetColumnWidth(int col, double width)
+{
+    if (!d_->sheet || saved_)
+        return;
+    if (!CellInRange(0, col)) {
+        Fail(QStringLiteral("Column outside the sheet"));
+        return;
+    }
+    const lxw_error e = worksheet_set_column(d_->sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+    if (e != LXW_NO_ERROR)
+        Fail(LxwText(e));
+}
+
+bool XlsxWriter::Save(QString* error)
+{
+    auto failed = [&](const QString& what) {
+        Fail(what);
+        if (error)
+            *error = error_;
+        return false;
+    };
+    if (saved_)
+        return failed(QStringLiteral("The workbook was saved already"));
+    if (!ok() || !d_->book)
+        return failed(QString());
+
+    lxw_error e;
+    {
+        CNumericLocale cLocale;
+        e = workbook_close(d_->book); // frees the workbook, whatever the outcome
+    }
+    d_->book = nullptr;
+    d_->sheet = nullptr;
+    if (e != LXW_NO_ERROR)
+        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + LxwText(e));
+
+    // The temporary file was made private; give the workbook the permissions a new file would get,
+    // or those of the file it replaces.
+    const QFileDevice::Permissions perms = QFile::exists(path_)
+        ? QFile::permissions(path_)
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(d_->tempPath, perms);
+    // rename() replaces the target in one step, so readers see either the old or the new file.
+    if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)
+        return failed(QStringLiteral("Cannot replace ") + path_);
+    saved_ = true;
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One-sheet workbook writer. Cells are put into a workbook that is written beside the target
+// file and renamed over it on Save, so a failed save leaves the old file as it was. Errors are
+// kept (the first one) and reported by Save; nothing here throws or ends the program.
+#include <QString>
+#include <memory>
+
+class XlsxWriter {
+public:
+    // Built-in number formats of the XLSX standard used by the programs.
+    enum NumberFormat { General = 0, WholeNumber = 1 /* "0" */, TwoDecimals = 2 /* "0.00" */ };
+
+    // Prepares a workbook for `path` with one worksheet named `sheetName`. With `rowsInOrder` each
+    // row is written out as soon as a later row begins, which keeps big sheets out of memory; the
+    // rows must then come in increasing order (a cell of an earlier row is an error).
+    XlsxWriter(const QString& path, const QString& sheetName, bool rowsInOrder = false);
+    ~XlsxWriter();
+    XlsxWriter(const XlsxWriter&) = delete;
+    XlsxWriter& operator=(const XlsxWriter&) = delete;
+
+    // Rows and columns count from 0. An empty text writes no cell.
+    void SetText(int row, int col, const QString& text, bool bold = false);
+    void SetNumber(int row, int col, double value, NumberFormat format = General);
+    void SetBool(int row, int col, bool value);
+    // Width in the spreadsheet's character units, as a user sees it in the column dialog.
+    void SetColumnWidth(int col, double width);
+
+    // Writes the workbook and replaces the file at the path. False with the reason in `error`.
+    bool Save(QString* error = nullptr);
+
+    // False once any call failed; the first reason is kept.
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+
+private:
+    struct Impl;
+    void Fail(const QString& what);
+    std::unique_ptr<Impl> d_;
+    QString path_;
+    QString error_;
+    bool saved_ = false;
+};
