@@ -1,0 +1,10 @@
+#include "ParseCoordinate.h"
+
+#include "CoordParse.h"
+
+int ParseCoordinate(const QString& text, double& degrees, HcmError& error)
+{
+    const int code = ParseCoordinateDeg(text, degrees);
+    error = ErrorCodes::Instance().Get(code);
+    return code;
+}

@@ -1,0 +1,144 @@
+#include "CodeLists.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+
+CodeList::CodeList(const QString& listName, const QStringList& codes) : name(listName)
+{
+    for (const QString& c : codes)
+        if (!HasCode(c))
+            items.append({c, c});
+}
+
+QString CodeList::GetName(const QString& code) const
+{
+    for (const auto& it : items)
+        if (it.first == code)
+            return it.second;
+    return QString();
+}
+
+bool CodeList::HasCode(const QString& code) const
+{
+    for (const auto& it : items)
+        if (it.first == code)
+            return true;
+    return false;
+}
+
+int CodeList::Load(const QString& path) { return LoadFile(path, false); }
+int CodeList::LoadCodes(const QString& path) { return LoadFile(path, true); }
+
+QStringList SplitCodeListLine(const QByteArray& line)
+{
+    QStringList out;
+    QByteArray cur;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                cur += '"';
+                i++;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ';' && !quoted) {
+            out << QString::fromUtf8(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << QString::fromUtf8(cur);
+    if (out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+namespace {
+bool IsBlankLine(const QByteArray& line)
+{
+    for (char c : line)
+        if (!(c == ' ' || (c >= 9 && c <= 13)))
+            return false;
+    return true;
+}
+} // namespace
+
+int CodeList::LoadFile(const QString& path, bool codesOnly)
+{
+    items.clear();
+    QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return 0;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray all = f.readAll();
+    for (QByteArray line : all.split('\n')) {
+        line.replace("\r", "");
+        if (IsBlankLine(line))
+            continue;
+        QStringList fields = SplitCodeListLine(line);
+        if (fields.isEmpty())
+            continue;
+        const QString& code = fields[0];
+        items.append({code, (codesOnly || fields.size() < 2) ? code : fields[1]});
+    }
+    return int(items.size());
+}
+
+namespace {
+struct Collection {
+    QList<QString> order;
+    // Values at fixed addresses, so references handed out stay valid while lists are added.
+    QHash<QString, std::shared_ptr<CodeList>> lists;
+    std::unique_ptr<CodeList> empty;
+};
+
+Collection& TheCollection()
+{
+    static Collection c;
+    return c;
+}
+} // namespace
+
+const CodeList& CodeLists::Get(const QString& name)
+{
+    Collection& c = TheCollection();
+    auto it = c.lists.constFind(name);
+    if (it != c.lists.constEnd())
+        return **it;
+    if (!c.empty)
+        c.empty = std::make_unique<CodeList>(name);
+    return *c.empty;
+}
+
+void CodeLists::Add(const CodeList& list)
+{
+    Collection& c = TheCollection();
+    if (c.lists.contains(list.name))
+        return;
+    c.order.append(list.name);
+    c.lists.insert(list.name, std::make_shared<CodeList>(list));
+}
+
+bool CodeLists::Has(const QString& name) { return TheCollection().lists.contains(name); }
+
+bool CodeLists::HasCode(const QString& name, const QString& code)
+{
+    auto it = TheCollection().lists.constFind(name);
+    return it != TheCollection().lists.constEnd() && (*it)->HasCode(code);
+}
+
+QStringList CodeLists::GetNames() { return TheCollection().order; }
+
+void CodeLists::Clear()
+{
+    Collection& c = TheCollection();
+    c.order.clear();
+    c.lists.clear();
+}

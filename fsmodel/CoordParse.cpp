@@ -1,0 +1,46 @@
+#include "CoordParse.h"
+
+#include "Scan.h"
+
+static bool HasAny(const QString& text, const char* letters)
+{
+    for (const char* p = letters; *p; p++)
+        if (text.contains(QChar::fromLatin1(*p)))
+            return true;
+    return false;
+}
+
+int ParseCoordinateDeg(const QString& text, double& value)
+{
+    value = 0;
+    qsizetype mark = -1;
+    for (qsizetype i = 0; i < text.size() && mark < 0; i++) {
+        switch (text[i].unicode()) {
+        case 'N': case 'S': case 'W': case 'E':
+        case 'n': case 's': case 'w': case 'e':
+            mark = i;
+            break;
+        default:
+            break;
+        }
+    }
+    if (mark < 0)
+        return 101;
+    const int degrees = ScanInt(text.left(mark));
+    const int minutes = ScanInt(text.mid(mark + 1, 2));
+    const int seconds = ScanInt(text.mid(mark + 3, 2));
+    if (IsNull(degrees) || IsNull(minutes) || IsNull(seconds))
+        return 101;
+    const bool isLongitude = HasAny(text, "EeWw");
+    if (!isLongitude && degrees > 90)
+        return 102;
+    if (isLongitude && degrees > 360)
+        return 103;
+    double v = degrees + minutes / 60.0 + seconds / 3600.0;
+    if (isLongitude && v > 180)
+        v -= 360;
+    if (HasAny(text, "SsWw"))
+        v = -v;
+    value = v;
+    return 0;
+}

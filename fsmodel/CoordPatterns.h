@@ -1,0 +1,16 @@
+#pragma once
+// Pattern tests and normalisation of HCM co-ordinate texts: longitude DDDEMMSS, latitude DDNMMSS,
+// and the combined 15-character 4C text.
+#include <QString>
+
+// Searches "(\b" + pattern + "\b)" in the text with blanks trimmed at both ends (not anchored).
+bool MatchPattern(const QString& text, const QString& pattern);
+// The text, blanks trimmed, read as an integer (stops at the first non-digit) within lo..hi.
+bool NumberInRange(const QString& text, int lo, int hi);
+// The 8-character longitude (a two-digit degree form gets a leading "0"), or "".
+QString NormLongitude(const QString& text);
+// The 7-character latitude (a one-digit degree form gets a leading "0"), or "".
+QString NormLatitude(const QString& text);
+// Splits a combined text into longitude and latitude; returns their normalised join, or "" when
+// no accepted form splits (lon and lat then hold what the last matching form gave them).
+QString Split4C(const QString& text, QString& lon, QString& lat);

@@ -1,0 +1,94 @@
+#include "HcmConverters.h"
+
+#include "CoordPatterns.h"
+#include "HcmValidate.h"
+#include "Scan.h"
+#include "Text.h"
+#include "Tr.h"
+
+namespace HCMFS
+{
+
+namespace
+{
+
+// The format goes through the translation lookup; the inserted text does not.
+QString Fill(const char* format, const QString& inserted)
+{
+    QString f = tr_(format);
+    const qsizetype at = f.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        f.replace(at, 2, inserted);
+    return f;
+}
+
+// A typed co-ordinate is the pattern and nothing else (blanks around it aside): text around a
+// match would end up in the record and be read as part of the degrees later.
+bool WholeMatch(const QString& v, const char* pattern, int width)
+{
+    return MatchPattern(v, QLatin1String(pattern)) && TrimBoth(v).size() == width;
+}
+
+// The degrees stand in the first `digits` characters of the co-ordinate, read after the blanks
+// around the text are dropped, so that a leading blank cannot hide a degree digit.
+bool DegreesInRange(const QString& v, int digits, int hi)
+{
+    const int deg = ScanInt(TrimBoth(TrimBoth(v).left(digits)));
+    return !IsNull(deg) && deg >= 0 && deg <= hi;
+}
+
+ConvValue Emission(const QString& v, bool emptyAccepted)
+{
+    const QString t = TrimBoth(v);
+    if (t.isEmpty())
+        return emptyAccepted ? ConvValue::Accept(v)
+                             : ConvValue::Refuse(Fill("Designation of emission %s.", " is missing"));
+    const int bytes = Utf8Width(t);
+    if (bytes >= 7 && bytes <= 9)
+        return ConvValue::Accept(v);
+    return ConvValue::Refuse(Fill("Designation of emission %s.", " has incorrect number of characters"));
+}
+
+} // namespace
+
+ConvValue ConvLongitude(const QString& v)
+{
+    if (!WholeMatch(v, "[0-9]{3}[EeWw][0-9]{4}", 8))
+        return ConvValue::Refuse(Fill("Please enter the Longitude in the format %s.", "9(3)X9(2)9(2)9(2)"));
+    if (!DegreesInRange(v, 3, 180))
+        return ConvValue::Refuse(tr_("Please enter the valid Longitude"));
+    return ConvValue::Accept(v);
+}
+
+ConvValue ConvLatitude(const QString& v)
+{
+    if (!WholeMatch(v, "[0-9]{2}[NnSs][0-9]{4}", 7))
+        return ConvValue::Refuse(Fill("Please enter the Latitude in the format %s.", "9(2)X9(2)9(2)9(2)"));
+    if (!DegreesInRange(v, 2, 90))
+        return ConvValue::Refuse(tr_("Please enter the valid Latitude"));
+    return ConvValue::Accept(v);
+}
+
+ConvValue ConvEmissionTxRx(const QString& v)
+{
+    return Emission(v, false);
+}
+
+ConvValue ConvEmissionPassive(const QString& v)
+{
+    return Emission(v, true);
+}
+
+ConvValue ConvCoRef(const QString& v)
+{
+    if (TrimBoth(v).isEmpty())
+        return ConvValue::Accept(v);
+    // The parts are read from the text as it will be stored, by position, as validation reads
+    // them: a reference shifted by a leading blank is refused here rather than there.
+    const int failed = CoRefCheck(v);
+    if (failed)
+        return ConvValue::Refuse(Fill("[13X] Co-ordination  reference %s.", CoRefPhrase(failed)));
+    return ConvValue::Accept(v);
+}
+
+} // namespace HCMFS

@@ -1,0 +1,249 @@
+#include "HcmFld.h"
+
+#include "Text.h"
+
+#include <QHash>
+#include <QMutex>
+#include <deque>
+#include <new>
+
+namespace HCMFS {
+
+QString HcmEntityName(HcmEntity kind)
+{
+    switch (kind) {
+    case HcmEntity::None: return QStringLiteral("None");
+    case HcmEntity::HEADER: return QStringLiteral("HEADER");
+    case HcmEntity::TX: return QStringLiteral("TX");
+    case HcmEntity::PRX: return QStringLiteral("PRX");
+    case HcmEntity::PTX: return QStringLiteral("PTX");
+    case HcmEntity::RX: return QStringLiteral("RX");
+    }
+    return QString::number(int(kind));
+}
+
+HcmEntity ParseHcmEntity(const QString& text)
+{
+    if (text.size() < 2 || text.size() > 6)
+        return HcmEntity::None;
+    const QString u = text.toUpper();
+    if (u == u"HEADER")
+        return HcmEntity::HEADER;
+    if (u == u"TX")
+        return HcmEntity::TX;
+    if (u == u"RX")
+        return HcmEntity::RX;
+    if (u == u"PRX")
+        return HcmEntity::PRX;
+    if (u == u"PTX")
+        return HcmEntity::PTX;
+    return HcmEntity::None;
+}
+
+// A decimal integer from the start of a part: leading blanks, an optional sign, digits up to the
+// first other character; 0 when the part does not begin with a number.
+static int LeadingInt(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && IsTrimChar(s[i]))
+        i++;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        neg = s[i++] == u'-';
+    long long v = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && v < 100000000)
+        v = v * 10 + (s[i++].unicode() - u'0');
+    return int(neg ? -v : v);
+}
+
+bool DateFromHcmText(const QString& text, HcmDate& out)
+{
+    QStringView s(text);
+    if (s.size() == 8) {
+        out.day = LeadingInt(s.mid(0, 2));
+        out.month = LeadingInt(s.mid(2, 2));
+        out.year = LeadingInt(s.mid(4, 4));
+        return true;
+    }
+    if (s.size() == 10) {
+        out.day = LeadingInt(s.mid(0, 2));
+        out.month = LeadingInt(s.mid(3, 2));
+        out.year = LeadingInt(s.mid(6, 4));
+        return true;
+    }
+    return false;
+}
+
+// "%02d" and "%4d" without the cost of arg(): every date of a large file passes here.
+static void AppendPadded(QString& out, int v, int width, QChar pad)
+{
+    const QString digits = QString::number(v);
+    for (qsizetype i = digits.size(); i < width; i++)
+        out += pad;
+    out += digits;
+}
+
+QString FormatHcmDate(const HcmDate& d)
+{
+    QString s;
+    s.reserve(10);
+    AppendPadded(s, d.day, 2, u'0');
+    s += u'.';
+    AppendPadded(s, d.month, 2, u'0');
+    s += u'.';
+    AppendPadded(s, d.year, 4, u' ');
+    return s;
+}
+
+// ---- interned field parts
+
+namespace {
+struct InfoPool {
+    QMutex mutex;
+    std::deque<FldInfo> infos; // never shrinks: fields refer into it for the life of the program
+    QMultiHash<QString, const FldInfo*> byCode;
+};
+InfoPool& Pool()
+{
+    static InfoPool* pool = new InfoPool; // outlives every static record
+    return *pool;
+}
+const FldInfo& EmptyInfo()
+{
+    static const FldInfo* info = InternFldInfo(QString(), QString(), FldDef());
+    return *info;
+}
+} // namespace
+
+const FldInfo* InternFldInfo(const QString& code, const QString& name, const FldDef& def)
+{
+    InfoPool& pool = Pool();
+    QMutexLocker lock(&pool.mutex);
+    for (auto it = pool.byCode.constFind(code); it != pool.byCode.cend() && it.key() == code; ++it) {
+        const FldInfo* info = it.value();
+        if (info->name == name && info->def == def)
+            return info;
+    }
+    pool.infos.push_back(FldInfo{def, code, name});
+    const FldInfo* info = &pool.infos.back();
+    pool.byCode.insert(code, info);
+    return info;
+}
+
+// ---- HcmFld
+
+HcmFld::HcmFld() : HcmFld(&EmptyInfo(), false) {}
+
+HcmFld::HcmFld(const QString& c, const QString& n, const FldDef& d) : HcmFld(InternFldInfo(c, n, d), false) {}
+
+HcmFld::HcmFld(const QString& c, const QString& n, bool f, const FldDef& d) : HcmFld(InternFldInfo(c, n, d), f) {}
+
+HcmFld::HcmFld(const FldInfo* info, bool f) : flag(f), def(info->def), code(info->code), name(info->name) {}
+
+HcmFld::HcmFld(const HcmFld& o) : flag(o.flag), def(o.def), code(o.code), name(o.name), val(o.val) {}
+
+HcmFld::HcmFld(HcmFld&& o) noexcept
+    : flag(o.flag), def(o.def), code(o.code), name(o.name), msg(std::move(o.msg)), val(std::move(o.val))
+{
+}
+
+// The parts are references into the interned pool; assignment re-seats them by building the field
+// anew in place (the field is never a const object nor a base-class part).
+HcmFld& HcmFld::operator=(const HcmFld& o)
+{
+    if (this != &o) {
+        HcmFld copy(o);
+        this->~HcmFld();
+        new (this) HcmFld(std::move(copy));
+    }
+    return *this;
+}
+
+HcmFld& HcmFld::operator=(HcmFld&& o) noexcept
+{
+    if (this != &o) {
+        HcmFld moved(std::move(o));
+        this->~HcmFld();
+        new (this) HcmFld(std::move(moved));
+    }
+    return *this;
+}
+
+static bool BlanksOnly(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+QString HcmDateValue(const QString& text)
+{
+    // Blanks only is an empty date: kept as read so that it is written back unchanged.
+    if (BlanksOnly(text))
+        return text;
+    HcmDate d;
+    if (!DateFromHcmText(text, d))
+        return QString();
+    return FormatHcmDate(d);
+}
+
+QString HcmFld::ConvertValue(const QString& text) const
+{
+    return def.type == FldType::DATE ? HcmDateValue(text) : text;
+}
+
+void HcmFld::SetValue(const QString& text) { val = QStringList{ConvertValue(text)}; }
+
+void HcmFld::AddValue(const QString& text)
+{
+    if (val.isEmpty())
+        val = QStringList{ConvertValue(text)}; // exact size: thousands of records hold one value each
+    else
+        val.append(ConvertValue(text));
+}
+
+void HcmFld::SetValues(const QStringList& values) { val = values; }
+
+QString HcmFld::GetText() const
+{
+    if (val.isEmpty())
+        return QString();
+    if (val.size() == 1)
+        return val.first();
+    return u'[' + val.join(QStringLiteral(", ")) + u']';
+}
+
+QString HcmFld::GetTxt() const
+{
+    if (val.isEmpty())
+        return QString();
+    if (val.size() == 1) {
+        const QString& v = val.first();
+        if (def.type != FldType::DATE || !v.contains(u'.'))
+            return v;
+        QString s;
+        s.reserve(v.size());
+        int removed = 0;
+        for (QChar c : v) {
+            if (c == u'.' && removed < 10)
+                removed++;
+            else
+                s += c;
+        }
+        return s;
+    }
+    return val.join(u';');
+}
+
+bool HcmFld::IsEmpty() const
+{
+    for (const QString& v : val)
+        if (!v.isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace HCMFS

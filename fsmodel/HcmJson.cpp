@@ -1,0 +1,674 @@
+#include "HcmJson.h"
+
+#include "Json.h"
+#include "SaveFile.h"
+#include "Tr.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <cstring>
+#include <vector>
+
+using namespace HCMFS;
+
+// ---------------------------------------------------------------------------------------------
+// Writing. Records are streamed straight into the text rather than built as a JsonValue tree: a
+// file of ten thousand entries would otherwise make over a million nodes.
+
+namespace {
+// Plain printable ASCII without quote or backslash is copied as it is; anything else goes through
+// the common escaping writer.
+void AppendString(QByteArray& out, const QString& s)
+{
+    const qsizetype n = s.size();
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < n; i++) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x20 || u > 0x7E || u == u'"' || u == u'\\') {
+            AppendJsonString(out, s);
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + n + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    for (qsizetype i = 0; i < n; i++)
+        *p++ = char(c[i].unicode());
+    *p = '"';
+}
+
+void AppendData(QByteArray& out, const HcmData& data)
+{
+    out += '[';
+    bool firstField = true;
+    for (const HcmFld& fld : data.flds) {
+        if (!firstField)
+            out += ',';
+        firstField = false;
+        out += "{\"code\":";
+        AppendString(out, fld.code);
+        out += ",\"val\":[";
+        for (qsizetype i = 0; i < fld.val.size(); i++) {
+            if (i)
+                out += ',';
+            AppendString(out, fld.val[i]);
+        }
+        out += "]}";
+    }
+    out += ']';
+}
+} // namespace
+
+QByteArray HcmPackToJson(const HcmPack& pack)
+{
+    QByteArray out;
+    out.reserve(1024 + qsizetype(pack.GetCount()) * 2048);
+    out += "{\"Header\":{\"Data\":";
+    AppendData(out, pack.header);
+    out += "},\"Entry\":[";
+    bool firstEntry = true;
+    for (const HcmEntry& e : pack.entries) {
+        if (!firstEntry)
+            out += ',';
+        firstEntry = false;
+        out += "{\"Data\":";
+        AppendData(out, e);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading. A JSON reader that walks the text once and puts the values straight into the
+// records. A general document tree (QJsonDocument) costs a container per field object and per
+// value list, more than a second for ten thousand entries; this reader accepts the same texts as
+// QJsonDocument (which is a little more lenient than RFC 8259) and skips members it does not know.
+
+namespace {
+enum class Tok { End, ObjectBegin, ObjectEnd, ArrayBegin, ArrayEnd, Comma, Colon, String, Number, True, False, Null };
+
+struct JsonStr {
+    const char* raw = nullptr; // plain ASCII without escapes: the bytes (len >= 0)
+    qsizetype len = -1;
+    QString text; // otherwise the decoded text
+
+    template <size_t N>
+    bool Is(const char (&literal)[N]) const
+    {
+        if (len >= 0)
+            return len == qsizetype(N - 1) && memcmp(raw, literal, N - 1) == 0;
+        return text == QLatin1String(literal, qsizetype(N - 1));
+    }
+    QString ToString() const { return len >= 0 ? QString::fromLatin1(raw, len) : text; }
+};
+
+class Reader {
+public:
+    // The same bound as Qt's JSON parser.
+    static constexpr size_t kMaxNesting = 1024;
+
+    explicit Reader(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size())
+    {
+        if (text.startsWith("\xEF\xBB\xBF"))
+            p_ += 3; // a byte-order mark before the document is allowed
+    }
+
+    QString error;
+
+    // The kind of the next token without taking it; End at the end of the text.
+    Tok Peek()
+    {
+        SkipBlanks();
+        if (p_ >= end_)
+            return Tok::End;
+        switch (*p_) {
+        case '{': return Tok::ObjectBegin;
+        case '}': return Tok::ObjectEnd;
+        case '[': return Tok::ArrayBegin;
+        case ']': return Tok::ArrayEnd;
+        case ',': return Tok::Comma;
+        case ':': return Tok::Colon;
+        case '"': return Tok::String;
+        case 't': return Tok::True;
+        case 'f': return Tok::False;
+        case 'n': return Tok::Null;
+        default: return (*p_ == '-' || *p_ == '.' || (*p_ >= '0' && *p_ <= '9')) ? Tok::Number : Tok::End;
+        }
+    }
+
+    bool Expect(char c)
+    {
+        SkipBlanks();
+        if (p_ < end_ && *p_ == c) {
+            p_++;
+            return true;
+        }
+        return Fail(tr_("'%1' expected").arg(QLatin1Char(c)));
+    }
+
+    bool AtEnd()
+    {
+        SkipBlanks();
+        return p_ >= end_;
+    }
+
+    // A string token. Plain ASCII without escapes (by far the common case) is handed out as its
+    // bytes, so keys and codes are compared without making a text.
+    bool ReadStr(JsonStr& out)
+    {
+        SkipBlanks();
+        if (p_ >= end_ || *p_ != '"')
+            return Fail(tr_("string expected"));
+        const char* start = ++p_;
+        bool ascii = true;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\') {
+            if (uchar(*p_) >= 0x80)
+                ascii = false;
+            p_++;
+        }
+        if (p_ >= end_)
+            return Fail(tr_("unterminated string"));
+        if (*p_ == '"') {
+            const qsizetype len = p_ - start;
+            p_++;
+            if (ascii) {
+                out.raw = start;
+                out.len = len;
+                return true;
+            }
+            out.len = -1;
+            return DecodeUtf8(start, len, out.text);
+        }
+        // Escapes: decode the plain runs between them and append the escaped characters.
+        out.len = -1;
+        QString& text = out.text;
+        text.clear();
+        const char* run = start;
+        while (true) {
+            if (p_ >= end_)
+                return Fail(tr_("unterminated string"));
+            if (*p_ != '"' && *p_ != '\\') {
+                p_++;
+                continue;
+            }
+            if (p_ > run) {
+                QString part;
+                if (!DecodeUtf8(run, p_ - run, part))
+                    return false;
+                text += part;
+            }
+            if (*p_ == '"') {
+                p_++;
+                break;
+            }
+            if (++p_ >= end_)
+                return Fail(tr_("unterminated string"));
+            const char e = *p_++;
+            switch (e) {
+            case 'b': text += u'\b'; break;
+            case 'f': text += u'\f'; break;
+            case 'n': text += u'\n'; break;
+            case 'r': text += u'\r'; break;
+            case 't': text += u'\t'; break;
+            case 'u': {
+                char32_t unit = 0;
+                if (!ReadHex4(unit))
+                    return false;
+                // Surrogates are kept as the units they are, paired or not, as QString holds them.
+                text += QChar(char16_t(unit));
+                break;
+            }
+            default:
+                // '"', '\\', '/' and any other ASCII character stand for themselves.
+                if (uchar(e) >= 0x80)
+                    return Fail(tr_("invalid escape in a string"));
+                text += QLatin1Char(e);
+                break;
+            }
+            run = p_;
+        }
+        return true;
+    }
+
+    // Any value, skipped without recursion, so deep nesting cannot exhaust the stack.
+    bool SkipValue()
+    {
+        std::vector<bool> open; // the containers entered; true for an object
+        while (true) {
+            switch (Peek()) {
+            case Tok::ObjectBegin:
+                p_++;
+                if (Peek() != Tok::ObjectEnd) {
+                    if (open.size() >= kMaxNesting)
+                        return Fail(tr_("too deeply nested"));
+                    open.push_back(true);
+                    if (!SkipKey())
+                        return false;
+                    continue; // the member's value follows
+                }
+                p_++;
+                break;
+            case Tok::ArrayBegin:
+                p_++;
+                if (Peek() != Tok::ArrayEnd) {
+                    if (open.size() >= kMaxNesting)
+                        return Fail(tr_("too deeply nested"));
+                    open.push_back(false);
+                    continue; // the first item follows
+                }
+                p_++;
+                break;
+            case Tok::String: {
+                JsonStr str;
+                if (!ReadStr(str))
+                    return false;
+                break;
+            }
+            case Tok::Number:
+                if (!SkipNumber())
+                    return false;
+                break;
+            case Tok::True:
+                if (!Literal("true"))
+                    return false;
+                break;
+            case Tok::False:
+                if (!Literal("false"))
+                    return false;
+                break;
+            case Tok::Null:
+                if (!Literal("null"))
+                    return false;
+                break;
+            default: return Fail(tr_("value expected"));
+            }
+            // A value is complete: close the containers it ends, or go on to the next item.
+            while (true) {
+                if (open.empty())
+                    return true;
+                const Tok t = Peek();
+                if (t == Tok::Comma) {
+                    p_++;
+                    if (open.back() && !SkipKey())
+                        return false;
+                    break;
+                }
+                if ((t == Tok::ObjectEnd && open.back()) || (t == Tok::ArrayEnd && !open.back())) {
+                    p_++;
+                    open.pop_back();
+                    continue;
+                }
+                return Fail(tr_("',' or the end of a container expected"));
+            }
+        }
+    }
+
+    bool Literal(const char* word)
+    {
+        SkipBlanks();
+        const qsizetype n = qsizetype(strlen(word));
+        if (end_ - p_ < n || memcmp(p_, word, size_t(n)) != 0)
+            return Fail(tr_("invalid literal"));
+        p_ += n;
+        return true;
+    }
+
+    bool Fail(const QString& what)
+    {
+        if (error.isEmpty())
+            error = tr_("Invalid JSON at byte %1: %2").arg(p_ - begin_).arg(what);
+        return false;
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+            p_++;
+    }
+
+    bool SkipKey()
+    {
+        JsonStr key;
+        return ReadStr(key) && Expect(':');
+    }
+
+    // "-"?, then "0" or digits not starting with 0, and/or "." with digits; at least one digit;
+    // then an optional exponent with digits. "1." and ".5" pass, as general JSON parsers take them.
+    bool SkipNumber()
+    {
+        auto digits = [this]() {
+            const char* s = p_;
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
+                p_++;
+            return p_ > s;
+        };
+        bool any = false;
+        if (p_ < end_ && *p_ == '-')
+            p_++;
+        if (p_ < end_ && *p_ == '0') {
+            p_++;
+            any = true;
+        } else {
+            any = digits();
+        }
+        if (p_ < end_ && *p_ == '.') {
+            p_++;
+            any = digits() || any;
+        }
+        if (!any)
+            return Fail(tr_("invalid number"));
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            p_++;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
+                p_++;
+            if (!digits())
+                return Fail(tr_("invalid number"));
+        }
+        return true;
+    }
+
+    bool ReadHex4(char32_t& v)
+    {
+        if (end_ - p_ < 4)
+            return Fail(tr_("invalid \\u escape"));
+        for (int i = 0; i < 4; i++) {
+            const char c = *p_++;
+            v <<= 4;
+            if (c >= '0' && c <= '9')
+                v |= char32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= char32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= char32_t(c - 'A' + 10);
+            else
+                return Fail(tr_("invalid \\u escape"));
+        }
+        return true;
+    }
+
+    bool DecodeUtf8(const char* s, qsizetype len, QString& out)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = decoder(QByteArrayView(s, len));
+        if (decoder.hasError())
+            return Fail(tr_("invalid UTF-8 in a string"));
+        return true;
+    }
+
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+};
+
+// Where each code sits in a record of one table: the first field with that code, as the records
+// are looked up by code. Codes are also kept as bytes so the usual case (the objects in table
+// order) needs no text conversion and no hashing.
+struct CodeIndex {
+    QHash<QString, qsizetype> pos;
+    std::vector<QByteArray> bytes; // by position; empty where a later field repeats a code
+
+    explicit CodeIndex(const HcmData& table)
+    {
+        for (const HcmFld& fld : table.flds) {
+            const bool first = !pos.contains(fld.code);
+            if (first)
+                pos.insert(fld.code, qsizetype(bytes.size()));
+            bytes.push_back(first ? fld.code.toUtf8() : QByteArray());
+        }
+    }
+
+    qsizetype Find(const JsonStr& code, qsizetype hint) const
+    {
+        if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
+            const QByteArray& b = bytes[size_t(hint)];
+            if (!b.isEmpty() && b.size() == code.len && memcmp(b.constData(), code.raw, size_t(code.len)) == 0)
+                return hint;
+        }
+        return pos.value(code.ToString(), -1);
+    }
+};
+
+// A string, or null for the empty text.
+bool ReadStrOrNull(Reader& r, JsonStr& out)
+{
+    if (r.Peek() == Tok::Null) {
+        out = JsonStr();
+        out.len = 0;
+        return r.Literal("null");
+    }
+    if (r.Peek() != Tok::String)
+        return r.Fail(tr_("a string or null expected"));
+    return r.ReadStr(out);
+}
+
+// Walks the members of an object; `member` reads the value of each key (or skips it).
+template <class F>
+bool ReadObject(Reader& r, F member)
+{
+    if (!r.Expect('{'))
+        return false;
+    if (r.Peek() == Tok::ObjectEnd)
+        return r.Expect('}');
+    while (true) {
+        JsonStr key;
+        if (!r.ReadStr(key) || !r.Expect(':') || !member(key))
+            return false;
+        if (r.Peek() == Tok::Comma) {
+            r.Expect(',');
+            continue;
+        }
+        return r.Expect('}');
+    }
+}
+
+template <class F>
+bool ReadArray(Reader& r, F item)
+{
+    if (!r.Expect('['))
+        return false;
+    if (r.Peek() == Tok::ArrayEnd)
+        return r.Expect(']');
+    while (true) {
+        if (!item())
+            return false;
+        if (r.Peek() == Tok::Comma) {
+            r.Expect(',');
+            continue;
+        }
+        return r.Expect(']');
+    }
+}
+
+// The values last read for each field position. Data files repeat many values from entry to entry
+// (units, kinds, countries, masks, dates); an equal value reuses the text already made, which
+// saves an allocation per value and the memory of the copies.
+struct LastValues {
+    std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
+    QStringList list;
+    bool plain = false;
+};
+
+struct RecordReader {
+    Reader& r;
+    const CodeIndex& index;
+    std::vector<LastValues> last;
+    std::vector<JsonStr> values; // scratch for one field
+
+    RecordReader(Reader& reader, const CodeIndex& codes) : r(reader), index(codes), last(codes.bytes.size()) {}
+
+    QStringList MakeList(qsizetype pos)
+    {
+        const size_t n = values.size();
+        bool plain = true;
+        for (const JsonStr& v : values)
+            plain = plain && v.len >= 0;
+        if (pos < 0 || size_t(pos) >= last.size()) {
+            QStringList list;
+            list.reserve(qsizetype(n));
+            for (const JsonStr& v : values)
+                list.append(v.ToString());
+            return list;
+        }
+        LastValues& l = last[size_t(pos)];
+        if (plain && l.plain && l.raw.size() == n) {
+            bool same = true;
+            for (size_t i = 0; i < n && same; i++)
+                same = l.raw[i] == QByteArrayView(values[i].raw, values[i].len);
+            if (same)
+                return l.list;
+        }
+        QStringList list;
+        list.reserve(qsizetype(n));
+        for (size_t i = 0; i < n; i++) {
+            const JsonStr& v = values[i];
+            if (v.len >= 0 && l.plain && i < l.raw.size() && l.raw[i] == QByteArrayView(v.raw, v.len))
+                list.append(l.list[qsizetype(i)]);
+            else
+                list.append(v.ToString());
+        }
+        l.plain = plain;
+        l.raw.clear();
+        if (plain)
+            for (const JsonStr& v : values)
+                l.raw.emplace_back(v.raw, v.len);
+        l.list = list;
+        return list;
+    }
+
+    // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
+    bool Field(HcmData& data, qsizetype hint)
+    {
+        if (r.Peek() != Tok::ObjectBegin)
+            return r.Fail(tr_("a field object expected"));
+        JsonStr code;
+        code.len = 0; // a missing "code" is the empty code
+        values.clear();
+        const bool ok = ReadObject(r, [&](const JsonStr& key) {
+            if (key.Is("code"))
+                return ReadStrOrNull(r, code);
+            if (key.Is("val")) {
+                values.clear();
+                if (r.Peek() == Tok::Null)
+                    return r.Literal("null");
+                if (r.Peek() != Tok::ArrayBegin)
+                    return r.Fail(tr_("a list of values expected"));
+                return ReadArray(r, [&]() {
+                    values.emplace_back();
+                    return ReadStrOrNull(r, values.back());
+                });
+            }
+            return r.SkipValue();
+        });
+        if (!ok)
+            return false;
+        const qsizetype pos = index.Find(code, hint);
+        if (pos >= 0)
+            data.flds.valueAt(pos).SetValues(MakeList(pos));
+        return true;
+    }
+
+    // A record object: its "Data" array (a repeated "Data" member reads afresh, as the last counts).
+    bool Record(HcmData& data)
+    {
+        if (r.Peek() == Tok::Null)
+            return r.Literal("null");
+        if (r.Peek() != Tok::ObjectBegin)
+            return r.Fail(tr_("a record object expected"));
+        bool seen = false;
+        return ReadObject(r, [&](const JsonStr& key) {
+            if (!key.Is("Data"))
+                return r.SkipValue();
+            if (seen)
+                data.ClearValues();
+            seen = true;
+            if (r.Peek() == Tok::Null)
+                return r.Literal("null");
+            if (r.Peek() != Tok::ArrayBegin)
+                return r.Fail(tr_("\"Data\" must be a list"));
+            qsizetype n = 0;
+            return ReadArray(r, [&]() { return Field(data, n++); });
+        });
+    }
+};
+
+bool Fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+} // namespace
+
+bool HcmPackFromJson(const QByteArray& text, HcmPack& pack, QString* error)
+{
+    Reader r(text);
+    // Read into a scratch header and entry list and take them over only when the whole document
+    // fitted, so a damaged file never leaves a half-read pack behind.
+    HcmHeader header;
+    const CodeIndex headerIndex(header);
+    RecordReader headerReader(r, headerIndex);
+    const HcmEntry prototype;
+    const CodeIndex entryIndex(prototype);
+    RecordReader entryReader(r, entryIndex);
+    std::vector<HcmEntry> entries;
+
+    if (r.Peek() != Tok::ObjectBegin)
+        return Fail(error, tr_("The file is not an HCM data file in JSON form."));
+    const bool ok = ReadObject(r, [&](const JsonStr& key) {
+        if (key.Is("Header")) {
+            header.ClearValues();
+            return headerReader.Record(header);
+        }
+        if (key.Is("Entry")) {
+            entries.clear();
+            if (r.Peek() == Tok::Null)
+                return r.Literal("null");
+            if (r.Peek() != Tok::ArrayBegin)
+                return r.Fail(tr_("\"Entry\" must be a list"));
+            return ReadArray(r, [&]() {
+                HcmEntry entry = prototype;
+                if (!entryReader.Record(entry))
+                    return false;
+                entry.type = ParseHcmEntity(entry.GetFld(EntryFld::F0A).GetText());
+                // On reading, 4C is the source of the co-ordinates; 4C1 and 4C2 of the document
+                // are replaced.
+                entry.Set4CText(entry.GetFld(EntryFld::F4C).GetText());
+                entries.push_back(std::move(entry));
+                return true;
+            });
+        }
+        return r.SkipValue();
+    });
+    if (!ok || !r.AtEnd()) {
+        if (ok)
+            r.Fail(tr_("text after the document"));
+        return Fail(error, r.error);
+    }
+
+    pack.header = std::move(header);
+    pack.entries.clear();
+    pack.entries.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); i++)
+        pack.entries.insert(int(i), std::move(entries[i]));
+    return true;
+}
+
+bool HcmPack::LoadJson(const QString& name, QString* error)
+{
+    QByteArray bytes;
+    if (!LoadFileBytes(name, bytes, error))
+        return false;
+    if (!HcmPackFromJson(bytes, *this, error))
+        return false;
+    fileType = HcmFileType::JSON;
+    fileName = name;
+    return true;
+}
+
+bool HcmPack::SaveJson(const QString& name, QString* error) const
+{
+    return SaveFileAtomic(name, HcmPackToJson(*this), error);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// One HCM fixed-service data file in memory: header, entries by record number, the file it came
+// from and the entry column codes of its XLSX sheet.
+#include "HcmData.h"
+#include "StationRec.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+enum class HcmFileType : std::int32_t { TXT = 0, JSON = 1, XLSX = 2 };
+
+using HcmEntryMap = HcmOrderedMap<HCMFS::HcmEntry>;
+
+class HcmPack {
+public:
+    HcmFileType fileType = HcmFileType::TXT;
+    QString fileName;
+    HCMFS::HcmHeader header;
+    QStringList xlsxColumns;
+    // Record number -> entry, in insertion order. Adding or removing entries may move them, so a
+    // reference from GetEntry lasts until the next change of the entry list.
+    HcmEntryMap entries;
+
+    // TXT, no name, header without values, no column codes, no entries.
+    void Clear();
+
+    // The entry with that number; a fresh default entry (full table, no values), which belongs to
+    // no pack, when there is none. Changes made to that default never reach a pack.
+    HCMFS::HcmEntry& GetEntry(int number);
+    const HCMFS::HcmEntry& GetEntry(int number) const;
+    int GetCount() const { return int(entries.size()); }
+
+    // The others keep their numbers and order; false when there is no such entry.
+    bool RemoveEntry(int number);
+    // Appends a fresh entry (or a copy, messages dropped) under the lowest free record number,
+    // which is returned.
+    int AddEntry();
+    int AddEntryCopy(const HCMFS::HcmEntry& entry);
+
+    // Structure checks that gate a single-entry calculation.
+    bool IsSingleTxRx() const;
+    bool IsTxRxPairs() const;
+    bool IsPassiveChains() const;
+
+    // 13Y and 13Z of one entry; nothing when there is no such entry.
+    void SetCoStatus(int number, const QString& status, const QString& remarks);
+    // 13Y = status and 2Z = today in every entry.
+    void SetCoStatusAll(const QString& status);
+
+    // Appends one map marker per entry, in map order.
+    void GetStations(bool isRef, QList<StationRec>& list) const;
+
+    // Text form. LoadTxt: true when at least one entry line was read. A file that cannot be read
+    // leaves the pack as it was; a readable one without entry lines gives its header and false.
+    bool LoadTxt(const QString& fileName, QString* error = nullptr);
+    // Written atomically; false (old file untouched) when it cannot be written or a value holds a
+    // line break, which the text form cannot store. The pack is not changed.
+    bool SaveTxt(const QString& fileName, QString* error = nullptr) const;
+    bool SaveTxt(QString* error = nullptr) const { return SaveTxt(fileName, error); }
+    // The bytes SaveTxt writes; false with the reason when a value cannot be stored.
+    bool ToTxtBytes(QByteArray& out, QString* error = nullptr) const;
+
+    // XLSX and JSON forms, defined with those forms.
+    bool LoadXlsx(const QString& fileName, QString* error = nullptr);
+    bool SaveXlsx(const QString& fileName, QString* error = nullptr);
+    bool SaveXlsx(QString* error = nullptr) { return SaveXlsx(fileName, error); }
+    bool LoadJson(const QString& fileName, QString* error = nullptr);
+    bool SaveJson(const QString& fileName, QString* error = nullptr) const;
+    bool SaveJson(QString* error = nullptr) const { return SaveJson(fileName, error); }
+
+private:
+    int LowestFreeNumber() const;
+};
+
+// Longitude and latitude in decimal degrees of a combined 15-character 4C text; (-900, -900) when
+// it is not a valid combined co-ordinate.
+struct HcmLonLat {
+    double longitude = -900;
+    double latitude = -900;
+};
+HcmLonLat Parse4C(const QString& text);
+
+// True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
+bool IsEntryKind(const QString& text);

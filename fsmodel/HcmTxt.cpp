@@ -1,0 +1,589 @@
+// The text form of an HCM data file: one ";"-separated record a line, the header line first.
+#include "CoordPatterns.h"
+#include "HcmPack.h"
+
+#include "SaveFile.h"
+#include "Scan.h"
+#include "Text.h"
+#include "Tr.h"
+
+#include <QFileInfo>
+#include <array>
+#include <vector>
+
+using namespace HCMFS;
+
+namespace {
+
+// One line of the text form into its values: ";" ends a value, a double quote anywhere opens a
+// quoted stretch ("" inside it is one quote), CR is dropped, and the text after the last ";" is a
+// value only when something stands there. The values are views into the line, or into `scratch`
+// when quotes or CRs had to be taken out.
+void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
+{
+    out.clear();
+    // Plain lines (no quote, no CR) are cut into views in one pass.
+    const QChar* d = line.data();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    bool plain = true;
+    for (qsizetype i = 0; i < size; i++) {
+        const char16_t c = d[i].unicode();
+        if (c == u';') {
+            out.push_back(line.mid(start, i - start));
+            start = i + 1;
+        } else if (c == u'"' || c == u'\r') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        if (start < size)
+            out.push_back(line.mid(start));
+        return;
+    }
+    out.clear();
+    scratch.clear();
+    QString cur;
+    bool quoted = false;
+    bool seen = false;
+    for (qsizetype i = 0; i < line.size(); i++) {
+        const QChar c = line[i];
+        if (c == u'\r')
+            continue;
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    cur += u'"';
+                    i++;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cur += c;
+            }
+            continue;
+        }
+        if (c == u';') {
+            scratch.append(cur);
+            cur.clear();
+            seen = false;
+        } else if (c == u'"') {
+            quoted = true;
+            seen = true;
+        } else {
+            cur += c;
+            seen = true;
+        }
+    }
+    if (seen)
+        scratch.append(cur);
+    for (const QString& v : scratch)
+        out.push_back(v);
+}
+
+// Open addressing over precomputed hashes; the caller compares the candidates.
+template <class V>
+class HashSlots {
+public:
+    size_t size() const { return count_; }
+
+    template <class Eq>
+    V* Find(size_t hash, Eq equal)
+    {
+        if (slots_.empty())
+            return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask; slots_[i].used; i = (i + 1) & mask)
+            if (slots_[i].hash == hash && equal(slots_[i].value))
+                return &slots_[i].value;
+        return nullptr;
+    }
+
+    void Insert(size_t hash, V value)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            Grow();
+        Place(hash, std::move(value));
+        count_++;
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        bool used = false;
+        V value;
+    };
+
+    void Place(size_t hash, V&& value)
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].used)
+            i = (i + 1) & mask;
+        slots_[i].hash = hash;
+        slots_[i].used = true;
+        slots_[i].value = std::move(value);
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(old.empty() ? 1024 : old.size() * 2);
+        for (Slot& s : old)
+            if (s.used)
+                Place(s.hash, std::move(s.value));
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull)
+{
+    for (QChar c : v) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
+// antenna patterns). While one file is read, equal values share one list, which keeps a large pack
+// small; a value changed later detaches as usual.
+class ValuePool {
+public:
+    // The list one field stores for the text `raw`; `convert` turns the text into the stored
+    // value (dates). Each field has its own table, and a field whose values hardly ever repeat
+    // (names, co-ordinates) stops being looked up.
+    template <class Convert>
+    QStringList One(int field, QStringView raw, Convert convert)
+    {
+        FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
+        if (!fp.enabled || raw.size() > kMaxLength)
+            return QStringList{convert(raw)};
+        const size_t h = HashView(raw);
+        fp.lookups++;
+        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return it.raw == raw; })) {
+            fp.hits++;
+            return hit->list;
+        }
+        if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
+            fp.enabled = false;
+        Item item;
+        item.list = QStringList{convert(raw)};
+        item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
+        if (fp.enabled && fp.items.size() < kMaxItems)
+            fp.items.Insert(h, item);
+        return item.list;
+    }
+
+    // The angle and attenuation lists of `n` pairs starting at values[first].
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an, QStringList& at)
+    {
+        size_t h = 1469598103934665603ull;
+        for (qint64 k = 0; k < 2 * n; k++)
+            h = HashView(values[first + size_t(k)], h) * 31 + 1;
+        auto same = [&](const std::pair<QStringList, QStringList>& p) {
+            if (p.first.size() != n)
+                return false;
+            for (qint64 k = 0; k < n; k++)
+                if (p.first[k] != values[first + size_t(2 * k)] || p.second[k] != values[first + size_t(2 * k + 1)])
+                    return false;
+            return true;
+        };
+        if (auto* hit = pairs_.Find(h, same)) {
+            an = hit->first;
+            at = hit->second;
+            return;
+        }
+        MakePairs(values, first, n, an, at);
+        if (pairs_.size() < kMaxItems)
+            pairs_.Insert(h, std::make_pair(an, at));
+    }
+
+    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
+                          QStringList& at)
+    {
+        an.clear();
+        at.clear();
+        an.reserve(n);
+        at.reserve(n);
+        for (qint64 k = 0; k < n; k++) {
+            an.append(values[first + size_t(2 * k)].toString());
+            at.append(values[first + size_t(2 * k + 1)].toString());
+        }
+    }
+
+private:
+    struct Item {
+        QString raw; // the text as read, shared with the stored value when they are equal
+        QStringList list;
+    };
+    struct FieldPool {
+        HashSlots<Item> items;
+        size_t lookups = 0;
+        size_t hits = 0;
+        bool enabled = true;
+    };
+    static constexpr qsizetype kMaxLength = 16;
+    static constexpr size_t kMaxItems = 1 << 14;
+    std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
+    HashSlots<std::pair<QStringList, QStringList>> pairs_;
+};
+
+// Builds a line of the text form; remembers the first field whose value cannot be stored.
+class LineWriter {
+public:
+    explicit LineWriter(QString& out) : line(out) {}
+
+    void Put(const QString& v, const HcmFld* from)
+    {
+        bool quote = false;
+        for (QChar c : v) {
+            const char16_t u = c.unicode();
+            if (u == u';' || u == u'"')
+                quote = true;
+            else if ((u == u'\n' || u == u'\r') && !broken)
+                broken = from;
+        }
+        // A value with the separator or a quote goes in the reader's quoted form.
+        if (quote)
+            line += QuoteCsvValue(v);
+        else
+            line += v;
+        line += u';';
+    }
+
+    QString& line;
+    const HcmFld* broken = nullptr;
+};
+
+const HcmFld& FieldAt(const HcmData& rec, int number)
+{
+    static const HcmFld empty;
+    if (number < rec.flds.size() && rec.flds.keyAt(number) == number)
+        return rec.flds.valueAt(number);
+    const HcmFld* f = rec.flds.find(number);
+    return f ? *f : empty;
+}
+
+// The pattern count as written: the number of pairs that follow, so that a stale count cannot
+// shift the values after it; a count never filled stays empty when no pair follows.
+QString PairCount(const HcmFld& size, qsizetype pairs)
+{
+    if (pairs == 0 && size.GetTxt().isEmpty())
+        return QString();
+    return QString::number(pairs);
+}
+
+void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
+                const HcmFld& attenuations)
+{
+    const qsizetype pairs = qMin(angles.val.size(), attenuations.val.size());
+    w.Put(name.GetTxt(), &name);
+    w.Put(PairCount(size, pairs), &size);
+    for (qsizetype k = 0; k < pairs; k++) {
+        w.Put(angles.val[k], &angles);
+        w.Put(attenuations.val[k], &attenuations);
+    }
+}
+
+// Appends the entry's line (without line end) to `out`.
+void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
+{
+    LineWriter w(out);
+    for (int p = 0; p <= 48; p++) {
+        if (p == EntryFld::F4C)
+            w.Put(e.Get4CText(), &FieldAt(e, EntryFld::F4C1));
+        else
+            w.Put(FieldAt(e, p).GetTxt(), &FieldAt(e, p));
+    }
+    PutPattern(w, FieldAt(e, EntryFld::F9Xptcp), FieldAt(e, EntryFld::F9Xcpsize), FieldAt(e, EntryFld::F9XCPan),
+               FieldAt(e, EntryFld::F9XCPat));
+    PutPattern(w, FieldAt(e, EntryFld::F9Xptxp), FieldAt(e, EntryFld::F9Xxpsize), FieldAt(e, EntryFld::F9XXPan),
+               FieldAt(e, EntryFld::F9XXPat));
+    if (broken)
+        *broken = w.broken;
+}
+
+void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
+{
+    if (h.flds.isEmpty()) {
+        out += u';';
+        return;
+    }
+    LineWriter w(out);
+    for (const HcmFld& f : h.flds)
+        w.Put(f.GetTxt(), &f);
+    if (broken)
+        *broken = w.broken;
+}
+
+// A count of pattern pairs: leading blanks, one sign, digits; null when it holds no number.
+int ReadCount(QStringView text)
+{
+    QByteArray latin = text.toLatin1();
+    return ScanInt(latin.constData(), int(latin.size()));
+}
+
+QString OneValueText(const HcmFld& f) { return f.val.size() == 1 ? f.val.first() : QString(); }
+
+} // namespace
+
+bool IsEntryKind(const QString& text)
+{
+    const HcmEntity k = ParseHcmEntity(text);
+    return k == HcmEntity::TX || k == HcmEntity::RX || k == HcmEntity::PRX || k == HcmEntity::PTX;
+}
+
+namespace HCMFS {
+
+void HcmEntry::Set4CText(const QString& text)
+{
+    QString lon, lat;
+    const QString joined = Split4C(text, lon, lat);
+    HcmFld* f4c = FindFld(EntryFld::F4C);
+    HcmFld* f4c1 = FindFld(EntryFld::F4C1);
+    HcmFld* f4c2 = FindFld(EntryFld::F4C2);
+    if (!joined.isEmpty()) {
+        if (f4c1)
+            f4c1->SetValue(lon);
+        if (f4c2)
+            f4c2->SetValue(lat);
+        if (f4c)
+            f4c->SetValue(joined);
+        return;
+    }
+    // Not a co-ordinate the program understands: keep the text whole rather than half of it, so
+    // that saving gives it back; validation reports the empty longitude and latitude.
+    if (f4c1)
+        f4c1->SetValue(QString());
+    if (f4c2)
+        f4c2->SetValue(QString());
+    if (f4c)
+        f4c->SetValue(text);
+}
+
+QString HcmEntry::Get4CText() const
+{
+    const QString lonLat = FieldAt(*this, EntryFld::F4C1).GetTxt() + FieldAt(*this, EntryFld::F4C2).GetTxt();
+    if (!lonLat.isEmpty())
+        return lonLat;
+    const QString kept = FieldAt(*this, EntryFld::F4C).GetTxt();
+    QString lon, lat;
+    // A 4C that splits is the stale whole of longitude and latitude that were emptied since.
+    return Split4C(kept, lon, lat).isEmpty() ? kept : QString();
+}
+
+} // namespace HCMFS
+
+namespace {
+
+void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
+{
+    if (f.def.type == FldType::DATE) {
+        auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
+        f.val = pool ? pool->One(number, v, date) : QStringList{date(v)};
+    } else {
+        auto same = [](QStringView raw) { return raw.toString(); };
+        f.val = pool ? pool->One(number, v, same) : QStringList{v.toString()};
+    }
+}
+
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool)
+{
+    e.ClearValues();
+    thread_local std::vector<QStringView> v;
+    thread_local QStringList scratch;
+    SplitHcmLine(line, v, scratch);
+    const qint64 count = qint64(v.size());
+    for (int p = 0; p <= 48 && p < count; p++) {
+        if (p == EntryFld::F4C)
+            e.Set4CText(v[size_t(p)].toString());
+        else if (HcmFld* f = e.FindFld(p))
+            SetOne(*f, p, v[size_t(p)], pool);
+    }
+    e.type = ParseHcmEntity(OneValueText(FieldAt(e, EntryFld::F0A)));
+
+    qint64 n = 0;
+    if (count >= 50)
+        SetOne(*e.FindFld(EntryFld::F9Xptcp), EntryFld::F9Xptcp, v[49], pool);
+    if (count >= 51) {
+        const int c = ReadCount(v[50]);
+        if (!IsNull(c)) {
+            SetOne(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, QString::number(c), pool);
+            n = c > 0 ? c : 0;
+        }
+    }
+    const qint64 ptxp = 51 + 2 * n;
+    if (n > 0 && count > ptxp) {
+        HcmFld& an = *e.FindFld(EntryFld::F9XCPan);
+        HcmFld& at = *e.FindFld(EntryFld::F9XCPat);
+        if (pool)
+            pool->Pairs(v, 51, n, an.val, at.val);
+        else
+            ValuePool::MakePairs(v, 51, n, an.val, at.val);
+    }
+    if (count > ptxp)
+        SetOne(*e.FindFld(EntryFld::F9Xptxp), EntryFld::F9Xptxp, v[size_t(ptxp)], pool);
+    qint64 m = 0;
+    if (count > ptxp + 1) {
+        const int c = ReadCount(v[size_t(ptxp + 1)]);
+        if (!IsNull(c)) {
+            SetOne(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, QString::number(c), pool);
+            m = c > 0 ? c : 0;
+        }
+    }
+    if (m > 0 && count >= ptxp + 2 + 2 * m) {
+        HcmFld& an = *e.FindFld(EntryFld::F9XXPan);
+        HcmFld& at = *e.FindFld(EntryFld::F9XXPat);
+        if (pool)
+            pool->Pairs(v, size_t(ptxp + 2), m, an.val, at.val);
+        else
+            ValuePool::MakePairs(v, size_t(ptxp + 2), m, an.val, at.val);
+    }
+}
+
+} // namespace
+
+namespace HCMFS {
+
+void HcmEntry::FromTxt(const QString& line) { ReadEntryLine(*this, line, nullptr); }
+
+QString HcmEntry::ToTxt() const
+{
+    QString line;
+    AppendEntryLine(*this, line, nullptr);
+    return line;
+}
+
+void HcmHeader::FromTxt(const QString& line)
+{
+    ClearValues();
+    std::vector<QStringView> v;
+    QStringList scratch;
+    SplitHcmLine(line, v, scratch);
+    for (size_t p = 0; p < v.size(); p++)
+        if (HcmFld* f = FindFld(int(p)))
+            f->SetValue(v[p].toString());
+}
+
+QString HcmHeader::ToTxt() const
+{
+    QString line;
+    AppendHeaderLine(*this, line, nullptr);
+    return line;
+}
+
+} // namespace HCMFS
+
+// ---- the whole file
+
+bool HcmPack::LoadTxt(const QString& name, QString* error)
+{
+    // Nothing of the pack changes until the file has been read: a file that cannot be read must
+    // not leave an empty pack that the next save would write over the user's data.
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir()) {
+        if (error)
+            *error = tr_("File not found: %1").arg(name);
+        return false;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!LoadFileBytes(name, bytes, &why)) {
+        if (error)
+            *error = tr_("Cannot read %1: %2").arg(name, why);
+        return false;
+    }
+    if (bytes.contains('\0')) {
+        if (error)
+            *error = tr_("%1 is not a text file").arg(name);
+        return false;
+    }
+
+    HcmHeader newHeader(header);
+    newHeader.ClearValues();
+    HcmEntryMap newEntries;
+    const HcmEntry fresh;
+    ValuePool pool;
+    int i = 0;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype len = end - start;
+        if (len > 0 && bytes[end - 1] == '\r')
+            len--;
+        const QString line = QString::fromUtf8(bytes.constData() + start, len);
+        start = end + 1;
+
+        HcmEntry entry(fresh);
+        ReadEntryLine(entry, line, &pool);
+        if (IsEntryKind(OneValueText(FieldAt(entry, EntryFld::F0A))))
+            newEntries.insert(i++, std::move(entry));
+        else if (i == 0)
+            newHeader.FromTxt(line);
+    }
+
+    header = std::move(newHeader);
+    entries = std::move(newEntries);
+    fileName = name;
+    fileType = HcmFileType::TXT;
+    if (i == 0 && error)
+        *error = tr_("%1 holds no entries").arg(name);
+    return i > 0;
+}
+
+bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
+{
+    out.clear();
+    QString line;
+    const HcmFld* broken = nullptr;
+    AppendHeaderLine(header, line, &broken);
+    if (broken) {
+        if (error)
+            *error = tr_("Header, field %1 \"%2\": a value with a line break cannot be saved in a text file.")
+                         .arg(broken->code, broken->name);
+        return false;
+    }
+    out.reserve(qsizetype(entries.size()) * 520 + 256);
+    out += line.toUtf8();
+    out += "\r\n";
+    for (qsizetype k = 0; k < entries.size(); k++) {
+        const HcmEntry& e = entries.valueAt(k);
+        line.resize(0); // keeps the buffer for the next line
+        AppendEntryLine(e, line, &broken);
+        if (broken) {
+            if (error) {
+                const QString station = e.GetFld(QStringLiteral("4A")).GetText();
+                const QString which = station.isEmpty() ? tr_("Entry %1").arg(k + 1)
+                                                        : tr_("Entry %1 (%2)").arg(k + 1).arg(station);
+                *error = tr_("%1, field %2 \"%3\": a value with a line break cannot be saved in a text file.")
+                             .arg(which, broken->code, broken->name);
+            }
+            out.clear();
+            return false;
+        }
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    return true;
+}
+
+bool HcmPack::SaveTxt(const QString& name, QString* error) const
+{
+    QByteArray bytes;
+    if (!ToTxtBytes(bytes, error))
+        return false;
+    QString why;
+    if (!SaveFileAtomic(name, bytes, &why)) {
+        if (error)
+            *error = tr_("Cannot write %1: %2").arg(name, why);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,325 @@
+#include "HcmXlsx.h"
+
+#include "CoordPatterns.h"
+#include "HcmPack.h"
+#include "Scan.h"
+#include "Tr.h"
+#include "XlsxReader.h"
+#include "XlsxWriter.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace HCMFS {
+
+namespace {
+
+const QString kLongitudeForm = QStringLiteral("[0-9]{3}[EeWw][0-9]{4}");
+const QString kLatitudeForm = QStringLiteral("[0-9]{2}[NnSs][0-9]{4}");
+
+// A cell that holds a JSON array of texts; `values` receives them.
+bool ParseValueList(const QString& cell, QStringList* values)
+{
+    if (!cell.startsWith(u'[') || !cell.endsWith(u']'))
+        return false;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(cell.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    const QJsonArray a = doc.array();
+    QStringList out;
+    out.reserve(a.size());
+    for (const QJsonValue& v : a) {
+        if (!v.isString())
+            return false;
+        out << v.toString();
+    }
+    if (values)
+        *values = out;
+    return true;
+}
+
+QString ValueListText(const QStringList& values)
+{
+    QJsonArray a;
+    for (const QString& v : values)
+        a.append(v);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+const HcmFld& Field(const HcmData& rec, int number)
+{
+    static const HcmFld empty;
+    const HcmFld* f = rec.flds.find(number);
+    return f ? *f : empty;
+}
+
+// Pattern counts are written as the number of pairs that follow, so that a stale count cannot
+// shift the cells after it; a count never filled stays empty when no pair follows.
+QString PairCount(const HcmFld& size, qsizetype pairs)
+{
+    if (pairs == 0 && size.IsEmpty())
+        return QString();
+    return QString::number(pairs);
+}
+
+void AddCellValues(HcmFld* f, const QString& cell)
+{
+    if (!f)
+        return;
+    QStringList values;
+    if (ParseValueList(cell, &values)) {
+        if (values.isEmpty())
+            return;
+        for (const QString& v : values)
+            f->AddValue(v);
+    } else {
+        f->AddValue(cell);
+    }
+}
+
+class RowBuilder {
+public:
+    RowBuilder(QStringList& columns) : columns_(columns), building_(columns.isEmpty()) { row.reserve(64); }
+    void Put(const QString& text, const QString& code)
+    {
+        row << text;
+        if (building_)
+            columns_ << code;
+    }
+    QStringList row;
+
+private:
+    QStringList& columns_;
+    bool building_;
+};
+
+void PutPairs(RowBuilder& b, const HcmFld& an, const HcmFld& at)
+{
+    const qsizetype pairs = std::min(an.val.size(), at.val.size());
+    for (qsizetype k = 0; k < pairs; ++k) {
+        const QString index = u'(' + QString::number(k) + u')';
+        b.Put(an.val[k], an.code + index);
+        b.Put(at.val[k], at.code + index);
+    }
+}
+
+} // namespace
+
+QString HcmXlsxCellText(const HcmFld& fld)
+{
+    if (fld.val.isEmpty())
+        return QString();
+    if (fld.val.size() == 1 && !ParseValueList(fld.val.first(), nullptr))
+        return fld.val.first();
+    return ValueListText(fld.val);
+}
+
+QStringList HcmXlsxCellValues(const QString& cell)
+{
+    QStringList values;
+    if (ParseValueList(cell, &values))
+        return values;
+    return {cell};
+}
+
+void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells)
+{
+    QStringList v = row;
+    // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
+    QString lon, lat;
+    const bool wholeInOneCell = v.size() > 10 && !Split4C(v[10], lon, lat).isEmpty();
+    if (v.size() > 11 && !wholeInOneCell
+        && (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
+        v[10] += v[11];
+        v.removeAt(11);
+    }
+    const qsizetype count = v.size();
+    for (int p = 0; p <= 48 && p < count; ++p) {
+        if (p == EntryFld::F4C)
+            e.Set4CText(v[p]);
+        else
+            AddCellValues(e.FindFld(p), v[p]);
+    }
+    const HcmFld& f0A = Field(e, EntryFld::F0A);
+    e.type = ParseHcmEntity(f0A.val.size() == 1 ? f0A.val.first() : QString());
+
+    qint64 n = 0;
+    if (count >= 50)
+        AddCellValues(e.FindFld(EntryFld::F9Xptcp), v[49]);
+    if (count >= 51) {
+        const int c = ScanInt(v[50]);
+        if (!IsNull(c)) {
+            e.FindFld(EntryFld::F9Xcpsize)->SetValue(QString::number(c));
+            n = c > 0 ? c : 0;
+        }
+    }
+    const qint64 ptxp = 51 + 2 * n;
+    if (n > 0 && count > ptxp) {
+        QStringList an, at;
+        for (qint64 k = 0; k < n; ++k) {
+            an << v[51 + 2 * k];
+            at << v[52 + 2 * k];
+        }
+        e.FindFld(EntryFld::F9XCPan)->SetValues(an);
+        e.FindFld(EntryFld::F9XCPat)->SetValues(at);
+    }
+    if (count > ptxp)
+        AddCellValues(e.FindFld(EntryFld::F9Xptxp), v[ptxp]);
+    qint64 m = 0;
+    if (count > ptxp + 1) {
+        const int c = ScanInt(v[ptxp + 1]);
+        if (!IsNull(c)) {
+            e.FindFld(EntryFld::F9Xxpsize)->SetValue(QString::number(c));
+            m = c > 0 ? c : 0;
+        }
+    }
+    if (m > 0 && count >= ptxp + 2 + 2 * m) {
+        QStringList an, at;
+        for (qint64 k = 0; k < m; ++k) {
+            an << v[ptxp + 2 + 2 * k];
+            at << v[ptxp + 3 + 2 * k];
+        }
+        e.FindFld(EntryFld::F9XXPan)->SetValues(an);
+        e.FindFld(EntryFld::F9XXPat)->SetValues(at);
+    }
+}
+
+void HcmEntry::FromXlsxRow(const QStringList& row) { ReadHcmXlsxRow(*this, row, false); }
+
+QStringList HcmEntry::ToXlsxRow(QStringList& columns) const
+{
+    RowBuilder b(columns);
+    for (int p = 0; p <= 50; ++p) {
+        if (p == EntryFld::F4C) {
+            const HcmFld& lon = Field(*this, EntryFld::F4C1);
+            const HcmFld& lat = Field(*this, EntryFld::F4C2);
+            QString lonText = HcmXlsxCellText(lon);
+            const QString latText = HcmXlsxCellText(lat);
+            // A co-ordinate text that does not split is kept whole in 4C; it goes into the first
+            // cell so that it comes back.
+            if (lonText.isEmpty() && latText.isEmpty())
+                lonText = Get4CText();
+            b.Put(lonText, QStringLiteral("4C1"));
+            b.Put(latText, QStringLiteral("4C2"));
+            continue;
+        }
+        const HcmFld& f = Field(*this, p);
+        if (p == EntryFld::F9Xcpsize) {
+            const qsizetype pairs = std::min(Field(*this, EntryFld::F9XCPan).val.size(),
+                                             Field(*this, EntryFld::F9XCPat).val.size());
+            b.Put(PairCount(f, pairs), f.code);
+        } else {
+            b.Put(HcmXlsxCellText(f), f.code);
+        }
+    }
+    PutPairs(b, Field(*this, EntryFld::F9XCPan), Field(*this, EntryFld::F9XCPat));
+    const HcmFld& ptxp = Field(*this, EntryFld::F9Xptxp);
+    b.Put(HcmXlsxCellText(ptxp), ptxp.code);
+    const HcmFld& xpsize = Field(*this, EntryFld::F9Xxpsize);
+    const HcmFld& xan = Field(*this, EntryFld::F9XXPan);
+    const HcmFld& xat = Field(*this, EntryFld::F9XXPat);
+    b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code);
+    PutPairs(b, xan, xat);
+    return b.row;
+}
+
+} // namespace HCMFS
+
+using namespace HCMFS;
+
+bool HcmPack::SaveXlsx(const QString& name, QString* error)
+{
+    // Shared strings keep the sheet part small (a pack of repeated codes and values); the first
+    // entry row is built before the code row because it builds the codes when the pack has none.
+    XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet));
+    int row = 0;
+    for (const HcmFld& f : header.flds) {
+        book.SetText(row, 0, f.code);
+        book.SetText(row, 1, HcmXlsxCellText(f));
+        book.SetText(row, 2, f.name);
+        ++row;
+    }
+    const QStringList firstRow = entries.isEmpty() ? QStringList() : entries.valueAt(0).ToXlsxRow(xlsxColumns);
+    for (qsizetype c = 0; c < xlsxColumns.size(); ++c)
+        book.SetText(row, int(c), xlsxColumns[c]);
+    ++row;
+    for (qsizetype k = 0; k < entries.size() && book.ok(); ++k) {
+        const QStringList cells = k == 0 ? firstRow : entries.valueAt(k).ToXlsxRow(xlsxColumns);
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            book.SetText(row, int(c), cells[c]);
+        ++row;
+    }
+    QString why;
+    if (!book.Save(&why)) {
+        if (error)
+            *error = tr_("Cannot write %1: %2").arg(name, why);
+        return false;
+    }
+    return true;
+}
+
+bool HcmPack::LoadXlsx(const QString& name, QString* error)
+{
+    // Nothing of the pack changes until the workbook has been read: a file that cannot be read
+    // must not leave an empty pack that the next save would write over the user's data.
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir()) {
+        if (error)
+            *error = tr_("File not found: %1").arg(name);
+        return false;
+    }
+    XlsxSheet sheet;
+    QString why;
+    if (!ReadXlsxActiveSheet(name, sheet, &why)) {
+        if (error)
+            *error = tr_("Cannot read %1: %2").arg(name, why);
+        return false;
+    }
+
+    HcmHeader newHeader(header);
+    newHeader.ClearValues();
+    QStringList newColumns;
+    HcmEntryMap newEntries;
+    const int n = int(newHeader.flds.size());
+    const HcmEntry fresh;
+    bool twoCoordinateCells = false;
+    int number = 0;
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        if (r > n && sheet.UsedRowEmpty(r))
+            continue; // an empty 0A: the row is dropped
+        const QStringList texts = sheet.UsedRowTexts(r);
+        if (r < n) {
+            if (texts.size() >= 3) {
+                if (HcmFld* f = newHeader.FindFld(texts[0])) {
+                    QStringList values;
+                    if (ParseValueList(texts[1], &values)) {
+                        f->val.clear();
+                        for (const QString& v : values)
+                            f->AddValue(v);
+                    } else {
+                        f->SetValue(texts[1]);
+                    }
+                }
+            }
+        } else if (r == n) {
+            newColumns = texts;
+            twoCoordinateCells = texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
+        } else {
+            HcmEntry e(fresh);
+            ReadHcmXlsxRow(e, texts, twoCoordinateCells);
+            if (e.type != HcmEntity::None)
+                newEntries.insert(number++, std::move(e));
+        }
+    }
+
+    header = std::move(newHeader);
+    xlsxColumns = std::move(newColumns);
+    entries = std::move(newEntries);
+    fileName = name;
+    fileType = HcmFileType::XLSX;
+    if (sheet.RowCount() == 0 && error)
+        *error = tr_("%1 holds no rows").arg(name);
+    return sheet.RowCount() > 0;
+}

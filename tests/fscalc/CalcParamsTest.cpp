@@ -1,0 +1,148 @@
+#include "CalcParams.h"
+#include "AppCFG.h"
+#include "Null.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct InTempFolder {
+    QTemporaryDir dir;
+    QString old = QDir::currentPath();
+    InTempFolder() { QDir::setCurrent(dir.path()); }
+    ~InTempFolder() { QDir::setCurrent(old); }
+    void write(const QByteArray& data) const
+    {
+        QFile f(dir.path() + u'/' + IniCfg::DefaultFileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QByteArray read() const
+    {
+        QFile f(dir.path() + u'/' + IniCfg::DefaultFileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+void ExpectDefaults(const CalcParams& p)
+{
+    EXPECT_EQ(p.plz, 1);
+    EXPECT_EQ(p.time_percentage, 20.0);
+    EXPECT_EQ(p.press, 1013.0);
+    EXPECT_EQ(p.temp, 15.0);
+    EXPECT_EQ(p.dN, 45.0);
+    EXPECT_EQ(p.n0, 325.0);
+    EXPECT_EQ(p.minTD, 0.0);
+    EXPECT_FALSE(p.isShowUnCalc);
+    EXPECT_FALSE(p.isInputDN);
+}
+
+} // namespace
+
+TEST(CalcParams, EngineRecordSitsAtTheStart)
+{
+    CalcParams p;
+    EXPECT_EQ(static_cast<void*>(p.EngineRecord()), static_cast<void*>(&p));
+    auto* bytes = reinterpret_cast<const unsigned char*>(p.EngineRecord());
+    p.isShowUnCalc = true;
+    EXPECT_EQ(bytes[56], 1);
+    EXPECT_EQ(bytes[57], 0);
+}
+
+TEST(CalcParams, KeysWriteInOrderAndReadBack)
+{
+    InTempFolder t;
+    CalcParams p;
+    ExpectDefaults(p);
+    p.plz = -2;
+    p.time_percentage = 0.01;
+    p.press = 1000.5;
+    p.temp = -3.25;
+    p.dN = 0;
+    p.n0 = NullDouble;
+    p.isInputDN = true;
+    p.minTD = 1e-9;
+    p.isShowUnCalc = true;
+    ASSERT_TRUE(p.SaveIni());
+    EXPECT_EQ(t.read(), "plz=-2\ntime_percentage=0.01\npress=1000.5\ntemp=-3.25\ndN=0\nn0=\nisInputDN=1\n"
+                        "minTD=1e-09\nisShowUnCalc=1\n");
+    CalcParams back;
+    back.ReadIni(back.ini);
+    EXPECT_EQ(back.plz, -2);
+    EXPECT_EQ(back.time_percentage, 0.01);
+    EXPECT_EQ(back.press, 1000.5);
+    EXPECT_EQ(back.temp, -3.25);
+    EXPECT_EQ(back.dN, 0.0);
+    EXPECT_EQ(back.n0, 325.0); // an empty value reads as the default
+    EXPECT_TRUE(back.isInputDN);
+    EXPECT_EQ(back.minTD, 1e-9);
+    EXPECT_TRUE(back.isShowUnCalc);
+}
+
+TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
+{
+    InTempFolder t;
+    t.write("plz=x\ntime_percentage=\npress=hPa\ntemp= 7,5 C\ndN=abc\nn0=300\nisInputDN=yes\nminTD=--1\n"
+            "isShowUnCalc=2\n");
+    CalcParams p;
+    p.plz = 9; // reading starts from the defaults
+    p.ReadIni(p.ini);
+    EXPECT_EQ(p.plz, 1);
+    EXPECT_EQ(p.time_percentage, 20.0);
+    EXPECT_EQ(p.press, 1013.0);
+    EXPECT_EQ(p.temp, 7.5);
+    EXPECT_EQ(p.dN, 45.0);
+    EXPECT_EQ(p.n0, 300.0);
+    EXPECT_FALSE(p.isInputDN);
+    EXPECT_EQ(p.minTD, 0.0);
+    EXPECT_TRUE(p.isShowUnCalc);
+
+    t.write("nothing=here\n");
+    CalcParams none;
+    none.ReadIni(none.ini);
+    ExpectDefaults(none);
+}
+
+TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
+{
+    InTempFolder t;
+    AppCFG cfg;
+    cfg.LoadIni();
+    CalcParams params; // loaded the (still missing) file when it was made
+    cfg.calc.coMinTD = 3;
+    ASSERT_TRUE(cfg.SaveIni());
+    params.plz = 2;
+    ASSERT_TRUE(params.SaveIni());
+    cfg.calc.maxDistTxRX = 55;
+    ASSERT_TRUE(cfg.SaveIni());
+    params.temp = 30;
+    ASSERT_TRUE(params.SaveIni());
+
+    IniCfg file;
+    EXPECT_EQ(file.values.size(), 29);
+    EXPECT_EQ(file.Get("coMinTD"), "3");
+    EXPECT_EQ(file.Get("maxDistTxRX"), "55");
+    EXPECT_EQ(file.Get("plz"), "2");
+    EXPECT_EQ(file.Get("temp"), "30");
+
+    AppCFG cfgBack;
+    cfgBack.LoadIni();
+    EXPECT_EQ(cfgBack.calc.maxDistTxRX, 55.0);
+    CalcParams paramsBack;
+    paramsBack.ReadIni(paramsBack.ini);
+    EXPECT_EQ(paramsBack.plz, 2);
+    EXPECT_EQ(paramsBack.temp, 30.0);
+}
+
+TEST(CalcParams, AFailedSaveIsReported)
+{
+    InTempFolder t;
+    QDir(t.dir.path()).mkdir(IniCfg::DefaultFileName());
+    CalcParams p;
+    EXPECT_FALSE(p.SaveIni());
+    EXPECT_FALSE(p.ini.LastError().isEmpty());
+}

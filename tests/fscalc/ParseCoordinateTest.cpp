@@ -1,0 +1,61 @@
+#include "ParseCoordinate.h"
+
+#include <gtest/gtest.h>
+
+TEST(ParseCoordinate, Cases)
+{
+    struct Case { const char* text; int code; double degrees; };
+    const Case cases[] = {
+        {"015E3020", 0, 15 + 30 / 60.0 + 20 / 3600.0},
+        {"015W3020", 0, -(15 + 30 / 60.0 + 20 / 3600.0)},
+        {"015e3020", 0, 15 + 30 / 60.0 + 20 / 3600.0},
+        {"015w3020", 0, -(15 + 30 / 60.0 + 20 / 3600.0)},
+        {"45N3015", 0, 45 + 30 / 60.0 + 15 / 3600.0},
+        {"45S3015", 0, -(45 + 30 / 60.0 + 15 / 3600.0)},
+        {"45s3015", 0, -(45 + 30 / 60.0 + 15 / 3600.0)},
+        {"190E0000", 0, -170.0},
+        {"190W0000", 0, 170.0},
+        {"360E0000", 0, 0.0},
+        {"180E0000", 0, 180.0},
+        {"361E0000", 103, 0},
+        {"361W0000", 103, 0},
+        {"91N0000", 102, 0},
+        {"91S0000", 102, 0},
+        {"90N5959", 0, 90 + 59 / 60.0 + 59 / 3600.0},
+        {"012E7500", 0, 12 + 75 / 60.0},
+        {"000E0000", 0, 0.0},
+        {"0153020", 101, 0},
+        {"", 101, 0},
+        {"E3020", 101, 0},
+        {"015E", 101, 0},
+        {"015E30", 101, 0},
+        {"015EAB20", 101, 0},
+        {"015E30XX", 101, 0},
+        {"  15E3020", 0, 15 + 30 / 60.0 + 20 / 3600.0},
+        // The first letter ends the degrees; a W anywhere makes it a longitude, and negative.
+        {"45N3015W", 0, -(45 + 30 / 60.0 + 15 / 3600.0)},
+    };
+    for (const Case& c : cases) {
+        double degrees = 12345;
+        HcmError error(77, QStringLiteral("old"));
+        const int code = ParseCoordinate(QString::fromLatin1(c.text), degrees, error);
+        EXPECT_EQ(code, c.code) << c.text;
+        EXPECT_NEAR(degrees, c.degrees, 1e-12) << c.text;
+        EXPECT_EQ(error.code, c.code) << c.text;
+        EXPECT_EQ(error.text, ErrorCodes::Instance().Get(c.code).text) << c.text;
+    }
+}
+
+TEST(ParseCoordinate, MessagesOfTheCodes)
+{
+    double d = 0;
+    HcmError e;
+    ParseCoordinate(QStringLiteral("015E3020"), d, e);
+    EXPECT_EQ(e.ToString(), QStringLiteral("0: There are no errors"));
+    ParseCoordinate(QStringLiteral("x"), d, e);
+    EXPECT_EQ(e.ToString(), QStringLiteral("101: Invalid geographical coordinates"));
+    ParseCoordinate(QStringLiteral("91N0000"), d, e);
+    EXPECT_EQ(e.ToString(), QStringLiteral("102: Latitude is not in range of 0.0 - 90.0"));
+    ParseCoordinate(QStringLiteral("400E0000"), d, e);
+    EXPECT_EQ(e.ToString(), QStringLiteral("103: Longitude is not in range of 0.0 - 360.0"));
+}

@@ -1,0 +1,282 @@
+#include "AppCFG.h"
+#include "CfgDlg.h"
+#include "Editors.h"
+#include "Layout.h"
+#include "Program.h"
+#include "TestSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The ini file lives in the current folder; each test gets a folder of its own with map folders in it.
+struct DlgSetup : ::testing::Test {
+    QTemporaryDir dir;
+    QString old = QDir::currentPath();
+    QString topo, morpho, border, other;
+
+    void SetUp() override
+    {
+        QDir::setCurrent(dir.path());
+        QDir d(dir.path());
+        for (const char* sub : {"map/TOPO", "map/MORPHO", "map/BORDER", "other"})
+            d.mkpath(sub);
+        topo = dir.path() + "/map/TOPO";
+        morpho = dir.path() + "/map/MORPHO";
+        border = dir.path() + "/map/BORDER";
+        other = dir.path() + "/other";
+        WriteIni("topo_path=" + topo.toUtf8() + "\nmorpho_path=" + morpho.toUtf8() +
+                 "\nborder_path=" + border.toUtf8() +
+                 "\nmaxDeltaFreqTxRx=250.5\nmaxDistTxRX=800\nmaxDistPtxRX=3\ncoMinTD=0.25\n"
+                 "isInControl=0\ncalc_test_dir=/from/file\nplz=2\n");
+    }
+    void TearDown() override { QDir::setCurrent(old); }
+
+    QString IniPath() const { return dir.path() + u'/' + IniCfg::DefaultFileName(); }
+    void WriteIni(const QByteArray& text) const
+    {
+        QFile f(IniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray ReadIni() const
+    {
+        QFile f(IniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(DlgSetup, OpensOverTheFileAndShowsTheConfiguration)
+{
+    AppCFG cfg;
+    cfg.paths.calc_test_dir = "/changed/in/memory";
+    CfgDlg dlg(cfg);
+    EXPECT_EQ(dlg.windowTitle(), "Setup");
+    EXPECT_EQ(dlg.minimumSize(), LayoutPx(QSize(584, 272)));
+    ASSERT_EQ(dlg.tab.count(), 3);
+    EXPECT_EQ(dlg.tab.tabText(0), "Paths");
+    EXPECT_EQ(dlg.tab.tabText(1), "Calculation");
+    EXPECT_EQ(dlg.tab.tabText(2), "Edit");
+    EXPECT_EQ(dlg.ok.text(), "OK");
+    EXPECT_EQ(dlg.cancel.text(), "Cancel");
+    EXPECT_EQ(dlg.pathPage.lb_Topo.text(), " Path TOPO:");
+    EXPECT_EQ(dlg.calcPage.lbx_Calc.title(),
+              "Perform calculation if the following conditions are met (FS options)");
+    EXPECT_EQ(dlg.editPage.op_InControl.text(), " Enable control of input values");
+
+    EXPECT_EQ(dlg.pathPage.ed_Topo.text(), topo);
+    EXPECT_EQ(dlg.pathPage.ed_Morpho.text(), morpho);
+    EXPECT_EQ(dlg.pathPage.ed_Border.text(), border);
+    EXPECT_EQ(dlg.calcPage.ed_FreqDif.text(), "250.5");
+    EXPECT_EQ(dlg.calcPage.ed_DistTxRx.text(), "800");
+    EXPECT_EQ(dlg.calcPage.ed_DistPTxRx.text(), "3");
+    EXPECT_EQ(dlg.calcPage.ed_CoMinTD.text(), "0.25");
+    EXPECT_FALSE(dlg.editPage.op_InControl.isChecked());
+    // Opening re-read the file, also over what was changed in memory.
+    EXPECT_EQ(cfg.paths.calc_test_dir, "/from/file");
+}
+
+TEST_F(DlgSetup, OkStoresTheValuesInTheConfigurationAndTheFile)
+{
+    AppCFG cfg;
+    ScriptedPrompter prompts;
+    ScriptedModalRunner runner;
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.pathPage.ed_Topo.setText(other + "/../map/TOPO");
+        d.pathPage.ed_Morpho.setText(dir.path() + "/missing/MORPHO"); // dropped: no such folder
+        d.pathPage.ed_Border.setText("   ");                          // dropped: blank
+        d.calcPage.ed_FreqDif.setText("12,5");
+        d.calcPage.ed_DistTxRx.setText("150");
+        d.calcPage.ed_DistPTxRx.setText("4");
+        d.calcPage.ed_CoMinTD.setText("0");
+        d.editPage.op_InControl.setChecked(true);
+        d.ok.click();
+    });
+    EXPECT_TRUE(CfgDlg::Execute(cfg));
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+
+    EXPECT_EQ(cfg.paths.topo_path, other + "/../map/TOPO");
+    EXPECT_EQ(cfg.paths.morpho_path, morpho);
+    EXPECT_EQ(cfg.paths.border_path, border);
+    EXPECT_EQ(cfg.calc.maxDeltaFreqTxRx, 12.5);
+    EXPECT_EQ(cfg.calc.maxDistTxRX, 150.0);
+    EXPECT_EQ(cfg.calc.maxDistPtxRX, 4.0);
+    EXPECT_EQ(cfg.calc.coMinTD, 0.0);
+    EXPECT_TRUE(cfg.edit.isInControl);
+
+    AppCFG back;
+    back.LoadIni();
+    EXPECT_EQ(back.paths.topo_path, other + "/../map/TOPO");
+    EXPECT_EQ(back.paths.morpho_path, morpho);
+    EXPECT_EQ(back.calc.maxDeltaFreqTxRx, 12.5);
+    EXPECT_EQ(back.calc.maxDistTxRX, 150.0);
+    EXPECT_EQ(back.calc.coMinTD, 0.0);
+    EXPECT_TRUE(back.edit.isInControl);
+    IniCfg file;
+    EXPECT_EQ(file.Get("plz"), "2"); // the calculation parameters' key stays
+}
+
+TEST_F(DlgSetup, CancelLeavesTheFileAndKeepsWhatTheFileHeld)
+{
+    QByteArray before = ReadIni();
+    AppCFG cfg;
+    cfg.calc.maxDistTxRX = 5;
+    ScriptedModalRunner runner;
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.calcPage.ed_DistTxRx.setText("1");
+        d.pathPage.ed_Topo.setText(other);
+    });
+    runner.PressCancel();
+    EXPECT_FALSE(CfgDlg::Execute(cfg));
+    EXPECT_EQ(ReadIni(), before);
+    EXPECT_EQ(cfg.calc.maxDistTxRX, 800.0);
+    EXPECT_EQ(cfg.paths.topo_path, topo);
+}
+
+TEST_F(DlgSetup, RefusedValuesKeepTheDialogOpenWithTheEditorsMessage)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CfgDlg&)> edit;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {"empty Tx-Rx distance", [](CfgDlg& d) { d.calcPage.ed_DistTxRx.clear(); },
+         "Null value not allowed."},
+        {"empty PTx-Rx distance", [](CfgDlg& d) { d.calcPage.ed_DistPTxRx.setText(" "); },
+         "Null value not allowed."},
+        {"empty frequency", [](CfgDlg& d) { d.calcPage.ed_FreqDif.clear(); }, "Null value not allowed."},
+        {"empty threshold", [](CfgDlg& d) { d.calcPage.ed_CoMinTD.clear(); }, "Null value not allowed."},
+        {"fractional distance", [](CfgDlg& d) { d.calcPage.ed_DistTxRx.setText("1.5"); }, "Invalid number !"},
+        {"threshold 0", [](CfgDlg& d) { d.calcPage.ed_CoMinTD.setText("0"); }, nullptr},
+        {"negative distance", [](CfgDlg& d) { d.calcPage.ed_DistTxRx.setText("-5"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        WriteIni("maxDistTxRX=800\n");
+        AppCFG cfg;
+        ScriptedPrompter prompts;
+        ScriptedModalRunner runner;
+        runner.ThenAs<CfgDlg>([&](CfgDlg& d) { c.edit(d); });
+        runner.PressOk();
+        runner.PressCancel(); // ends the dialog when OK was refused
+        bool ok = CfgDlg::Execute(cfg);
+        if (!c.message) {
+            EXPECT_TRUE(ok) << c.what;
+            EXPECT_EQ(prompts.Count(), 0) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.what;
+        ASSERT_EQ(prompts.Count(), 1) << c.what;
+        EXPECT_EQ(prompts.LastText(), c.message) << c.what;
+        EXPECT_EQ(ReadIni(), "maxDistTxRX=800\n") << c.what;
+    }
+    // A negative threshold is refused with the range message.
+    AppCFG cfg;
+    ScriptedPrompter prompts;
+    ScriptedModalRunner runner;
+    QString rangeMessage;
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.calcPage.ed_CoMinTD.setText("-0.1");
+        rangeMessage = d.calcPage.ed_CoMinTD.Refusal();
+    });
+    runner.PressOk();
+    runner.PressCancel();
+    EXPECT_FALSE(CfgDlg::Execute(cfg));
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(rangeMessage.startsWith("Number must be")) << rangeMessage.toStdString();
+    EXPECT_EQ(prompts.LastText(), rangeMessage);
+}
+
+TEST_F(DlgSetup, BrowseStartsAtTheOpenedFolderOrTheLastChoice)
+{
+    AppCFG cfg;
+    CfgDlg dlg(cfg);
+    ScriptedFileChooser chooser;
+    QString typed = dir.path() + "/typed";
+    dlg.pathPage.ed_Topo.setText(typed);
+
+    chooser.Cancel();
+    dlg.pathPage.btn_Topo.click();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::Folder);
+    EXPECT_EQ(chooser.requests[0].title, "Select TOPO directory");
+    EXPECT_EQ(chooser.requests[0].start, topo); // the folder the row had when the dialog opened
+    EXPECT_EQ(dlg.pathPage.ed_Topo.text(), topo);
+
+    // The cancelled start folder became the page's last folder; a choice replaces it for every row.
+    chooser.Answer(other);
+    dlg.pathPage.btn_Morpho.click();
+    EXPECT_EQ(chooser.requests[1].title, "Select MORPHO directory");
+    EXPECT_EQ(chooser.requests[1].start, topo);
+    EXPECT_EQ(dlg.pathPage.ed_Morpho.text(), other);
+    chooser.Cancel();
+    dlg.pathPage.btn_Border.click();
+    EXPECT_EQ(chooser.requests[2].title, "Select BORDER directory");
+    EXPECT_EQ(chooser.requests[2].start, other);
+    EXPECT_EQ(dlg.pathPage.ed_Border.text(), other);
+}
+
+TEST_F(DlgSetup, BrowseFromAMissingFolderStartsAtTheProgramsFolder)
+{
+    WriteIni("topo_path=/no/such/TOPO\n");
+    QTemporaryDir programFolder;
+    SetProgramFolder(programFolder.path());
+    AppCFG cfg;
+    CfgDlg dlg(cfg);
+    ScriptedFileChooser chooser;
+    chooser.Cancel();
+    dlg.pathPage.btn_Topo.click();
+    SetProgramFolder(QString());
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].start, programFolder.path());
+    EXPECT_EQ(dlg.pathPage.ed_Topo.text(), programFolder.path());
+}
+
+TEST_F(DlgSetup, AFailedSaveIsShownAndTheValuesStayInMemory)
+{
+    AppCFG cfg;
+    ScriptedPrompter prompts;
+    ScriptedModalRunner runner;
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.calcPage.ed_DistTxRx.setText("321");
+        // The file cannot be replaced once a folder stands in its place.
+        QFile::remove(IniPath());
+        QDir().mkdir(IniPath());
+    });
+    runner.PressOk();
+    EXPECT_TRUE(CfgDlg::Execute(cfg));
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
+    EXPECT_TRUE(
+        prompts.LastText().startsWith("The settings could not be saved to \"" + IniCfg::DefaultFileName()))
+        << prompts.LastText().toStdString();
+    EXPECT_EQ(cfg.calc.maxDistTxRX, 321.0);
+}
+
+TEST_F(DlgSetup, AnExistingFolderWithoutTheMapNameIsStoredAndFailsTheNextCheck)
+{
+    AppCFG cfg;
+    cfg.LoadIni();
+    EXPECT_TRUE(cfg.paths.CheckMapDirs());
+    ScriptedModalRunner runner;
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.pathPage.ed_Topo.setText(other);
+        d.cancel.click();
+    });
+    EXPECT_FALSE(CfgDlg::Execute(cfg));
+    EXPECT_EQ(cfg.paths.topo_path, topo);
+    runner.ThenAs<CfgDlg>([&](CfgDlg& d) {
+        d.pathPage.ed_Topo.setText(other);
+        d.ok.click();
+    });
+    EXPECT_TRUE(CfgDlg::Execute(cfg));
+    AppCFG next;
+    next.LoadIni();
+    EXPECT_EQ(next.paths.topo_path, other);
+    EXPECT_FALSE(next.paths.CheckMapDirs());
+}

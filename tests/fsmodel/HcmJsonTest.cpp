@@ -1,0 +1,288 @@
+#include "HcmJson.h"
+#include "HcmPack.h"
+#include "TestUtil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace HCMFS;
+
+namespace {
+// Every value of every record, with kinds and record numbers, as one comparable list.
+QStringList Snapshot(const HcmPack& pack)
+{
+    QStringList out;
+    auto record = [&out](const QString& tag, const HcmData& d) {
+        out << tag + QStringLiteral(" kind ") + HcmEntityName(d.type);
+        for (const HcmFld& f : d.flds)
+            out << tag + u' ' + f.code + QStringLiteral(" [") + f.val.join(u'|') + QStringLiteral("] #") +
+                       QString::number(f.val.size());
+    };
+    record(QStringLiteral("H"), pack.header);
+    const QList<int> keys = pack.entries.keys();
+    for (qsizetype i = 0; i < keys.size(); i++)
+        record(QStringLiteral("E%1").arg(keys[i]), pack.entries.valueAt(i));
+    return out;
+}
+
+void FillEveryField(HcmData& d, const QString& tag)
+{
+    int n = 0;
+    for (HcmFld& f : d.flds) {
+        n++;
+        if (f.def.type == FldType::DATE)
+            f.val = {QStringLiteral("%1.02.2024").arg(n % 28 + 1, 2, 10, QChar(u'0'))};
+        else
+            f.val = {tag + u'-' + f.code + QStringLiteral(" \"q\" \\ \xE2\x82\xAC \t")};
+    }
+}
+
+HcmEntry MakeEntry(const char* kind, int i)
+{
+    HcmEntry e;
+    FillEveryField(e, QStringLiteral("e%1").arg(i));
+    e.SetValues(QStringLiteral("0A"), {QString::fromLatin1(kind)});
+    e.type = ParseHcmEntity(QString::fromLatin1(kind));
+    e.SetValues(QStringLiteral("4C"), {QStringLiteral("030E153050N4030")});
+    e.SetValues(QStringLiteral("4C1"), {QStringLiteral("030E1530")});
+    e.SetValues(QStringLiteral("4C2"), {QStringLiteral("50N4030")});
+    e.SetValues(QStringLiteral("9XCPan"), {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("180")});
+    e.SetValues(QStringLiteral("9XCPat"), {QStringLiteral("0"), QStringLiteral("-3.5"), QStringLiteral("")});
+    return e;
+}
+
+HcmPack MakeFullPack()
+{
+    HcmPack pack;
+    FillEveryField(pack.header, QStringLiteral("h"));
+    const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
+    for (int i = 0; i < 4; i++)
+        pack.entries.insert(i, MakeEntry(kinds[i], i));
+    return pack;
+}
+} // namespace
+
+TEST(HcmJson, PackWithEveryFieldRoundTrips)
+{
+    TempProgramFolder tmp;
+    const HcmPack pack = MakeFullPack();
+    const QString path = tmp.file(QStringLiteral("full.json"));
+    ASSERT_TRUE(pack.SaveJson(path));
+
+    const QByteArray bytes = tmp.read(QStringLiteral("full.json"));
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.startsWith("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"h-H01 \\\"q\\\" \\\\ "));
+    EXPECT_TRUE(bytes.contains("]},\"Entry\":[{\"Data\":[{\"code\":\"0A\",\"val\":[\"TX\"]}"));
+    EXPECT_TRUE(bytes.contains("{\"code\":\"9XCPan\",\"val\":[\"0\",\"10\",\"180\"]}"));
+    EXPECT_TRUE(bytes.endsWith("{\"code\":\"4C1\",\"val\":[\"030E1530\"]},{\"code\":\"4C2\",\"val\":[\"50N4030\"]}]}]}"));
+
+    // Structure: 10 header objects, 59 per entry, 4C1 and 4C2 last.
+    const QJsonObject doc = QJsonDocument::fromJson(bytes).object();
+    EXPECT_EQ(doc.keys(), (QStringList{QStringLiteral("Entry"), QStringLiteral("Header")}));
+    EXPECT_EQ(doc[QLatin1String("Header")][QLatin1String("Data")].toArray().size(), 10);
+    const QJsonArray entries = doc[QLatin1String("Entry")].toArray();
+    ASSERT_EQ(entries.size(), 4);
+    const QJsonArray first = entries[0][QLatin1String("Data")].toArray();
+    ASSERT_EQ(first.size(), 59);
+    EXPECT_EQ(first[57][QLatin1String("code")].toString(), QStringLiteral("4C1"));
+    EXPECT_EQ(first[58][QLatin1String("code")].toString(), QStringLiteral("4C2"));
+
+    HcmPack loaded;
+    ASSERT_TRUE(loaded.LoadJson(path));
+    EXPECT_EQ(Snapshot(loaded), Snapshot(pack));
+    EXPECT_EQ(loaded.entries.keys(), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(loaded.GetEntry(0).type, HcmEntity::TX);
+    EXPECT_EQ(loaded.GetEntry(3).type, HcmEntity::PRX);
+    EXPECT_EQ(loaded.fileType, HcmFileType::JSON);
+    EXPECT_EQ(loaded.fileName, path);
+
+    // Saving what was loaded gives the same bytes.
+    ASSERT_TRUE(loaded.SaveJson(tmp.file(QStringLiteral("again.json"))));
+    EXPECT_EQ(tmp.read(QStringLiteral("again.json")), bytes);
+}
+
+TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas)
+{
+    TempProgramFolder tmp;
+    const char* docs[] = {
+        "",
+        "not json",
+        "{\"Header\":{\"Data\":[]}",
+        "[1,2]",
+        "{\"Header\":5}",
+        "{\"Header\":{\"Data\":{}}}",
+        "{\"Header\":{\"Data\":[{\"code\":1,\"val\":[]}]}}",
+        "{\"Header\":{\"Data\":[5]}}",
+        "{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":\"x\"}]}}",
+        "{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"new\"]}]},"
+        "\"Entry\":[{\"Data\":[{\"code\":\"1A\",\"val\":[\"1\"]}]},{\"Data\":[{\"code\":\"1A\",\"val\":[7]}]}]}",
+        "{\"Entry\":{}}",
+        "{\"Entry\":[5]}",
+        "{\"Entry\":[{\"Data\":[{\"code\":\"0A\",\"val\":[true]}]}]}",
+    };
+    HcmPack pack = MakeFullPack();
+    pack.fileName = QStringLiteral("before.txt");
+    const QStringList before = Snapshot(pack);
+    for (const char* d : docs) {
+        const QString path = tmp.write(QStringLiteral("bad.json"), QByteArray(d));
+        QString error;
+        EXPECT_FALSE(pack.LoadJson(path, &error)) << d;
+        EXPECT_FALSE(error.isEmpty()) << d;
+        EXPECT_EQ(Snapshot(pack), before) << d;
+        EXPECT_EQ(pack.fileName, QStringLiteral("before.txt"));
+        EXPECT_EQ(pack.fileType, HcmFileType::TXT);
+    }
+    EXPECT_FALSE(pack.LoadJson(tmp.file(QStringLiteral("missing.json"))));
+    EXPECT_EQ(Snapshot(pack), before);
+}
+
+TEST(HcmJson, ReadingRules)
+{
+    const QByteArray doc =
+        "{\"Header\":{\"Data\":[{\"code\":\"H02\",\"val\":[\"a\",null]},{\"code\":\"ZZ\",\"val\":[\"x\"]},"
+        "{\"val\":[\"nocode\"]},{\"code\":\"H03\"},{\"code\":null,\"val\":null}]},"
+        "\"Entry\":["
+        "{\"Data\":[{\"code\":\"0A\",\"val\":[\"rx\"]},{\"code\":\"1A\",\"val\":[\"1\"]},{\"code\":\"1A\",\"val\":[\"2\"]},"
+        "{\"code\":\"4C\",\"val\":[\"030E153050N4030\"]},{\"code\":\"4C1\",\"val\":[\"999E9999\"]},"
+        "{\"code\":\"2C\",\"val\":[\"01022024\"]}]},"
+        "{},"
+        "{\"Data\":[{\"code\":\"0A\",\"val\":[\"Q\"]},{\"code\":\"4C\",\"val\":[]}]}"
+        "]}";
+    HcmPack pack = MakeFullPack();
+    ASSERT_TRUE(HcmPackFromJson(doc, pack));
+    EXPECT_EQ(pack.header.GetFld(QStringLiteral("H02")).val, (QStringList{QStringLiteral("a"), QString()}));
+    EXPECT_TRUE(pack.header.GetFld(QStringLiteral("H03")).val.isEmpty());
+    EXPECT_TRUE(pack.header.GetFld(QStringLiteral("H01")).val.isEmpty()); // nothing kept from before
+    ASSERT_EQ(pack.GetCount(), 3);
+    EXPECT_EQ(pack.entries.keys(), (QList<int>{0, 1, 2}));
+
+    const HcmEntry& rx = pack.GetEntry(0);
+    EXPECT_EQ(rx.type, HcmEntity::RX);
+    EXPECT_EQ(rx.GetFld(QStringLiteral("1A")).val, QStringList{QStringLiteral("2")});
+    EXPECT_EQ(rx.GetFld(QStringLiteral("4C1")).val, QStringList{QStringLiteral("030E1530")});
+    EXPECT_EQ(rx.GetFld(QStringLiteral("4C2")).val, QStringList{QStringLiteral("50N4030")});
+    EXPECT_EQ(rx.GetFld(QStringLiteral("4C")).val, QStringList{QStringLiteral("030E153050N4030")});
+    EXPECT_EQ(rx.GetFld(QStringLiteral("2C")).val, QStringList{QStringLiteral("01022024")});
+    EXPECT_TRUE(rx.GetFld(QStringLiteral("4A")).val.isEmpty());
+
+    for (int n : {1, 2}) {
+        const HcmEntry& e = pack.GetEntry(n);
+        EXPECT_EQ(e.type, HcmEntity::None) << n;
+        for (const char* code : {"4C", "4C1", "4C2"})
+            EXPECT_EQ(e.GetFld(QString::fromLatin1(code)).val, QStringList{QString()}) << n << code;
+        EXPECT_TRUE(e.GetFld(QStringLiteral("1A")).val.isEmpty()) << n;
+    }
+
+    // No "Entry" and no "Header": an empty pack, and still a file of this form.
+    HcmPack empty = MakeFullPack();
+    ASSERT_TRUE(HcmPackFromJson("{}", empty));
+    EXPECT_EQ(empty.GetCount(), 0);
+    for (const HcmFld& f : empty.header.flds)
+        EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
+}
+
+// The reader accepts and refuses exactly what a general JSON parser does; every case sits in an
+// unknown member, where the value's shape does not matter.
+TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts)
+{
+    const char* values[] = {
+        "1", "-0.5e+3", "0", "-0", "1E5", "true", "false", "null", "\"\"", "[]", "{}", "[[[{\"a\":[1,{}]}]]]",
+        "\"a\\u00e9\\ud83d\\ude00\\n\\/\\\"\\\\\"", "\"\\u0000\"", "\"\xC3\xA9\"", " \t\r\n 5 \n",
+        "01", "1.", ".5", "-", "1e", "+1", "0x10", "\"\\x\"", "\"a\tb\"", "\"a\nb\"", "[1,2,]", "{\"a\":1,}",
+        "{'a':1}", "{a:1}", "tru", "nul", "True", "[1 2]", "{\"a\" 1}", "{\"a\":}", "[", "]", "\"abc",
+        "\"\xC3\"", "\"\xFF\"", "\"\xED\xA0\x80\"", "\"\xC0\xAF\"", "\f1", "1 1", "[1]]", "{\"a\":1}}",
+        "NaN", "Infinity", "\"\\u12\"", "\"\\uZZZZ\"", "-.5", "0.", ".e5", ".", "-e3", "1.e5", "1.5e",
+        "\"\\ud800\"", "00", "-01", "1..2", "\"\\\xC3\xA9\"",
+    };
+    for (const char* v : values) {
+        const QByteArray doc = QByteArray("{\"Header\":{\"Data\":[],\"X\":") + v + "},\"Y\":" + v + "}";
+        QJsonParseError err;
+        QJsonDocument::fromJson(doc, &err);
+        const bool valid = err.error == QJsonParseError::NoError;
+        HcmPack pack;
+        QString error;
+        EXPECT_EQ(HcmPackFromJson(doc, pack, &error), valid) << v << " " << error.toStdString();
+    }
+    // Deep nesting is refused without exhausting the stack.
+    const QByteArray deep = "{\"X\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
+    HcmPack pack;
+    EXPECT_FALSE(HcmPackFromJson(deep, pack));
+    // Text outside the top-level object.
+    EXPECT_FALSE(HcmPackFromJson("{} x", pack));
+    EXPECT_TRUE(HcmPackFromJson(" {} \n", pack));
+    EXPECT_FALSE(HcmPackFromJson("[]", pack));
+    EXPECT_TRUE(HcmPackFromJson("\xEF\xBB\xBF{}", pack));
+}
+
+TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip)
+{
+    HcmPack pack;
+    HcmEntry e;
+    e.SetValues(QStringLiteral("4A"), {QString::fromUtf8("Gr\xC3\xBCn \xF0\x9F\x93\xA1 \"x\" \\ \x01\x1F/")});
+    e.SetValues(QStringLiteral("13Z"), {QString::fromUtf8("\xD0\x9C\xD0\xB8\xD1\x80"), QString(), QStringLiteral(" ")});
+    e.Set4CText(QString()); // as every reader leaves an entry without co-ordinates
+    pack.entries.insert(0, e);
+    const QByteArray bytes = HcmPackToJson(pack);
+    EXPECT_TRUE(bytes.contains("\\u0001\\u001f/")) << bytes.constData();
+    HcmPack back;
+    ASSERT_TRUE(HcmPackFromJson(bytes, back));
+    EXPECT_EQ(Snapshot(back), Snapshot(pack));
+    // The same document through a general parser gives the same values.
+    const QJsonArray data =
+        QJsonDocument::fromJson(bytes).object()[QLatin1String("Entry")][0][QLatin1String("Data")].toArray();
+    for (const QJsonValue& f : data) {
+        if (f[QLatin1String("code")].toString() == u"4A") {
+            EXPECT_EQ(f[QLatin1String("val")][0].toString(), e.GetFld(QStringLiteral("4A")).val[0]);
+        }
+    }
+}
+
+TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem)
+{
+    const char* strings[] = {
+        "plain", "", "a\\u00e9\\ud83d\\ude00", "\\ud800x", "\\x\\/\\\"", "raw\ttab",
+        "\xE2\x82\xAC\\n\\r\\b\\f", "\\u0000end",
+    };
+    for (const char* str : strings) {
+        const QByteArray doc = QByteArray("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"") + str + "\"]}]}}";
+        QJsonParseError err;
+        const QJsonDocument general = QJsonDocument::fromJson(doc, &err);
+        ASSERT_EQ(err.error, QJsonParseError::NoError) << str;
+        HcmPack pack;
+        ASSERT_TRUE(HcmPackFromJson(doc, pack)) << str;
+        EXPECT_EQ(pack.header.GetFld(QStringLiteral("H01")).val,
+                  QStringList{general.object()[QLatin1String("Header")][QLatin1String("Data")][0][QLatin1String("val")][0]
+                                  .toString()})
+            << str;
+    }
+}
+
+TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly)
+{
+    const QList<QStringList> lists = {
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("a"), QStringLiteral("c")},
+        {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
+        {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
+        {QString::fromUtf8("\xC3\xA9"), QStringLiteral("c")},
+        {QString::fromUtf8("\xC3\xA9"), QStringLiteral("c")},
+        {QStringLiteral("q\"")},
+        {},
+        {QStringLiteral("a")},
+    };
+    HcmPack pack;
+    for (const QStringList& l : lists) {
+        HcmEntry e;
+        e.SetValues(QStringLiteral("13Z"), l);
+        e.Set4CText(QString());
+        pack.entries.insert(int(pack.entries.size()), e);
+    }
+    HcmPack back;
+    ASSERT_TRUE(HcmPackFromJson(HcmPackToJson(pack), back));
+    ASSERT_EQ(back.GetCount(), lists.size());
+    for (int i = 0; i < lists.size(); i++)
+        EXPECT_EQ(back.GetEntry(i).GetFld(QStringLiteral("13Z")).val, lists[i]) << i;
+}

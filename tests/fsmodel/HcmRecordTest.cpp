@@ -1,0 +1,231 @@
+#include "HcmData.h"
+#include "Null.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+using namespace HCMFS;
+
+namespace {
+
+HcmFld DateField() { return HcmFld("2C", "Date", FldDef(FldType::DATE, FldMandat::OFF, FldEditType::DATE, "", "", 0, 0, 0)); }
+
+HcmEntry TxEntry(const QString& freq, const QString& unit)
+{
+    HcmEntry e;
+    e.type = HcmEntity::TX;
+    e.SetValue("0A", "TX");
+    e.SetValue("1A", freq);
+    e.SetValue("1A1", unit);
+    e.SetValue("4A", "Alpha");
+    e.SetValue("4B", "HRV");
+    e.SetValue("4C1", "015E3000");
+    e.SetValue("4C2", "45N1000");
+    return e;
+}
+
+} // namespace
+
+TEST(HcmRecord, HeaderTable)
+{
+    HcmHeader h;
+    EXPECT_EQ(h.type, HcmEntity::HEADER);
+    ASSERT_EQ(h.flds.size(), 10);
+    for (int i = 0; i < 10; i++) {
+        EXPECT_EQ(h.flds.keyAt(i), i);
+        EXPECT_EQ(h.flds.valueAt(i).code, QString("H%1").arg(i + 1, 2, 10, QChar('0')));
+        EXPECT_TRUE(h.flds.valueAt(i).val.isEmpty());
+    }
+    EXPECT_EQ(h.GetFld("H04").def.lst, "4B");
+    EXPECT_EQ(h.GetFld("H09").def.type, FldType::STR);
+    EXPECT_EQ(h.GetFld("H09").def.fldEditType, FldEditType::INT);
+    EXPECT_EQ(h.GetFld("H09").def.max, 999999);
+    EXPECT_EQ(h.GetFld("H10").def.type, FldType::DATE);
+    EXPECT_EQ(h.GetFld("H02").name, "File contents");
+}
+
+TEST(HcmRecord, EntryTable)
+{
+    HcmEntry e;
+    EXPECT_EQ(e.type, HcmEntity::None);
+    ASSERT_EQ(e.flds.size(), 59);
+    for (int i = 0; i <= 56; i++)
+        EXPECT_EQ(e.flds.keyAt(i), i);
+    EXPECT_EQ(e.flds.keyAt(57), 1110);
+    EXPECT_EQ(e.flds.keyAt(58), 1111);
+    EXPECT_EQ(e.flds.valueAt(57).code, "4C1");
+    EXPECT_EQ(e.flds.valueAt(58).code, "4C2");
+    EXPECT_FALSE(e.flds.contains(57));
+    EXPECT_TRUE(e.GetFld(57).code.isEmpty());
+
+    int masks = 0;
+    for (const HcmFld& f : e.flds) {
+        EXPECT_EQ(f.flag, f.code == "4C") << f.code.toStdString();
+        EXPECT_TRUE(f.def.lst.isEmpty()) << f.code.toStdString();
+        EXPECT_NE(f.def.type, FldType::VEC);
+        EXPECT_NE(f.def.fldEditType, FldEditType::NONE);
+        masks += f.def.mask.isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(masks, 3);
+    EXPECT_EQ(e.GetFld("4C").def.mask, "[0-9]{3}[EeWw][0-9]{6}[NnSs][0-9]{4}");
+    EXPECT_EQ(e.GetFld("4C").def.length, 0);
+    EXPECT_EQ(e.GetFld("9XXPan").def.fldEditType, FldEditType::BTN);
+    EXPECT_EQ(e.GetFld("9XCPat").def.fldEditType, FldEditType::FLOAT);
+    EXPECT_EQ(e.GetFld("8B").def.mandat, FldMandat::TX);
+    EXPECT_EQ(e.GetFld("9H").def.mandat, FldMandat::RX);
+    EXPECT_EQ(e.GetFld("8B").def.min, -999.9);
+    EXPECT_EQ(e.GetFld(31).code, "8B");
+
+    HcmEntry copy(e);
+    EXPECT_TRUE(copy.GetFld("4C").flag);
+}
+
+TEST(HcmRecord, MissingFieldIsEmpty)
+{
+    HcmEntry e;
+    HcmFld f = e.GetFld("XX");
+    EXPECT_TRUE(f.code.isEmpty());
+    EXPECT_TRUE(f.val.isEmpty());
+    EXPECT_EQ(f.def, FldDef());
+    EXPECT_EQ(f.GetText(), "");
+    EXPECT_FALSE(e.SetValue("XX", "1"));
+    EXPECT_FALSE(e.SetValues("XX", {"1"}));
+}
+
+TEST(HcmRecord, DateValues)
+{
+    struct Case {
+        const char* in;
+        const char* stored;
+    } cases[] = {
+        {"01022023", "01.02.2023"}, {"07.03.2024", "07.03.2024"}, {"07/03/2024", "07.03.2024"},
+        {"1.2.2023", "01.02.2023"}, {"2023", ""},                {"", ""},
+        {"2024-03-07", "20.04.   3"}, {"        ", "        "}, // blanks only: an empty date, kept as read
+    };
+    for (const Case& c : cases) {
+        HcmFld f = DateField();
+        f.SetValue(c.in);
+        ASSERT_EQ(f.val.size(), 1) << c.in;
+        EXPECT_EQ(f.val.first(), c.stored) << c.in;
+    }
+    HcmFld f = DateField();
+    f.SetValue("01022023");
+    EXPECT_EQ(f.GetTxt(), "01022023");
+    f.SetValue("");
+    EXPECT_TRUE(f.IsEmpty());
+    f.SetValue("        ");
+    EXPECT_EQ(f.GetTxt(), "        ");
+
+    // SetValues stores without conversion.
+    f.SetValues({"1.2.2023"});
+    EXPECT_EQ(f.val.first(), "1.2.2023");
+}
+
+TEST(HcmRecord, TextForms)
+{
+    HcmFld f("13Z", "Remarks", FldDef());
+    EXPECT_EQ(f.GetText(), "");
+    EXPECT_EQ(f.GetTxt(), "");
+    f.SetValue("x");
+    EXPECT_EQ(f.GetText(), "x");
+    EXPECT_EQ(f.GetTxt(), "x");
+    f.SetValues({"a", "b"});
+    EXPECT_EQ(f.GetText(), "[a, b]");
+    EXPECT_EQ(f.GetTxt(), "a;b");
+    f.SetValues({"", ""});
+    EXPECT_TRUE(f.IsEmpty());
+    f.SetValues({" "});
+    EXPECT_FALSE(f.IsEmpty());
+}
+
+TEST(HcmRecord, CopyDropsMessageClearKeepsFields)
+{
+    HcmEntry e;
+    e.SetValue("1A", "7.5");
+    e.FindFld("1A")->msg = "bad";
+    EXPECT_TRUE(HcmFld(*e.FindFld("1A")).msg.isEmpty());
+    EXPECT_TRUE(e.GetFld("1A").msg.isEmpty());
+    HcmEntry copy(e);
+    EXPECT_TRUE(copy.FindFld("1A")->msg.isEmpty());
+    EXPECT_EQ(copy.GetFld("1A").GetText(), "7.5");
+
+    HcmFld assigned;
+    assigned = *e.FindFld("1A");
+    EXPECT_EQ(assigned.code, "1A");
+    EXPECT_TRUE(assigned.msg.isEmpty());
+
+    e.type = HcmEntity::TX;
+    e.ClearValues();
+    EXPECT_EQ(e.type, HcmEntity::TX);
+    EXPECT_EQ(e.flds.size(), 59);
+    EXPECT_TRUE(e.FindFld("1A")->val.isEmpty());
+    EXPECT_TRUE(e.FindFld("1A")->msg.isEmpty());
+    EXPECT_EQ(e.GetFld("1A").def.max, 99999);
+}
+
+TEST(HcmRecord, ParseHcmEntity)
+{
+    EXPECT_EQ(ParseHcmEntity("ptx"), HcmEntity::PTX);
+    EXPECT_EQ(ParseHcmEntity("Header"), HcmEntity::HEADER);
+    EXPECT_EQ(ParseHcmEntity("rx"), HcmEntity::RX);
+    EXPECT_EQ(ParseHcmEntity("prx"), HcmEntity::PRX);
+    EXPECT_EQ(ParseHcmEntity(" TX"), HcmEntity::None);
+    EXPECT_EQ(ParseHcmEntity("T X"), HcmEntity::None);
+    EXPECT_EQ(ParseHcmEntity(""), HcmEntity::None);
+    EXPECT_EQ(HcmEntityName(HcmEntity::PRX), "PRX");
+}
+
+TEST(HcmRecord, ToStringDump)
+{
+    HcmEntry e;
+    e.SetValue("1A", "7500");
+    const QString dump = e.ToString();
+    EXPECT_TRUE(dump.startsWith("HcmData:\n0:\t[0A]:\t\tType of entry:\t[]\n"));
+    EXPECT_TRUE(dump.contains("\n1:\t[1A]:\t\tFrequency:\t[7500]\n"));
+    EXPECT_TRUE(dump.endsWith("1111:\t[4C2]:\t\tLatitude:\t[]\n"));
+}
+
+TEST(HcmRecord, HashFollowsFrequencyInGHz)
+{
+    const auto g = TxEntry("7.5", "G").GetHashValue();
+    EXPECT_EQ(TxEntry("7500", "M").GetHashValue(), g);
+    EXPECT_EQ(TxEntry("7500", "m").GetHashValue(), g);
+    EXPECT_EQ(TxEntry("7500000", "k").GetHashValue(), g);
+    EXPECT_NE(TxEntry("7.6", "G").GetHashValue(), g);
+
+    HcmEntry rx = TxEntry("7.5", "G");
+    rx.type = HcmEntity::RX;
+    EXPECT_NE(rx.GetHashValue(), g);
+
+    HcmEntry other = TxEntry("7.5", "G");
+    other.SetValue("4Z", "120"); // not part of the identity
+    EXPECT_EQ(other.GetHashValue(), g);
+    other.SetValue("4C1", "015E3001");
+    EXPECT_NE(other.GetHashValue(), g);
+}
+
+namespace {
+class FrequencyTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QByteArray(source) == "Frequency" ? QStringLiteral("Frekvencija") : QString();
+    }
+};
+} // namespace
+
+TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction)
+{
+    HcmEntry before;
+    FrequencyTranslator tr;
+    QCoreApplication::installTranslator(&tr);
+    HcmEntry during;
+    QCoreApplication::removeTranslator(&tr);
+    HcmEntry after;
+    EXPECT_EQ(before.GetFld("1A").name, "Frequency");
+    EXPECT_EQ(during.GetFld("1A").name, "Frekvencija");
+    EXPECT_EQ(during.GetFld("1A1").name, "Frequency unit");
+    EXPECT_EQ(HcmEntry(during).GetFld("1A").name, "Frekvencija"); // a copy keeps its names
+    EXPECT_EQ(after.GetFld("1A").name, "Frequency");
+}

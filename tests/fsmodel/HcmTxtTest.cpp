@@ -1,0 +1,303 @@
+#include "HcmPack.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace HCMFS;
+
+namespace {
+
+const char* kHeader = "1;Contents;F;HRV;;;;;2;07032024;";
+
+// An entry line with the given values at positions 0..; the rest of 0..48 empty.
+QString Line(std::initializer_list<std::pair<int, QString>> at, const QString& tail = ";;;;")
+{
+    QStringList v(49);
+    for (const auto& [p, text] : at)
+        v[p] = text;
+    return v.join(';') + ';' + tail;
+}
+
+HcmEntry Read(const QString& line)
+{
+    HcmEntry e;
+    e.FromTxt(line);
+    return e;
+}
+
+QByteArray SavedBytes(const HcmPack& p)
+{
+    QByteArray out;
+    QString error;
+    EXPECT_TRUE(p.ToTxtBytes(out, &error)) << error.toStdString();
+    return out;
+}
+
+} // namespace
+
+TEST(HcmTxt, GoldenFileRoundTripsByteForByte)
+{
+    TempProgramFolder dir;
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    ASSERT_EQ(p.GetCount(), 4);
+    EXPECT_EQ(p.entries.keys(), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(p.GetEntry(0).type, HcmEntity::TX);
+    EXPECT_EQ(p.GetEntry(0).GetFld("4A").GetText(), QString::fromUtf8("Sljeme Čakovec"));
+    EXPECT_EQ(p.GetEntry(0).GetFld("13Z").GetText(), "Note; with \"quotes\"");
+    EXPECT_EQ(p.GetEntry(0).GetFld("9XCPan").val, QStringList({"0", "5", "10", "180"}));
+    EXPECT_EQ(p.GetEntry(0).GetFld("9XXPat").val, QStringList({"30", "35", "50"}));
+    EXPECT_EQ(p.GetEntry(0).GetFld("2C").GetText(), "01.02.2024");
+    EXPECT_EQ(p.GetEntry(1).GetFld("4C2").GetText(), "45S5400");
+    EXPECT_EQ(p.GetEntry(3).type, HcmEntity::PRX);
+    EXPECT_EQ(p.header.GetFld("H10").GetText(), "07.03.2024");
+    EXPECT_EQ(p.fileType, HcmFileType::TXT);
+
+    const QString out = dir.file("out.txt");
+    ASSERT_TRUE(p.SaveTxt(out));
+    EXPECT_EQ(dir.read("out.txt"), TestData("fsmodel/hcm_roundtrip.txt"));
+    HcmPack again;
+    ASSERT_TRUE(again.LoadTxt(out));
+    EXPECT_EQ(SavedBytes(again), TestData("fsmodel/hcm_roundtrip.txt"));
+}
+
+TEST(HcmTxt, IrregularFileIsWrittenInTheRegularForm)
+{
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_irregular.txt")));
+    ASSERT_EQ(p.GetCount(), 3);
+    EXPECT_EQ(p.GetEntry(0).GetFld("0A").GetText(), "tx");
+    EXPECT_EQ(p.GetEntry(0).type, HcmEntity::TX);
+    EXPECT_EQ(p.GetEntry(0).GetFld("9Xcpsize").GetText(), "2");
+    EXPECT_EQ(p.GetEntry(1).GetFld("9XXPan").val, QStringList({"0"}));
+    EXPECT_EQ(SavedBytes(p), TestData("fsmodel/hcm_irregular_saved.txt"));
+}
+
+TEST(HcmTxt, LineSplitting)
+{
+    HcmHeader h;
+    h.FromTxt("a;\"b;c\";x\"y;z\"w;\"q\"\"r\";\r;");
+    EXPECT_EQ(h.GetFld("H01").GetText(), "a");
+    EXPECT_EQ(h.GetFld("H02").GetText(), "b;c");
+    EXPECT_EQ(h.GetFld("H03").GetText(), "xy;zw"); // a quote opens wherever it stands
+    EXPECT_EQ(h.GetFld("H04").GetText(), "q\"r");
+    EXPECT_EQ(h.GetFld("H05").GetText(), "");      // CR dropped
+    EXPECT_TRUE(h.GetFld("H06").val.isEmpty());
+    h.FromTxt("a;b;;");
+    EXPECT_EQ(h.GetFld("H03").val, QStringList({""}));
+    EXPECT_TRUE(h.GetFld("H04").val.isEmpty());
+    h.FromTxt("a;\"open;to the end");
+    EXPECT_EQ(h.GetFld("H02").GetText(), "open;to the end");
+    EXPECT_EQ(HcmHeader().ToTxt(), ";;;;;;;;;;");
+    HcmHeader none;
+    none.flds.clear();
+    EXPECT_EQ(none.ToTxt(), ";");
+}
+
+TEST(HcmTxt, EntryLineFields)
+{
+    HcmEntry e = Read("tx;");
+    EXPECT_EQ(e.type, HcmEntity::TX);
+    EXPECT_EQ(e.GetFld("0A").GetText(), "tx");
+    for (const HcmFld& f : e.flds) {
+        if (f.code != "0A") {
+            EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
+        }
+    }
+
+    e = Read(Line({{0, "TX"}, {10, "030E153050N4030"}}));
+    EXPECT_EQ(e.GetFld("4C1").GetText(), "030E1530");
+    EXPECT_EQ(e.GetFld("4C2").GetText(), "50N4030");
+    EXPECT_EQ(e.GetFld("4C").GetText(), "030E153050N4030");
+
+    // Not a co-ordinate: kept whole in 4C and written back as read; 4C1 and 4C2 stay empty.
+    for (const char* bad : {"181E000045N0000", "nonsense"}) {
+        e = Read(Line({{0, "TX"}, {10, bad}}));
+        EXPECT_EQ(e.GetFld("4C1").val, QStringList({""}));
+        EXPECT_EQ(e.GetFld("4C2").val, QStringList({""}));
+        EXPECT_EQ(e.GetFld("4C").GetText(), bad);
+        EXPECT_EQ(e.ToTxt().split(';')[10], bad);
+    }
+    // Once the user gives a position, it is written instead.
+    e.SetValue("4C1", "015E0000");
+    e.SetValue("4C2", "45N0000");
+    EXPECT_EQ(e.ToTxt().split(';')[10], "015E000045N0000");
+
+    // DATE positions: eight digits or dotted both store the dotted form; seven characters store "".
+    e = Read(Line({{0, "RX"}, {7, "01022024"}, {41, "01.02.2024"}, {42, "1022024"}}));
+    EXPECT_EQ(e.GetFld("2C").GetText(), "01.02.2024");
+    EXPECT_EQ(e.GetFld("2W").GetText(), "01.02.2024");
+    EXPECT_EQ(e.GetFld("2Z").val, QStringList({""}));
+    const QStringList written = e.ToTxt().split(';');
+    EXPECT_EQ(written[7], "01022024");
+    EXPECT_EQ(written[41], "01022024");
+    EXPECT_EQ(written[42], "");
+}
+
+TEST(HcmTxt, PatternTail)
+{
+    struct Case {
+        QString tail;
+        QStringList cpAn, cpAt, cpSize, ptxp, xpAn, xpAt, xpSize;
+    } cases[] = {
+        {"CP;2;0;0;10;3;XP;0;", {"0", "10"}, {"0", "3"}, {"2"}, {"XP"}, {}, {}, {"0"}},
+        {"CP;+02;0;0;10;3;XP;0;", {"0", "10"}, {"0", "3"}, {"2"}, {"XP"}, {}, {}, {"0"}},
+        {"CP;a;0;0;", {}, {}, {}, {"0"}, {}, {}, {"0"}},
+        {"CP;2;0;0;10;3;", {}, {}, {"2"}, {}, {}, {}, {}},     // the co-polar points need a value after them
+        {"CP;1;0;0;XP;1;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {"5"}, {"25"}, {"1"}}, // cross-polar points may end it
+        {"CP;1;0;0;XP;2;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {}, {}, {"2"}},        // too few cross-polar points
+        {"CP;-1;XP;0;", {}, {}, {"-1"}, {"XP"}, {}, {}, {"0"}},
+    };
+    for (const Case& c : cases) {
+        HcmEntry e = Read(Line({{0, "TX"}}, c.tail));
+        const std::string t = c.tail.toStdString();
+        EXPECT_EQ(e.GetFld("9Xptcp").val, QStringList({"CP"})) << t;
+        EXPECT_EQ(e.GetFld("9Xcpsize").val, c.cpSize) << t;
+        EXPECT_EQ(e.GetFld("9XCPan").val, c.cpAn) << t;
+        EXPECT_EQ(e.GetFld("9XCPat").val, c.cpAt) << t;
+        EXPECT_EQ(e.GetFld("9Xptxp").val, c.ptxp) << t;
+        EXPECT_EQ(e.GetFld("9Xxpsize").val, c.xpSize) << t;
+        EXPECT_EQ(e.GetFld("9XXPan").val, c.xpAn) << t;
+        EXPECT_EQ(e.GetFld("9XXPat").val, c.xpAt) << t;
+    }
+}
+
+TEST(HcmTxt, WriterCountsThePairsItWrites)
+{
+    HcmEntry e = Read(Line({{0, "TX"}}));
+    // Unequal lists and a stale count: the count written is the number of pairs that follow.
+    e.SetValues("9Xptcp", {"CP"});
+    e.SetValues("9Xcpsize", {"5"});
+    e.SetValues("9XCPan", {"0", "10", "20"});
+    e.SetValues("9XCPat", {"0", "3"});
+    e.SetValues("9Xptxp", {"XP"});
+    e.SetValues("9Xxpsize", {"4"});
+    const QString line = e.ToTxt();
+    EXPECT_TRUE(line.endsWith(";CP;2;0;0;10;3;XP;0;")) << line.toStdString();
+    HcmEntry back = Read(line);
+    EXPECT_EQ(back.GetFld("9XCPan").val, QStringList({"0", "10"}));
+    EXPECT_EQ(back.GetFld("9Xptxp").val, QStringList({"XP"}));
+
+    // No pattern at all keeps the empty counts.
+    EXPECT_TRUE(Read(Line({{0, "RX"}, {48, "38.5"}})).ToTxt().endsWith(";38.5;;;;;"));
+}
+
+TEST(HcmTxt, ValuesWithSeparatorOrQuoteAreQuoted)
+{
+    HcmEntry e = Read(Line({{0, "TX"}}));
+    e.SetValue("13Z", "a;b \"c\"");
+    e.SetValues("7H", {"x", "y"}); // several values in a plain field stay in their own position
+    const QString line = e.ToTxt();
+    HcmEntry back = Read(line);
+    EXPECT_EQ(back.GetFld("13Z").GetText(), "a;b \"c\"");
+    EXPECT_EQ(back.GetFld("7H").GetText(), "x;y");
+    EXPECT_EQ(back.GetFld("7I").val, e.GetFld("7I").val);
+    EXPECT_EQ(back.ToTxt(), line);
+}
+
+TEST(HcmTxt, LineBreakInAValueRefusesTheSave)
+{
+    TempProgramFolder dir;
+    const QString path = dir.write("data.txt", "old contents\r\n");
+    HcmPack p;
+    p.header.SetValue("H01", "1");
+    p.AddEntry();
+    p.GetEntry(0).type = HcmEntity::TX;
+    p.GetEntry(0).SetValue("0A", "TX");
+    p.GetEntry(0).SetValue("4A", "Alpha");
+    p.GetEntry(0).SetValue("13Z", "two\nlines");
+    QString error;
+    EXPECT_FALSE(p.SaveTxt(path, &error));
+    EXPECT_TRUE(error.contains("Entry 1")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Alpha")) << error.toStdString();
+    EXPECT_TRUE(error.contains("13Z")) << error.toStdString();
+    EXPECT_EQ(dir.read("data.txt"), QByteArray("old contents\r\n"));
+
+    p.GetEntry(0).SetValue("13Z", "fine");
+    p.header.SetValue("H02", "a\rb");
+    EXPECT_FALSE(p.SaveTxt(path, &error));
+    EXPECT_TRUE(error.contains("H02")) << error.toStdString();
+    EXPECT_EQ(dir.read("data.txt"), QByteArray("old contents\r\n"));
+}
+
+TEST(HcmTxt, FailedWriteReportsFalse)
+{
+    TempProgramFolder dir;
+    HcmPack p;
+    QString error;
+    EXPECT_FALSE(p.SaveTxt(dir.file("no/such/folder/x.txt"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    // A folder in the way of the file.
+    QDir(dir.path()).mkdir("taken.txt");
+    EXPECT_FALSE(p.SaveTxt(dir.file("taken.txt"), &error));
+}
+
+TEST(HcmTxt, LoadHeaderAndEntryLines)
+{
+    TempProgramFolder dir;
+    struct Case {
+        QByteArray file;
+        int entries;
+        QString h01;
+    } cases[] = {
+        {QByteArray(kHeader) + "\r\nTX;7.5;\r\nRX;7.5;\r\n", 2, "1"},
+        {"TX;header?;\r\nRX;\r\n", 2, ""},                        // a header whose H01 is an entry kind
+        {"first;\r\nsecond;\r\nTX;\r\n", 1, "second"},            // the last non-entry line before the entries
+        {"first;\r\n\r\nTX;\r\n", 1, ""},                         // an empty line empties the header
+        {"first;\r\nTX;\r\nlate;\r\n\r\n", 1, "first"},           // after the first entry: ignored
+        {"first;\nTX;\n RX;\nHEADER;\nptx;", 2, "first"},         // LF only, last line without end
+    };
+    for (const Case& c : cases) {
+        HcmPack p;
+        const bool ok = p.LoadTxt(dir.write("f.txt", c.file));
+        EXPECT_EQ(ok, c.entries > 0);
+        EXPECT_EQ(p.GetCount(), c.entries) << c.file.constData();
+        EXPECT_EQ(p.header.GetFld("H01").GetText(), c.h01) << c.file.constData();
+    }
+}
+
+TEST(HcmTxt, LoadFailuresLeaveThePack)
+{
+    TempProgramFolder dir;
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    const QByteArray before = SavedBytes(p);
+    const QString name = p.fileName;
+
+    QString error;
+    EXPECT_FALSE(p.LoadTxt(dir.file("missing.txt"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(p.LoadTxt(dir.path(), &error)); // a folder
+    QByteArray zip("PK\x03\x04\x14\x00\x00\x00", 8);
+    EXPECT_FALSE(p.LoadTxt(dir.write("book.txt", zip), &error)); // not a text file
+    EXPECT_EQ(SavedBytes(p), before);
+    EXPECT_EQ(p.fileName, name);
+    EXPECT_EQ(p.GetCount(), 4);
+
+    // A readable file without entry lines: its header, no entries, false.
+    const QString headerOnly = dir.write("header.txt", QByteArray(kHeader) + "\r\n");
+    p.fileType = HcmFileType::JSON;
+    EXPECT_FALSE(p.LoadTxt(headerOnly));
+    EXPECT_EQ(p.GetCount(), 0);
+    EXPECT_EQ(p.fileName, headerOnly);
+    EXPECT_EQ(p.fileType, HcmFileType::TXT);
+    EXPECT_EQ(p.header.GetFld("H02").GetText(), "Contents");
+}
+
+TEST(HcmTxt, RenumbersByPosition)
+{
+    TempProgramFolder dir;
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    p.RemoveEntry(1);
+    p.AddEntryCopy(p.GetEntry(0));
+    EXPECT_EQ(p.entries.keys(), QList<int>({0, 2, 3, 1}));
+    ASSERT_TRUE(p.SaveTxt(dir.file("r.txt")));
+    HcmPack q;
+    ASSERT_TRUE(q.LoadTxt(dir.file("r.txt")));
+    EXPECT_EQ(q.entries.keys(), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(q.GetEntry(1).type, HcmEntity::PTX);
+    EXPECT_EQ(q.GetEntry(3).type, HcmEntity::TX);
+}

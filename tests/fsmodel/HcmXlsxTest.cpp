@@ -1,0 +1,310 @@
+#include "HcmPack.h"
+#include "HcmXlsx.h"
+#include "TestUtil.h"
+#include "XlsxReader.h"
+#include "XlsxWriter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace HCMFS;
+
+namespace {
+
+// One value per field: 0A the kind, dates with dots, 4C split, every other field a text of its own.
+void FillEntry(HcmEntry& e, const QString& kind, int salt)
+{
+    for (qsizetype i = 0; i < e.flds.size(); ++i) {
+        HcmFld& f = e.flds.valueAt(i);
+        const int number = e.flds.keyAt(i);
+        if (number == EntryFld::F4C || number == EntryFld::F4C1 || number == EntryFld::F4C2
+            || (number >= EntryFld::F9Xcpsize && number != EntryFld::F9Xptxp))
+            continue;
+        if (f.def.type == FldType::DATE)
+            f.SetValue(QStringLiteral("01.02.2024"));
+        else
+            f.SetValue(f.code + QStringLiteral("-v") + QString::number(salt));
+    }
+    e.FindFld(EntryFld::F0A)->SetValue(kind);
+    e.type = ParseHcmEntity(kind);
+    e.Set4CText(QStringLiteral("030E153050N4030"));
+    e.FindFld(EntryFld::F9Xcpsize)->SetValue(QStringLiteral("0"));
+    e.FindFld(EntryFld::F9Xxpsize)->SetValue(QStringLiteral("0"));
+}
+
+HcmPack TwoEntryPack()
+{
+    HcmPack pack;
+    for (qsizetype i = 0; i < pack.header.flds.size(); ++i) {
+        HcmFld& f = pack.header.flds.valueAt(i);
+        f.SetValue(f.def.type == FldType::DATE ? QStringLiteral("15.03.2025") : f.code + QStringLiteral("-h"));
+    }
+    FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("TX"), 1);
+    FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("RX"), 2);
+    return pack;
+}
+
+void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what)
+{
+    ASSERT_EQ(a.flds.size(), b.flds.size()) << what;
+    EXPECT_EQ(a.type, b.type) << what;
+    for (qsizetype i = 0; i < a.flds.size(); ++i)
+        EXPECT_EQ(a.flds.valueAt(i).val, b.flds.valueAt(i).val) << what << " field " << a.flds.valueAt(i).code.toStdString();
+}
+
+QStringList SheetRow(const XlsxSheet& s, int row, int from, int count)
+{
+    QStringList out;
+    for (int c = from; c < from + count; ++c)
+        out << s.DisplayText(row, c);
+    return out;
+}
+
+} // namespace
+
+TEST(HcmXlsx, WorkbookLayout)
+{
+    TempProgramFolder tmp;
+    HcmPack pack = TwoEntryPack();
+    ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
+
+    XlsxReader reader;
+    ASSERT_TRUE(reader.Open(tmp.file("p.xlsx")));
+    EXPECT_EQ(reader.SheetNames(), QStringList{"hcmfs data"});
+    XlsxSheet s;
+    ASSERT_TRUE(reader.ReadSheet(0, s));
+    EXPECT_EQ(s.FirstRow(), 0);
+    EXPECT_EQ(s.RowCount(), 13);
+    EXPECT_EQ(SheetRow(s, 0, 0, 3), (QStringList{"H01", "H01-h", pack.header.GetFld(0).name}));
+    EXPECT_EQ(SheetRow(s, 9, 0, 2), (QStringList{"H10", "15.03.2025"}));
+    const QStringList codes = SheetRow(s, 10, 0, 56);
+    EXPECT_EQ(codes.mid(0, 3), (QStringList{"0A", "1A", "1A1"}));
+    EXPECT_EQ(codes.mid(9, 4), (QStringList{"4B", "4C1", "4C2", "4Z"}));
+    EXPECT_EQ(codes.mid(51, 3), (QStringList{"9Xcpsize", "9Xptxp", "9Xxpsize"}));
+    EXPECT_EQ(codes[54], QString());
+    EXPECT_EQ(pack.xlsxColumns, codes.mid(0, 54));
+
+    const QStringList row = SheetRow(s, 11, 0, 54);
+    EXPECT_EQ(row.mid(0, 3), (QStringList{"TX", "1A-v1", "1A1-v1"}));
+    EXPECT_EQ(row[7], QStringLiteral("01.02.2024"));
+    EXPECT_EQ(row.mid(10, 2), (QStringList{"030E1530", "50N4030"}));
+    EXPECT_EQ(row[12], QStringLiteral("4Z-v1"));
+    EXPECT_EQ(SheetRow(s, 12, 0, 1), QStringList{"RX"});
+    for (int r = 0; r < 13; ++r)
+        for (int c = 0; c < 54; ++c)
+            if (const XlsxCell* cell = s.Cell(r, c)) {
+                EXPECT_EQ(cell->type, XlsxCell::Text) << r << "," << c;
+                EXPECT_FALSE(s.IsBold(r, c));
+            }
+    EXPECT_LT(s.ColumnWidth(0), 0);
+}
+
+TEST(HcmXlsx, SaveThenLoadGivesTheSamePack)
+{
+    TempProgramFolder tmp;
+    HcmPack pack = TwoEntryPack();
+    ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
+    HcmPack back;
+    ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+    EXPECT_EQ(back.fileType, HcmFileType::XLSX);
+    EXPECT_EQ(back.fileName, tmp.file("p.xlsx"));
+    EXPECT_EQ(back.xlsxColumns, pack.xlsxColumns);
+    ExpectSameValues(pack.header, back.header, "header");
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back.entries.keyAt(0), 0);
+    EXPECT_EQ(back.entries.keyAt(1), 1);
+    ExpectSameValues(pack.GetEntry(0), back.GetEntry(0), "entry 0");
+    ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "entry 1");
+}
+
+TEST(HcmXlsx, EveryFieldEmptyAndMultiValueFieldsComeBack)
+{
+    TempProgramFolder tmp;
+    HcmPack pack = TwoEntryPack();
+    HcmEntry& e = pack.GetEntry(0);
+    // Several values, values that look like a list, an empty value, a remark with separators.
+    e.FindFld(QStringLiteral("7A"))->SetValues({"16K0F3E", "8K50F3E"});
+    e.FindFld(QStringLiteral("13Z"))->SetValues({"[x, y]"});
+    e.FindFld(QStringLiteral("9D"))->SetValues({"[\"H\"]"});
+    e.FindFld(QStringLiteral("9H"))->SetValues({""});
+    e.FindFld(QStringLiteral("13X"))->SetValues({"a;b", "\"quoted\"", "line\nbreak"});
+    e.FindFld(QStringLiteral("9Xptcp"))->SetValues({"CP1", "CP2"});
+    e.FindFld(QStringLiteral("2W"))->SetValues({"01.02.2024", "03.04.2025"});
+    e.FindFld(QStringLiteral("9XCPan"))->SetValues({"0", "10", "20"});
+    e.FindFld(QStringLiteral("9XCPat"))->SetValues({"0", "3", "12,5"});
+    e.FindFld(QStringLiteral("9Xcpsize"))->SetValue(QStringLiteral("3"));
+    e.FindFld(QStringLiteral("9Xptxp"))->SetValue(QStringLiteral("XP"));
+    e.FindFld(QStringLiteral("9XXPan"))->SetValues({"0", "90"});
+    e.FindFld(QStringLiteral("9XXPat"))->SetValues({"25", "30"});
+    e.FindFld(QStringLiteral("9Xxpsize"))->SetValue(QStringLiteral("2"));
+    // The second entry has nothing after 4Z: the sheet pads its row with empty cells.
+    HcmEntry& f = pack.GetEntry(1);
+    for (int n = EntryFld::F7A; n <= EntryFld::F9XXPat; ++n)
+        f.FindFld(n)->val.clear();
+    pack.header.FindFld(QStringLiteral("H02"))->SetValues({"two", "values"});
+
+    ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
+    HcmPack back;
+    ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+    ASSERT_EQ(back.GetCount(), 2);
+    ExpectSameValues(pack.header, back.header, "header");
+    ExpectSameValues(pack.GetEntry(0), back.GetEntry(0), "entry 0");
+    // Empty fields of the text-form positions come back as one empty value, as from a text line.
+    const HcmEntry& g = back.GetEntry(1);
+    for (int n = EntryFld::F7A; n <= EntryFld::F9Xptcp; ++n)
+        EXPECT_EQ(g.GetFld(n).val, QStringList{""}) << n;
+    EXPECT_TRUE(g.GetFld(QStringLiteral("9XCPan")).val.isEmpty());
+    EXPECT_TRUE(g.GetFld(QStringLiteral("9Xcpsize")).val.isEmpty());
+    EXPECT_EQ(g.GetFld(QStringLiteral("4Z")).val, QStringList{"4Z-v2"});
+}
+
+TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues)
+{
+    TempProgramFolder tmp;
+    HcmPack pack = TwoEntryPack();
+    HcmEntry& e = pack.GetEntry(0);
+    e.FindFld(QStringLiteral("9XCPan"))->SetValues({"0", "10"});
+    e.FindFld(QStringLiteral("9XCPat"))->SetValues({"0", "3"});
+    e.FindFld(QStringLiteral("9Xcpsize"))->SetValue(QStringLiteral("2"));
+    ASSERT_TRUE(pack.SaveTxt(tmp.file("p.txt")));
+    HcmPack fromTxt;
+    ASSERT_TRUE(fromTxt.LoadTxt(tmp.file("p.txt")));
+    ASSERT_TRUE(fromTxt.SaveXlsx(tmp.file("p.xlsx")));
+    HcmPack fromXlsx;
+    ASSERT_TRUE(fromXlsx.LoadXlsx(tmp.file("p.xlsx")));
+    ExpectSameValues(fromTxt.header, fromXlsx.header, "header");
+    ASSERT_EQ(fromXlsx.GetCount(), 2);
+    ExpectSameValues(fromTxt.GetEntry(0), fromXlsx.GetEntry(0), "entry 0");
+    ExpectSameValues(fromTxt.GetEntry(1), fromXlsx.GetEntry(1), "entry 1");
+    ASSERT_TRUE(fromXlsx.SaveTxt(tmp.file("p2.txt")));
+    EXPECT_EQ(tmp.read("p2.txt"), tmp.read("p.txt"));
+}
+
+TEST(HcmXlsx, PatternCellsAndColumnCodes)
+{
+    HcmPack pack = TwoEntryPack();
+    HcmEntry& e = pack.GetEntry(0);
+    e.FindFld(QStringLiteral("9XCPan"))->SetValues({"0", "10"});
+    e.FindFld(QStringLiteral("9XCPat"))->SetValues({"0", "3"});
+    e.FindFld(QStringLiteral("9Xcpsize"))->SetValue(QStringLiteral("2"));
+    QStringList columns;
+    const QStringList row = e.ToXlsxRow(columns);
+    ASSERT_EQ(row.size(), 58);
+    EXPECT_EQ(columns.mid(51), (QStringList{"9Xcpsize", "9XCPan(0)", "9XCPat(0)", "9XCPan(1)", "9XCPat(1)", "9Xptxp",
+                                            "9Xxpsize"}));
+    EXPECT_EQ(row.mid(51), (QStringList{"2", "0", "0", "10", "3", "9Xptxp-v1", "0"}));
+
+    // Codes built once stay as they are.
+    TempProgramFolder tmp;
+    HcmPack p2 = TwoEntryPack();
+    ASSERT_TRUE(p2.SaveXlsx(tmp.file("a.xlsx")));
+    const QStringList first = p2.xlsxColumns;
+    EXPECT_EQ(first.size(), 54);
+    p2.GetEntry(0).FindFld(QStringLiteral("9XCPan"))->SetValues({"5"});
+    p2.GetEntry(0).FindFld(QStringLiteral("9XCPat"))->SetValues({"1"});
+    ASSERT_TRUE(p2.SaveXlsx(tmp.file("b.xlsx")));
+    EXPECT_EQ(p2.xlsxColumns, first);
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("b.xlsx"), s));
+    EXPECT_EQ(s.DisplayText(10, 52), QStringLiteral("9Xptxp"));
+    EXPECT_EQ(s.DisplayText(11, 52), QStringLiteral("5")); // the entry row carries its own pairs
+}
+
+TEST(HcmXlsx, HandMadeSheets)
+{
+    TempProgramFolder tmp;
+    HcmPack model = TwoEntryPack();
+    QStringList codes;
+    QStringList two = model.GetEntry(0).ToXlsxRow(codes);
+    QStringList one = two;
+    one[10] += one[11];
+    one.removeAt(11);
+    QStringList emptyLat = two;
+    emptyLat[11].clear();
+    QStringList shortLon = two;
+    shortLon[10] = QStringLiteral("30E1530");
+    QStringList header = model.GetEntry(1).ToXlsxRow(codes);
+    header[0] = QStringLiteral("header");
+    QStringList noKind = two;
+    noKind[0].clear();
+
+    auto write = [&](const QString& file, const QList<QStringList>& entryRows, const QStringList& codeRow) {
+        XlsxWriter w(file, QStringLiteral("Sheet1"));
+        // Header rows out of order, one unknown code, one row of two cells only.
+        w.SetText(0, 0, QStringLiteral("H04"));
+        w.SetText(0, 1, QStringLiteral("RUS"));
+        w.SetText(0, 2, QStringLiteral("name"));
+        w.SetText(1, 0, QStringLiteral("H99"));
+        w.SetText(1, 1, QStringLiteral("x"));
+        w.SetText(1, 2, QStringLiteral("y"));
+        w.SetText(2, 0, QStringLiteral("H10"));
+        w.SetText(2, 1, QStringLiteral("01022024"));
+        w.SetText(2, 2, QStringLiteral("date"));
+        for (int c = 0; c < codeRow.size(); ++c)
+            w.SetText(10, c, codeRow[c]);
+        for (int r = 0; r < entryRows.size(); ++r)
+            for (int c = 0; c < entryRows[r].size(); ++c)
+                w.SetText(11 + r, c, entryRows[r][c]);
+        return w.Save();
+    };
+    const QStringList oldCodes = QStringList{"0A", "1A"}; // a code row that does not name 4C1 and 4C2
+    ASSERT_TRUE(write(tmp.file("two.xlsx"), {two, one, emptyLat, shortLon, noKind, header}, codes));
+    ASSERT_TRUE(write(tmp.file("old.xlsx"), {two, one, emptyLat}, oldCodes));
+
+    HcmPack p;
+    ASSERT_TRUE(p.LoadXlsx(tmp.file("two.xlsx")));
+    EXPECT_EQ(p.header.GetFld(QStringLiteral("H04")).val, QStringList{"RUS"});
+    EXPECT_EQ(p.header.GetFld(QStringLiteral("H10")).val, QStringList{"01.02.2024"});
+    EXPECT_TRUE(p.header.GetFld(QStringLiteral("H01")).val.isEmpty());
+    ASSERT_EQ(p.GetCount(), 5); // the row without 0A is dropped
+    const HcmEntry& ref = model.GetEntry(0);
+    ExpectSameValues(ref, p.GetEntry(0), "two cells");
+    ExpectSameValues(ref, p.GetEntry(1), "one joined cell");
+    // An empty or short co-ordinate moves nothing after it.
+    for (int k : {2, 3}) {
+        EXPECT_EQ(p.GetEntry(k).GetFld(QStringLiteral("4Z")).val, QStringList{"4Z-v1"}) << k;
+        EXPECT_EQ(p.GetEntry(k).GetFld(QStringLiteral("13X")).val, QStringList{"13X-v1"}) << k;
+    }
+    EXPECT_EQ(p.GetEntry(3).GetFld(QStringLiteral("4C1")).val, QStringList{"030E1530"});
+    EXPECT_EQ(p.GetEntry(4).type, HcmEntity::HEADER);
+    EXPECT_EQ(p.entries.keyAt(4), 4);
+
+    // Without the code row's hint, the joining follows the co-ordinate forms.
+    HcmPack o;
+    ASSERT_TRUE(o.LoadXlsx(tmp.file("old.xlsx")));
+    ASSERT_EQ(o.GetCount(), 3);
+    ExpectSameValues(ref, o.GetEntry(0), "two cells, old codes");
+    ExpectSameValues(ref, o.GetEntry(1), "one cell, old codes");
+    EXPECT_EQ(o.GetEntry(2).GetFld(QStringLiteral("4Z")).val, QStringList{""}); // moved, as such files always read
+}
+
+TEST(HcmXlsx, FailuresLeaveThePackAndTheFile)
+{
+    TempProgramFolder tmp;
+    HcmPack pack = TwoEntryPack();
+    pack.fileName = QStringLiteral("keep.txt");
+    QString error;
+    EXPECT_FALSE(pack.LoadXlsx(tmp.file("missing.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    tmp.write("bad.xlsx", "PK\x03\x04 broken");
+    EXPECT_FALSE(pack.LoadXlsx(tmp.file("bad.xlsx"), &error));
+    EXPECT_TRUE(error.contains(tmp.file("bad.xlsx")));
+    EXPECT_EQ(pack.GetCount(), 2);
+    EXPECT_EQ(pack.fileName, QStringLiteral("keep.txt"));
+    EXPECT_EQ(pack.header.GetFld(QStringLiteral("H04")).val, QStringList{"H04-h"});
+
+    tmp.write("old.xlsx", "old");
+    pack.GetEntry(0).FindFld(QStringLiteral("13Z"))->SetValue(QString(40000, u'x'));
+    EXPECT_FALSE(pack.SaveXlsx(tmp.file("old.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
+
+    // An empty sheet reads no rows.
+    {
+        XlsxWriter w(tmp.file("empty.xlsx"), QStringLiteral("S"));
+        ASSERT_TRUE(w.Save());
+    }
+    HcmPack e;
+    EXPECT_FALSE(e.LoadXlsx(tmp.file("empty.xlsx")));
+    EXPECT_EQ(e.fileType, HcmFileType::XLSX);
+}
