@@ -1,0 +1,149 @@
+// Workbooks of 10,000 records: an HCM pack saved and loaded (argument: co-polar and cross-polar
+// pattern points per entry, 0 or 18 each, so 54 or 126 cells a row), a
+// station file written as a workbook and converted back to text. Run one benchmark per process
+// (--benchmark_filter) to read its own peak memory in the "peak_MB" counter.
+#include "HcmPack.h"
+#include "Prompter.h"
+#include "StationXlsx.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+double PeakMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+QString EntryLine(int i, int kPairs)
+{
+    static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
+    QStringList v;
+    v << kinds[i % 6] << QString::number(7.1 + (i % 50) * 0.01) << "G" << "A" << "FX" << "CO" << "P" << "01022024"
+      << QString("Station %1").arg(i) << "HRV"
+      << QString("0%1E%2%345N%4%5")
+             .arg(13 + i % 6)
+             .arg(i % 60, 2, 10, QChar('0'))
+             .arg((i * 7) % 60, 2, 10, QChar('0'))
+             .arg(i % 60, 2, 10, QChar('0'))
+             .arg((i * 3) % 60, 2, 10, QChar('0'))
+      << QString::number(100 + i % 900) << "28M0D7W" << "Maker" << "Radio-18" << "STM-1" << "28" << "0" << "30"
+      << "45" << "60" << "60" << "" << "" << "" << "" << "" << "" << "A" << "" << "28" << "10.5" << "" << "123.4"
+      << "-1.5" << "V" << "-140" << "2.5" << "25" << "Remark" << "A" << "15012024" << "20022024"
+      << "HRV2024Z000001001001" << "AntCo" << "ANT-1.2" << "7.1" << "8.5" << "38.5";
+    v << "CP" << QString::number(kPairs);
+    for (int k = 0; k < kPairs; k++)
+        v << QString::number(k * 10) << QString::number(k * 2.5);
+    v << "XP" << QString::number(kPairs);
+    for (int k = 0; k < kPairs; k++)
+        v << QString::number(k * 10) << QString::number(30 + k * 1.5);
+    return v.join(';') + ';';
+}
+
+HcmPack MakePack(int pairs)
+{
+    HcmPack pack;
+    pack.header.FromTxt(QStringLiteral("1;Benchmark;F;HRV;;;;;10000;07032024;"));
+    const HCMFS::HcmEntry fresh;
+    for (int i = 0; i < kRecords; ++i) {
+        HCMFS::HcmEntry e(fresh);
+        e.FromTxt(EntryLine(i, pairs));
+        pack.entries.insert(i, std::move(e));
+    }
+    return pack;
+}
+
+StationFile MakeStations()
+{
+    StationFile file;
+    file.header.H01 = "01";
+    file.header.H02 = "Benchmark stations";
+    file.header.H09 = QByteArray::number(kRecords).rightJustified(6, '0');
+    file.header.H10 = "17122026";
+    for (int i = 0; i < kRecords; ++i) {
+        StationRecord r;
+        for (const StationFieldDef& f : StationRecordFields())
+            r.*f.member = QByteArray(f.width, ' ');
+        r.f1A = QByteArray::number(100 + i * 0.0125, 'f', 5).rightJustified(11) + 'M';
+        r.f1Y = QByteArray::number(145 + i * 0.0125, 'f', 5).rightJustified(11) + 'M';
+        r.f2C = "01012025";
+        r.f4A = (i % 3 ? QByteArray("Station ") : QByteArray("Станція ")) + QByteArray::number(i);
+        r.f4B = "UKR";
+        r.f4C = "030E300050N1500";
+        r.f4D = "   25";
+        r.f7A = "16K0F3EJN";
+        r.f8B1 = "  17.0";
+        r.f9A = QByteArray::number(i % 360);
+        r.f13Z = "Remark " + QByteArray::number(i);
+        r.f13X = "REF" + QByteArray::number(i);
+        file.stations.append(r);
+    }
+    return file;
+}
+
+class SilentPrompter : public Prompter {
+public:
+    int Ask(PromptKind, const QString&, const QString&, const QStringList&) override { return 0; }
+};
+
+void BM_HcmXlsxSave(benchmark::State& state)
+{
+    HcmPack pack = MakePack(int(state.range(0)));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        pack.xlsxColumns.clear();
+        if (!pack.SaveXlsx(dir.path() + "/pack.xlsx"))
+            state.SkipWithError("save failed");
+    }
+    state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_HcmXlsxSave)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HcmXlsxLoad(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    {
+        HcmPack pack = MakePack(int(state.range(0)));
+        pack.SaveXlsx(dir.path() + "/pack.xlsx");
+    }
+    for (auto _ : state) {
+        HcmPack pack;
+        if (!pack.LoadXlsx(dir.path() + "/pack.xlsx") || pack.GetCount() != kRecords)
+            state.SkipWithError("load failed");
+    }
+    state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_HcmXlsxLoad)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StationXlsxWrite(benchmark::State& state)
+{
+    const StationFile file = MakeStations();
+    QTemporaryDir dir;
+    for (auto _ : state)
+        if (!WriteStationFileXlsx(dir.path() + "/st.xlsx", file))
+            state.SkipWithError("write failed");
+    state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_StationXlsxWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StationXlsxToTxt(benchmark::State& state)
+{
+    SilentPrompter silent;
+    SetPrompter(&silent);
+    QTemporaryDir dir;
+    WriteStationFileXlsx(dir.path() + "/st.xlsx", MakeStations());
+    for (auto _ : state)
+        if (!ConvertStationXlsxToTxt(dir.path() + "/st.xlsx", dir.path() + "/st.txt"))
+            state.SkipWithError("conversion failed");
+    SetPrompter(nullptr);
+    state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_StationXlsxToTxt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

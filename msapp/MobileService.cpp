@@ -1,0 +1,206 @@
+#include "MobileService.h"
+
+#include "Editors.h"
+#include "FileChooser.h"
+#include "Layout.h"
+#include "ModalRun.h"
+#include "MsAboutDlg.h"
+#include "Null.h"
+#include "Program.h"
+#include "Prompter.h"
+#include "StationDropList.h"
+#include "StationEditorActions.h"
+#include "VelantraImages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+// The program always paints with the light colours, whatever the desktop's colour scheme.
+void UseLightColours() {
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+} // namespace
+
+MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
+    SetDefaultPromptTitle(QStringLiteral("Velantra"));
+    statusFont = QApplication::font();
+    statusFont.setPixelSize(22);
+    statusInk = QColor(94, 33, 41);
+    UseLightColours();
+
+    PrepareSettings();
+    LoadSettings(settings);
+    refListFolder = RefListFolderPath();
+    testListFolder = TestListFolderPath();
+    ApplySettings();
+    PrepareResultLayouts();
+
+    if (!QFileInfo(settings.countriesFile).isFile()) {
+        PromptError(QStringLiteral("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
+        startFailed = true;
+        return;
+    }
+
+    openStationSel.types = settings.openTypes;
+    saveStationSel.types = settings.saveTypes;
+
+    MainMenu(*menuBar());
+
+    // The layout's tab control, then stretched over the whole client area.
+    auto *lay = new LayoutPlacer(&central, 464, 276, LayoutPlacer::NoSize);
+    lay->Add(&mainTab, LeftPos(12, 232), TopPos(16, 132));
+    lay->SetPlace(&mainTab, HSizePos(0, 0), VSizePos(0, 0));
+    setCentralWidget(&central);
+    setWindowTitle(QStringLiteral("Velantra version ") + QLatin1String(ProgramVersion));
+    setWindowIcon(QIcon(QPixmap::fromImage(Images::icon96x96())));
+    setMinimumSize(800, 600);
+    resize(1400, 800);
+
+    mainTab.addTab(&testTab, QStringLiteral("Test List"));
+    mainTab.addTab(&refTab, QStringLiteral("Reference List"));
+    mainTab.addTab(&mapsTab, QStringLiteral("Maps"));
+    mainTab.addTab(&p2pTab, QStringLiteral("Calculations Point to Point"));
+    mainTab.addTab(&lineTab, QStringLiteral("Calculations Line"));
+    mainTab.addTab(&cbrTab, QStringLiteral("Calculations CBR"));
+    mainTab.addTab(&combineTab, QStringLiteral("Combine results"));
+    mainTab.setCurrentIndex(0);
+    mainTab.tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { height: 30px; font-size: 18px; padding: 0 10px; }"
+                       "QTabBar::tab:selected { background: rgb(255,255,150); }"));
+    UseLightColours();
+
+    settingsWindow.setWindowTitle(QStringLiteral("Settings"));
+    stationEditor.setWindowTitle(QStringLiteral("Station Editor"));
+    stationEditor.resize(LayoutPx(QSize(1100, 607)));
+    stationEditor.setMinimumSize(LayoutPx(QSize(1100, 607)));
+
+    PrepareMapTree();
+    PrepareStationsLists();
+    ReloadStations();
+    PrepareStationEditor();
+    FillEditorDefaults();
+    SetDateFieldFormat(u'/', "dmy");
+}
+
+MobileService::~MobileService() = default;
+
+// ---------------------------------------------------------------- settings
+
+void MobileService::PrepareSettings() {
+    settingsWindow.setParent(this, settingsWindow.windowFlags() | Qt::Dialog);
+    settingsWindow.setModal(true);
+    connect(&settingsWindow.BtnBorderPath, &QPushButton::clicked, this, [this] {
+        BrowseFolder(settings.borderPath, QStringLiteral("Choose folder with Borders [*.ALL; *.000 etc.]"));
+    });
+    connect(&settingsWindow.BtnMorphoPath, &QPushButton::clicked, this, [this] {
+        BrowseFolder(settings.morphoPath, QStringLiteral("Choose folder with MORPHO maps [*.33M *.63M]"));
+    });
+    connect(&settingsWindow.BtnTopoPath, &QPushButton::clicked, this, [this] {
+        BrowseFolder(settings.topoPath, QStringLiteral("Choose folder with TOPO maps [*.33E *.63E]"));
+    });
+    connect(&settingsWindow.Accept, &QPushButton::clicked, this, [this] {
+        int km = settingsWindow.EdMaxCalcDistKm.Value();
+        // Out of range counts as no value; the runs clamp the distance when they use it.
+        if (IsNull(km) || km < kMinCalcDistKm || km > kMaxCalcDistKm)
+            km = NullInt;
+        settings.maxCalcDistKm = km;
+        SaveSettings(settings);
+        settingsWindow.done(QDialog::Accepted);
+    });
+    connect(&settingsWindow.Deny, &QPushButton::clicked, this,
+            [this] { settingsWindow.done(QDialog::Rejected); });
+}
+
+void MobileService::BrowseFolder(QString &folder, const QString &title) {
+    const QString chosen = ChooseFolder(title, folder);
+    if (chosen.isEmpty())
+        return;
+    QString problem;
+    const QString value = FolderChoiceToSetting(chosen, &problem);
+    if (value.isEmpty()) {
+        PromptExclamation(problem);
+        return;
+    }
+    folder = value;
+    ApplySettings();
+}
+
+void MobileService::ApplySettings() {
+    settingsWindow.EdBorderPath.SetValue(settings.borderPath);
+    settingsWindow.EdTopoPath.SetValue(settings.topoPath);
+    settingsWindow.EdMorphoPath.SetValue(settings.morphoPath);
+    settings.maxCalcDistKm = ClampCalcDistKm(settings.maxCalcDistKm);
+    settingsWindow.EdMaxCalcDistKm.SetValue(settings.maxCalcDistKm);
+
+    MapFolders &map = MapData();
+    const bool changed = !SameFolderPath(map.borderFolder, settings.borderPath) ||
+                         !SameFolderPath(map.morphoFolder, settings.morphoPath) ||
+                         !SameFolderPath(map.topoFolder, settings.topoPath);
+    map.borderFolder = settings.borderPath;
+    map.countriesFile = settings.countriesFile;
+    map.morphoFolder = settings.morphoPath;
+    map.topoFolder = settings.topoPath;
+    // The map's terrain reader takes topoPath and morphoPath here once the Maps tab has its map.
+    SaveSettings(settings);
+    if (changed) {
+        map.LoadBorders();
+        map.LoadCountries();
+        map.LoadTerrainTiles();
+    }
+}
+
+void MobileService::PrepareResultLayouts() {
+    // The Line tab is prepared first; its country list needs the country file.
+    PrepareCountriesList();
+}
+
+void MobileService::PrepareCountriesList() {
+    EnsureCountriesFile(settings);
+    if (lineLandTo)
+        LoadDropListFromFile(settings.countriesFile, *lineLandTo);
+}
+
+// ---------------------------------------------------------------- hooks filled by later tabs
+
+void MobileService::PrepareMapTree() {}
+
+void MobileService::UpdateMapTree() {}
+
+void MobileService::ClearAllResults() {
+    hasP2pResults = false;
+    hasLineResults = false;
+    hasCbrResults = false;
+}
+
+void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }
+
+void MobileService::FillEditorDefaults() { stationEditor.FillEditorDefaults(); }
+
+void MobileService::EditListStation(bool isRef, int row) {
+    QString path;
+    int index = 0;
+    FindListStation(stationItems, isRef ? kEditorRefList : kEditorTestList, row, path, index);
+    if (stationEditor.OpenStationEditor(path, index))
+        RunModal(stationEditor);
+}
+
+// ---------------------------------------------------------------- menu and About
+
+void MobileService::MainMenu(QMenuBar &bar) {
+    bar.clear();
+    bar.addAction(QStringLiteral("Paths"), this, [this] {
+        RunModal(settingsWindow);
+        settingsWindow.close();
+    });
+    bar.addAction(QStringLiteral("About"), this, [this] { ShowAbout(); });
+    bar.addAction(QStringLiteral("Exit"), this, [this] { close(); });
+}
+
+void MobileService::ShowAbout() {
+    AboutDlg about(this);
+    RunModal(about);
+}

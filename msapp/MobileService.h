@@ -1,0 +1,113 @@
+#pragma once
+// Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
+// Editor. It owns all of the program's state for the program's lifetime.
+#include "MapFolders.h"
+#include "SettingsData.h"
+#include "SettingsWindow.h"
+#include "StationEditor.h"
+#include "StationFile.h"
+#include "StationListTabs.h"
+#include "StationLists.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTabWidget>
+
+class QMenuBar;
+
+inline constexpr const char *ProgramVersion = "1.20";
+
+// What the program's file selectors keep between their runs: the file types they offer, in the
+// settings' form (one "description\tmasks" entry a line).
+struct StationSelector {
+    QString types;
+};
+
+class MobileService : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MobileService(QWidget *parent = nullptr);
+    ~MobileService() override;
+
+    // True when the start-up found no country list; the window must not be shown then.
+    bool StartFailed() const { return startFailed; }
+
+    // Settings.
+    void PrepareSettings();
+    void ApplySettings();
+    void PrepareCountriesList();
+    void PrepareResultLayouts();
+    // The map data the settings feed.
+    MapFolders &MapData() { return mapData; }
+
+    // Station lists.
+    void PrepareStationsLists();
+    void ReloadStations();
+    void RebuildStationItems();
+    QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
+    QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
+    QTableWidget &ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+
+    // The list buttons.
+    void ListOpen(bool isRef);
+    void ListSave(bool isRef);
+    void ListAddNew(bool isRef);
+    void ListDeleteAll(bool isRef);
+    void ListAppend(bool isRef);
+    void ListCopySelected(bool isRef);
+    void ListDeleteOne(bool isRef);
+
+    // Hooks of the Maps tab, the result tabs and the Station Editor, which fill them.
+    void PrepareMapTree();
+    void UpdateMapTree();
+    void ClearAllResults();
+    void PrepareStationEditor();
+    void FillEditorDefaults();
+    void EditListStation(bool isRef, int row);
+
+    // Menu and About.
+    void MainMenu(QMenuBar &bar);
+    void ShowAbout();
+
+    // Members, in construction order.
+    QStringList debugFiles;
+    bool hasP2pResults = false;
+    bool hasLineResults = false;
+    bool hasCbrResults = false;
+    QString refListFolder;
+    QString testListFolder;
+    QStringList refFiles;
+    QStringList testFiles;
+    QList<StationItem> stationItems;
+    QWidget central;
+    QTabWidget mainTab;
+    StationsTabDlg refTab;
+    StationsTestDlg testTab;
+    // The Maps and result tabs are built by their own windows; until then their pages stay empty.
+    QWidget mapsTab;
+    QWidget p2pTab;
+    QWidget lineTab;
+    QWidget cbrTab;
+    QWidget combineTab;
+    QFont statusFont;
+    QColor statusInk;
+    SettingsWindow settingsWindow;
+    StationSelector openStationSel;
+    StationSelector saveStationSel;
+    StationSelector folderSel;
+    SettingsData settings;
+    MapFolders mapData;
+    StationFile stationFile;
+    StationEditor stationEditor;
+    // The Line tab's country list; the Line tab sets it when it is built.
+    QComboBox *lineLandTo = nullptr;
+
+private:
+    void BrowseFolder(QString &folder, const QString &title);
+    bool startFailed = false;
+};

@@ -1,0 +1,98 @@
+#include "VelantraImages.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace {
+// A mast on a hill with radio waves on both sides, on a rounded blue tile.
+QImage DrawIcon() {
+    QImage img(96, 96, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient sky(0, 0, 0, 96);
+    sky.setColorAt(0, QColor(52, 120, 196));
+    sky.setColorAt(1, QColor(24, 64, 128));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(2, 2, 92, 92), 16, 16);
+
+    QPainterPath hill;
+    hill.moveTo(2, 82);
+    hill.cubicTo(26, 62, 70, 62, 94, 82);
+    hill.lineTo(94, 78);
+    hill.lineTo(94, 94);
+    hill.lineTo(2, 94);
+    hill.closeSubpath();
+    p.save();
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, 92, 92), 16, 16);
+    p.setClipPath(tile);
+    p.setBrush(QColor(86, 160, 80));
+    p.drawPath(hill);
+    p.restore();
+
+    QPen mast(QColor(235, 235, 235), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(mast);
+    p.drawLine(QPointF(48, 28), QPointF(36, 72));
+    p.drawLine(QPointF(48, 28), QPointF(60, 72));
+    p.setPen(QPen(QColor(235, 235, 235), 2.5));
+    p.drawLine(QPointF(42, 50), QPointF(54, 50));
+    p.drawLine(QPointF(39, 62), QPointF(57, 62));
+    p.drawLine(QPointF(42, 50), QPointF(57, 62));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 214, 64));
+    p.drawEllipse(QPointF(48, 26), 6, 6);
+
+    p.setBrush(Qt::NoBrush);
+    for (int i = 1; i <= 3; ++i) {
+        const double r = 8 + 7 * i;
+        p.setPen(QPen(QColor(255, 214, 64, 255 - 55 * i), 3, Qt::SolidLine, Qt::RoundCap));
+        const QRectF box(48 - r, 26 - r, 2 * r, 2 * r);
+        p.drawArc(box, -40 * 16, 80 * 16);
+        p.drawArc(box, 140 * 16, 80 * 16);
+    }
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+using ListLookup = std::function<QImage(const QString &)>;
+QHash<QString, ListLookup> &Registry() {
+    static QHash<QString, ListLookup> lists;
+    return lists;
+}
+} // namespace
+
+QImage Images::icon96x96() {
+    static const QImage icon = DrawIcon();
+    return icon;
+}
+
+QString Images::GetId(int index) {
+    return index == I_icon96x96 ? QStringLiteral("icon96x96") : QString();
+}
+
+QImage Images::Get(int index) {
+    return index == I_icon96x96 ? icon96x96() : QImage();
+}
+
+QImage Images::Get(const QString &id) {
+    for (int i = 0; i < COUNT; ++i)
+        if (GetId(i) == id)
+            return Get(i);
+    return QImage();
+}
+
+void Images::Register() {
+    Registry().insert(QStringLiteral("Images"), [](const QString &id) { return Images::Get(id); });
+}
+
+QImage RegisteredImage(const QString &list, const QString &id) {
+    auto it = Registry().constFind(list);
+    return it == Registry().constEnd() ? QImage() : (*it)(id);
+}

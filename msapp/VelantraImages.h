@@ -1,0 +1,20 @@
+#pragma once
+// The program's image list "Images": one image, icon96x96 (96 x 96, with alpha), drawn in code.
+#include <QImage>
+#include <QString>
+
+class Images {
+public:
+    enum { I_icon96x96 = 0, COUNT };
+    static QImage icon96x96();
+    static int GetCount() { return COUNT; }
+    static QString GetId(int index);
+    // A null image for an index or a name that the list does not hold.
+    static QImage Get(int index);
+    static QImage Get(const QString &id);
+    // Registers the list under the name "Images" (done at start; repeating it does no harm).
+    static void Register();
+};
+
+// An image of a registered list, looked up by the list's and the image's name; null when unknown.
+QImage RegisteredImage(const QString &list, const QString &id);

@@ -1,0 +1,22 @@
+// Velantra: co-ordination of mobile-service stations by the HCM method.
+#include "MobileService.h"
+#include "VelantraImages.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    // QApplication takes the numeric locale from the environment; numbers are read and written in
+    // the C form everywhere (files, workbooks, the engine's records).
+    std::setlocale(LC_NUMERIC, "C");
+    // Qt keeps its texts in UTF-8 already; file names and station texts are decoded as UTF-8.
+    QApplication::setApplicationName(QStringLiteral("Velantra"));
+    Images::Register();
+
+    MobileService window;
+    if (window.StartFailed())
+        return 1;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,171 @@
+#include "SettingsData.h"
+
+#include "Null.h"
+#include "Program.h"
+#include "SaveFile.h"
+#include "Scan.h"
+#include "Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString SettingsIniPath() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("settings.ini"));
+}
+
+QString ConfiguredCountriesFile() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("Files/ListOfCountries.txt"));
+}
+
+QString FallbackCountriesFile() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("file/ListOfCountries.txt"));
+}
+
+int ClampCalcDistKm(int km) {
+    if (IsNull(km) || km < kMinCalcDistKm)
+        return kMinCalcDistKm;
+    return km > kMaxCalcDistKm ? kMaxCalcDistKm : km;
+}
+
+namespace {
+// The lines of the file: each ends at a line feed, a carriage return before it is dropped.
+QStringList SplitIniLines(const QByteArray &bytes) {
+    QList<QByteArray> parts = bytes.split('\n');
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    QStringList lines;
+    for (QByteArray &p : parts) {
+        if (p.endsWith('\r'))
+            p.chop(1);
+        lines << QString::fromUtf8(p);
+    }
+    return lines;
+}
+
+QString ExistingFolderOrProgram(const QString &line) {
+    if (!line.isEmpty() && QFileInfo(line).isDir())
+        return line;
+    return ProgramFolder();
+}
+} // namespace
+
+void LoadSettings(SettingsData &s) {
+    QFile f(SettingsIniPath());
+    if (f.open(QIODevice::ReadOnly)) {
+        QStringList lines = SplitIniLines(f.readAll());
+        auto line = [&](int i) { return i < lines.size() ? lines[i] : QString(); };
+        s.topoPath = ExistingFolderOrProgram(line(0));
+        s.morphoPath = ExistingFolderOrProgram(line(1));
+        s.borderPath = ExistingFolderOrProgram(line(2));
+        s.stationFolder = ExistingFolderOrProgram(line(3));
+        QString dist = line(4);
+        if (dist.isEmpty())
+            dist = QStringLiteral("500");
+        s.maxCalcDistKm = ScanInt(dist);
+    }
+    // Only reached without a readable settings.ini: the folders above are never left empty. The
+    // map folders then default to a Maps folder beside the program.
+    const QString maps = AppendFileName(ProgramFolder(), QStringLiteral("Maps/"));
+    if (s.topoPath.isEmpty())
+        s.topoPath = maps + QStringLiteral("Topo/");
+    if (s.morphoPath.isEmpty())
+        s.morphoPath = maps + QStringLiteral("Morpho/");
+    if (s.borderPath.isEmpty())
+        s.borderPath = maps + QStringLiteral("Border/");
+    if (s.stationFolder.isEmpty())
+        s.stationFolder = ProgramFolder();
+    s.maxCalcDistKm = ClampCalcDistKm(s.maxCalcDistKm);
+    s.countriesFile = ConfiguredCountriesFile();
+}
+
+QByteArray SettingsIniBytes(const SettingsData &s) {
+    QByteArray out;
+    for (const QString &line : {s.topoPath, s.morphoPath, s.borderPath, s.stationFolder})
+        out += line.toUtf8() + "\r\n";
+    if (!IsNull(s.maxCalcDistKm))
+        out += QByteArray::number(s.maxCalcDistKm);
+    out += "\r\n";
+    return out;
+}
+
+bool SaveSettings(const SettingsData &s) {
+    return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
+}
+
+QString AddTrailingBackslash(const QString &path) {
+    if (path.size() < 2 || path.endsWith(u'/'))
+        return path;
+    return path + u'/';
+}
+
+bool SameFolderPath(const QString &a, const QString &b) {
+    auto norm = [](const QString &p) {
+        QString c = QDir::cleanPath(QDir::current().absoluteFilePath(p.isEmpty() ? QStringLiteral(".") : p));
+        while (c.size() > 1 && c.endsWith(u'/'))
+            c.chop(1);
+        return c;
+    };
+    return norm(a) == norm(b);
+}
+
+QString FolderChoiceToSetting(const QString &chosen, QString *problem) {
+    QString folder = AddTrailingBackslash(chosen);
+    if (Utf8Width(folder) > kEngineFolderFieldBytes) {
+        if (problem)
+            *problem =
+                QStringLiteral("The folder path is too long (%1 bytes); the calculation accepts at most %2 "
+                               "bytes. Choose a folder with a shorter path.\n%3")
+                    .arg(Utf8Width(folder))
+                    .arg(kEngineFolderFieldBytes)
+                    .arg(folder);
+        return QString();
+    }
+    return folder;
+}
+
+QString FileTypesToFilters(const QString &types) {
+    static const QRegularExpression maskSeparators(QStringLiteral("[;,\\s]+"));
+    static const QRegularExpression trailingMasks(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    QStringList filters;
+    for (const QString &line : types.split(u'\n', Qt::SkipEmptyParts)) {
+        const int tab = line.indexOf(u'\t');
+        QString description = TrimBoth(tab < 0 ? line : line.left(tab));
+        const QStringList masks =
+            (tab < 0 ? QString() : line.mid(tab + 1)).split(maskSeparators, Qt::SkipEmptyParts);
+        if (masks.isEmpty())
+            continue;
+        // The descriptions name their masks already; the dialog shows the masks once.
+        description.remove(trailingMasks);
+        filters << description + QStringLiteral(" (") + masks.join(u' ') + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+const QStringList &BuiltInCountryCodes() {
+    static const QStringList codes = {"AFS", "ZA1", "AGL", "AO1", "ALG", "BDI", "BEN", "BFA", "BOT", "CAF",
+                                      "CME", "COD", "COG", "COM", "CPV", "CTI", "DJI", "EGY", "ERI", "ETH",
+                                      "GAB", "GHA", "GMB", "GNB", "GNE", "GQ1", "GUI", "KEN", "LBR", "LBY",
+                                      "LSO", "MAU", "MDG", "MLI", "MOZ", "MRC", "MTN", "MWI", "NGR", "NIG",
+                                      "NMB", "RRW", "SDN", "SEN", "SEY", "SOM", "SRL", "SSD", "STP", "SWZ",
+                                      "TCD", "TGO", "TUN", "TZA", "TZ1", "UGA", "ZMB", "ZWE"};
+    return codes;
+}
+
+bool WriteBuiltInCountryList(const QString &path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QByteArray out;
+    for (const QString &code : BuiltInCountryCodes())
+        out += code.toLatin1() + '\n';
+    return SaveFileAtomic(path, out);
+}
+
+void EnsureCountriesFile(SettingsData &s) {
+    if (QFileInfo(s.countriesFile).isFile())
+        return;
+    const QString fallback = FallbackCountriesFile();
+    // Nothing to report when the copy cannot be written: the caller's existence check tells.
+    WriteBuiltInCountryList(fallback);
+    s.countriesFile = fallback;
+}

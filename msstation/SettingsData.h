@@ -1,0 +1,66 @@
+#pragma once
+// Velantra's settings: settings.ini beside the program (five positional lines) and the country
+// list with its built-in fallback. Logic only; the Settings window wires these to its controls.
+#include <QString>
+#include <QStringList>
+
+struct SettingsData {
+    QString topoPath;
+    QString morphoPath;
+    QString borderPath;
+    int maxCalcDistKm = 0;
+    QString countriesFile;
+    // One entry a line: description, tab, masks.
+    QString saveTypes = QStringLiteral("Station Txt format (*.txt)\t*.txt\nStation JSON format(*.json) "
+                                       "\t*.json\nStation Excel (*.xlsx)\t*.xlsx");
+    QString openTypes = QStringLiteral("Station in TXT, JSON, Excel formats (*.txt; *.json; *.xlsx)\t*.txt; "
+                                       "*.json; *.xlsx\n");
+    // Start folder of the station-file dialogs: the folder of the file chosen last.
+    QString stationFolder;
+};
+
+// A file-type list ("description\tmasks" a line, masks separated by ";", "," or blanks) in the
+// file dialogs' form: "description (*.a *.b)" entries joined by ";;".
+QString FileTypesToFilters(const QString &types);
+
+// The engine input record holds each data folder in a 256-byte field (255 bytes and NUL); a longer
+// path would reach the engine cut and name another folder, so the Settings window refuses it.
+constexpr int kEngineFolderFieldBytes = 255;
+
+// Limits of the maximum calculation distance.
+constexpr int kMinCalcDistKm = 200;
+constexpr int kMaxCalcDistKm = 999;
+
+QString SettingsIniPath();
+// Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
+void LoadSettings(SettingsData &s);
+// Writes the five lines, each ending in CR LF; false when the file could not be written.
+bool SaveSettings(const SettingsData &s);
+// The exact bytes SaveSettings writes.
+QByteArray SettingsIniBytes(const SettingsData &s);
+
+// 200..999; the integer null counts as below 200.
+int ClampCalcDistKm(int km);
+
+// Appends the folder separator ("/" here) unless the path is shorter than 2 characters or
+// already ends in one.
+QString AddTrailingBackslash(const QString &path);
+
+// Whether two folder paths name the same folder: both made absolute against the current folder,
+// "." and ".." resolved, a trailing separator dropped. Letter case counts, as the file system's does.
+bool SameFolderPath(const QString &a, const QString &b);
+
+// The folder a Browse choice stores: the chosen path with a trailing separator. Empty, with
+// `problem` set to the message to show, when the path does not fit the engine's folder field.
+QString FolderChoiceToSetting(const QString &chosen, QString *problem);
+
+// The country list the settings name, and the fallback copy written when that one is missing.
+QString ConfiguredCountriesFile();
+QString FallbackCountriesFile();
+// The 58 built-in country codes, in their order.
+const QStringList &BuiltInCountryCodes();
+// Writes the built-in codes, each followed by a line feed, creating the folder when missing.
+bool WriteBuiltInCountryList(const QString &path);
+// Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
+// list to the fallback file and points countriesFile at it (whether or not the writing worked).
+void EnsureCountriesFile(SettingsData &s);

@@ -1,0 +1,203 @@
+#include "StationConvert.h"
+
+#include "Format.h"
+#include "Null.h"
+#include "Scan.h"
+#include "Text.h"
+#include "Tr.h"
+
+#include <QFile>
+
+#include <charconv>
+#include <cmath>
+
+QByteArray JustifyText(const QByteArray &text, int width, bool leftJustify) {
+    if (text.size() >= width)
+        return text;
+    const QByteArray pad(width - text.size(), ' ');
+    return leftJustify ? text + pad : pad + text;
+}
+
+QString JustifyText(const QString &text, int width, bool leftJustify) {
+    const int have = Utf8Width(text);
+    if (have >= width)
+        return text;
+    const QString pad(width - have, u' ');
+    return leftJustify ? text + pad : pad + text;
+}
+
+namespace {
+// A part of the coordinate text; bytes beyond the end are an empty part (the null).
+double Part(const QByteArray &text, int offset, int width) {
+    if (offset >= text.size())
+        return NullDouble;
+    return ScanDouble(text.constData() + offset, int(std::min<qsizetype>(width, text.size() - offset)));
+}
+
+double Angle(const QByteArray &text, int degOffset, int degWidth, int letterOffset, char negLetter) {
+    const double v = Part(text, degOffset, degWidth) + Part(text, degOffset + degWidth + 1, 2) / 60 +
+                     Part(text, degOffset + degWidth + 3, 2) / 3600;
+    // Negating the null would turn "no position" into +infinity, which callers take for a value.
+    if (IsNull(v) || std::isnan(v))
+        return NullDouble;
+    if (letterOffset < text.size() && (text[letterOffset] & ~0x20) == negLetter)
+        return -v;
+    return v;
+}
+
+// |v| as degrees (degDigits digits, more when needed), the hemisphere letter, minutes and seconds;
+// the seconds are rounded and carried into the minutes and the degrees.
+QByteArray Dms(double v, int degDigits, char letter) {
+    long long d = static_cast<long long>(v);
+    const double m1 = (v - double(d)) * 60;
+    long long m = static_cast<long long>(m1);
+    long long s = std::llround((m1 - double(m)) * 60);
+    if (s >= 60) {
+        s -= 60;
+        m += 1;
+    }
+    if (m >= 60) {
+        m -= 60;
+        d += 1;
+    }
+    return QByteArray::number(d).rightJustified(degDigits, '0') + letter +
+           QByteArray::number(m).rightJustified(2, '0') + QByteArray::number(s).rightJustified(2, '0');
+}
+} // namespace
+
+QPointF HcmToLonLat(const QByteArray &text) {
+    return QPointF(Angle(text, 0, 3, 3, 'W'), Angle(text, 8, 2, 10, 'S'));
+}
+
+QPointF HcmToLonLat(const QString &text) {
+    return HcmToLonLat(text.toUtf8());
+}
+
+QByteArray LonLatToHcm(double lon, double lat) {
+    // Beyond this no position is meant, and the integer parts would not be representable.
+    if (!std::isfinite(lon) || !std::isfinite(lat) || std::fabs(lon) > 1e6 || std::fabs(lat) > 1e6)
+        return QByteArray(15, ' ');
+    return Dms(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') + Dms(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
+}
+
+QByteArray LonLatToHcm(const QPointF &lonLat) {
+    return LonLatToHcm(lonLat.x(), lonLat.y());
+}
+
+double FreqToMHz(const QByteArray &field) {
+    QByteArray text = field.toUpper();
+    double factor = 1;
+    if (text.contains('M'))
+        text.replace("M", "");
+    if (text.contains('K')) {
+        text.replace("K", "");
+        factor = 0.001;
+    }
+    if (text.contains('G')) {
+        text.replace("G", "");
+        factor = 1000;
+    }
+    text.replace(" ", "");
+    if (text.isEmpty())
+        return 0;
+    const double v = ScanDouble(text);
+    return IsNull(v) ? NullDouble : v * factor;
+}
+
+double FreqToMHz(const QString &text) {
+    return FreqToMHz(text.toUtf8());
+}
+
+namespace {
+enum class Typed { Blank, Number };
+
+// The typed text as the standard string-to-double conversion reads it (longest number prefix),
+// in the C locale whatever the process locale is. Empty, "-" and no number give Blank.
+Typed ReadTyped(const QString &text, double &value) {
+    const QByteArray t = TrimBoth(text).toUtf8();
+    if (t.isEmpty() || t == "-")
+        return Typed::Blank;
+    const char *b = t.constData();
+    const char *e = b + t.size();
+    if (*b == '+' && b + 1 < e && b[1] != '-' && b[1] != '+')
+        b++;
+    const auto r = std::from_chars(b, e, value);
+    if (r.ec != std::errc() || !std::isfinite(value))
+        return Typed::Blank;
+    return Typed::Number;
+}
+
+QByteArray Refuse(const QString &text, const char *code, int width, QString *error) {
+    if (error)
+        *error = tr_("The value %1 does not fit field %2 (%3 characters)")
+                     .arg(TrimBoth(text), QString::fromLatin1(code))
+                     .arg(width);
+    return QByteArray();
+}
+} // namespace
+
+QByteArray FormatFreqField(const QString &text, QString *error, const char *code) {
+    double v;
+    if (ReadTyped(text, v) == Typed::Blank)
+        return QByteArray(11, ' ');
+    const QByteArray s = FormatFixed(v, 5).toLatin1();
+    if (s.size() > 11)
+        return Refuse(text, code, 11, error);
+    return JustifyText(s, 11, false);
+}
+
+QByteArray FormatPowerField(const QString &text, QString *error) {
+    double v;
+    if (ReadTyped(text, v) == Typed::Blank)
+        return QByteArray(6, ' ');
+    // The sign has its own byte, so the magnitude has five.
+    const QByteArray a = FormatFixed(std::fabs(v), 1).toLatin1();
+    if (a.size() > 5)
+        return Refuse(text, "8B1", 6, error);
+    return (v < 0 ? "-" : "+") + JustifyText(a, 5, false);
+}
+
+QByteArray FormatAzimuthField(const QString &text, QString *error) {
+    double v;
+    if (ReadTyped(text, v) == Typed::Blank)
+        return QByteArray(5, ' ');
+    const QByteArray s = FormatFixed(v, 2).toLatin1();
+    // Cutting may drop decimals, never a digit of the integer part.
+    if (s.indexOf('.') > 5)
+        return Refuse(text, "9A", 5, error);
+    return JustifyText(s.left(5), 5, false);
+}
+
+QByteArray FormatElevationField(const QString &text, QString *error) {
+    double v;
+    if (ReadTyped(text, v) == Typed::Blank)
+        return QByteArray(5, ' ');
+    QByteArray s = JustifyText(FormatFixed(std::fabs(v), 1).toLatin1(), 5, false);
+    // The minus takes the first byte, which must be a pad space, not a digit.
+    if (s.size() > 5 || (v < 0 && s[0] != ' '))
+        return Refuse(text, "9B", 5, error);
+    if (v < 0)
+        s[0] = '-';
+    return s;
+}
+
+bool ReadDropListLines(const QString &path, QStringList &lines, QString *message) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (message)
+            *message = QStringLiteral("Failed to open file: ") + path;
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    f.close();
+    lines.clear();
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        lines << QString::fromUtf8(TrimBoth(data.mid(start, end - start)));
+        start = end + 1;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#include "StationDropList.h"
+
+#include "Prompter.h"
+#include "StationConvert.h"
+
+#include <QComboBox>
+
+void LoadDropListFromFile(const QString &path, QComboBox &list) {
+    QStringList lines;
+    QString message;
+    if (!ReadDropListLines(path, lines, &message)) {
+        PromptOK(message);
+        return;
+    }
+    list.clear();
+    for (const QString &line : lines)
+        list.addItem(line, line);
+}

@@ -1,0 +1,824 @@
+#include "StationEditor.h"
+
+#include "StationDropList.h"
+#include "StationEditorActions.h"
+#include "StationFile.h"
+#include "StationListTabs.h"
+#include "StationRecordOps.h"
+
+#include "Layout.h"
+#include "Prompter.h"
+#include "Text.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace {
+constexpr int R = StationTxtRecordSize;
+
+Date Today() {
+    const QDate d = QDate::currentDate();
+    return Date{d.year(), d.month(), d.day()};
+}
+
+// Chooses the entry with that text; one the list lacks chooses its second entry, as the
+// conversions do.
+void SelectFixed(DropList &list, const QString &text) {
+    const int i = list.findText(text);
+    list.setCurrentIndex(i >= 0 ? i : (list.count() > 1 ? 1 : -1));
+}
+
+void SelectFirst(DropList &list) {
+    list.setCurrentIndex(list.count() > 0 ? 0 : -1);
+}
+
+QString ListText(const DropList &list) {
+    return list.currentIndex() >= 0 ? list.currentText() : QString();
+}
+
+QString Lines(std::initializer_list<const char *> lines) {
+    QString html;
+    for (const char *l : lines)
+        html += QString::fromUtf8(l).toHtmlEscaped() + QStringLiteral("<br>");
+    html.chop(4);
+    return html;
+}
+
+// Code and meaning pairs as a two-column table.
+QString CodeTable(std::initializer_list<std::pair<const char *, const char *>> rows,
+                  const QString &extra = {}) {
+    QString html = QStringLiteral("<table cellspacing=0 cellpadding=1>");
+    for (const auto &[code, text] : rows)
+        html += QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2</td></tr>")
+                    .arg(QString::fromUtf8(code).toHtmlEscaped(), QString::fromUtf8(text).toHtmlEscaped());
+    return html + QStringLiteral("</table>") + extra;
+}
+} // namespace
+
+void SelectCountry(DropList &list, const QString &code) {
+    int i = list.findText(code);
+    if (i < 0) {
+        list.Add(code);
+        i = list.count() - 1;
+    }
+    list.setCurrentIndex(i);
+}
+
+StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Station Editor"));
+    Layout();
+    SetLimits();
+    SetTips();
+
+    table.setColumnCount(2);
+    SetupStationTable(table, {QString(), QStringLiteral("Station name")}, {10, 20});
+    table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.verticalHeader()->hide();
+
+    // Enter in a field must not press a button (it would copy or delete a record).
+    for (QPushButton *b : {&BtnAdd, &BtnDelete, &btnSaveStation, &ok}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // Bound once here, so preparing the window again never doubles an action.
+    connect(&ok, &QPushButton::clicked, this, [this] { OnClose(); });
+    connect(&btnSaveStation, &QPushButton::clicked, this, [this] { OnSaveStation(); });
+    connect(&BtnAdd, &QPushButton::clicked, this, [this] { OnCopyOrAdd(); });
+    connect(&BtnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(&table, &QTableWidget::cellClicked, this, [this](int row, int) { OnTableRow(row); });
+    connect(&table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnTableRow(row); });
+    connect(&table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row != previous)
+            OnTableRow(row);
+    });
+}
+
+void StationEditor::Layout() {
+    auto *lay = new LayoutPlacer(this, 1100, 607, LayoutPlacer::SizeAndMinimum);
+    auto caption = [this, lay](QWidget *field, HPlace h, VPlace v, bool bold = false) {
+        const QString member = field->objectName();
+        auto *label = new QLabel(EditorCaption(member.toLatin1().constData()), this);
+        if (bold) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+        }
+        captions.insert(field, label);
+        lay->Add(label, h, v);
+    };
+
+    lay->Add(&BtnAdd, LeftPos(4, 118), TopPos(4, 26));
+    lay->Add(&BtnDelete, LeftPos(126, 118), TopPos(4, 26));
+    lay->Add(&table, LeftPos(4, 240), VSizePos(34, 44));
+
+    // Object names let the captions and the tests find a field by its member name.
+    const std::pair<QWidget *, const char *> names[] = {{&h01, "h01"},
+                                                        {&h02, "h02"},
+                                                        {&h03, "h03"},
+                                                        {&h04, "h04"},
+                                                        {&h05, "h05"},
+                                                        {&h06, "h06"},
+                                                        {&h07, "h07"},
+                                                        {&h08, "h08"},
+                                                        {&h09, "h09"},
+                                                        {&h10, "h10"},
+                                                        {&h11, "h11"},
+                                                        {&h12, "h12"},
+                                                        {&h13, "h13"},
+                                                        {&h14, "h14"},
+                                                        {&tx1Afreq, "tx1Afreq"},
+                                                        {&tx1Adfreqn, "tx1Adfreqn"},
+                                                        {&tx1Yfreq, "tx1Yfreq"},
+                                                        {&tx1Yfreq2, "tx1Yfreq2"},
+                                                        {&tx1Zfrcat, "tx1Zfrcat"},
+                                                        {&tx6Aclas, "tx6Aclas"},
+                                                        {&tx6Bnatu, "tx6Bnatu"},
+                                                        {&tx6Zcat, "tx6Zcat"},
+                                                        {&tx10Zch, "tx10Zch"},
+                                                        {&tx8B2ref, "tx8B2ref"},
+                                                        {&tx2Cdate, "tx2Cdate"},
+                                                        {&tx2Wdate, "tx2Wdate"},
+                                                        {&tx2Zdate, "tx2Zdate"},
+                                                        {&tx13Ystat, "tx13Ystat"},
+                                                        {&tx13Zrema, "tx13Zrema"},
+                                                        {&tx13Xcc, "tx13Xcc"},
+                                                        {&tx13Xzz, "tx13Xzz"},
+                                                        {&tx13Xpp, "tx13Xpp"},
+                                                        {&tx13Xff, "tx13Xff"},
+                                                        {&tx13Xr, "tx13Xr"},
+                                                        {&tx13Xo, "tx13Xo"},
+                                                        {&tx4Aname, "tx4Aname"},
+                                                        {&tx4Bcntr, "tx4Bcntr"},
+                                                        {&tx4Clong, "tx4Clong"},
+                                                        {&tx4Clati, "tx4Clati"},
+                                                        {&tx4Dradi, "tx4Dradi"},
+                                                        {&tx4Zhei, "tx4Zhei"},
+                                                        {&tx7Adesi, "tx7Adesi"},
+                                                        {&tx8B1max, "tx8B1max"},
+                                                        {&tx9Aazim, "tx9Aazim"},
+                                                        {&tx9Belev, "tx9Belev"},
+                                                        {&tx9Dpol, "tx9Dpol"},
+                                                        {&tx9Ggain, "tx9Ggain"},
+                                                        {&tx9Yheit, "tx9Yheit"},
+                                                        {&tx9Xhori, "tx9Xhori"},
+                                                        {&tx9Xvert, "tx9Xvert"}};
+    for (const auto &[w, name] : names)
+        w->setObjectName(QString::fromLatin1(name));
+
+    // The header box, its fields in two columns of seven.
+    lay->Add(&headerBox, LeftPos(252, 844), TopPos(2, 180));
+    QWidget *left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
+    QWidget *right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
+    for (int i = 0; i < 7; ++i) {
+        const int y = 20 + 22 * i;
+        caption(left[i], LeftPos(262, 200), TopPos(y, 20));
+        lay->Add(left[i], LeftPos(464, 200), TopPos(y, 20));
+        caption(right[i], LeftPos(676, 200), TopPos(y, 20));
+        lay->Add(right[i], LeftPos(878, 210), TopPos(y, 20));
+    }
+
+    // Record fields: the left column.
+    auto rowY = [](int i) { return 190 + 22 * i; };
+    auto single = [&](QWidget *field, int row, bool bold = false) {
+        caption(field, LeftPos(252, 270), TopPos(rowY(row), 20), bold);
+        lay->Add(field, LeftPos(526, 146), TopPos(rowY(row), 20));
+    };
+    auto pair = [&](QWidget *a, bool boldA, QWidget *b, bool boldB, int row) {
+        caption(a, LeftPos(252, 174), TopPos(rowY(row), 20), boldA);
+        lay->Add(a, LeftPos(426, 46), TopPos(rowY(row), 20));
+        caption(b, LeftPos(478, 144), TopPos(rowY(row), 20), boldB);
+        lay->Add(b, LeftPos(624, 48), TopPos(rowY(row), 20));
+    };
+    caption(&tx1Afreq, LeftPos(252, 270), TopPos(rowY(0), 20), true);
+    lay->Add(&tx1Afreq, LeftPos(526, 100), TopPos(rowY(0), 20));
+    lay->Add(&tx1Adfreqn, LeftPos(630, 42), TopPos(rowY(0), 20));
+    caption(&tx1Yfreq, LeftPos(252, 270), TopPos(rowY(1), 20), true);
+    lay->Add(&tx1Yfreq, LeftPos(526, 100), TopPos(rowY(1), 20));
+    lay->Add(&tx1Yfreq2, LeftPos(630, 42), TopPos(rowY(1), 20));
+    for (QWidget *w : {&tx1Afreq, &tx1Yfreq}) {
+        QPalette p = captions[w]->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        captions[w]->setPalette(p);
+    }
+    pair(&tx1Zfrcat, false, &tx6Aclas, false, 2);
+    pair(&tx6Bnatu, false, &tx6Zcat, false, 3);
+    pair(&tx10Zch, true, &tx8B2ref, true, 4);
+    single(&tx2Cdate, 5);
+    single(&tx2Wdate, 6);
+    single(&tx2Zdate, 7);
+    single(&tx13Ystat, 8);
+    single(&tx13Zrema, 9);
+    single(&tx13Xcc, 10);
+    single(&tx13Xzz, 11);
+    single(&tx13Xpp, 12);
+    single(&tx13Xff, 13);
+    single(&tx13Xr, 14);
+    single(&tx13Xo, 15);
+
+    // The right column.
+    const std::pair<QWidget *, bool> rightFields[] = {
+        {&tx4Aname, false}, {&tx4Bcntr, true},  {&tx4Clong, true}, {&tx4Clati, true}, {&tx4Dradi, true},
+        {&tx4Zhei, false},  {&tx7Adesi, true},  {&tx8B1max, true}, {&tx9Aazim, true}, {&tx9Belev, true},
+        {&tx9Dpol, false},  {&tx9Ggain, false}, {&tx9Yheit, true}, {&tx9Xhori, true}, {&tx9Xvert, true}};
+    for (int i = 0; i < 15; ++i) {
+        caption(rightFields[i].first, LeftPos(684, 278), TopPos(rowY(i), 20), rightFields[i].second);
+        lay->Add(rightFields[i].first, LeftPos(964, 132), TopPos(rowY(i), 20));
+    }
+
+    // The bottom strip with the two bold buttons.
+    lay->Add(&bottomPanel, HSizePos(0, 0), BottomPos(0, 40));
+    lay->Add(&btnSaveStation, RightPos(140, 120), BottomPos(8, 26));
+    lay->Add(&ok, RightPos(12, 120), BottomPos(8, 26));
+    for (QPushButton *b : {&btnSaveStation, &ok}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+}
+
+void StationEditor::SetLimits() {
+    auto limitInt = [](EditInt &e, int min, int max, int chars) {
+        e.SetRange(min, max);
+        e.SetMaxChars(chars);
+    };
+    auto limitDouble = [](EditDouble &e, double min, double max, int chars) {
+        e.SetRange(min, max);
+        e.SetMaxChars(chars);
+    };
+    limitInt(h01, 0, 99, 2);
+    h02.SetMaxChars(80);
+    h03.SetMaxChars(1);
+    h05.SetMaxChars(40);
+    h06.SetMaxChars(20);
+    h07.SetMaxChars(20);
+    h08.SetMaxChars(20);
+    limitInt(h09, 0, 999999, 6);
+    limitInt(h12, 0, 999999, 6);
+    h13.SetMaxChars(3);
+    h14.SetMaxChars(7);
+
+    limitDouble(tx1Afreq, 0.0001, 99999, 11);
+    limitDouble(tx1Yfreq, 0.0001, 99999, 11);
+    tx6Zcat.SetMaxChars(2);
+    tx13Zrema.SetMaxChars(50);
+    limitInt(tx13Xzz, 0, 99, 2);
+    limitInt(tx13Xpp, 1, 999999, 6);
+    limitInt(tx13Xff, 1, 99, 2);
+    limitInt(tx13Xr, 1, 9, 1);
+    limitInt(tx13Xo, 1, 9, 1);
+    tx4Aname.SetMaxChars(20);
+    tx4Clong.SetMaxChars(8);
+    tx4Clati.SetMaxChars(7);
+    limitInt(tx4Dradi, 0, 1000, 5);
+    limitDouble(tx4Zhei, 1, 1000, 5);
+    tx7Adesi.SetMaxChars(9);
+    limitDouble(tx8B1max, -1000, 1000, 6);
+    limitDouble(tx9Aazim, 0, 359.9, 5);
+    limitDouble(tx9Belev, -90, 90, 5);
+    limitDouble(tx9Ggain, 0, 99.9, 4);
+    limitDouble(tx9Yheit, 0, 1000, 4);
+    tx9Xhori.SetMaxChars(7);
+    tx9Xvert.SetMaxChars(7);
+}
+
+void StationEditor::SetTips() {
+    auto plain = [](const char *text) { return QString::fromUtf8(text).toHtmlEscaped(); };
+    tx1Afreq.setToolTip(
+        plain("1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A "
+              "is complete blank"));
+    tx9Xhori.setToolTip(plain("If 9A is blank, 9XH is 000ND00"));
+    tx9Xvert.setToolTip(
+        plain("If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "));
+    tx9Aazim.setToolTip(plain("If 6A starts with \"M\", 9A is always blank"));
+    tx9Belev.setToolTip(
+        plain("For antennas with 9XV =  TA this field contains the electrical tilt (two spaces before TA)"));
+    tx8B1max.setToolTip(plain("If 1A is missing, 8B1 has to be missing too"));
+    tx2Cdate.setToolTip(plain("Blank or filled in in connection with 1Z, 2Z, 13Y"));
+    tx4Dradi.setToolTip(plain("If 6A does not start with \"M\" 4D is always 0"));
+    tx10Zch.setToolTip(Lines({"0: not continuous", "1: continuous"}));
+    tx8B2ref.setToolTip(Lines({"E for e.r.p.", "I for e.i.r.p."}));
+
+    tx1Zfrcat.setToolTip(
+        CodeTable({{"1", "Preferential frequencies"},
+                   {"2", "Frequencies requiring coordination"},
+                   {"3", "Frequencies used on the basis of geographical network plans"},
+                   {"4", "Frequencies for a planned radiocommunications network"},
+                   {"5", "Shared frequencies"},
+                   {"6", "Reserved for bi- or multilateral use"},
+                   {"7", "Frequencies using preferential codes"},
+                   {"8", "Frequencies used on the basis of arrangements between operators"}}));
+    tx6Bnatu.setToolTip(
+        CodeTable({{"CO", "Station open to official correspondence exclusively"},
+                   {"CP", "Station open to public correspondence"},
+                   {"CR", "Station open to limited public correspondence"},
+                   {"CV", "Station open exclusively to correspondence of a private agent"},
+                   {"OT", "Station open exclusively to operational traffic of the service concerned"}}));
+    tx6Aclas.setToolTip(CodeTable(
+        {{"FB", "Base station"},
+         {"FC", "Coast station"},
+         {"FL", "Land station"},
+         {"FP", "Port station"},
+         {"FS", "Land station established solely for safety of life"},
+         {"FW", "Mobile station with a radius of service area of 0 km and an effective antenna height of the "
+                "co-ordinates of the particular place as specified in Annex 5, point 2.5"},
+         {"FX", "Fixed station"},
+         {"ML", "Land mobile station i.e. mobile station in the land mobile service"},
+         {"MO",
+          "Mobile station i.e. station in the mobile service intended to be used while in motion or during "
+          "halts at unspecified points (maximum operating height determined in field 9Y)"},
+         {"MR", "Radiolocation mobile station"},
+         {"MS", "Ship station"}}));
+    tx6Zcat.setToolTip(CodeTable(
+        {{"A", "Airport services"},
+         {"B", "Railways (excluding mountain railways)"},
+         {"C", "Diplomatic corps"},
+         {"D", "Mountain railways"},
+         {"E", "Production, transport and distribution of energy (electricity, gas, water)"},
+         {"F", "Fire services"},
+         {"G", "Military"},
+         {"H", "Radio relay networks"},
+         {"HH", "Local call"},
+         {"I", "Demonstration"},
+         {"K", "Public transport"},
+         {"L", "Subscriber installations, public mobile services, stand-by links"},
+         {"M", "Navigation (in ports, on the river, etc.)"},
+         {"N", "Tests and research"},
+         {"O", "Not allocated"},
+         {"P", "Public security services (Police, customs, etc.)"},
+         {"Q", "Entries not falling within other categories on this list (cordless microphones, etc.)"},
+         {"R", "Ancillary broadcasting services (studio, news reporting)"},
+         {"S", "Rescue services (ambulances, doctors, water and mountain rescue)"},
+         {"T", "Other services provided by telecommunications administrations"},
+         {"U", "Industrial operators"},
+         {"V", "Road traffic service"},
+         {"W", "Taxi and car hire firms"},
+         {"X", "Other private services"},
+         {"Y", "Reserved specific applications, not allocated"},
+         {"Z", "Other private multiple-use networks"}},
+        Lines({"These codes can be combined (maximum two characters):", "e.g. XP- private police service"})));
+
+    const std::pair<const char *, const char *> status[] = {
+        {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
+              "any protection requirement."},
+        {"B", "Request for agreement."},
+        {"C", "Agreed without reservation."},
+        {"D", "Temporary status: Coordination subject to operational tests to show that coexistence is "
+              "possible."},
+        {"E", "Agreement on a non-interference basis (NIB); revocation of the agreement and any request to "
+              "cease the emissions in question requires proof that harmful interference has been caused to "
+              "assignments whose status has already been established, which should normally be described in "
+              "an associated notice."},
+        {"F", "Agreed, subject to a requirement identical or analogous to the requirement of RR 4.4. "
+              "(Protection of primary allocated services)"},
+        {"G", "Agreed, without any reservation as to interference which may be caused by the assignment "
+              "described; the applicant is, however, informed that there is a risk of interference from "
+              "assignments whose status has already been established, and that the responsibility for any "
+              "such risk is his; one or more associated notices may be sent."},
+        {"H", "E+G."},
+        {"M", "Request for agreement following a modified coordination after an answer coded E, G, H or Z."},
+        {"P",
+         "Assignment according to preferential frequency agreements (1.3.2 of the Agreement) or "
+         "geographical network plans (1.3.5 of the Agreement) or shared frequency agreements (1.3.3 of "
+         "the Agreement) or frequencies using preferential codes (1.3.6 of the Agreement) or frequencies "
+         "used on the basis of arrangements between operators (1.3.7 of the Agreement)."},
+        {"R", "Deletion of coordinated assignment."},
+        {"W", "Withdrawal of the coordination request."},
+        {"Z", "Request for agreement refused."}};
+    QString statusTip = QStringLiteral("<ul style=\"margin-left:12px; -qt-list-indent:0\">");
+    for (const auto &[code, text] : status)
+        statusTip += QStringLiteral("<li><b>%1</b> %2</li>")
+                         .arg(QString::fromUtf8(code), QString::fromUtf8(text).toHtmlEscaped());
+    tx13Ystat.setToolTip(statusTip + QStringLiteral("</ul>"));
+
+    tx4Aname.setToolTip(QStringLiteral("<b>Abbreviations&nbsp;&nbsp;Explanation</b>") +
+                        CodeTable({{"B", "Bay"},
+                                   {"BRDG", "Bridge"},
+                                   {"C", "Cape"},
+                                   {"CL", "Central"},
+                                   {"CP", "Camp"},
+                                   {"CY", "City"},
+                                   {"DPT", "Department"},
+                                   {"E", "East"},
+                                   {"ET", "State"},
+                                   {"FT", "Fort"},
+                                   {"FIR", "Fire Tower"},
+                                   {"GF", "Gulf"},
+                                   {"GR", "Grand"},
+                                   {"GT", "Great"},
+                                   {"HLL", "Hill"},
+                                   {"HR", "Harbour"},
+                                   {"I", "Island(s)"},
+                                   {"INTR", "Usage in the whole country"},
+                                   {"JN", "Junction"},
+                                   {"L", "Lake"},
+                                   {"LSTN", "Light station"},
+                                   {"MT", "Mount"},
+                                   {"MTN", "Mountain(s)"},
+                                   {"N", "New"},
+                                   {"NO", "North"},
+                                   {"NTL", "National"},
+                                   {"PK", "Peak"},
+                                   {"PMPSTN", "Pump station"},
+                                   {"PT", "Port (see HR)"},
+                                   {"RV", "River"},
+                                   {"S", "Saint"},
+                                   {"STN", "Station"},
+                                   {"SO", "South"},
+                                   {"TR", "Tower"},
+                                   {"V", "Vila, Villa, Ville"},
+                                   {"VLY", "Valley"},
+                                   {"W", "West"}}));
+
+    const char *pol[][3] = {
+        {"Horizontal linear", "H", "The electric field intensity vector is in the horizontal plane."},
+        {"Vertical linear", "V", "The magnetic field intensity vector is in the horizontal plane."},
+        {"Right - hand slant", "SR",
+         "The electric field intensity vector is in the plane rotated 45 degrees clockwise from the vertical "
+         "position, as seen from the transmitting point."},
+        {"Left \u2013 hand slant", "SL",
+         "The electric field intensity vector is in the plane rotated 45 degrees anti-clockwise from the "
+         "vertical position, as seen from the transmitting point."},
+        {"Right - hand circular or direct", "CR",
+         "The electric field intensity vector, observed in any fixed plane, normal to the direction of "
+         "propagation, whilst looking in the direction of propagation, rotates with time in a right-hand or "
+         "clockwise direction."},
+        {"Left \u2013 hand circular or indirect", "CL",
+         "The electric field intensity vector, observed in any fixed plane, normal to the direction of "
+         "propagation, whilst looking in the direction of propagation, rotates with time in a left-hand or "
+         "anti-clockwise direction."},
+        {"Dual", "D",
+         "When substantially equal-amplitude vertically- and horizontally-polarized components are radiated "
+         "without particular control of the phase relation between them. Typically, the vertically-and "
+         "horizontally polarized sources may be displaced one from the other so that the resultant "
+         "polarization varies between circular and slant, according to the azimuth angle."},
+        {"Mixed", "M",
+         "The collective term applies when both vertical and horizontal components are radiated, embracing "
+         "slant circular and dual polarization."}};
+    QString polTip = QStringLiteral("<table border=1 cellspacing=0 cellpadding=2><tr><th>Polarization</th>"
+                                    "<th>Symbol</th><th>Definition</th></tr>");
+    for (const auto &row : pol)
+        polTip += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                      .arg(QString::fromUtf8(row[0]).toHtmlEscaped(), QString::fromUtf8(row[1]),
+                           QString::fromUtf8(row[2]).toHtmlEscaped());
+    tx9Dpol.setToolTip(polTip + QStringLiteral("</table>"));
+}
+
+// ---------------------------------------------------------------- preparation
+
+void StationEditor::FillFixedList(DropList &list, EditorList which, int selected) {
+    list.ClearList();
+    for (const QString &entry : EditorListEntries(which))
+        list.Add(entry);
+    list.setCurrentIndex(selected);
+}
+
+void StationEditor::PrepareStationEditor(const QString &countriesFile) {
+    const Date today = Today();
+    LoadDropListFromFile(countriesFile, h04);
+    SelectFirst(h04);
+    LoadDropListFromFile(countriesFile, h11);
+    SelectFirst(h11);
+    h10.SetValue(today);
+    LoadDropListFromFile(countriesFile, tx4Bcntr);
+    SelectFirst(tx4Bcntr);
+    LoadDropListFromFile(countriesFile, tx13Xcc);
+    SelectFirst(tx13Xcc);
+
+    FillFixedList(tx1Adfreqn, EditorList::Unit, 1);
+    FillFixedList(tx1Yfreq2, EditorList::Unit, 1);
+    FillFixedList(tx1Zfrcat, EditorList::FreqCategory, 0);
+    FillFixedList(tx6Aclas, EditorList::StationClass, 0);
+    FillFixedList(tx6Bnatu, EditorList::ServiceNature, 1);
+    FillFixedList(tx13Ystat, EditorList::CoordStatus, 0);
+    FillFixedList(tx9Dpol, EditorList::Polarization, 0);
+    FillFixedList(tx10Zch, EditorList::ChannelOccupation, 0);
+    FillFixedList(tx8B2ref, EditorList::RefAntenna, 0);
+
+    const QSignalBlocker block(table);
+    table.setRowCount(0);
+}
+
+void StationEditor::FillEditorDefaults() {
+    ResetEditorHeader();
+    h01.setText(QStringLiteral("50"));
+    h02.setText(QStringLiteral("Mobile stations for co-ordination"));
+    h03.setText(QStringLiteral("A"));
+    SelectFirst(h04);
+    h05.setText(QStringLiteral("coordination@example.org"));
+    h06.setText(QStringLiteral("+000 00 000 0000"));
+    h07.setText(QStringLiteral("+000 00 000 0001"));
+    h08.setText(QStringLiteral("Station Engineer"));
+    h09.setText(QStringLiteral("1"));
+    h10.SetValue(Today());
+    SelectFirst(h11);
+    h12.setText(QStringLiteral("654321"));
+    h13.setText(QStringLiteral("1.0"));
+    h14.clear();
+}
+
+void StationEditor::ResetEditorHeader() {
+    for (QLineEdit *e :
+         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h14})
+        e->clear();
+    SelectFirst(h04);
+    SelectFirst(h11);
+    h10.SetValue(Today());
+    h13.setText(QStringLiteral("1.0"));
+}
+
+void StationEditor::ClearEditorHeader() {
+    for (QLineEdit *e :
+         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h13, &h14})
+        e->clear();
+}
+
+void StationEditor::ClearEditorRecord() {
+    for (QLineEdit *e : std::initializer_list<QLineEdit *>{
+             &tx1Afreq, &tx1Yfreq, &tx6Zcat,  &tx13Zrema, &tx13Xzz,  &tx13Xpp, &tx13Xff,  &tx13Xr,
+             &tx13Xo,   &tx4Aname, &tx4Clong, &tx4Clati,  &tx4Dradi, &tx4Zhei, &tx7Adesi, &tx8B1max,
+             &tx9Aazim, &tx9Belev, &tx9Ggain, &tx9Yheit,  &tx9Xhori, &tx9Xvert})
+        e->clear();
+}
+
+// ---------------------------------------------------------------- fields and texts
+
+StationEditorHeader StationEditor::HeaderFields() const {
+    StationEditorHeader h;
+    h.h01 = h01.text();
+    h.h02 = h02.text();
+    h.h03 = h03.text();
+    h.h04 = ListText(h04);
+    h.h05 = h05.text();
+    h.h06 = h06.text();
+    h.h07 = h07.text();
+    h.h08 = h08.text();
+    h.h09 = h09.text();
+    h.h10 = h10.Value();
+    h.h11 = ListText(h11);
+    h.h12 = h12.text();
+    h.h13 = h13.text();
+    h.h14 = h14.text();
+    return h;
+}
+
+void StationEditor::SetHeaderFields(const StationEditorHeader &h) {
+    h01.setText(h.h01);
+    h02.setText(h.h02);
+    h03.setText(h.h03);
+    SelectCountry(h04, h.h04);
+    h05.setText(h.h05);
+    h06.setText(h.h06);
+    h07.setText(h.h07);
+    h08.setText(h.h08);
+    h09.setText(h.h09);
+    h10.SetValue(h.h10);
+    SelectCountry(h11, h.h11);
+    h12.setText(h.h12);
+    h13.setText(h.h13);
+    h14.setText(h.h14);
+}
+
+StationEditorRecord StationEditor::RecordFields() const {
+    StationEditorRecord r;
+    r.tx1Afreq = tx1Afreq.text();
+    r.tx1Adfreqn = ListText(tx1Adfreqn);
+    r.tx1Zfrcat = ListText(tx1Zfrcat);
+    r.tx6Aclas = ListText(tx6Aclas);
+    r.tx6Bnatu = ListText(tx6Bnatu);
+    r.tx6Zcat = tx6Zcat.text();
+    r.tx10Zch = ListText(tx10Zch);
+    r.tx2Cdate = tx2Cdate.Value();
+    r.tx4Aname = tx4Aname.text();
+    r.tx4Bcntr = ListText(tx4Bcntr);
+    r.tx4Clong = tx4Clong.text();
+    r.tx4Clati = tx4Clati.text();
+    r.tx4Dradi = tx4Dradi.text();
+    r.tx4Zhei = tx4Zhei.text();
+    r.tx7Adesi = tx7Adesi.text();
+    r.tx8B1max = tx8B1max.text();
+    r.tx8B2ref = ListText(tx8B2ref);
+    r.tx9Aazim = tx9Aazim.text();
+    r.tx9Belev = tx9Belev.text();
+    r.tx9Dpol = ListText(tx9Dpol);
+    r.tx9Ggain = tx9Ggain.text();
+    r.tx9Yheit = tx9Yheit.text();
+    r.tx9Xhori = tx9Xhori.text();
+    r.tx9Xvert = tx9Xvert.text();
+    r.tx1Yfreq = tx1Yfreq.text();
+    r.tx1Yfreq2 = ListText(tx1Yfreq2);
+    r.tx13Zrema = tx13Zrema.text();
+    r.tx13Ystat = ListText(tx13Ystat);
+    r.tx2Wdate = tx2Wdate.Value();
+    r.tx2Zdate = tx2Zdate.Value();
+    r.tx13Xcc = ListText(tx13Xcc);
+    r.tx13Xzz = tx13Xzz.text();
+    r.tx13Xpp = tx13Xpp.text();
+    r.tx13Xff = tx13Xff.text();
+    r.tx13Xr = tx13Xr.text();
+    r.tx13Xo = tx13Xo.text();
+    return r;
+}
+
+void StationEditor::SetRecordFields(const StationEditorRecord &r) {
+    tx1Afreq.setText(r.tx1Afreq);
+    SelectFixed(tx1Adfreqn, r.tx1Adfreqn);
+    SelectFixed(tx1Zfrcat, r.tx1Zfrcat);
+    SelectFixed(tx6Aclas, r.tx6Aclas);
+    SelectFixed(tx6Bnatu, r.tx6Bnatu);
+    tx6Zcat.setText(r.tx6Zcat);
+    SelectFixed(tx10Zch, r.tx10Zch);
+    tx2Cdate.SetValue(r.tx2Cdate);
+    tx4Aname.setText(r.tx4Aname);
+    SelectCountry(tx4Bcntr, r.tx4Bcntr);
+    tx4Clong.setText(r.tx4Clong);
+    tx4Clati.setText(r.tx4Clati);
+    tx4Dradi.setText(r.tx4Dradi);
+    tx4Zhei.setText(r.tx4Zhei);
+    tx7Adesi.setText(r.tx7Adesi);
+    tx8B1max.setText(r.tx8B1max);
+    SelectFixed(tx8B2ref, r.tx8B2ref);
+    tx9Aazim.setText(r.tx9Aazim);
+    tx9Belev.setText(r.tx9Belev);
+    SelectFixed(tx9Dpol, r.tx9Dpol);
+    tx9Ggain.setText(r.tx9Ggain);
+    tx9Yheit.setText(r.tx9Yheit);
+    tx9Xhori.setText(r.tx9Xhori);
+    tx9Xvert.setText(r.tx9Xvert);
+    tx1Yfreq.setText(r.tx1Yfreq);
+    SelectFixed(tx1Yfreq2, r.tx1Yfreq2);
+    tx13Zrema.setText(r.tx13Zrema);
+    SelectFixed(tx13Ystat, r.tx13Ystat);
+    tx2Wdate.SetValue(r.tx2Wdate);
+    tx2Zdate.SetValue(r.tx2Zdate);
+    SelectCountry(tx13Xcc, r.tx13Xcc);
+    tx13Xzz.setText(r.tx13Xzz);
+    tx13Xpp.setText(r.tx13Xpp);
+    tx13Xff.setText(r.tx13Xff);
+    tx13Xr.setText(r.tx13Xr);
+    tx13Xo.setText(r.tx13Xo);
+}
+
+bool StationEditor::HeaderToEditor(const QByteArray &text) {
+    SetHeaderFields(EditorHeaderFromText(text));
+    return true;
+}
+
+bool StationEditor::RecordToEditor(const QByteArray &text, int n) {
+    SetRecordFields(EditorRecordFromText(text.mid(R + qsizetype(R) * n, R)));
+    return true;
+}
+
+bool StationEditor::EditorToHeader(QByteArray &out, QString *error) const {
+    return EditorHeaderToText(HeaderFields(), out, error);
+}
+
+bool StationEditor::EditorToRecord(QByteArray &out, QString *error) const {
+    return EditorRecordToText(RecordFields(), out, error);
+}
+
+// ---------------------------------------------------------------- actions
+
+bool StationEditor::OpenStationEditor(const QString &path, int n) {
+    ResetEditorHeader();
+    const QString problem = EditorOpenProblem(path);
+    if (!problem.isEmpty()) {
+        PromptOK(problem);
+        return false;
+    }
+    stationEditorFile = path;
+    LoadEditorHeader();
+    FillEditorTable();
+    ShowEditorStation(n);
+    if (n >= 0 && n < table.rowCount())
+        MoveCursor(n);
+    return true;
+}
+
+void StationEditor::LoadEditorHeader() {
+    if (!EditorFileShowable(stationEditorFile))
+        return;
+    const QByteArray text = EditorFileText(stationEditorFile);
+    ClearEditorHeader();
+    HeaderToEditor(text);
+}
+
+void StationEditor::FillEditorTable() {
+    const QSignalBlocker block(table);
+    table.setRowCount(0);
+    const QStringList names = EditorStationNames(stationEditorFile);
+    for (int i = 0; i < names.size(); ++i)
+        AppendStationRow(table, {QString::number(i + 1), names[i]});
+    table.setCurrentCell(-1, -1);
+    table.clearSelection();
+}
+
+void StationEditor::MoveCursor(int row) {
+    // The table's handler would show the record a second time.
+    const QSignalBlocker block(table);
+    table.setCurrentCell(row, 0);
+}
+
+void StationEditor::ShowEditorStation(int n) {
+    if (!EditorFileShowable(stationEditorFile))
+        return;
+    const QByteArray text = EditorFileText(stationEditorFile);
+    const int count = CountStationRecords(stationEditorFile);
+    if (n >= 0 && n < count) {
+        ClearEditorRecord();
+        RecordToEditor(text, n);
+        MoveCursor(n);
+    } else {
+        PromptOK(QStringLiteral("There is no such Station index = ") + QString::number(n) +
+                 QStringLiteral(" in file ") + stationEditorFile);
+    }
+}
+
+bool StationEditor::SaveEditorStation(int n) {
+    const int count = CountStationRecords(stationEditorFile);
+    if (count < 1 || n < 0 || n >= count)
+        return true;
+    // A date that the field cannot read would be written as blanks; say so instead.
+    for (const DropDate *d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
+        const QString why = d->Refusal();
+        if (!why.isEmpty()) {
+            PromptOK(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) + QStringLiteral(": ") +
+                     why + QStringLiteral(" Nothing was saved."));
+            return false;
+        }
+    }
+    QByteArray header, record;
+    QString error;
+    if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error)) {
+        PromptOK(error);
+        return false;
+    }
+    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error) && !error.isEmpty()) {
+        PromptOK(error);
+        return false;
+    }
+    return true;
+}
+
+void StationEditor::DeleteEditorStation(int n) {
+    QString error;
+    if (!DeleteStationRecord(stationEditorFile, n, &error) && !error.isEmpty())
+        PromptOK(error);
+}
+
+bool StationEditor::WriteEditorFile(const QString &path) {
+    QByteArray header, record;
+    QString error;
+    if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error) ||
+        !WriteEditorFileText(path, header, record, &error)) {
+        PromptOK(error);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- handlers
+
+void StationEditor::OnClose() {
+    done(QDialog::Accepted);
+}
+
+void StationEditor::OnSaveStation() {
+    const int n = CursorRow();
+    if (n < 0)
+        return;
+    // A refused value stays in its field for the user to correct.
+    if (!SaveEditorStation(n))
+        return;
+    FillEditorTable();
+    ShowEditorStation(n);
+}
+
+void StationEditor::OnCopyOrAdd() {
+    if (stationEditorFile.isEmpty() || !QFileInfo(stationEditorFile).isFile())
+        return;
+    const int n = CursorRow();
+    if (n < 0)
+        return;
+    QString error;
+    if (CopyEditorRecord(stationEditorFile, n, &error) < 0 && !error.isEmpty())
+        PromptOK(error);
+    FillEditorTable();
+    ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
+}
+
+void StationEditor::OnDelete() {
+    const int n = CursorRow();
+    if (n < 0)
+        return;
+    DeleteEditorStation(n);
+    FillEditorTable();
+}
+
+void StationEditor::OnTableRow(int row) {
+    if (row >= 0)
+        ShowEditorStation(row);
+}

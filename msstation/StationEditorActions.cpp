@@ -1,0 +1,106 @@
+#include "StationEditorActions.h"
+
+#include "StationFile.h"
+#include "StationRecordOps.h"
+
+#include "SaveFile.h"
+#include "Text.h"
+#include "Tr.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr int R = StationTxtRecordSize;
+} // namespace
+
+bool FindListStation(const QList<StationItem> &items, int kind, int row, QString &path, int &index) {
+    path.clear();
+    index = 0;
+    if (kind != kEditorRefList && kind != kEditorTestList)
+        return false;
+    const bool wantRef = kind == kEditorRefList;
+    int refCounter = -1;
+    int testCounter = -1;
+    for (const StationItem &item : items) {
+        const int counter = item.isRef ? ++refCounter : ++testCounter;
+        if (item.isRef == wantRef && counter == row) {
+            path = item.file;
+            index = item.index;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString EditorOpenProblem(const QString &path) {
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile())
+        return QStringLiteral("ERROR NO FILE EXISTS ") + path;
+    if (fi.size() % R != 0 && fi.size() > R)
+        return QStringLiteral("ERROR FILE HAVE NOT CORRECT LENGTH") + path;
+    return {};
+}
+
+bool EditorFileShowable(const QString &path) {
+    const QFileInfo fi(path);
+    return !path.isEmpty() && fi.isFile() && (fi.size() % R == 0 || fi.size() < R + 1);
+}
+
+QByteArray EditorFileText(const QString &path) {
+    QByteArray bytes;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadFileBytes(path, bytes))
+        return {};
+    return bytes;
+}
+
+QStringList EditorStationNames(const QString &path) {
+    const int count = CountStationRecords(path);
+    if (count < 1)
+        return {};
+    const QByteArray text = EditorFileText(path);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromUtf8(TrimBoth(text.mid(qsizetype(R) * i + R + 28, 20)));
+    return names;
+}
+
+bool SaveEditorRecord(const QString &path, int n, const QByteArray &header, const QByteArray &record,
+                      QString *error) {
+    if (header.size() != R || record.size() != R) {
+        // The texts are built to fit; anything else would shift every later record.
+        if (error)
+            *error = tr_("The station was not saved: its text is not %1 bytes long.").arg(R);
+        return false;
+    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QByteArray bytes;
+    if (!LoadFileBytes(path, bytes, error))
+        return false;
+    if (bytes.size() % R != 0)
+        return false;
+    const qsizetype count = bytes.size() / R - 1;
+    if (n < 0 || n >= count)
+        return false;
+    bytes.replace(0, R, header);
+    bytes.replace(R + qsizetype(R) * n, R, record);
+    return SaveFileAtomic(path, bytes, error);
+}
+
+int CopyEditorRecord(const QString &path, int n, QString *error) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return -1;
+    if (!DuplicateStationRecord(path, n, error))
+        return -1;
+    const int count = CountStationRecords(path);
+    QByteArray prefix("Copy");
+    PrefixStationRecordName(path, count, prefix, error);
+    return count - 1;
+}
+
+bool WriteEditorFileText(const QString &path, const QByteArray &header, const QByteArray &record,
+                         QString *error) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return SaveFileAtomic(path, header + record, error);
+}

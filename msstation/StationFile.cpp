@@ -1,0 +1,210 @@
+#include "StationFile.h"
+
+#include "Prompter.h"
+#include "SaveFile.h"
+#include "Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+const std::array<StationFieldDef, 28> &StationRecordFields() {
+    static const std::array<StationFieldDef, 28> fields = {{
+        {"1A", 0, 12, &StationRecord::f1A},    {"1Z", 12, 1, &StationRecord::f1Z},
+        {"6A", 13, 2, &StationRecord::f6A},    {"6B", 15, 2, &StationRecord::f6B},
+        {"6Z", 17, 2, &StationRecord::f6Z},    {"10Z", 19, 1, &StationRecord::f10Z},
+        {"2C", 20, 8, &StationRecord::f2C},    {"4A", 28, 20, &StationRecord::f4A},
+        {"4B", 48, 3, &StationRecord::f4B},    {"4C", 51, 15, &StationRecord::f4C},
+        {"4D", 66, 5, &StationRecord::f4D},    {"4Z", 71, 4, &StationRecord::f4Z},
+        {"7A", 75, 9, &StationRecord::f7A},    {"8B1", 84, 6, &StationRecord::f8B1},
+        {"8B2", 90, 1, &StationRecord::f8B2},  {"9A", 91, 5, &StationRecord::f9A},
+        {"9B", 96, 5, &StationRecord::f9B},    {"9D", 101, 2, &StationRecord::f9D},
+        {"9G", 103, 4, &StationRecord::f9G},   {"9Y", 107, 4, &StationRecord::f9Y},
+        {"9XH", 111, 7, &StationRecord::f9XH}, {"9XV", 118, 7, &StationRecord::f9XV},
+        {"1Y", 125, 12, &StationRecord::f1Y},  {"13Z", 137, 50, &StationRecord::f13Z},
+        {"13Y", 187, 1, &StationRecord::f13Y}, {"2W", 188, 8, &StationRecord::f2W},
+        {"2Z", 196, 8, &StationRecord::f2Z},   {"13X", 204, 15, &StationRecord::f13X},
+    }};
+    return fields;
+}
+
+const std::array<StationHeaderFieldDef, 14> &StationHeaderFields() {
+    static const std::array<StationHeaderFieldDef, 14> fields = {{
+        {"H01", 0, 2, &StationFileHeader::H01},
+        {"H02", 2, 80, &StationFileHeader::H02},
+        {"H03", 82, 1, &StationFileHeader::H03},
+        {"H04", 83, 3, &StationFileHeader::H04},
+        {"H05", 86, 40, &StationFileHeader::H05},
+        {"H06", 126, 20, &StationFileHeader::H06},
+        {"H07", 146, 20, &StationFileHeader::H07},
+        {"H08", 166, 20, &StationFileHeader::H08},
+        {"H09", 186, 6, &StationFileHeader::H09},
+        {"H10", 192, 8, &StationFileHeader::H10},
+        {"H11", 200, 3, &StationFileHeader::H11},
+        {"H12", 203, 6, &StationFileHeader::H12},
+        {"H13", 209, 3, &StationFileHeader::H13},
+        {"H14", 212, 7, &StationFileHeader::H14},
+    }};
+    return fields;
+}
+
+const StationFieldDef *FindStationField(const QByteArray &code) {
+    for (const StationFieldDef &f : StationRecordFields())
+        if (code == f.code)
+            return &f;
+    return nullptr;
+}
+
+const StationHeaderFieldDef *FindStationHeaderField(const QByteArray &code) {
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        if (code == f.code)
+            return &f;
+    return nullptr;
+}
+
+namespace {
+// Writes the field fitted to its width at `out` (width bytes, already spaces).
+void PutFitted(char *out, const QByteArray &text, int width) {
+    if (text.size() <= width) {
+        std::memcpy(out, text.constData(), size_t(text.size()));
+    } else {
+        const QByteArray cut = Utf8CutBytes(text, width);
+        std::memcpy(out, cut.constData(), size_t(cut.size()));
+    }
+}
+
+// A field as a substring of the record; bytes beyond the end leave it short or empty.
+QByteArray Slice(const char *data, qsizetype size, int offset, int width) {
+    if (offset >= size)
+        return QByteArray();
+    return QByteArray(data + offset, int(std::min<qsizetype>(width, size - offset)));
+}
+} // namespace
+
+QByteArray FitFieldLeft(const QByteArray &text, int width) {
+    return Utf8FitLeft(text, width);
+}
+
+StationRecord StationRecordFromText(const QByteArray &bytes) {
+    StationRecord rec;
+    for (const StationFieldDef &f : StationRecordFields())
+        rec.*f.member = Slice(bytes.constData(), bytes.size(), f.offset, f.width);
+    return rec;
+}
+
+QByteArray StationRecordToText(const StationRecord &rec) {
+    QByteArray out(StationTxtRecordSize, ' ');
+    for (const StationFieldDef &f : StationRecordFields())
+        PutFitted(out.data() + f.offset, rec.*f.member, f.width);
+    return out;
+}
+
+StationFileHeader StationHeaderFromText(const QByteArray &bytes) {
+    StationFileHeader h;
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        h.*f.member = Slice(bytes.constData(), bytes.size(), f.offset, f.width);
+    return h;
+}
+
+QByteArray StationHeaderToText(const StationFileHeader &header) {
+    QByteArray out(StationTxtRecordSize, ' ');
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        PutFitted(out.data() + f.offset, header.*f.member, f.width);
+    return out;
+}
+
+QByteArray StationFileToText(const StationFile &file) {
+    QByteArray out(qsizetype(StationTxtRecordSize) * (file.stations.size() + 1), ' ');
+    char *p = out.data();
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        PutFitted(p + f.offset, file.header.*f.member, f.width);
+    for (const StationRecord &rec : file.stations) {
+        p += StationTxtRecordSize;
+        for (const StationFieldDef &f : StationRecordFields())
+            PutFitted(p + f.offset, rec.*f.member, f.width);
+    }
+    return out;
+}
+
+namespace {
+// Station files repeat most of their column values (codes, dates, blank fields). Recent values of
+// each column are kept, and an equal field shares one of them instead of a fresh allocation.
+class ColumnValues {
+public:
+    QByteArray Take(const char *data, int width) {
+        for (const QByteArray &v : recent_)
+            if (v.size() == width && std::memcmp(v.constData(), data, size_t(width)) == 0)
+                return v;
+        QByteArray v(data, width);
+        recent_[next_] = v;
+        next_ = (next_ + 1) % int(recent_.size());
+        return v;
+    }
+
+private:
+    std::array<QByteArray, 4> recent_;
+    int next_ = 0;
+};
+} // namespace
+
+bool StationFileFromText(const QByteArray &bytes, StationFile &file) {
+    const qsizetype size = bytes.size();
+    if (size < StationTxtRecordSize || size % StationTxtRecordSize != 0)
+        return false;
+    file.Clear();
+    const char *data = bytes.constData();
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        file.header.*f.member = QByteArray(data + f.offset, f.width);
+    const qsizetype count = size / StationTxtRecordSize - 1;
+    file.stations.resize(count);
+    const auto &fields = StationRecordFields();
+    std::array<ColumnValues, 28> columns;
+    for (qsizetype n = 0; n < count; n++) {
+        const char *rec = data + StationTxtRecordSize * (n + 1);
+        StationRecord &r = file.stations[n];
+        for (size_t i = 0; i < fields.size(); i++)
+            r.*fields[i].member = columns[i].Take(rec + fields[i].offset, fields[i].width);
+    }
+    return true;
+}
+
+void StationStdout(const QString &text) {
+    const QByteArray u = text.toUtf8();
+    std::fwrite(u.constData(), 1, size_t(u.size()), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+bool ReadFailed(const QString &text, QString *error) {
+    StationStdout(text);
+    if (error)
+        *error = text.trimmed();
+    return false;
+}
+} // namespace
+
+bool ReadStationFile(const QString &path, StationFile &file, QString *error) {
+    if (!QFileInfo::exists(path))
+        return ReadFailed(QStringLiteral("Файл не найден: ") + path + u'\n', error);
+    // The whole file is the data: a line-feed byte inside a field is a byte of that field.
+    QFile f(path);
+    QByteArray bytes;
+    if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFile::NoError))
+        return ReadFailed(QStringLiteral("Не удалось открыть файл: ") + path + u'\n', error);
+    f.close();
+    StationFile parsed;
+    if (!StationFileFromText(bytes, parsed))
+        return ReadFailed(QStringLiteral("Некорректный размер файла. Должен быть кратен 219 байт.\n"), error);
+    file = std::move(parsed);
+    return true;
+}
+
+bool WriteStationFile(const QString &path, const StationFile &file) {
+    if (!SaveFileAtomic(path, StationFileToText(file))) {
+        PromptOK(QStringLiteral("Error cant open file to write: ") + path + u'\n');
+        return false;
+    }
+    return true;
+}

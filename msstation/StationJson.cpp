@@ -1,0 +1,271 @@
+#include "StationJson.h"
+
+#include "Json.h"
+#include "SaveFile.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+// True when AppendJsonString would write the bytes unchanged: valid UTF-8 without control
+// characters, quotes or backslashes.
+bool PlainJsonText(const QByteArray &text) {
+    bool ascii = true;
+    for (char c : text) {
+        if (uchar(c) < 0x20 || c == '"' || c == '\\')
+            return false;
+        if (uchar(c) >= 0x80)
+            ascii = false;
+    }
+    return ascii || text.isValidUtf8();
+}
+
+// Appends `key":` then the text as AppendJsonString writes it (`key` holds the opening quote and
+// the separator before it). Text without anything to escape, the bulk of a station file, is copied
+// as it is; anything else goes through AppendJsonString.
+void AppendMember(QByteArray &out, const QByteArray &key, const QByteArray &text) {
+    out += key;
+    if (PlainJsonText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        AppendJsonString(out, QString::fromUtf8(text));
+    }
+}
+
+// `"code":` for the first member, `,"code":` for the others, in layout order.
+template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::array<Def, N> &fields) {
+    std::array<QByteArray, N> keys;
+    for (size_t i = 0; i < N; i++)
+        keys[i] = QByteArray(i ? ",\"" : "\"") + fields[i].code + "\":";
+    return keys;
+}
+} // namespace
+
+void JsonizeStationHeader(QByteArray &out, const StationFileHeader &header) {
+    static const auto keys = MemberKeys(StationHeaderFields());
+    const auto &fields = StationHeaderFields();
+    out += '{';
+    for (size_t i = 0; i < fields.size(); i++)
+        AppendMember(out, keys[i], header.*fields[i].member);
+    out += '}';
+}
+
+void JsonizeStationRecord(QByteArray &out, const StationRecord &rec) {
+    static const auto keys = MemberKeys(StationRecordFields());
+    const auto &fields = StationRecordFields();
+    out += '{';
+    for (size_t i = 0; i < fields.size(); i++)
+        AppendMember(out, keys[i], rec.*fields[i].member);
+    out += '}';
+}
+
+void JsonizeStationFile(QByteArray &out, const StationFile &file) {
+    out += "{\"header\":";
+    JsonizeStationHeader(out, file.header);
+    out += ",\"stations\":[";
+    for (qsizetype i = 0; i < file.stations.size(); i++) {
+        if (i)
+            out += ',';
+        JsonizeStationRecord(out, file.stations[i]);
+    }
+    out += "]}";
+}
+
+namespace {
+// Recent texts of one column with their bytes: the many equal values of a station file share one
+// QByteArray instead of being converted and allocated again.
+class TextColumn {
+public:
+    QByteArray Bytes(const QString &text) {
+        for (const auto &[t, b] : recent_)
+            if (t == text)
+                return b;
+        QByteArray b = text.toUtf8();
+        recent_[next_] = {text, b};
+        next_ = (next_ + 1) % int(recent_.size());
+        return b;
+    }
+
+private:
+    std::array<std::pair<QString, QByteArray>, 4> recent_;
+    int next_ = 0;
+};
+
+bool TakeText(const QJsonObject &obj, const char *code, QByteArray &field) {
+    const auto it = obj.constFind(QLatin1String(code));
+    if (it == obj.constEnd())
+        return true;
+    if (it->isNull()) {
+        field.clear();
+        return true;
+    }
+    if (!it->isString())
+        return false;
+    field = it->toString().toUtf8();
+    return true;
+}
+
+// The record's codes in the order a QJsonObject walks its keys (sorted), with their field index.
+struct CodeField {
+    QString code;
+    int field;
+};
+const std::vector<CodeField> &SortedRecordCodes() {
+    static const std::vector<CodeField> codes = [] {
+        std::vector<CodeField> v;
+        const auto &fields = StationRecordFields();
+        for (size_t i = 0; i < fields.size(); i++)
+            v.push_back({QString::fromLatin1(fields[i].code), int(i)});
+        std::sort(v.begin(), v.end(), [](const CodeField &a, const CodeField &b) { return a.code < b.code; });
+        return v;
+    }();
+    return codes;
+}
+
+// Field index of a member key, -1 for a key that is no field; `hint` follows the sorted walk so
+// that a whole record costs one comparison a member.
+int FieldOfKey(const QString &key, size_t &hint) {
+    const auto &codes = SortedRecordCodes();
+    if (hint < codes.size() && codes[hint].code == key)
+        return codes[hint++].field;
+    for (size_t i = 0; i < codes.size(); i++)
+        if (codes[i].code == key) {
+            hint = i + 1;
+            return codes[i].field;
+        }
+    return -1;
+}
+
+// One walk over the members rather than a lookup per field: the station list's hot path.
+bool TakeRecord(const QJsonObject &obj, StationRecord &rec, TextColumn *columns) {
+    const auto &fields = StationRecordFields();
+    size_t hint = 0;
+    for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
+        const int i = FieldOfKey(it.key(), hint);
+        if (i < 0)
+            continue;
+        QByteArray &field = rec.*fields[size_t(i)].member;
+        if (it->isNull()) {
+            field.clear();
+        } else if (!it->isString()) {
+            return false;
+        } else {
+            field = columns ? columns[i].Bytes(it->toString()) : it->toString().toUtf8();
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool JsonizeStationHeader(const QJsonObject &obj, StationFileHeader &header) {
+    for (const StationHeaderFieldDef &f : StationHeaderFields())
+        if (!TakeText(obj, f.code, header.*f.member))
+            return false;
+    return true;
+}
+
+bool JsonizeStationRecord(const QJsonObject &obj, StationRecord &rec) {
+    return TakeRecord(obj, rec, nullptr);
+}
+
+bool JsonizeStationFile(const QJsonObject &obj, StationFile &file) {
+    const QJsonValue header = obj.value(QLatin1String("header"));
+    if (header.isObject()) {
+        if (!JsonizeStationHeader(header.toObject(), file.header))
+            return false;
+    } else if (!header.isUndefined() && !header.isNull()) {
+        return false;
+    }
+    const QJsonValue stations = obj.value(QLatin1String("stations"));
+    if (stations.isArray()) {
+        const QJsonArray arr = stations.toArray();
+        QList<StationRecord> list;
+        list.reserve(arr.size());
+        std::array<TextColumn, 28> columns;
+        for (const QJsonValue &item : arr) {
+            if (!item.isObject())
+                return false;
+            StationRecord rec;
+            if (!TakeRecord(item.toObject(), rec, columns.data()))
+                return false;
+            list.append(std::move(rec));
+        }
+        file.stations = std::move(list);
+    } else if (!stations.isUndefined() && !stations.isNull()) {
+        return false;
+    }
+    return true;
+}
+
+QByteArray StationFileToJson(const StationFile &file) {
+    QByteArray out;
+    // About 500 bytes a record: 28 keys, quotes and the 219 bytes of text.
+    out.reserve(512 + qsizetype(520) * file.stations.size());
+    JsonizeStationFile(out, file);
+    return out;
+}
+
+bool StationFileFromJson(const QByteArray &json, StationFile &file) {
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    StationFile fresh;
+    if (!JsonizeStationFile(doc.object(), fresh))
+        return false;
+    file = std::move(fresh);
+    return true;
+}
+
+bool WriteStationFileJson(const QString &path, const StationFile &file) {
+    if (!SaveFileAtomic(path, StationFileToJson(file))) {
+        StationStdout(QStringLiteral("Error cant open file to write: ") + path + u'\n');
+        return false;
+    }
+    StationStdout(QStringLiteral("JSON saved to: ") + path + u'\n');
+    return true;
+}
+
+bool ReadStationFileJson(const QString &path, StationFile &file) {
+    if (!QFileInfo::exists(path)) {
+        StationStdout(QStringLiteral("File JSON not found: ") + path + u'\n');
+        return false;
+    }
+    QByteArray line;
+    LoadFileBytes(path, line);
+    // Our writer puts the document on one line; only that line is read.
+    const qsizetype lf = line.indexOf('\n');
+    if (lf >= 0) {
+        line.truncate(lf);
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (!StationFileFromJson(line, file)) {
+        StationStdout(QStringLiteral("Error while parsing JSON\n"));
+        return false;
+    }
+    return true;
+}
+
+bool ConvertStationTxtToJson(const QString &txtPath, const QString &jsonPath) {
+    StationFile file;
+    if (!ReadStationFile(txtPath, file))
+        return false;
+    return WriteStationFileJson(jsonPath, file);
+}
+
+bool ConvertStationJsonToTxt(const QString &jsonPath, const QString &txtPath) {
+    StationFile file;
+    if (!ReadStationFileJson(jsonPath, file))
+        return false;
+    return WriteStationFile(txtPath, file);
+}

@@ -1,0 +1,244 @@
+#include "StationLists.h"
+
+#include "Format.h"
+#include "Null.h"
+#include "Program.h"
+#include "SaveFile.h"
+#include "Scan.h"
+#include "StationConvert.h"
+#include "StationJson.h"
+#include "StationRecordOps.h"
+#include "StationXlsx.h"
+#include "Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+QString RefListFolderPath() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("Stations/RefList/"));
+}
+QString TestListFolderPath() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("Stations/TestList/"));
+}
+QString ListWorkingFile(const QString &listFolder) {
+    return listFolder + QStringLiteral("stations.txt");
+}
+
+bool FileNameMatchesMask(const QString &name, const QString &mask) {
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    const QStringList patterns = mask.split(separators, Qt::SkipEmptyParts);
+    for (const QString &p : patterns) {
+        QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                  p, QRegularExpression::UnanchoredWildcardConversion),
+                              QRegularExpression::CaseInsensitiveOption);
+        QRegularExpressionMatch m = re.match(name);
+        if (m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == name.size())
+            return true;
+    }
+    return false;
+}
+
+void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
+    QDir dir(folder);
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    // Name order without regard to case, ties in byte order, so a list reads the same everywhere.
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+    for (const QFileInfo &e : entries) {
+        const QString full = AppendFileName(folder, e.fileName());
+        if (e.isDir()) {
+            // A link to a folder could lead back up the tree or out of the list.
+            if (!e.isSymLink())
+                FindStationFiles(full, mask, out);
+        } else if (FileNameMatchesMask(e.fileName(), mask)) {
+            out << full;
+        }
+    }
+}
+
+namespace {
+double FieldNumber(const QByteArray &record, int offset, int width) {
+    return ScanDouble(record.mid(offset, width));
+}
+} // namespace
+
+bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out) {
+    if (record.size() != 219)
+        return false;
+    StationItem item;
+    item.name = TrimBoth(QString::fromUtf8(record.mid(28, 20)));
+    const QPointF pos = HcmToLonLat(record.mid(51, 15));
+    item.lon = pos.x();
+    item.lat = pos.y();
+    item.txFreqMHz = FreqToMHz(record.mid(0, 12));
+    item.rxFreqMHz = FreqToMHz(record.mid(125, 12));
+    item.azimuth = FieldNumber(record, 91, 5);
+    item.antHeight = FieldNumber(record, 107, 4);
+    item.radiusKm = FieldNumber(record, 66, 5);
+    item.isRef = isRef;
+    item.file = file;
+    item.country = QString::fromUtf8(record.mid(48, 3));
+    item.index = index;
+    out = item;
+    return true;
+}
+
+void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef) {
+    const int n = CountStationRecords(file);
+    for (int i = 0; i < n; ++i) {
+        StationItem item;
+        // A record that cannot be read is left out; the others still show.
+        if (MakeStationItem(ReadStationRecord(file, i), isRef, file, i, item))
+            items.append(item);
+    }
+}
+
+QList<StationItem> BuildStationItems(const QStringList &refFiles, const QStringList &testFiles) {
+    QList<StationItem> items;
+    for (const QString &f : refFiles)
+        AddStationItems(items, f, true);
+    for (const QString &f : testFiles)
+        AddStationItems(items, f, false);
+    return items;
+}
+
+const QStringList &StationListHeaders() {
+    static const QStringList headers = {QStringLiteral("№"),
+                                        QStringLiteral("Station name"),
+                                        QStringLiteral("Coordinates"),
+                                        QStringLiteral("Country"),
+                                        QStringLiteral("Tx freq [MHz]"),
+                                        QStringLiteral("Rx freq [MHz]"),
+                                        QStringLiteral("Azimuth [grad]"),
+                                        QStringLiteral("Ant. height [m]"),
+                                        QStringLiteral("Radius [km]")};
+    return headers;
+}
+
+const QList<int> &StationListWidths() {
+    static const QList<int> widths = {20, 120, 120, 30, 40, 40, 40, 40, 40};
+    return widths;
+}
+
+QString StationCoordinatesText(double lon, double lat) {
+    QString hcm = QString::fromLatin1(LonLatToHcm(lon, lat));
+    if (hcm.size() >= 8)
+        hcm.insert(8, u' ');
+    return FormatFixed(lon, 6) + QStringLiteral("   ") + FormatFixed(lat, 6) + QStringLiteral("\t\t") + hcm;
+}
+
+QStringList StationListRow(const StationItem &item, int number) {
+    auto freq = [](double f) { return f > 0 ? FormatDouble(f) : QString(); };
+    return {QString::number(number),
+            item.name,
+            StationCoordinatesText(item.lon, item.lat),
+            item.country,
+            freq(item.txFreqMHz),
+            freq(item.rxFreqMHz),
+            FormatDouble(item.azimuth),
+            FormatDouble(item.antHeight),
+            FormatDouble(item.radiusKm)};
+}
+
+bool SameFilePath(const QString &a, const QString &b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(a)) ==
+           QDir::cleanPath(QDir::current().absoluteFilePath(b));
+}
+
+int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const QString &stationsTxt) {
+    if (row < 0)
+        return -1;
+    int r = 0;
+    for (const StationItem &item : items) {
+        if (item.isRef != isRef)
+            continue;
+        if (r++ == row)
+            return SameFilePath(item.file, stationsTxt) ? item.index : -1;
+    }
+    return -1;
+}
+
+StationFileForm StationFileFormOf(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : name.mid(dot).toUpper();
+    if (ext == QLatin1String(".JSON"))
+        return StationFileForm::Json;
+    if (ext == QLatin1String(".XLSX"))
+        return StationFileForm::Xlsx;
+    return StationFileForm::Text;
+}
+
+QString FolderOfFile(const QString &path) {
+    return QFileInfo(path).absolutePath();
+}
+
+bool CopyStationFileBytes(const QString &from, const QString &to, QString *error) {
+    if (SameFilePath(from, to)) {
+        if (error)
+            *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
+        return false;
+    }
+    QByteArray bytes;
+    QString why;
+    if (!LoadFileBytes(from, bytes, &why)) {
+        if (error)
+            *error = QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + why;
+        return false;
+    }
+    if (!SaveFileAtomic(to, bytes, &why)) {
+        if (error)
+            *error = QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") + why;
+        return false;
+    }
+    return true;
+}
+
+bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error) {
+    switch (StationFileFormOf(chosen)) {
+    case StationFileForm::Json:
+        return ConvertStationJsonToTxt(chosen, stationsTxt);
+    case StationFileForm::Xlsx:
+        return ConvertStationXlsxToTxt(chosen, stationsTxt);
+    case StationFileForm::Text:
+        break;
+    }
+    return CopyStationFileBytes(chosen, stationsTxt, error);
+}
+
+bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error) {
+    switch (StationFileFormOf(chosen)) {
+    case StationFileForm::Json:
+        return ConvertStationTxtToJson(stationsTxt, chosen);
+    case StationFileForm::Xlsx:
+        return ConvertStationTxtToXlsx(stationsTxt, chosen);
+    case StationFileForm::Text:
+        break;
+    }
+    return CopyStationFileBytes(stationsTxt, chosen, error);
+}
+
+bool DeleteListFile(const QString &stationsTxt, QString *error) {
+    QFileInfo info(stationsTxt);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QFile f(stationsTxt);
+    if (f.remove())
+        return true;
+    if (error)
+        *error =
+            QStringLiteral("Cannot delete file: ") + stationsTxt + QStringLiteral("\n") + f.errorString();
+    return false;
+}

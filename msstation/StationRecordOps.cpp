@@ -1,0 +1,158 @@
+#include "StationRecordOps.h"
+
+#include "StationConvert.h"
+#include "StationFile.h"
+
+#include "SaveFile.h"
+#include "Text.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int R = StationTxtRecordSize;
+
+// Count from the bytes themselves, with the same rule as CountStationRecords.
+qsizetype CountOf(const QByteArray &bytes) {
+    return bytes.size() % R ? 0 : bytes.size() / R - 1;
+}
+
+// The whole file, or nothing when it is missing or unreadable.
+bool LoadWhole(const QString &path, QByteArray &bytes) {
+    return QFileInfo(path).isFile() && LoadFileBytes(path, bytes);
+}
+
+bool Save(const QString &path, const QByteArray &bytes, QString *error) {
+    QString why;
+    if (SaveFileAtomic(path, bytes, &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+} // namespace
+
+QByteArray DefaultStationRecord() {
+    QByteArray r;
+    r.reserve(R);
+    r += " 1000.00000M";              // 1A
+    r += "2";                         // 1Z
+    r += "FL";                        // 6A
+    r += "OT";                        // 6B
+    r += " L";                        // 6Z
+    r += "0";                         // 10Z
+    r += "01012025";                  // 2C
+    r += "         New Station";      // 4A
+    r += "ETH";                       // 4B
+    r += " 00E000000N0000";           // 4C
+    r += "    0";                     // 4D
+    r += "    ";                      // 4Z
+    r += QByteArray(9, ' ');          // 7A
+    r += " 0.000";                    // 8B1
+    r += "I";                         // 8B2
+    r += " 0.00";                     // 9A
+    r += "  0.0";                     // 9B
+    r += " M";                        // 9D
+    r += "    ";                      // 9G
+    r += "   0";                      // 9Y
+    r += QByteArray(7, ' ');          // 9XH
+    r += QByteArray(7, ' ');          // 9XV
+    r += QByteArray(11, ' ') + "M";   // 1Y
+    r += QByteArray(50, ' ');         // 13Z
+    r += "B";                         // 13Y
+    r += "01012025";                  // 2W
+    r += QByteArray(8, ' ');          // 2Z
+    r += "ETH" + QByteArray(12, ' '); // 13X
+    Q_ASSERT(r.size() == R);
+    return r;
+}
+
+int CountStationRecords(const QString &path) {
+    QFileInfo fi(path);
+    if (!fi.exists())
+        return 0;
+    const qint64 size = fi.size();
+    return size % R ? 0 : int(size / R - 1);
+}
+
+QByteArray ReadStationRecord(const QString &path, int n) {
+    QByteArray bytes;
+    if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
+        return QByteArray();
+    return bytes.mid(R + qsizetype(R) * n, R);
+}
+
+QList<QByteArray> ReadStationRecords(const QString &path) {
+    QByteArray bytes;
+    QList<QByteArray> records;
+    if (!LoadWhole(path, bytes))
+        return records;
+    const qsizetype count = CountOf(bytes);
+    for (qsizetype n = 0; n < count; n++)
+        records.append(bytes.mid(R + R * n, R));
+    return records;
+}
+
+bool DuplicateStationRecord(const QString &path, int n, QString *error) {
+    QByteArray bytes;
+    if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
+        return false;
+    bytes += bytes.mid(R + qsizetype(R) * n, R);
+    return Save(path, bytes, error);
+}
+
+bool DeleteStationRecord(const QString &path, int n, QString *error) {
+    QByteArray bytes;
+    if (n < 0 || !LoadWhole(path, bytes))
+        return false;
+    const qsizetype count = CountOf(bytes);
+    if (n >= count || count < 2)
+        return false;
+    bytes.remove(R + qsizetype(R) * n, R);
+    return Save(path, bytes, error);
+}
+
+bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QString *error) {
+    QByteArray bytes;
+    if (k < 1 || !LoadWhole(path, bytes) || k > CountOf(bytes))
+        return false;
+    const qsizetype at = qsizetype(R) * k + 28; // field 4A of record k
+    const QByteArray oldName = bytes.mid(at, 20);
+    const QByteArray joined = prefix + '_' + TrimBoth(oldName);
+    // Right-justified; a longer name loses its end, at a character boundary.
+    const QByteArray name = JustifyText(Utf8CutBytes(joined, 20), 20, false);
+    bytes.replace(at, 20, name);
+    if (!Save(path, bytes, error))
+        return false;
+    prefix = name;
+    return true;
+}
+
+bool AppendDefaultStationRecord(const QString &path, QString *error) {
+    QByteArray bytes;
+    if (QFileInfo::exists(path) && !LoadWhole(path, bytes))
+        return false;
+    if (bytes.size() % R)
+        return false;
+    if (bytes.isEmpty())
+        bytes = QByteArray(R, ' ');
+    bytes += DefaultStationRecord();
+    return Save(path, bytes, error);
+}
+
+bool AppendStationRecords(const QString &target, const QString &source, QString *error) {
+    QByteArray src;
+    const int count = CountStationRecords(source);
+    if (count == 0 || (count > 0 && !LoadWhole(source, src)))
+        return false;
+    QByteArray bytes;
+    if (QFileInfo::exists(target) && !LoadWhole(target, bytes))
+        return false;
+    if (bytes.isEmpty())
+        bytes = QByteArray(R, ' ');
+    else if (bytes.size() % R)
+        return false;
+    // The source is read once; its records are everything after its header.
+    if (count > 0)
+        bytes += src.mid(R, qsizetype(R) * qMax<qsizetype>(0, CountOf(src)));
+    return Save(target, bytes, error);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Record-at-a-time changes of a text station file, without loading it into a StationFile. Record n
+// (from 0) is the 219 bytes at 219 + 219*n. Each call reads the whole file as bytes and, when it
+// changes the file, writes it back whole and atomically: a failed write leaves the old file, and a
+// file that fails an operation's size test is left untouched. Nothing is shown to the user; the
+// writers return true when the file was changed and false otherwise (`error` receives the reason
+// when a write itself failed).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The record appended by "Add New".
+QByteArray DefaultStationRecord();
+
+// 0 when the file is missing or its size is no multiple of 219; otherwise size / 219 - 1, so an
+// empty file gives -1. Callers treat a count below 1 as "no records".
+int CountStationRecords(const QString &path);
+
+// The 219 bytes of record n, or empty when it does not exist.
+QByteArray ReadStationRecord(const QString &path, int n);
+
+// The 219 bytes of every record, from one read of the file (empty when it has none). For walking a
+// whole file: ReadStationRecord reads the file again on every call.
+QList<QByteArray> ReadStationRecords(const QString &path);
+
+// Appends a copy of record n at the end of the file.
+bool DuplicateStationRecord(const QString &path, int n, QString *error = nullptr);
+
+// Removes record n; the only record of a file is never removed.
+bool DeleteStationRecord(const QString &path, int n, QString *error = nullptr);
+
+// Record k counted from 1: its name (4A) becomes prefix + "_" + the trimmed old name,
+// right-justified in 20 bytes and cut at the end when longer (never inside a UTF-8 character).
+// On success `prefix` receives the new 20-byte name.
+bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QString *error = nullptr);
+
+// Appends DefaultStationRecord(), creating the file with a blank header when missing or empty.
+bool AppendDefaultStationRecord(const QString &path, QString *error = nullptr);
+
+// Appends every record of the source file to the target (a missing or empty target gets a blank
+// header first).
+bool AppendStationRecords(const QString &target, const QString &source, QString *error = nullptr);

@@ -1,0 +1,211 @@
+#include "StationXlsx.h"
+
+#include "Prompter.h"
+#include "SaveFile.h"
+#include "Scan.h"
+#include "TableExport.h"
+#include "Text.h"
+#include "XlsxReader.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* const kHeaderNames[14] = {
+    "File number on media", "File contents", "File contents code", "Originating Country",
+    "E-mail address",       "Phone",         "Telefax",            "Name of responsible person",
+    "Number of records",    "Writing date",  "Destination country", "Unique file number",
+    "File version",         "Reserved for future use",
+};
+
+const char* const kColumnCodes[31] = {
+    "1A1", "1A2", "1Z",  "6A",  "6B",  "6Z",  "10Z", "2C",  "4A",  "4B",  "4C1", "4C2", "4D",  "4Z",  "7A", "8B1",
+    "8B2", "9A",  "9B",  "9D",  "9G",  "9Y",  "9XH", "9XV", "1Y1", "1Y2", "13Z", "13Y", "2W",  "2Z",  "13X",
+};
+
+QString Trimmed(const QByteArray& field) { return TrimBoth(QString::fromUtf8(field)); }
+QString Raw(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+
+QStringList StationRow(const StationRecord& s)
+{
+    return {
+        Raw(s.f1A.left(std::max<qsizetype>(0, s.f1A.size() - 1))),
+        Raw(s.f1A.right(s.f1A.isEmpty() ? 0 : 1)),
+        Trimmed(s.f1Z),
+        Trimmed(s.f6A),
+        Trimmed(s.f6B),
+        Trimmed(s.f6Z),
+        Trimmed(s.f10Z),
+        FormatStationDate(s.f2C),
+        Trimmed(s.f4A),
+        Trimmed(s.f4B),
+        Raw(s.f4C.left(8)),
+        Raw(s.f4C.mid(8, 7)),
+        Trimmed(s.f4D),
+        Trimmed(s.f4Z),
+        Trimmed(s.f7A),
+        Trimmed(s.f8B1),
+        Trimmed(s.f8B2),
+        Trimmed(s.f9A),
+        Trimmed(s.f9B),
+        Trimmed(s.f9D),
+        Trimmed(s.f9G),
+        Trimmed(s.f9Y),
+        Trimmed(s.f9XH),
+        Trimmed(s.f9XV),
+        Raw(s.f1Y.left(std::max<qsizetype>(0, s.f1Y.size() - 1))),
+        Raw(s.f1Y.right(s.f1Y.isEmpty() ? 0 : 1)),
+        Trimmed(s.f13Z),
+        Trimmed(s.f13Y),
+        TrimBoth(FormatStationDate(s.f2W)),
+        FormatStationDate(s.f2Z),
+        Trimmed(s.f13X),
+    };
+}
+
+QByteArray WithoutDots(const QString& text) { return text.toUtf8().replace('.', QByteArray()); }
+
+} // namespace
+
+QString FormatStationDate(const QByteArray& field)
+{
+    const QByteArray t = TrimBoth(field);
+    if (t.size() != 8)
+        return QString();
+    return QString::fromUtf8(field.left(2) + '.' + field.mid(2, 2) + '.' + field.mid(4, 4));
+}
+
+QByteArray FitFieldRight(const QByteArray& text, int width) { return Utf8FitRight(text, width); }
+
+QList<QStringList> StationFileXlsxRows(const StationFile& file)
+{
+    QList<QStringList> rows;
+    rows.reserve(15 + file.stations.size());
+    const auto& headerFields = StationHeaderFields();
+    for (size_t i = 0; i < headerFields.size(); ++i) {
+        const StationHeaderFieldDef& f = headerFields[i];
+        const QByteArray& value = file.header.*f.member;
+        rows.append({QString::fromLatin1(f.code), i == 9 ? FormatStationDate(value) : Trimmed(value),
+                     QString::fromLatin1(kHeaderNames[i])});
+    }
+    QStringList codes;
+    for (const char* code : kColumnCodes)
+        codes << QString::fromLatin1(code);
+    rows.append(codes);
+    for (const StationRecord& s : file.stations)
+        rows.append(StationRow(s));
+    return rows;
+}
+
+bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error)
+{
+    return WriteTableXlsx(xlsxPath, StationFileXlsxRows(file), QStringList(), error);
+}
+
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath)
+{
+    StationFile file;
+    if (!ReadStationFile(txtPath, file)) {
+        PromptOK(QStringLiteral("Error while read Station File"));
+        return false;
+    }
+    QString error;
+    if (!WriteStationFileXlsx(xlsxPath, file, &error)) {
+        PromptOK(QStringLiteral("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}
+
+QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col)
+{
+    const XlsxCell* cell = sheet.Cell(row, col);
+    if (!cell || cell->type != XlsxCell::Number)
+        return sheet.DisplayText(row, col);
+    // Our own writer keeps every number under "0" or "0.00"; a value those formats would round
+    // (145.5125 MHz) comes back as stored, one they show exactly as the format shows it.
+    const QString code = sheet.NumberFormatCode(row, col);
+    const QString shown = sheet.DisplayText(row, col);
+    if (code != QLatin1StringView("0") && code != QLatin1StringView("0.00"))
+        return shown;
+    return ScanDouble(shown) == cell->number ? shown : ShortestNumberText(cell->number);
+}
+
+StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet)
+{
+    StationFile file;
+    const auto& headerFields = StationHeaderFields();
+    for (size_t i = 0; i < headerFields.size(); ++i) {
+        const QString text = StationXlsxCellText(sheet, int(i), 1);
+        file.header.*headerFields[i].member = i == 9 ? WithoutDots(text) : text.toUtf8();
+    }
+    // Row 15 holds the column codes and is not looked at.
+    for (int row = 15;; ++row) {
+        QStringList t;
+        t.reserve(31);
+        for (int col = 0; col < 31; ++col)
+            t << StationXlsxCellText(sheet, row, col);
+        if ((t[0] + t[1] + t[2]).isEmpty())
+            break;
+        StationRecord s;
+        s.f1A = (t[0] + t[1]).toUtf8();
+        s.f1Z = t[2].toUtf8();
+        s.f6A = t[3].toUtf8();
+        s.f6B = t[4].toUtf8();
+        s.f6Z = t[5].toUtf8();
+        s.f10Z = t[6].toUtf8();
+        s.f2C = WithoutDots(t[7]);
+        s.f4A = t[8].toUtf8();
+        s.f4B = t[9].toUtf8();
+        s.f4C = (t[10] + t[11]).toUtf8();
+        s.f4D = t[12].toUtf8();
+        s.f4Z = t[13].toUtf8();
+        s.f7A = t[14].toUtf8();
+        s.f8B1 = t[15].toUtf8();
+        s.f8B2 = t[16].toUtf8();
+        s.f9A = t[17].toUtf8();
+        s.f9B = t[18].toUtf8();
+        s.f9D = t[19].toUtf8();
+        s.f9G = t[20].toUtf8();
+        s.f9Y = t[21].toUtf8();
+        s.f9XH = t[22].toUtf8();
+        s.f9XV = t[23].toUtf8();
+        s.f1Y = (t[24] + t[25]).toUtf8();
+        s.f13Z = t[26].toUtf8();
+        s.f13Y = t[27].toUtf8();
+        s.f2W = WithoutDots(t[28]);
+        s.f2Z = WithoutDots(t[29]);
+        s.f13X = t[30].toUtf8();
+        file.stations.append(s);
+    }
+    return file;
+}
+
+bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath)
+{
+    if (!QFileInfo::exists(xlsxPath)) {
+        PromptOK(QStringLiteral("There is no excel file"));
+        return false;
+    }
+    XlsxSheet sheet;
+    if (!ReadXlsxActiveSheet(xlsxPath, sheet)) {
+        PromptOK(QStringLiteral("Error while open excel file"));
+        return false;
+    }
+    const StationFile file = StationFileFromXlsxSheet(sheet);
+
+    QByteArray bytes;
+    bytes.reserve(StationTxtRecordSize * (1 + file.stations.size()));
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
+        bytes += FitFieldRight(file.header.*f.member, f.width);
+    for (const StationRecord& s : file.stations)
+        for (const StationFieldDef& f : StationRecordFields())
+            bytes += FitFieldRight(s.*f.member, f.width);
+
+    if (!SaveFileAtomic(txtPath, bytes)) {
+        PromptOK(QStringLiteral("Не удалось открыть файл для записи: ") + txtPath);
+        return false;
+    }
+    PromptOK(QStringLiteral("Station saved to: ") + txtPath);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The station file as a workbook a person can read and edit: the 14 header fields as labelled
+// rows, a row of column codes, then one row per station with the composite fields split.
+#include "StationFile.h"
+
+#include <QString>
+
+// "DDMMYYYY" (after trimming) to "DD.MM.YYYY"; anything else to "".
+QString FormatStationDate(const QByteArray& field);
+
+// The text cut to `width` bytes (at a character boundary) when longer, else padded with spaces on
+// the left to exactly `width` bytes.
+QByteArray FitFieldRight(const QByteArray& text, int width);
+
+// The rows of the workbook (header rows, code row, station rows), as handed to WriteTableXlsx.
+QList<QStringList> StationFileXlsxRows(const StationFile& file);
+
+// Writes the workbook; false with the reason in `error` when it could not be written (the old file
+// then stays as it was).
+bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error = nullptr);
+
+// Text station file to workbook. An unreadable text file shows "Error while read Station File";
+// a workbook that cannot be written shows why. True when the workbook was written.
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath);
+
+// Workbook to text station file (fields right-justified). Every outcome is shown in a box.
+bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath);
+
+// The reading half without boxes or files: the station file held by an open sheet.
+class XlsxSheet;
+StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet);
+// The text of a cell as the conversion reads it (see the .cpp for numbers).
+QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col);

@@ -1,0 +1,110 @@
+#include "TableExport.h"
+
+#include "FileChooser.h"
+#include "Program.h"
+#include "Prompter.h"
+#include "Tr.h"
+#include "XlsxWriter.h"
+
+#include <QDateTime>
+#include <cmath>
+
+bool IsTableNumber(const QString& text, double* value)
+{
+    const QByteArray t = text.toLatin1(); // other characters become '?', which is no digit
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && (t[i] == ' ' || (t[i] >= 9 && t[i] <= 13)))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && t[i] == 'e') {
+        qsizetype j = i + 1;
+        if (j < n && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        qsizetype expDigits = 0;
+        while (j < n && t[j] >= '0' && t[j] <= '9') {
+            ++j;
+            ++expDigits;
+        }
+        // "1e" alone is a number followed by a letter: not a whole number text.
+        if (expDigits == 0)
+            return false;
+        i = j;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = t.mid(start).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false; // out of range: kept as written
+    if (value)
+        *value = v;
+    return true;
+}
+
+QString TableSheetName(const QDateTime& when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf("%04d.%02d.%02d %02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
+}
+
+bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles, QString* error)
+{
+    XlsxWriter book(path, TableSheetName(QDateTime::currentDateTime()));
+
+    qsizetype columns = titles.size();
+    for (const QStringList& row : rows)
+        columns = std::max(columns, row.size());
+    std::vector<int> counter(size_t(columns), 0);
+
+    for (qsizetype c = 0; c < titles.size(); ++c) {
+        book.SetText(0, int(c), titles[c], true);
+        counter[size_t(c)] = int(titles[c].toUtf8().size()) + 1;
+    }
+    const int firstRow = titles.isEmpty() ? 0 : 1;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString& text = row[c];
+            counter[size_t(c)] = std::max(counter[size_t(c)], int(text.toUtf8().size()) + 1);
+            double v = 0;
+            if (IsTableNumber(text, &v))
+                book.SetNumber(firstRow + int(r), int(c), v,
+                               v == std::floor(v) ? XlsxWriter::WholeNumber : XlsxWriter::TwoDecimals);
+            else
+                book.SetText(firstRow + int(r), int(c), text);
+        }
+    }
+    for (size_t c = 0; c < counter.size(); ++c)
+        if (counter[c] > 0)
+            book.SetColumnWidth(int(c), counter[c] + 1);
+    return book.Save(error);
+}
+
+void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles)
+{
+    const QString path = ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteTableXlsx(path, rows, titles, &error))
+        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + error);
+}

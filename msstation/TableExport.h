@@ -1,0 +1,24 @@
+#pragma once
+// Any table of texts to a one-sheet workbook: plain numbers become numeric cells, columns are
+// sized to their longest text, the sheet is named after the moment of the export.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// True when the whole text is one decimal number: leading blanks, sign, digits with an optional
+// point, an optional lower-case exponent, nothing after it. A capital E, a comma, trailing blanks,
+// "inf", "nan" and hexadecimal forms keep a cell text. `value` receives the number.
+bool IsTableNumber(const QString& text, double* value = nullptr);
+
+// The sheet name of an export made at `when` (local time): "2025.01.31 14-05-09".
+class QDateTime;
+QString TableSheetName(const QDateTime& when);
+
+// Writes the table to `path`, replacing a file there only when the new one is complete. Shows no
+// message; false with the reason in `error` when the workbook could not be written.
+bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
+                    QString* error = nullptr);
+
+// Asks for a file name ("Save as", starting in the program's folder, Excel files) and writes the
+// table there; nothing when the user cancels. A failed save is shown in an error box.
+void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);

@@ -1,0 +1,336 @@
+// The seven buttons of both list tabs, driven offscreen over a temporary program folder.
+#include "../msstation/ListTestRecords.h"
+#include "MobileService.h"
+
+#include "StationJson.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+struct Tab {
+    QTableWidget *table;
+    QPushButton *open, *save, *addNew, *clear, *append, *copy, *deleteOne;
+};
+
+Tab TabOf(MobileService &w, bool isRef) {
+    if (isRef)
+        return {&w.refTab.RefTable, &w.refTab.BtnOpen,   &w.refTab.BtnSave, &w.refTab.BtnNew,
+                &w.refTab.BtnClear, &w.refTab.BtnAppend, &w.refTab.BtnCopy, &w.refTab.BtnDelete1};
+    return {&w.testTab.TestTable, &w.testTab.BtnOpen,   &w.testTab.BtnSave, &w.testTab.BtnNew,
+            &w.testTab.BtnClear,  &w.testTab.BtnAppend, &w.testTab.BtnCopy, &w.testTab.BtnDelete1};
+}
+
+QStringList Column(const QTableWidget &t, int col) {
+    QStringList cells;
+    for (int r = 0; r < t.rowCount(); ++r)
+        cells << (t.item(r, col) ? t.item(r, col)->text() : QString());
+    return cells;
+}
+
+const char *ListDir(bool isRef) {
+    return isRef ? "Stations/RefList/" : "Stations/TestList/";
+}
+} // namespace
+
+class ListButtons : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        pf.write("Files/ListOfCountries.txt", "KEN\n");
+        QDir().mkpath(pf.file("Stations/RefList"));
+        QDir().mkpath(pf.file("Stations/TestList"));
+        QDir().mkpath(pf.file("elsewhere"));
+    }
+    void Start() { w = std::make_unique<MobileService>(); }
+    bool isRef() const { return GetParam(); }
+    QString dir() const { return QString::fromLatin1(ListDir(isRef())); }
+    QString stations() const { return pf.file(dir() + "stations.txt"); }
+    QByteArray stationsBytes() const { return pf.read(dir() + "stations.txt"); }
+    void WriteStations(const QList<QByteArray> &records) const {
+        pf.write(dir() + "stations.txt", ListFileBytes(records));
+    }
+    Tab tab() { return TabOf(*w, isRef()); }
+    QStringList Names() { return Column(*tab().table, 1); }
+
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    ScriptedFileChooser chooser;
+    std::unique_ptr<MobileService> w;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLists, ListButtons, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "Reference" : "Test"; });
+
+TEST_P(ListButtons, RowsOfEveryFileUnderTheFolder) {
+    pf.write(dir() + "a.txt", ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
+    pf.write(dir() + "sub/B.TXT", ListFileBytes({ListRecord("B0")}));
+    pf.write(dir() + "x.json", "{}");
+    pf.write(dir() + "notes.dat", ListFileBytes({ListRecord("N")}));
+    WriteStations({ListRecord("S0")});
+    Start();
+    EXPECT_EQ(Names(), QStringList({"A0", "A1", "S0", "B0"}));
+    EXPECT_EQ(Column(*tab().table, 0), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(*tab().table, 3), QStringList({"KEN", "KEN", "KEN", "KEN"}));
+    EXPECT_EQ(tab().table->item(0, 2)->text(), "30.500000   50.250000\t\t030E3000 50N1500");
+    EXPECT_EQ(tab().table->item(0, 0)->background().color(), QColor(255, 255, 191));
+    EXPECT_EQ(tab().table->item(1, 0)->background().color(), QColor(220, 236, 249));
+    EXPECT_EQ(TabOf(*w, !isRef()).table->rowCount(), 0);
+
+    ASSERT_EQ(w->stationItems.size(), 4);
+    EXPECT_EQ(w->stationItems[3].file, pf.file(dir() + "sub/B.TXT")); // real case kept
+    EXPECT_EQ(w->stationItems[3].index, 0);
+    EXPECT_EQ(w->stationItems[1].index, 1);
+}
+
+TEST(ListButtonsBoth, ReferenceItemsComeFirst) {
+    TempProgramFolder pf;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    pf.write("Stations/TestList/stations.txt", ListFileBytes({ListRecord("T0")}));
+    pf.write("Stations/RefList/stations.txt", ListFileBytes({ListRecord("R0"), ListRecord("R1")}));
+    MobileService w;
+    ASSERT_EQ(w.stationItems.size(), 3);
+    EXPECT_TRUE(w.stationItems[0].isRef);
+    EXPECT_TRUE(w.stationItems[1].isRef);
+    EXPECT_FALSE(w.stationItems[2].isRef);
+    EXPECT_EQ(Column(w.testTab.TestTable, 0), QStringList({"1"}));
+    EXPECT_EQ(Column(w.refTab.RefTable, 0), QStringList({"1", "2"}));
+}
+
+TEST_P(ListButtons, OpenCopiesATextFileAndRemembersItsFolder) {
+    Start();
+    const QByteArray source = ListFileBytes({ListRecord("O0"), ListRecord("O1")});
+    const QString p = pf.write("elsewhere/src.dat", source);
+    chooser.Answer(p);
+    tab().open->click();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::OpenFile);
+    EXPECT_EQ(chooser.requests[0].title, "Open");
+    EXPECT_EQ(chooser.requests[0].start, pf.path());
+    EXPECT_EQ(chooser.requests[0].filters, "Station in TXT, JSON, Excel formats (*.txt *.json *.xlsx)");
+    EXPECT_EQ(stationsBytes(), source);
+    EXPECT_EQ(Names(), QStringList({"O0", "O1"}));
+    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+    EXPECT_EQ(pf.read("settings.ini").split('\n').value(3), (pf.file("elsewhere") + "\r").toUtf8());
+
+    // Both tabs start their next dialog there.
+    chooser.Cancel();
+    TabOf(*w, !isRef()).save->click();
+    EXPECT_EQ(chooser.requests[1].start, pf.file("elsewhere"));
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_P(ListButtons, OpenJsonConverts) {
+    StationFile sf;
+    StationRecord rec = StationRecordFromText(ListRecord("Json One"));
+    sf.stations << rec;
+    const QString p = pf.file("elsewhere/list.Json");
+    ASSERT_TRUE(WriteStationFileJson(p, sf));
+    Start();
+    chooser.Answer(p);
+    tab().open->click();
+    EXPECT_EQ(Names(), QStringList({"Json One"}));
+    EXPECT_EQ(CountStationRecords(stations()), 1);
+}
+
+TEST_P(ListButtons, OpenCancelledChangesNothing) {
+    WriteStations({ListRecord("S0")});
+    Start();
+    const QByteArray ini = pf.read("settings.ini");
+    chooser.Cancel();
+    tab().open->click();
+    EXPECT_EQ(stationsBytes(), ListFileBytes({ListRecord("S0")}));
+    EXPECT_EQ(pf.read("settings.ini"), ini);
+    EXPECT_EQ(Names(), QStringList({"S0"}));
+}
+
+TEST_P(ListButtons, OpenOfTheWorkingFileItselfIsRefused) {
+    WriteStations({ListRecord("S0")});
+    Start();
+    chooser.Answer(stations());
+    tab().open->click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(prompts.LastText().contains("onto itself"));
+    EXPECT_EQ(stationsBytes(), ListFileBytes({ListRecord("S0")}));
+    EXPECT_EQ(Names(), QStringList({"S0"}));
+}
+
+TEST_P(ListButtons, SaveByExtension) {
+    const QByteArray bytes = ListFileBytes({ListRecord("S0"), ListRecord("S1")});
+    WriteStations({ListRecord("S0"), ListRecord("S1")});
+    pf.write(dir() + "other.txt", ListFileBytes({ListRecord("Not saved")}));
+    Start();
+    chooser.Answer(pf.file("elsewhere/copy"))
+        .Answer(pf.file("elsewhere/copy.dat"))
+        .Answer(pf.file("elsewhere/out.Json"));
+    tab().save->click();
+    tab().save->click();
+    tab().save->click();
+    ASSERT_EQ(chooser.requests.size(), 3);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::SaveFile);
+    EXPECT_EQ(chooser.requests[0].title, "Save as");
+    EXPECT_EQ(chooser.requests[0].filters,
+              "Station Txt format (*.txt);;Station JSON format (*.json);;Station Excel (*.xlsx)");
+    EXPECT_EQ(pf.read("elsewhere/copy"), bytes); // only stations.txt is saved
+    EXPECT_EQ(pf.read("elsewhere/copy.dat"), bytes);
+    StationFile back;
+    ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/out.Json"), back));
+    ASSERT_EQ(back.stations.size(), 2);
+    EXPECT_EQ(back.stations[1].f4A.trimmed(), "S1");
+    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+}
+
+TEST_P(ListButtons, SaveWithoutWorkingFileIsReported) {
+    Start();
+    chooser.Answer(pf.file("elsewhere/copy.txt"));
+    tab().save->click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(prompts.LastText().contains("Cannot read file"));
+    EXPECT_FALSE(QFileInfo::exists(pf.file("elsewhere/copy.txt")));
+}
+
+TEST_P(ListButtons, DeleteAllThenAddNew) {
+    WriteStations({ListRecord("S0"), ListRecord("S1")});
+    pf.write(dir() + "keep.txt", ListFileBytes({ListRecord("K0")}));
+    Start();
+    tab().clear->click();
+    EXPECT_FALSE(QFileInfo::exists(stations()));
+    EXPECT_EQ(Names(), QStringList({"K0"})); // the list's other files stay
+    tab().clear->click();                    // no stations.txt: nothing happens
+    EXPECT_EQ(prompts.Count(), 0);
+
+    tab().addNew->click();
+    EXPECT_EQ(stationsBytes(), QByteArray(219, ' ') + DefaultStationRecord());
+    EXPECT_EQ(Names(), QStringList({"K0", "New Station"}));
+    tab().addNew->click();
+    EXPECT_EQ(CountStationRecords(stations()), 2);
+}
+
+TEST_P(ListButtons, AddStationsFromFile) {
+    WriteStations({ListRecord("S0")});
+    Start();
+    const QString p = pf.write("elsewhere/more.txt", ListFileBytes({ListRecord("M0"), ListRecord("M1")}));
+    chooser.Answer(p);
+    tab().append->click();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::OpenFile);
+    EXPECT_EQ(chooser.requests[0].title, "Open");
+    EXPECT_EQ(chooser.requests[0].filters,
+              "Station Txt format (*.txt);;Station JSON format (*.json);;Station Excel (*.xlsx)");
+    EXPECT_EQ(Names(), QStringList({"S0", "M0", "M1"}));
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "M0", "M1"}));
+    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+
+    // A file that is not a text station file adds nothing.
+    chooser.Answer(pf.write("elsewhere/x.json", "{\"header\":{}}"));
+    tab().append->click();
+    EXPECT_EQ(CountStationRecords(stations()), 3);
+}
+
+TEST_P(ListButtons, CopySelectedDuplicatesTheSelectedRecord) {
+    WriteStations({ListRecord("S0"), ListRecord("S1"), ListRecord("S2")});
+    Start();
+    tab().table->setCurrentCell(1, 0);
+    tab().copy->click();
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S1", "S2", "S1"}));
+    EXPECT_EQ(Names(), QStringList({"S0", "S1", "S2", "S1"}));
+}
+
+TEST_P(ListButtons, CopySelectedWithoutRowOrWorkingFileDoesNothing) {
+    pf.write(dir() + "a.txt", ListFileBytes({ListRecord("A0")}));
+    WriteStations({ListRecord("S0")});
+    Start();
+    w->hasP2pResults = true; // would be cleared by a reload
+    tab().copy->click();     // no row selected
+    EXPECT_TRUE(w->hasP2pResults);
+    EXPECT_EQ(CountStationRecords(stations()), 1);
+
+    QFile::remove(stations());
+    tab().table->setCurrentCell(0, 0);
+    tab().copy->click(); // no stations.txt
+    EXPECT_TRUE(w->hasP2pResults);
+    EXPECT_EQ(tab().table->currentRow(), 0);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_P(ListButtons, CopyAndDeleteOfAStationOutsideTheWorkingFileAreRefused) {
+    const QByteArray other = ListFileBytes({ListRecord("A0"), ListRecord("A1")});
+    pf.write(dir() + "a.txt", other);
+    WriteStations({ListRecord("S0"), ListRecord("S1")});
+    Start();
+    ASSERT_EQ(Names(), QStringList({"A0", "A1", "S0", "S1"}));
+    const QByteArray before = stationsBytes();
+
+    tab().table->setCurrentCell(1, 0); // A1: row 1, but not record 1 of stations.txt
+    tab().copy->click();
+    tab().table->setCurrentCell(0, 0);
+    tab().deleteOne->click();
+    ASSERT_EQ(prompts.Count(), 2);
+    EXPECT_TRUE(prompts.records[0].text.contains("not in the list's working file"));
+    EXPECT_EQ(stationsBytes(), before);
+    EXPECT_EQ(pf.read(dir() + "a.txt"), other);
+
+    // Rows of stations.txt act on their own records, wherever they stand in the table.
+    tab().table->setCurrentCell(3, 0);
+    tab().copy->click();
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S1", "S1"}));
+    tab().table->setCurrentCell(2, 0);
+    tab().deleteOne->click();
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S1", "S1"}));
+    EXPECT_EQ(Names(), QStringList({"A0", "A1", "S1", "S1"}));
+}
+
+TEST_P(ListButtons, DeleteOne) {
+    WriteStations({ListRecord("S0"), ListRecord("S1"), ListRecord("S2")});
+    Start();
+    tab().table->setCurrentCell(1, 0);
+    tab().deleteOne->click();
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S2"}));
+    EXPECT_EQ(Names(), QStringList({"S0", "S2"}));
+
+    w->hasLineResults = true;
+    tab().deleteOne->click(); // no row after the reload: nothing deleted, still reloaded
+    EXPECT_EQ(CountStationRecords(stations()), 2);
+    EXPECT_FALSE(w->hasLineResults);
+
+    tab().table->setCurrentCell(0, 0);
+    tab().deleteOne->click();
+    tab().table->setCurrentCell(0, 0);
+    tab().deleteOne->click(); // the only record stays
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S2"}));
+}
+
+TEST_P(ListButtons, ButtonsReadFromTheLeft) {
+    Start();
+    Tab t = tab();
+    QWidget *host = t.table->parentWidget();
+    host->resize(1000, 500);
+    QList<QPushButton *> left = {t.open, t.append, t.save, t.addNew, t.copy};
+    for (int i = 1; i < left.size(); ++i)
+        EXPECT_LT(left[i - 1]->x(), left[i]->x());
+    EXPECT_LT(t.copy->x(), t.deleteOne->x());
+    EXPECT_LT(t.deleteOne->x(), t.clear->x());
+    EXPECT_EQ(t.open->text(), "Open");
+    EXPECT_EQ(t.append->text(), "Add stations from file");
+    EXPECT_EQ(t.save->text(), "Save");
+    EXPECT_EQ(t.addNew->text(), "Add New");
+    EXPECT_EQ(t.copy->text(), "Copy Selected");
+    EXPECT_EQ(t.deleteOne->text(), "Delete One");
+    EXPECT_EQ(t.clear->text(), "Delete All");
+}
+
+TEST_P(ListButtons, SaveAsWorkbookAndOpenItInTheOtherList) {
+    WriteStations({ListRecord("W0"), ListRecord("W1", "010W051502S3000", "TZA")});
+    Start();
+    const QString book = pf.file("elsewhere/list.XLSX");
+    chooser.Answer(book).Answer(book);
+    tab().save->click();
+    ASSERT_TRUE(QFileInfo(book).size() > 0);
+    TabOf(*w, !isRef()).open->click();
+    Tab other = TabOf(*w, !isRef());
+    EXPECT_EQ(Column(*other.table, 1), QStringList({"W0", "W1"}));
+    EXPECT_EQ(Column(*other.table, 3), QStringList({"KEN", "TZA"}));
+    EXPECT_EQ(other.table->item(1, 2)->text(), "-10.087500   -2.500000\t\t010W0515 02S3000");
+}

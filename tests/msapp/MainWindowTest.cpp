@@ -1,0 +1,310 @@
+#include "MobileService.h"
+#include "MsAboutDlg.h"
+#include "VelantraImages.h"
+
+#include "Null.h"
+#include "Program.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+QList<QByteArray> IniLines(const TempProgramFolder &pf) {
+    QList<QByteArray> lines = pf.read("settings.ini").split('\n');
+    EXPECT_TRUE(lines.last().isEmpty());
+    lines.removeLast();
+    for (QByteArray &l : lines) {
+        EXPECT_TRUE(l.endsWith('\r'));
+        l.chop(1);
+    }
+    return lines;
+}
+
+QStringList MenuTexts(QMenuBar *bar) {
+    QStringList texts;
+    for (QAction *a : bar->actions()) {
+        EXPECT_EQ(a->menu(), nullptr) << a->text().toStdString(); // commands of the bar itself
+        texts << a->text();
+    }
+    return texts;
+}
+
+QAction *MenuAction(MobileService &w, const QString &text) {
+    for (QAction *a : w.menuBar()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    EXPECT_EQ(prompts.Count(), 0);
+    EXPECT_EQ(w.windowTitle(), "Velantra version 1.20");
+    EXPECT_EQ(w.minimumSize(), QSize(800, 600));
+    EXPECT_EQ(w.size(), QSize(1400, 800));
+
+    ASSERT_EQ(w.mainTab.count(), 7);
+    const QStringList titles = {
+        "Test List",         "Reference List",   "Maps",           "Calculations Point to Point",
+        "Calculations Line", "Calculations CBR", "Combine results"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.mainTab.tabText(i), titles[i]);
+    EXPECT_EQ(w.mainTab.currentIndex(), 0);
+    EXPECT_EQ(w.mainTab.widget(0), &w.testTab);
+    EXPECT_EQ(w.mainTab.widget(1), &w.refTab);
+
+    // settings.ini is written at start in its five-line form.
+    EXPECT_EQ(IniLines(pf),
+              QList<QByteArray>({(pf.path() + "/Maps/Topo/").toUtf8(), (pf.path() + "/Maps/Morpho/").toUtf8(),
+                                 (pf.path() + "/Maps/Border/").toUtf8(), pf.path().toUtf8(), "200"}));
+    // The missing country list is replaced by the built-in one.
+    EXPECT_EQ(w.settings.countriesFile, pf.path() + "/file/ListOfCountries.txt");
+    EXPECT_EQ(pf.read("file/ListOfCountries.txt").count('\n'), 58);
+    EXPECT_EQ(w.MapData().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
+
+    EXPECT_EQ(w.refTab.RefTable.rowCount(), 0);
+    EXPECT_EQ(w.testTab.TestTable.rowCount(), 0);
+    EXPECT_EQ(w.stationEditor.windowTitle(), "Station Editor");
+    EXPECT_EQ(w.settingsWindow.windowTitle(), "Settings");
+}
+
+TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {
+    TempProgramFolder pf;
+    pf.write("Files/ListOfCountries.txt", "KEN\nTZA\n");
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    EXPECT_EQ(w.settings.countriesFile, pf.path() + "/Files/ListOfCountries.txt");
+    EXPECT_FALSE(QFileInfo::exists(pf.file("file")));
+    // The map loaded it with the start-up settings (the folders changed from nothing).
+    EXPECT_EQ(w.MapData().countryCodes, QStringList({"KEN", "TZA"}));
+}
+
+TEST(MainWindow, NoCountryListObtainableEndsTheStart) {
+    TempProgramFolder pf;
+    pf.write("plain", "x");
+    SetProgramFolder(pf.file("plain/velantra")); // nothing can be written below a plain file
+    ScriptedPrompter prompts;
+    MobileService w;
+    EXPECT_TRUE(w.StartFailed());
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.records[0].text, "NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM");
+    EXPECT_EQ(prompts.records[0].title, "Velantra");
+    EXPECT_EQ(prompts.records[0].buttons, QStringList({"OK"}));
+    EXPECT_EQ(w.mainTab.count(), 0);
+}
+
+TEST(MainWindow, MenuHasThreeCommands) {
+    TempProgramFolder pf;
+    MobileService w;
+    EXPECT_EQ(MenuTexts(w.menuBar()), QStringList({"Paths", "About", "Exit"}));
+}
+
+TEST(MainWindow, AboutBox) {
+    TempProgramFolder pf;
+    MobileService w;
+    ScriptedModalRunner runner;
+    QString text;
+    QSize imageSize;
+    bool alpha = false;
+    runner.ThenAs<AboutDlg>([&](AboutDlg &d) {
+        text = d.richText.toPlainText();
+        imageSize = d.image.pixmap().size();
+        alpha = d.image.pixmap().hasAlphaChannel();
+        d.cancel.click();
+    });
+    MenuAction(w, "About")->trigger();
+    EXPECT_EQ(runner.titles, QStringList({"About Velantra"}));
+    EXPECT_EQ(runner.results, QList<int>({0}));
+    EXPECT_EQ(text, "HCM software is used for co-ordination of mobile service stations according to "
+                    "Ombrel-Agreement\n\nVersion: 1.20");
+    EXPECT_EQ(imageSize, QSize(96, 96));
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(runner.wrongClass, 0);
+}
+
+TEST(MainWindow, ExitClosesTheWindow) {
+    TempProgramFolder pf;
+    MobileService w;
+    w.show();
+    ASSERT_TRUE(w.isVisible());
+    MenuAction(w, "Exit")->trigger();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainWindow, ImageList) {
+    EXPECT_EQ(Images::GetCount(), 1);
+    const QImage icon = Images::Get(0);
+    EXPECT_EQ(icon.size(), QSize(96, 96));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);     // transparent corner
+    EXPECT_EQ(icon.pixelColor(48, 60).alpha(), 255); // opaque artwork
+    EXPECT_EQ(Images::Get("icon96x96"), icon);
+    EXPECT_TRUE(Images::Get("nothing").isNull());
+    Images::Register();
+    EXPECT_EQ(RegisteredImage("Images", "icon96x96"), icon);
+    EXPECT_TRUE(RegisteredImage("Other", "icon96x96").isNull());
+}
+
+// ---- Settings window, run by "Paths"
+
+class MainWindowSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(pf.file("maps/Topo"));
+        QDir().mkpath(pf.file("maps/Other"));
+        pf.write("Files/ListOfCountries.txt", "KEN\n");
+        pf.write("settings.ini", (pf.file("maps/Topo") + "\r\n" + pf.file("maps/Topo") + "\r\n" +
+                                  pf.file("maps/Topo") + "\r\n\r\n640\r\n")
+                                     .toUtf8());
+        w = std::make_unique<MobileService>();
+    }
+    void RunPaths(std::function<void(SettingsWindow &)> step) {
+        ScriptedModalRunner runner;
+        runner.ThenAs<SettingsWindow>(step);
+        MenuAction(*w, "Paths")->trigger();
+        EXPECT_EQ(runner.titles, QStringList({"Settings"}));
+        EXPECT_EQ(runner.leftOpen, 0);
+    }
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    std::unique_ptr<MobileService> w;
+};
+
+TEST_F(MainWindowSettings, FieldsShowTheSettings) {
+    EXPECT_EQ(w->settingsWindow.EdTopoPath.text(), pf.file("maps/Topo"));
+    EXPECT_EQ(w->settingsWindow.EdMaxCalcDistKm.text(), "640");
+    EXPECT_TRUE(w->settingsWindow.EdTopoPath.isReadOnly());
+}
+
+TEST_F(MainWindowSettings, BrowseStoresTheFolderWithSeparatorAndSavesAtOnce) {
+    ScriptedFileChooser chooser;
+    chooser.Answer(pf.file("maps/Other"));
+    RunPaths([](SettingsWindow &d) {
+        d.BtnTopoPath.click();
+        d.Deny.click();
+    });
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::Folder);
+    EXPECT_EQ(chooser.requests[0].title, "Choose folder with TOPO maps [*.33E *.63E]");
+    EXPECT_EQ(chooser.requests[0].start, pf.file("maps/Topo"));
+    EXPECT_EQ(w->settings.topoPath, pf.file("maps/Other/"));
+    EXPECT_EQ(w->settingsWindow.EdTopoPath.text(), pf.file("maps/Other/"));
+    EXPECT_TRUE(pf.read("settings.ini").startsWith((pf.file("maps/Other/") + "\r\n").toUtf8()));
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_F(MainWindowSettings, BrowseTitlesOfTheOtherFolders) {
+    ScriptedFileChooser chooser;
+    chooser.Cancel().Cancel();
+    const QByteArray before = pf.read("settings.ini");
+    RunPaths([](SettingsWindow &d) {
+        d.BtnMorphoPath.click();
+        d.BtnBorderPath.click();
+        d.Deny.click();
+    });
+    ASSERT_EQ(chooser.requests.size(), 2);
+    EXPECT_EQ(chooser.requests[0].title, "Choose folder with MORPHO maps [*.33M *.63M]");
+    EXPECT_EQ(chooser.requests[1].title, "Choose folder with Borders [*.ALL; *.000 etc.]");
+    EXPECT_EQ(pf.read("settings.ini"), before); // cancelled: nothing changes
+}
+
+TEST_F(MainWindowSettings, SameFolderAgainReloadsNoMapData) {
+    w->MapData().countryCodes = {"SENTINEL"};
+    ScriptedFileChooser chooser;
+    chooser.Answer(pf.file("maps/x/../Topo")).Answer(pf.file("maps/Other"));
+    RunPaths([](SettingsWindow &d) {
+        d.BtnTopoPath.click();
+        d.Deny.click();
+    });
+    EXPECT_EQ(w->MapData().countryCodes, QStringList({"SENTINEL"}));
+    RunPaths([](SettingsWindow &d) {
+        d.BtnTopoPath.click();
+        d.Deny.click();
+    });
+    EXPECT_EQ(w->MapData().countryCodes, QStringList({"KEN"}));
+    EXPECT_EQ(w->MapData().topoFolder, pf.file("maps/Other/"));
+}
+
+TEST_F(MainWindowSettings, TooLongFolderIsRefusedWithAMessage) {
+    const QString longPath = "/" + QString(300, u'd');
+    ScriptedFileChooser chooser;
+    chooser.Answer(longPath);
+    const QByteArray before = pf.read("settings.ini");
+    RunPaths([](SettingsWindow &d) {
+        d.BtnBorderPath.click();
+        d.Deny.click();
+    });
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Exclamation);
+    EXPECT_TRUE(prompts.LastText().contains("too long"));
+    EXPECT_EQ(w->settings.borderPath, pf.file("maps/Topo"));
+    EXPECT_EQ(pf.read("settings.ini"), before);
+}
+
+TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
+    struct Case {
+        const char *typed;
+        QByteArray line5;
+    } cases[] = {{"450", "450"}, {"999", "999"}, {"", ""}, {"150", ""}};
+    for (const Case &c : cases) {
+        RunPaths([&](SettingsWindow &d) {
+            d.EdMaxCalcDistKm.setText(c.typed);
+            d.Accept.click();
+        });
+        EXPECT_TRUE(pf.read("settings.ini").endsWith("\r\n" + c.line5 + "\r\n")) << c.typed;
+    }
+    // The null saved as an empty line reads as 500 at the next start.
+    w.reset();
+    MobileService again;
+    EXPECT_EQ(again.settings.maxCalcDistKm, 500);
+}
+
+TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {
+    RunPaths([](SettingsWindow &d) {
+        d.EdMaxCalcDistKm.setText("300");
+        d.Deny.click();
+    });
+    EXPECT_TRUE(pf.read("settings.ini").endsWith("\r\n640\r\n"));
+    EXPECT_EQ(w->settings.maxCalcDistKm, 640);
+}
+
+TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData)
+{
+    TempProgramFolder pf;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    pf.write("settings.ini", "/none/a\r\n/none/b\r\n/none/c\r\n\r\n\r\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(pf.path());
+    {
+        MobileService w;
+        EXPECT_EQ(w.settings.topoPath, pf.path());
+        EXPECT_TRUE(w.MapData().countryCodes.isEmpty()); // the map's empty folders are the current one
+        EXPECT_EQ(w.MapData().topoFolder, pf.path());
+    }
+    QDir::setCurrent(before);
+}
+
+TEST(MainWindow, CountriesListFillsTheLineTabList)
+{
+    TempProgramFolder pf;
+    MobileService w;
+    QComboBox list;
+    list.addItem("old");
+    w.lineLandTo = &list;
+    w.PrepareCountriesList();
+    ASSERT_EQ(list.count(), 58);
+    EXPECT_EQ(list.itemText(0), "AFS");
+    EXPECT_EQ(list.itemText(57), "ZWE");
+    w.lineLandTo = nullptr;
+}

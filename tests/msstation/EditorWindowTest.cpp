@@ -1,0 +1,387 @@
+#include "StationEditor.h"
+#include "StationEditorFields.h"
+#include "StationRecordOps.h"
+
+#include "Layout.h"
+#include "ListTestRecords.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+namespace {
+bool PrepareScale() {
+    SetLayoutScale(1.0);
+    SetDateFieldFormat(u'/', "dmy");
+    return true;
+}
+
+QByteArray Header() {
+    QByteArray h(219, ' ');
+    h.replace(0, 2, "03");
+    h.replace(2, 12, "test network");
+    h.replace(83, 3, "eth");
+    h.replace(186, 6, "000003");
+    h.replace(192, 8, "15062024");
+    h.replace(200, 3, "KEN");
+    return h;
+}
+
+QByteArray ThreeStations() {
+    return Header() + ListRecord("Alpha") + ListRecord("Beta", "040E100020S3000", "RUS") +
+           ListRecord("Gamma");
+}
+
+struct Editor {
+    bool scaled = PrepareScale();
+    TempProgramFolder pf;
+    QString countries = pf.write("file/ListOfCountries.txt", "ETH\nKEN\nRUS\n");
+    StationEditor ed;
+    Editor() {
+        ed.PrepareStationEditor(countries);
+        ed.FillEditorDefaults();
+    }
+    QStringList TableNames() const {
+        QStringList names;
+        for (int r = 0; r < ed.table.rowCount(); ++r) {
+            EXPECT_EQ(ed.table.item(r, 0)->text(), QString::number(r + 1));
+            names << ed.table.item(r, 1)->text();
+        }
+        return names;
+    }
+};
+
+QStringList Entries(const DropList &l) {
+    QStringList e;
+    for (int i = 0; i < l.count(); ++i)
+        e << l.itemText(i);
+    return e;
+}
+} // namespace
+
+TEST(EditorWindow, LayoutCaptionsListsAndTips) {
+    Editor t;
+    StationEditor &ed = t.ed;
+    EXPECT_EQ(ed.windowTitle(), "Station Editor");
+    EXPECT_EQ(ed.size(), QSize(1100, 607));
+    EXPECT_EQ(ed.minimumSize(), QSize(1100, 607));
+    EXPECT_EQ(ed.BtnAdd.text(), "Copy or Add");
+    EXPECT_EQ(ed.BtnDelete.text(), "Delete");
+    EXPECT_EQ(ed.btnSaveStation.text(), "Save Station");
+    EXPECT_EQ(ed.ok.text(), "CLOSE");
+    EXPECT_TRUE(ed.btnSaveStation.font().bold());
+    EXPECT_TRUE(ed.ok.font().bold());
+    EXPECT_EQ(ed.headerBox.title(), "Header");
+    ASSERT_EQ(ed.table.columnCount(), 2);
+    EXPECT_EQ(ed.table.horizontalHeaderItem(0)->text(), "");
+    EXPECT_EQ(ed.table.horizontalHeaderItem(1)->text(), "Station name");
+
+    // Every field has its caption; the bold ones are bold.
+    const QStringList bold = {"tx1Afreq", "tx1Yfreq", "tx4Bcntr", "tx4Clong", "tx4Clati",
+                              "tx4Dradi", "tx7Adesi", "tx8B1max", "tx8B2ref", "tx9Aazim",
+                              "tx9Belev", "tx9Yheit", "tx9Xhori", "tx9Xvert", "tx10Zch"};
+    int fields = 0;
+    for (QWidget *w : ed.findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        if (!(name.startsWith("tx") || (name.size() == 3 && name.startsWith("h"))) || name == "tx1Adfreqn" ||
+            name == "tx1Yfreq2")
+            continue;
+        ++fields;
+        QLabel *label = ed.CaptionOf(w);
+        ASSERT_NE(label, nullptr) << name.toStdString();
+        EXPECT_EQ(label->text(), EditorCaption(name.toLatin1().constData())) << name.toStdString();
+        EXPECT_FALSE(label->text().isEmpty()) << name.toStdString();
+        EXPECT_EQ(label->font().bold(), bold.contains(name)) << name.toStdString();
+        EXPECT_TRUE(ed.rect().contains(w->geometry())) << name.toStdString();
+    }
+    EXPECT_EQ(fields, 14 + 34);
+    EXPECT_EQ(ed.CaptionOf(&ed.tx13Xzz)->text(), "[13X] Year of initial co-ordination ");
+    EXPECT_EQ(ed.CaptionOf(&ed.tx1Afreq)->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    // Fixed lists and their first choices; the country lists from the file.
+    struct ListCase {
+        DropList *list;
+        EditorList entries;
+        QString chosen;
+    } lists[] = {
+        {&ed.tx1Adfreqn, EditorList::Unit, "M"},         {&ed.tx1Yfreq2, EditorList::Unit, "M"},
+        {&ed.tx1Zfrcat, EditorList::FreqCategory, "1"},  {&ed.tx6Aclas, EditorList::StationClass, "FB"},
+        {&ed.tx6Bnatu, EditorList::ServiceNature, "CP"}, {&ed.tx13Ystat, EditorList::CoordStatus, "A"},
+        {&ed.tx9Dpol, EditorList::Polarization, "H"},    {&ed.tx10Zch, EditorList::ChannelOccupation, "0"},
+        {&ed.tx8B2ref, EditorList::RefAntenna, "E"}};
+    for (const ListCase &c : lists) {
+        EXPECT_EQ(Entries(*c.list), EditorListEntries(c.entries)) << c.list->objectName().toStdString();
+        EXPECT_EQ(c.list->currentText(), c.chosen) << c.list->objectName().toStdString();
+    }
+    EXPECT_EQ(EditorListEntries(EditorList::Polarization),
+              QStringList({"H", "V", "SR", "SL", "CR", "CL", "D", "M"}));
+    for (DropList *l : {&ed.h04, &ed.h11, &ed.tx4Bcntr, &ed.tx13Xcc}) {
+        EXPECT_EQ(Entries(*l), QStringList({"ETH", "KEN", "RUS"}));
+        EXPECT_EQ(l->currentIndex(), 0);
+    }
+
+    // Limits of a few fields as typed.
+    EXPECT_EQ(ed.h01.maxLength(), 2);
+    EXPECT_EQ(ed.h02.maxLength(), 80);
+    EXPECT_EQ(ed.tx1Afreq.maxLength(), 11);
+    EXPECT_EQ(ed.tx13Zrema.maxLength(), 50);
+    EXPECT_EQ(ed.tx13Xpp.Min(), 1);
+    EXPECT_EQ(ed.tx13Xpp.Max(), 999999);
+    EXPECT_EQ(ed.tx9Aazim.Max(), 359.9);
+
+    // Tips carry their words.
+    struct Tip {
+        QWidget *w;
+        const char *words;
+    } tips[] = {{&ed.tx1Afreq, "at least one of the two fields has to be filled in"},
+                {&ed.tx9Xhori, "If 9A is blank, 9XH is 000ND00"},
+                {&ed.tx9Xvert, "000ND00 should be avoided for non mobile stations"},
+                {&ed.tx9Aazim, "9A is always blank"},
+                {&ed.tx9Belev, "electrical tilt"},
+                {&ed.tx8B1max, "If 1A is missing, 8B1 has to be missing too"},
+                {&ed.tx2Cdate, "Blank or filled in in connection with 1Z, 2Z, 13Y"},
+                {&ed.tx4Dradi, "4D is always 0"},
+                {&ed.tx10Zch, "1: continuous"},
+                {&ed.tx8B2ref, "I for e.i.r.p."},
+                {&ed.tx1Zfrcat, "Frequencies used on the basis of arrangements between operators"},
+                {&ed.tx6Bnatu, "Station open to limited public correspondence"},
+                {&ed.tx6Aclas, "Radiolocation mobile station"},
+                {&ed.tx6Zcat, "These codes can be combined (maximum two characters):"},
+                {&ed.tx13Ystat, "Withdrawal of the coordination request."},
+                {&ed.tx4Aname, "Pump station"},
+                {&ed.tx9Dpol, "Right - hand circular or direct"}};
+    for (const Tip &t : tips)
+        EXPECT_TRUE(ed.tx1Afreq.toolTip().size() > 0 && t.w->toolTip().contains(QString::fromUtf8(t.words)))
+            << t.w->objectName().toStdString();
+}
+
+TEST(EditorWindow, OpensAFileAtARecord) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QString path = t.pf.write("Stations/TestList/a.txt", ThreeStations());
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 1));
+    EXPECT_EQ(prompts.Count(), 0);
+    EXPECT_EQ(t.ed.stationEditorFile, path);
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(t.ed.CursorRow(), 1);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Beta");
+    EXPECT_EQ(t.ed.tx4Bcntr.currentText(), "RUS");
+    EXPECT_EQ(t.ed.tx4Clong.text(), "040E1000");
+    EXPECT_EQ(t.ed.tx4Clati.text(), "20S3000");
+    EXPECT_EQ(t.ed.tx1Afreq.text(), "1000.00000");
+    EXPECT_EQ(t.ed.tx2Cdate.text(), "01/01/2025");
+    EXPECT_EQ(t.ed.tx2Zdate.text(), "");
+    EXPECT_EQ(t.ed.tx6Aclas.currentText(), "FL");
+    EXPECT_EQ(t.ed.h01.text(), "03");
+    EXPECT_EQ(t.ed.h02.text(), "test network");
+    EXPECT_EQ(t.ed.h04.currentText(), "ETH"); // lower case in the file, found in upper case
+    EXPECT_EQ(t.ed.h04.count(), 3);
+    EXPECT_EQ(t.ed.h10.text(), "15/06/2024");
+    EXPECT_EQ(t.ed.h13.text(), "");
+
+    // Moving the table's cursor shows that record; an unsaved change is lost.
+    t.ed.tx4Aname.setText("changed");
+    t.ed.table.setCurrentCell(2, 0);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Gamma");
+    t.ed.table.setCurrentCell(1, 0);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Beta");
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST(EditorWindow, OpeningRefusesMissingAndMisSizedFiles) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QString missing = t.pf.file("gone.txt");
+    EXPECT_FALSE(t.ed.OpenStationEditor(missing, 0));
+    EXPECT_EQ(prompts.LastText(), "ERROR NO FILE EXISTS " + missing);
+    EXPECT_EQ(prompts.records.last().kind, PromptKind::Information);
+
+    const QString odd = t.pf.write("odd.txt", QByteArray(300, ' '));
+    EXPECT_FALSE(t.ed.OpenStationEditor(odd, 0));
+    EXPECT_EQ(prompts.LastText(), "ERROR FILE HAVE NOT CORRECT LENGTH" + odd);
+
+    // A short file opens: the header takes what there is, the table stays empty.
+    prompts.Clear();
+    const QString shortFile = t.pf.write("short.txt", QByteArray("12 short header") + QByteArray(85, ' '));
+    EXPECT_TRUE(t.ed.OpenStationEditor(shortFile, 0));
+    EXPECT_EQ(prompts.Texts(), QStringList({"There is no such Station index = 0 in file " + shortFile}));
+    EXPECT_EQ(t.ed.h01.text(), "12");
+    EXPECT_EQ(t.ed.table.rowCount(), 0);
+
+    // A header alone: no rows, so Save Station has nothing to act on.
+    prompts.Clear();
+    const QString headerOnly = t.pf.write("header.txt", Header());
+    EXPECT_TRUE(t.ed.OpenStationEditor(headerOnly, 2));
+    EXPECT_EQ(prompts.Texts(), QStringList({"There is no such Station index = 2 in file " + headerOnly}));
+    EXPECT_EQ(t.ed.CursorRow(), -1);
+    t.ed.btnSaveStation.click();
+    EXPECT_EQ(t.pf.read("header.txt"), Header());
+}
+
+TEST(EditorWindow, SaveStationRewritesOnlyHeaderAndThatRecord) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QByteArray old = ThreeStations();
+    const QString path = t.pf.write("s.txt", old);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 2));
+    t.ed.tx4Aname.setText("Delta");
+    t.ed.tx9Aazim.setText("45");
+    t.ed.tx8B1max.setText("-3");
+    t.ed.tx13Ystat.setCurrentText("C");
+    t.ed.tx2Zdate.setText("31/12/2024");
+    t.ed.btnSaveStation.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+
+    const QByteArray now = t.pf.read("s.txt");
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(now.mid(219, 438), old.mid(219, 438));
+    QByteArray header, record;
+    ASSERT_TRUE(EditorHeaderToText(EditorHeaderFromText(old), header));
+    EXPECT_EQ(now.left(219), header);
+    EXPECT_EQ(now.mid(186, 6), "000003"); // H09 as shown, not counted
+    record = now.mid(657);
+    EXPECT_EQ(record.mid(28, 20), QByteArray("Delta").rightJustified(20, ' '));
+    EXPECT_EQ(record.mid(91, 5), "45.00");
+    EXPECT_EQ(record.mid(84, 6), "-  3.0");
+    EXPECT_EQ(record.mid(187, 1), "C");
+    EXPECT_EQ(record.mid(196, 8), "31122024");
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Beta", "Delta"}));
+    EXPECT_EQ(t.ed.CursorRow(), 2);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Delta");
+}
+
+TEST(EditorWindow, SaveRefusesValuesThatDoNotFit) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QByteArray old = ThreeStations();
+    const QString path = t.pf.write("s.txt", old);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 0));
+
+    // 13 characters, within the field's 20, but 22 bytes, over its 20.
+    const QString name = QString::fromUtf8("Станция Юг-12");
+    t.ed.tx4Aname.setText(name);
+    t.ed.btnSaveStation.click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(prompts.LastText().startsWith("[4A] Name of station:")) << prompts.LastText().toStdString();
+    EXPECT_EQ(t.pf.read("s.txt"), old);
+    EXPECT_EQ(t.ed.tx4Aname.text(), name); // kept for correcting
+
+    t.ed.tx4Aname.setText("Alpha");
+    t.ed.tx2Cdate.setText("31/02/2024");
+    t.ed.btnSaveStation.click();
+    ASSERT_EQ(prompts.Count(), 2);
+    EXPECT_TRUE(prompts.LastText().startsWith("[2C] Date of bringing into use: Invalid date !"))
+        << prompts.LastText().toStdString();
+    EXPECT_EQ(t.pf.read("s.txt"), old);
+}
+
+TEST(EditorWindow, CopyOrAddAppendsACopyOfTheStoredRecord) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QByteArray old = ThreeStations();
+    const QString path = t.pf.write("s.txt", old);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 1));
+    t.ed.tx4Aname.setText("not saved");
+    t.ed.BtnAdd.click();
+    const QByteArray now = t.pf.read("s.txt");
+    ASSERT_EQ(now.size(), 5 * 219);
+    EXPECT_EQ(now.left(4 * 219), old);
+    EXPECT_EQ(now.mid(4 * 219 + 28, 20), QByteArray("Copy_Beta").rightJustified(20, ' '));
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Beta", "Gamma", "Copy_Beta"}));
+    EXPECT_EQ(t.ed.CursorRow(), 3);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Copy_Beta");
+    EXPECT_EQ(t.ed.tx4Bcntr.currentText(), "RUS");
+    EXPECT_EQ(prompts.Count(), 0);
+
+    // Without a selected row nothing is copied.
+    t.ed.FillEditorTable();
+    t.ed.BtnAdd.click();
+    EXPECT_EQ(t.pf.read("s.txt"), now);
+}
+
+TEST(EditorWindow, DeleteRemovesTheRecordButNeverTheLast) {
+    Editor t;
+    ScriptedPrompter prompts;
+    const QByteArray old = ThreeStations();
+    const QString path = t.pf.write("s.txt", old);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 1));
+    t.ed.BtnDelete.click();
+    EXPECT_EQ(t.pf.read("s.txt"), old.left(438) + old.mid(657));
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Gamma"}));
+    EXPECT_EQ(t.ed.CursorRow(), -1);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Beta"); // the fields still show the deleted record
+
+    // Save Station after Delete without choosing a row does nothing.
+    const QByteArray afterDelete = t.pf.read("s.txt");
+    t.ed.btnSaveStation.click();
+    EXPECT_EQ(t.pf.read("s.txt"), afterDelete);
+
+    const QByteArray one = Header() + ListRecord("Only");
+    const QString single = t.pf.write("one.txt", one);
+    ASSERT_TRUE(t.ed.OpenStationEditor(single, 0));
+    t.ed.BtnDelete.click();
+    EXPECT_EQ(t.pf.read("one.txt"), one);
+    EXPECT_EQ(t.TableNames(), QStringList({"Only"}));
+    EXPECT_EQ(t.ed.CursorRow(), -1);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST(EditorWindow, CountryCodesTheListLacksAreAdded) {
+    Editor t;
+    ScriptedPrompter prompts;
+    QByteArray file = Header() + ListRecord("Unknown", "030E300050N1500", "XYZ") +
+                      ListRecord("Lower", "030E300050N1500", "ken") +
+                      ListRecord("Blank", "030E300050N1500", "");
+    file.replace(200, 3, "rus"); // H11 in lower case: found in upper case
+    const QString path = t.pf.write("c.txt", file);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 0));
+    EXPECT_EQ(t.ed.tx4Bcntr.currentText(), "XYZ");
+    EXPECT_EQ(Entries(t.ed.tx4Bcntr), QStringList({"ETH", "KEN", "RUS", "XYZ"}));
+    EXPECT_EQ(t.ed.h11.currentText(), "RUS");
+    EXPECT_EQ(t.ed.h11.count(), 3);
+    ASSERT_TRUE(t.ed.OpenStationEditor(path, 0));
+    EXPECT_EQ(t.ed.tx4Bcntr.count(), 4); // found the second time
+    t.ed.ShowEditorStation(1);
+    EXPECT_EQ(t.ed.tx4Bcntr.currentText(), "ken");
+    EXPECT_EQ(t.ed.tx4Bcntr.count(), 5);
+    t.ed.ShowEditorStation(2);
+    EXPECT_EQ(t.ed.tx4Bcntr.currentIndex(), 5);
+    EXPECT_EQ(t.ed.tx4Bcntr.currentText(), "");
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST(EditorWindow, ResetClearAndDefaults) {
+    Editor t;
+    EXPECT_EQ(t.ed.h01.text(), "50");
+    EXPECT_EQ(t.ed.h03.text(), "A");
+    EXPECT_EQ(t.ed.h09.text(), "1");
+    EXPECT_EQ(t.ed.h12.text(), "654321");
+    EXPECT_EQ(t.ed.h13.text(), "1.0");
+    EXPECT_FALSE(t.ed.h10.Value().IsNull());
+    t.ed.h04.setCurrentIndex(2);
+    t.ed.ResetEditorHeader();
+    EXPECT_EQ(t.ed.h01.text(), "");
+    EXPECT_EQ(t.ed.h12.text(), "");
+    EXPECT_EQ(t.ed.h13.text(), "1.0");
+    EXPECT_EQ(t.ed.h04.currentIndex(), 0);
+    t.ed.tx4Aname.setText("x");
+    t.ed.tx6Aclas.setCurrentIndex(3);
+    t.ed.ClearEditorRecord();
+    EXPECT_EQ(t.ed.tx4Aname.text(), "");
+    EXPECT_EQ(t.ed.tx6Aclas.currentIndex(), 3); // lists keep their state
+
+    // WriteEditorFile writes the shown header and record into a new folder.
+    const QString path = t.pf.file("out/one.txt");
+    EXPECT_TRUE(t.ed.WriteEditorFile(path));
+    EXPECT_EQ(QFileInfo(path).size(), 438);
+}
+
+TEST(EditorWindow, CloseEndsTheModalRunWithOk) {
+    Editor t;
+    ScriptedModalRunner runner;
+    runner.ThenAs<StationEditor>([](StationEditor &ed) { ed.ok.click(); });
+    EXPECT_EQ(RunModal(t.ed), QDialog::Accepted);
+    EXPECT_EQ(runner.titles, QStringList({"Station Editor"}));
+}

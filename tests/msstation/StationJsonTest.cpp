@@ -1,0 +1,134 @@
+#include "StationJson.h"
+#include "StationFile.h"
+
+#include "TestSeams.h"
+#include "TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+QString Stdout(const std::function<void()> &run) {
+    testing::internal::CaptureStdout();
+    run();
+    return QString::fromStdString(testing::internal::GetCapturedStdout());
+}
+} // namespace
+
+TEST(StationJson, GoldenTextToJsonAndBackIsByteExact) {
+    TempProgramFolder tmp;
+    const QString json = tmp.file("g.json");
+    QString printed =
+        Stdout([&] { EXPECT_TRUE(ConvertStationTxtToJson(TestDataPath("msstation/golden.txt"), json)); });
+    EXPECT_EQ(printed, "JSON saved to: " + json + "\n");
+    EXPECT_EQ(tmp.read("g.json"), TestData("msstation/golden.json"));
+
+    ASSERT_TRUE(ConvertStationJsonToTxt(json, tmp.file("g.txt")));
+    EXPECT_EQ(tmp.read("g.txt"), TestData("msstation/golden.txt"));
+}
+
+TEST(StationJson, KeysInFileOrderWithThirteenYBeforeTwoW) {
+    StationFile file;
+    file.stations.append(StationRecord());
+    const QByteArray json = StationFileToJson(file);
+    EXPECT_TRUE(json.startsWith(R"({"header":{"H01":"","H02":"",)"));
+    EXPECT_TRUE(json.contains(R"("H14":""},"stations":[{"1A":"","1Z":"")"));
+    EXPECT_TRUE(json.endsWith(R"("13Z":"","13Y":"","2W":"","2Z":"","13X":""}]})"));
+
+    // An empty file: all 14 header keys and an empty array.
+    const QByteArray empty = StationFileToJson(StationFile());
+    EXPECT_EQ(empty.count("\"H"), 14);
+    EXPECT_TRUE(empty.endsWith(R"("stations":[]})"));
+}
+
+TEST(StationJson, ReadingRulesAndRefusals) {
+    TempProgramFolder tmp;
+    ScriptedPrompter prompter;
+    const QByteArray spaces219(219, ' ');
+    struct Case {
+        const char *name;
+        QByteArray json;
+        bool ok;
+        QByteArray text; // the text file written when ok (prefix checked)
+    } cases[] = {
+        {"no stations", R"({"header":{"H01":"07"},"stations":[]})", true, "07" + QByteArray(217, ' ')},
+        {"no header", R"({"stations":[{"4A":"Name"}]})", true, spaces219 + QByteArray(28, ' ') + "Name"},
+        {"null field", R"({"stations":[{"9A":null,"4A":"N"}]})", true, spaces219},
+        {"null members", R"({"header":null,"stations":null})", true, spaces219},
+        {"number field", R"({"stations":[{"9A":45}]})", false, {}},
+        {"bool in header", R"({"header":{"H01":true}})", false, {}},
+        {"array as record", R"({"stations":[[]]})", false, {}},
+        {"header not an object", R"({"header":"x"})", false, {}},
+        {"stations not an array", R"({"stations":{}})", false, {}},
+        {"not an object", R"([1,2])", false, {}},
+        {"broken", R"({"header":)", false, {}},
+        {"empty file", "", false, {}},
+        {"pretty-printed", "{\n  \"header\": {},\n  \"stations\": []\n}\n", false, {}},
+        {"trailing CR LF", "{\"stations\":[]}\r\n", true, spaces219},
+    };
+    for (const Case &c : cases) {
+        const QString in = tmp.write(QString("%1.json").arg(c.name), c.json);
+        const QString out = tmp.file(QString("%1.txt").arg(c.name));
+        bool ok = !c.ok;
+        const QString printed = Stdout([&] { ok = ConvertStationJsonToTxt(in, out); });
+        EXPECT_EQ(ok, c.ok) << c.name;
+        EXPECT_EQ(QFile::exists(out), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_TRUE(printed.isEmpty()) << c.name;
+            EXPECT_TRUE(tmp.read(QString("%1.txt").arg(c.name)).startsWith(c.text)) << c.name;
+        } else {
+            EXPECT_EQ(printed, "Error while parsing JSON\n") << c.name;
+        }
+    }
+    // "9A": null is written as 5 spaces.
+    EXPECT_EQ(tmp.read("null field.txt").mid(219 + 91, 5), "     ");
+    EXPECT_EQ(tmp.read("null field.txt").size(), 438);
+    EXPECT_EQ(prompter.Count(), 0);
+
+    QString printed =
+        Stdout([&] { EXPECT_FALSE(ConvertStationJsonToTxt(tmp.file("none.json"), tmp.file("n.txt"))); });
+    EXPECT_EQ(printed, "File JSON not found: " + tmp.file("none.json") + "\n");
+}
+
+TEST(StationJson, OverlongAndNonAsciiValuesFitAtCharacterBoundaries) {
+    TempProgramFolder tmp;
+    // 4A: 19 bytes and a two-byte letter; 4B: escapes.
+    const QString in = tmp.write("u.json", R"({"stations":[{"4A":"ABCDEFGHIJKLMNOPQRSЖ","4B":"\u0416\""}]})");
+    ASSERT_TRUE(ConvertStationJsonToTxt(in, tmp.file("u.txt")));
+    const QByteArray text = tmp.read("u.txt");
+    ASSERT_EQ(text.size(), 438);
+    EXPECT_EQ(text.mid(219 + 28, 20), "ABCDEFGHIJKLMNOPQRS ");
+    EXPECT_EQ(text.mid(219 + 48, 3), QByteArray("Ж\""));
+}
+
+TEST(StationJson, FailedWriteKeepsTheOldFileAndClaimsNothing) {
+    TempProgramFolder tmp;
+    QDir(tmp.path()).mkdir("taken");
+    const QString path = tmp.file("taken");
+    bool ok = true;
+    QString printed = Stdout([&] { ok = WriteStationFileJson(path, StationFile()); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(printed, "Error cant open file to write: " + path + "\n");
+    EXPECT_FALSE(printed.contains("JSON saved to"));
+
+    // A text file that cannot be read gives no JSON at all.
+    printed = Stdout([&] { ok = ConvertStationTxtToJson(tmp.file("none.txt"), tmp.file("x.json")); });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(QFile::exists(tmp.file("x.json")));
+}
+
+TEST(StationJson, ReadStationFileJsonKeepsTheFileOnFailure) {
+    TempProgramFolder tmp;
+    StationFile file;
+    file.header.H01 = "99";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ReadStationFileJson(tmp.write("bad.json", R"({"stations":[{"1A":1}]})"), file));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(file.header.H01, "99");
+    ASSERT_TRUE(ReadStationFileJson(tmp.write("ok.json", R"({"stations":[{"1A":"x"}]})"), file));
+    EXPECT_EQ(file.header.H01, ""); // a fresh file
+    ASSERT_EQ(file.stations.size(), 1);
+    EXPECT_EQ(file.stations[0].f1A, "x");
+}

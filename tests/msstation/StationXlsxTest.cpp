@@ -1,0 +1,237 @@
+#include "StationXlsx.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+#include "XlsxReader.h"
+#include "XlsxWriter.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// A record from code -> text, each field left-justified in its width as the text writer stores it.
+StationRecord Record(const std::map<QByteArray, QByteArray>& values)
+{
+    StationRecord r;
+    for (const StationFieldDef& f : StationRecordFields()) {
+        auto it = values.find(f.code);
+        r.*f.member = FitFieldLeft(it == values.end() ? QByteArray() : it->second, f.width);
+    }
+    return r;
+}
+
+StationFileHeader Header(const std::map<QByteArray, QByteArray>& values)
+{
+    StationFileHeader h;
+    for (const StationHeaderFieldDef& f : StationHeaderFields()) {
+        auto it = values.find(f.code);
+        h.*f.member = FitFieldLeft(it == values.end() ? QByteArray() : it->second, f.width);
+    }
+    return h;
+}
+
+const std::map<QByteArray, QByteArray> kStation = {
+    {"1A", " 1000.00000M"}, {"1Z", "A"},         {"6A", "FB"},       {"6B", "CO"},        {"6Z", "A"},
+    {"10Z", "1"},           {"2C", "01012025"},  {"4A", "Station Ü one"}, {"4B", "RUS"},  {"4C", "030E300050N1500"},
+    {"4D", "  25"},         {"4Z", "120"},       {"7A", "16K0F3E"},  {"8B1", "  17.0"},   {"8B2", "E"},
+    {"9A", "90"},           {"9B", "-1.5"},      {"9D", "V"},        {"9G", "12.5"},      {"9Y", "10"},
+    {"9XH", "ANT01"},       {"9XV", "ANT02"},    {"1Y", "   145.5125M"}, {"13Z", "remark, with; signs"},
+    {"13Y", "1"},           {"2W", ""},          {"2Z", "31122025"}, {"13X", "REF-0001"},
+};
+
+// The same station as the conversion writes it back: values right-justified in their widths.
+const std::map<QByteArray, QByteArray> kStationBack = {
+    {"1A", "1000M"},   {"1Z", "A"},        {"6A", "FB"},      {"6B", "CO"},       {"6Z", "A"},
+    {"10Z", "1"},      {"2C", "01012025"}, {"4A", "Station Ü one"}, {"4B", "RUS"}, {"4C", "030E300050N1500"},
+    {"4D", "25"},      {"4Z", "120"},      {"7A", "16K0F3E"}, {"8B1", "17"},      {"8B2", "E"},
+    {"9A", "90"},      {"9B", "-1.50"},    {"9D", "V"},       {"9G", "12.5"},     {"9Y", "10"},
+    {"9XH", "ANT01"},  {"9XV", "ANT02"},   {"1Y", "145.5125M"}, {"13Z", "remark, with; signs"},
+    {"13Y", "1"},      {"2W", ""},         {"2Z", "31122025"}, {"13X", "REF-0001"},
+};
+
+StationFile SampleFile(int stations)
+{
+    StationFile f;
+    f.header = Header({{"H01", "01"}, {"H02", "Test stations"}, {"H04", "RUS"}, {"H09", "000001"},
+                       {"H10", "15032025"}, {"H13", "1.0"}});
+    for (int i = 0; i < stations; ++i)
+        f.stations.append(Record(kStation));
+    return f;
+}
+
+QByteArray RightJustified(const std::map<QByteArray, QByteArray>& values)
+{
+    QByteArray out;
+    for (const StationFieldDef& f : StationRecordFields()) {
+        auto it = values.find(f.code);
+        out += FitFieldRight(it == values.end() ? QByteArray() : it->second, f.width);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(StationXlsx, DatesAndRightFitting)
+{
+    EXPECT_EQ(FormatStationDate("01012025"), QStringLiteral("01.01.2025"));
+    EXPECT_EQ(FormatStationDate("        "), QString());
+    EXPECT_EQ(FormatStationDate("1012025 "), QString());
+    EXPECT_EQ(FitFieldRight("1000M", 12), QByteArray("       1000M"));
+    EXPECT_EQ(FitFieldRight("abcdef", 4), QByteArray("abcd"));
+    EXPECT_EQ(FitFieldRight("", 3), QByteArray("   "));
+}
+
+TEST(StationXlsx, WorkbookLayout)
+{
+    TempProgramFolder tmp;
+    ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(1)));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("s.xlsx")));
+    EXPECT_EQ(prompter.Count(), 0);
+
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("s.xlsx"), s));
+    EXPECT_EQ(s.RowCount(), 16);
+    EXPECT_EQ(s.UsedRowTexts(0).mid(0, 3), (QStringList{"H01", "1", "File number on media"}));
+    EXPECT_EQ(s.UsedRowTexts(8).mid(0, 3), (QStringList{"H09", "1", "Number of records"}));
+    EXPECT_EQ(s.Cell(8, 1)->type, XlsxCell::Number);
+    EXPECT_EQ(s.UsedRowTexts(9).mid(0, 3), (QStringList{"H10", "15.03.2025", "Writing date"}));
+    EXPECT_EQ(s.UsedRowTexts(13).mid(0, 3), (QStringList{"H14", "", "Reserved for future use"}));
+    const QStringList codes = s.UsedRowTexts(14);
+    EXPECT_EQ(codes.mid(0, 3), (QStringList{"1A1", "1A2", "1Z"}));
+    EXPECT_EQ(codes.mid(10, 2), (QStringList{"4C1", "4C2"}));
+    EXPECT_EQ(codes[30], QStringLiteral("13X"));
+
+    const QStringList row = s.UsedRowTexts(15);
+    EXPECT_EQ(s.Cell(15, 0)->type, XlsxCell::Number);
+    EXPECT_EQ(row[0], QStringLiteral("1000"));
+    EXPECT_EQ(row[1], QStringLiteral("M"));
+    EXPECT_EQ(row[7], QStringLiteral("01.01.2025"));
+    EXPECT_EQ(row[8], QStringLiteral("Station Ü one"));
+    EXPECT_EQ(row[10], QStringLiteral("030E3000"));
+    EXPECT_EQ(s.Cell(15, 10)->type, XlsxCell::Text);
+    EXPECT_EQ(row[11], QStringLiteral("50N1500"));
+    EXPECT_EQ(s.ValueText(15, 24), QStringLiteral("145.5125"));
+    EXPECT_EQ(row[28], QString()); // blank 2W
+    EXPECT_EQ(row[29], QStringLiteral("31.12.2025"));
+}
+
+TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified)
+{
+    TempProgramFolder tmp;
+    ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(2)));
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("s.xlsx")));
+    ASSERT_TRUE(ConvertStationXlsxToTxt(tmp.file("s.xlsx"), tmp.file("back.txt")));
+    ASSERT_EQ(prompter.Count(), 1);
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Station saved to: ") + tmp.file("back.txt"));
+    EXPECT_EQ(prompter.records[0].kind, PromptKind::Information);
+    EXPECT_EQ(prompter.records[0].buttons, QStringList{"OK"});
+
+    const QByteArray back = tmp.read("back.txt");
+    ASSERT_EQ(back.size(), 3 * StationTxtRecordSize);
+    const QByteArray header = back.left(StationTxtRecordSize);
+    EXPECT_EQ(header.left(2), QByteArray(" 1"));
+    EXPECT_EQ(header.mid(2, 80), FitFieldRight("Test stations", 80));
+    EXPECT_EQ(header.mid(186, 6), QByteArray("     1"));
+    EXPECT_EQ(header.mid(192, 8), QByteArray("15032025"));
+    EXPECT_EQ(header.mid(209, 3), QByteArray("  1"));
+    const QByteArray expected = RightJustified(kStationBack);
+    EXPECT_EQ(back.mid(StationTxtRecordSize, StationTxtRecordSize).toStdString(), expected.toStdString());
+    EXPECT_EQ(back.mid(2 * StationTxtRecordSize), expected);
+
+    // The text reader takes the right-justified form; a second round changes nothing more.
+    StationFile reread;
+    ASSERT_TRUE(ReadStationFile(tmp.file("back.txt"), reread));
+    EXPECT_EQ(reread.stations[0].f1A, QByteArray("       1000M"));
+    EXPECT_EQ(reread.stations[0].f2W, QByteArray("        "));
+    ASSERT_TRUE(ConvertStationTxtToXlsx(tmp.file("back.txt"), tmp.file("s2.xlsx")));
+    ASSERT_TRUE(ConvertStationXlsxToTxt(tmp.file("s2.xlsx"), tmp.file("back2.txt")));
+    EXPECT_EQ(tmp.read("back2.txt"), back);
+}
+
+TEST(StationXlsx, EmptyStationFile)
+{
+    TempProgramFolder tmp;
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(WriteStationFileXlsx(tmp.file("e.xlsx"), SampleFile(0)));
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("e.xlsx"), s));
+    EXPECT_EQ(s.RowCount(), 15);
+    ASSERT_TRUE(ConvertStationXlsxToTxt(tmp.file("e.xlsx"), tmp.file("e.txt")));
+    EXPECT_EQ(tmp.read("e.txt").size(), StationTxtRecordSize);
+}
+
+TEST(StationXlsx, StationListEndsAtARowWithEmptyFirstColumns)
+{
+    TempProgramFolder tmp;
+    {
+        XlsxWriter w(tmp.file("w.xlsx"), "Sheet1");
+        // The header sits in column C, so it reads as empty.
+        for (int r = 0; r < 14; ++r)
+            w.SetText(r, 2, QStringLiteral("value"));
+        w.SetText(15, 0, QStringLiteral("100.5"));
+        w.SetText(15, 1, QStringLiteral("K"));
+        w.SetText(16, 3, QStringLiteral("FB")); // A to C empty: the list ends here
+        w.SetText(17, 0, QStringLiteral("200"));
+        ASSERT_TRUE(w.Save());
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("w.xlsx"), s));
+    const StationFile f = StationFileFromXlsxSheet(s);
+    EXPECT_EQ(f.header, StationFileHeader());
+    ASSERT_EQ(f.stations.size(), 1);
+    EXPECT_EQ(f.stations[0].f1A, QByteArray("100.5K"));
+}
+
+TEST(StationXlsx, NumbersUnderTheWriterFormatsReadAsStored)
+{
+    TempProgramFolder tmp;
+    {
+        XlsxWriter w(tmp.file("n.xlsx"), "Sheet1");
+        w.SetNumber(0, 0, 145.5125, XlsxWriter::TwoDecimals);
+        w.SetNumber(0, 1, 12.5, XlsxWriter::TwoDecimals);
+        w.SetNumber(0, 2, 1000, XlsxWriter::WholeNumber);
+        w.SetNumber(0, 3, 2.5, XlsxWriter::WholeNumber);
+        w.SetNumber(0, 4, 0.125, XlsxWriter::General);
+        ASSERT_TRUE(w.Save());
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("n.xlsx"), s));
+    const char* expected[] = {"145.5125", "12.50", "1000", "2.5", "0.125"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(StationXlsxCellText(s, 0, c), QString::fromUtf8(expected[c])) << c;
+}
+
+TEST(StationXlsx, FailuresAreShownAndWriteNothing)
+{
+    TempProgramFolder tmp;
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("none.xlsx"), tmp.file("a.txt")));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("There is no excel file"));
+
+    tmp.write("bad.xlsx", "not a workbook");
+    EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("bad.xlsx"), tmp.file("a.txt")));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Error while open excel file"));
+    EXPECT_FALSE(QFile::exists(tmp.file("a.txt")));
+
+    ASSERT_TRUE(WriteStationFileXlsx(tmp.file("ok.xlsx"), SampleFile(1)));
+    EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("ok.xlsx"), tmp.file("no/dir/a.txt")));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Не удалось открыть файл для записи: ") + tmp.file("no/dir/a.txt"));
+
+    tmp.write("short.txt", "too short");
+    EXPECT_FALSE(ConvertStationTxtToXlsx(tmp.file("short.txt"), tmp.file("x.xlsx")));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Error while read Station File"));
+    EXPECT_FALSE(QFile::exists(tmp.file("x.xlsx")));
+
+    ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(1)));
+    tmp.write("old.xlsx", "old");
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool written = ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("old.xlsx"));
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!written) { // root may write anyway
+        EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("Error while write excel file: ")));
+        EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
+    }
+}

@@ -1,0 +1,140 @@
+#include "TableExport.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+#include "XlsxReader.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+TEST(TableExport, WhichTextsAreNumbers)
+{
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", true, 12},     {"12.5", true, 12.5}, {"1e3", true, 1000}, {"1E3", false, 0},   {"1,5", false, 0},
+        {" 7", true, 7},      {"7 ", false, 0},     {"", false, 0},      {"+5", true, 5},     {"-.5", true, -0.5},
+        {"5.", true, 5},      {"1e", false, 0},     {"-", false, 0},     {"inf", false, 0},   {"nan", false, 0},
+        {"0x10", false, 0},   {"1e999", false, 0},  {"\t3", true, 3},    {"030E3000", false, 0},
+        {" 1000.00000", true, 1000}, {"01.01.2025", false, 0}, {"2.5e-3", true, 0.0025},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(IsTableNumber(QString::fromUtf8(c.text), &v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(TableExport, SheetNameIsTheMomentOfExport)
+{
+    EXPECT_EQ(TableSheetName(QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9))), QStringLiteral("2025.01.31 14-05-09"));
+}
+
+TEST(TableExport, WorkbookCellsTitlesAndWidths)
+{
+    TempProgramFolder tmp;
+    const QString path = tmp.file("t.xlsx");
+    const QStringList titles{"Name", "Value", "Empty"};
+    const QList<QStringList> rows{
+        {"abcdefghij", "12", "", "1E3"},
+        {"short", "12.5", "", "1,5"},
+        {"x", "1e3", "", " 7", "7 "},
+    };
+    QString error;
+    ASSERT_TRUE(WriteTableXlsx(path, rows, titles, &error)) << error.toStdString();
+
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d-\\d\\d-\\d\\d$").match(s.name).hasMatch())
+        << s.name.toStdString();
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(s.IsBold(0, c));
+        EXPECT_EQ(s.Cell(0, c)->type, XlsxCell::Text);
+    }
+    EXPECT_EQ(s.UsedRowTexts(0), (QStringList{"Name", "Value", "Empty", "", ""}));
+    EXPECT_FALSE(s.IsBold(1, 0));
+
+    struct Expect {
+        int row, col;
+        XlsxCell::Type type;
+        const char* format;
+        const char* value;
+    };
+    const Expect cells[] = {
+        {1, 0, XlsxCell::Text, "General", "abcdefghij"}, {1, 1, XlsxCell::Number, "0", "12"},
+        {1, 3, XlsxCell::Text, "General", "1E3"},        {2, 1, XlsxCell::Number, "0.00", "12.5"},
+        {2, 3, XlsxCell::Text, "General", "1,5"},        {3, 1, XlsxCell::Number, "0", "1000"},
+        {3, 3, XlsxCell::Number, "0", "7"},              {3, 4, XlsxCell::Text, "General", "7 "},
+    };
+    for (const Expect& e : cells) {
+        const XlsxCell* c = s.Cell(e.row, e.col);
+        ASSERT_NE(c, nullptr) << e.row << "," << e.col;
+        EXPECT_EQ(c->type, e.type) << e.row << "," << e.col;
+        EXPECT_EQ(s.NumberFormatCode(e.row, e.col), QString::fromUtf8(e.format)) << e.row << "," << e.col;
+        EXPECT_EQ(s.ValueText(e.row, e.col), QString::fromUtf8(e.value)) << e.row << "," << e.col;
+    }
+    EXPECT_EQ(s.Cell(1, 2), nullptr); // the empty text leaves the cell empty
+
+    // Longest text in bytes + 2; an all-empty column is 2 wide.
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(0), 12);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 7);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 7);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(3), 5);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(4), 4);
+}
+
+TEST(TableExport, WithoutTitlesTheTableStartsInRowOne)
+{
+    TempProgramFolder tmp;
+    const QString path = tmp.file("t.xlsx");
+    ASSERT_TRUE(WriteTableXlsx(path, {{"", ""}, {"a"}}, {}));
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+    EXPECT_EQ(s.FirstRow(), 1);
+    EXPECT_EQ(s.DisplayText(1, 0), QStringLiteral("a"));
+    EXPECT_FALSE(s.IsBold(1, 0));
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(0), 3);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 2);
+}
+
+TEST(TableExport, FailedWriteKeepsTheOldFileAndReports)
+{
+    TempProgramFolder tmp;
+    const QString path = tmp.write("locked.xlsx", "old");
+    QString error;
+    EXPECT_FALSE(WriteTableXlsx(path, {{QString(40000, u'x')}}, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(tmp.read("locked.xlsx"), QByteArray("old"));
+    EXPECT_FALSE(WriteTableXlsx(tmp.file("missing/dir/t.xlsx"), {{"1"}}, {}));
+}
+
+TEST(TableExport, SaveAsAsksForTheFileAndReportsFailures)
+{
+    TempProgramFolder tmp;
+    ScriptedFileChooser chooser;
+    ScriptedPrompter prompter;
+    chooser.Cancel().Answer(tmp.file("out.xlsx")).Answer(tmp.file("no/such/out.xlsx"));
+
+    SaveTableAsXlsx({{"1"}}, {"T"});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].kind, ChooseKind::SaveFile);
+    EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Save as"));
+    EXPECT_EQ(chooser.requests[0].start, tmp.path());
+    EXPECT_EQ(chooser.requests[0].filters, QStringLiteral("Excel files (*.xlsx)"));
+
+    SaveTableAsXlsx({{"1"}}, {"T"});
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("out.xlsx"), s));
+    EXPECT_EQ(s.DisplayText(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(prompter.Count(), 0);
+
+    SaveTableAsXlsx({{"1"}}, {"T"});
+    ASSERT_EQ(prompter.Count(), 1);
+    EXPECT_TRUE(prompter.LastText().contains(tmp.file("no/such/out.xlsx")));
+}
