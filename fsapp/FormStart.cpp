@@ -1,0 +1,192 @@
+#include "FormStart.h"
+
+#include "AppCFG.h"
+#include "CfgDlg.h"
+#include "KorvessaImages.h"
+#include "Layout.h"
+#include "LoadCodeLists.h"
+#include "Log.h"
+#include "ModalRun.h"
+#include "Program.h"
+#include "Tr.h"
+#include "WindowState.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+void SetButton(QPushButton& b, int image, const QString& tip)
+{
+    b.setIcon(Images::Icon(image));
+    b.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));
+    b.setToolTip(tip);
+    b.setFocusPolicy(Qt::TabFocus);
+}
+
+} // namespace
+
+AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(tr_("About Korvessa"));
+    auto* placer = new LayoutPlacer(this, 472, 144);
+    placer->Add(&cancel, HCenterPos(76, -174), TopPos(108, 28));
+    placer->Add(&image, LeftPos(8, 112), TopPos(8, 92));
+    placer->Add(&richText, HSizePos(128, 8), TopPos(8, 128));
+
+    cancel.setText(tr_("OK"));
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPixelSize(LayoutPx(14));
+    cancel.setFont(bold);
+    cancel.setDefault(true);
+    // Esc rejects a QDialog already; the button does the same.
+    connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    image.setPixmap(QPixmap::fromImage(Images::ABOUT_96()));
+    image.setAlignment(Qt::AlignCenter);
+
+    richText.setTextFormat(Qt::PlainText);
+    richText.setWordWrap(true);
+    richText.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    richText.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    richText.setText(AboutText());
+}
+
+void RunAbout(QWidget* parent)
+{
+    AboutDlg dlg(parent);
+    RunModal(dlg);
+}
+
+FormStart::FormStart()
+{
+    setCentralWidget(&client_);
+    auto* placer = new LayoutPlacer(&client_, 396, 148);
+    // The strip first, so the buttons lie over it.
+    placer->Add(&lb_TopPanel, HSizePos(4, 4), TopPos(4, 36));
+    placer->Add(&btn_Edit, LeftPos(12, 36), TopPos(8, 28));
+    placer->Add(&btn_Calc, LeftPos(52, 36), TopPos(8, 28));
+    placer->Add(&btn_Trigger, LeftPos(92, 36), TopPos(8, 28));
+    placer->Add(&btn_Config, LeftPos(132, 36), TopPos(8, 28));
+    placer->Add(&btn_About, LeftPos(172, 36), TopPos(8, 28));
+    placer->Add(&btn_Exit, RightPos(8, 36), TopPos(8, 28));
+    lb_TopPanel.setFrameStyle(QFrame::Box | QFrame::Plain);
+    lb_TopPanel.setLineWidth(1);
+    QPalette strip = lb_TopPanel.palette();
+    strip.setColor(QPalette::WindowText, strip.color(QPalette::Dark));
+    lb_TopPanel.setPalette(strip);
+
+    setWindowTitle(StartWindowTitle(ExeTitle()));
+    MainMenu(*menuBar());
+    // The menu bar sits above the layout; the window starts at, and never shrinks below, both.
+    const QSize layout = client_.minimumSize();
+    const QSize withMenu(layout.width(), layout.height() + menuBar()->sizeHint().height());
+    setMinimumSize(withMenu);
+    resize(withMenu);
+
+    SetButton(btn_Edit, Images::I_EDIT, tr_("Create or edit HCM-FS files."));
+    SetButton(btn_Calc, Images::I_CALC, tr_("Calculate interference between fixed service stations."));
+    SetButton(btn_Trigger, Images::I_TRIG, QStringLiteral("Trigger for Co-ordination"));
+    SetButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
+    SetButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));
+    SetButton(btn_Exit, Images::I_EXIT, tr_("Close the program."));
+    connect(&btn_Edit, &QPushButton::clicked, this, &FormStart::OpenEditor);
+    connect(&btn_Calc, &QPushButton::clicked, this, &FormStart::OpenCalculation);
+    connect(&btn_Trigger, &QPushButton::clicked, this, &FormStart::RunTrigger);
+    connect(&btn_Config, &QPushButton::clicked, this, &FormStart::Options);
+    connect(&btn_About, &QPushButton::clicked, this, &FormStart::About);
+    connect(&btn_Exit, &QPushButton::clicked, this, &QWidget::close);
+
+    // The editor, calculation and trigger windows are not part of this build yet: their buttons
+    // and menu items stay disabled rather than open nothing.
+    for (QPushButton* b : {&btn_Edit, &btn_Calc, &btn_Trigger})
+        b->setEnabled(false);
+    for (QAction* a : {act_Edit, act_CalcEntry, act_Trigger})
+        a->setEnabled(false);
+
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(Images::ICON_18()));
+    icon.addPixmap(QPixmap::fromImage(Images::ICON_64()));
+    setWindowIcon(icon);
+}
+
+FormStart::~FormStart() = default;
+
+void FormStart::MainMenu(QMenuBar& bar)
+{
+    act_Edit = bar.addAction(tr_("Create/Edit"), this, &FormStart::OpenEditor);
+    QMenu* calc = bar.addMenu(tr_("Calculation"));
+    CalcMenu(*calc);
+    bar.addAction(tr_("Config"), this, &FormStart::Options);
+    bar.addAction(tr_("About"), this, &FormStart::About);
+    bar.addAction(tr_("Exit"), this, &QWidget::close);
+}
+
+void FormStart::CalcMenu(QMenu& menu)
+{
+    act_CalcEntry = menu.addAction(Images::Icon(Images::I_CALC), tr_("(Single | List-to-List) Entry Calculation"),
+                                   this, &FormStart::OpenCalculation);
+    act_Trigger = menu.addAction(Images::Icon(Images::I_TRIG), tr_("Trigger for Co-ordination "), this,
+                                 &FormStart::RunTrigger);
+}
+
+// The editor window comes with its own build step; until then there is nothing to open.
+void FormStart::OpenEditor() {}
+
+// As OpenEditor: the calculation window is not built yet.
+void FormStart::OpenCalculation() {}
+
+// As OpenEditor: the trigger run and its window are not built yet.
+void FormStart::RunTrigger() {}
+
+void FormStart::Options() { CfgDlg::Execute(GetAppCFG(), this); }
+
+void FormStart::About() { RunAbout(this); }
+
+void FormStart::Serialize(WindowState& state)
+{
+    // The trigger, editor and calculation windows add their own items ahead of the start
+    // window's placement once they exist; a key the file lacks keeps its built state.
+    state.AddWindow(QStringLiteral("frmStart"), this);
+    state.AddCustom(
+        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
+        [this](const QByteArray& bytes) {
+            // The child windows' dialog states are applied once the map itself has been read.
+            return LoadStateTexts(bytes, dlgState);
+        });
+}
+
+void FormStart::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void LoadAppState(FormStart& form)
+{
+    WindowState state;
+    form.Serialize(state);
+    state.RestoreFromFile(WindowStateFile());
+
+    GetAppCFG().LoadIni();
+    LoadCodeLists();
+    if (!GetAppCFG().paths.CheckMapDirs())
+        form.Options();
+}
+
+void StoreAppState(FormStart& form)
+{
+    WindowState state;
+    form.Serialize(state);
+    QString error;
+    if (!state.SaveToFile(WindowStateFile(), &error))
+        LogLine(QStringLiteral("Window state not saved to %1: %2").arg(WindowStateFile(), error));
+    // SaveIni reloads the file first, so keys written by others meanwhile stay in it.
+    if (!GetAppCFG().SaveIni())
+        LogLine(QStringLiteral("Settings not saved to %1: %2").arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
+}

@@ -1,0 +1,53 @@
+#include "KorvessaMain.h"
+
+#include "AppCFG.h"
+#include "FormStart.h"
+#include "KorvessaStart.h"
+#include "Log.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLocale>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
+{
+    const QString log = LogFileName();
+    SetLogFile(StartLogFile(log) ? log : QString());
+    LogLine(QStringLiteral("Korvessa %1 started").arg(QString::fromLatin1(ProgramVersion)));
+
+    // English texts and number display; strings are Unicode and every file is read and written
+    // as UTF-8 by its own reader, and dates go through the day-first forms of base/Date.h.
+    QLocale english(QLocale::English, QLocale::UnitedStates);
+    // Grouped digits ("1,234.5") would read back as another number.
+    english.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(english);
+
+    // The grids and layouts are drawn for light colours: a dark desktop gets the light standard look.
+    if (IsDarkColor(QApplication::palette().color(QPalette::Base))) {
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+            QApplication::setStyle(style);
+            QApplication::setPalette(style->standardPalette());
+        }
+    }
+
+    GetAppCFG().LoadIni();
+
+    int result = 0;
+    {
+        FormStart form;
+        LoadAppState(form);
+        QEventLoop loop;
+        QObject::connect(&form, &FormStart::closed, &loop, &QEventLoop::quit);
+        form.show();
+        if (whenShown)
+            whenShown(form);
+        if (form.isVisible())
+            result = loop.exec();
+        StoreAppState(form);
+    }
+    LogLine(QStringLiteral("Korvessa ended"));
+    return result;
+}

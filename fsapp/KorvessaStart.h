@@ -1,0 +1,40 @@
+#pragma once
+// What Korvessa decides at start and exit apart from its windows: the version, the window-state
+// file, the start window's title, the About text, the log file and the saved dialog states.
+#include <QByteArray>
+#include <QColor>
+#include <QMap>
+#include <QString>
+
+// Shown in the start window's title and in the About text.
+inline constexpr const char* ProgramVersion = "2.6.3";
+
+// The window-state file: the executable's title with ".cfg", beside the program.
+QString WindowStateFile();
+
+// " <exe title>: Ombrel-FS ver. <version>" through the translation lookup (the leading blank
+// belongs to the title).
+QString StartWindowTitle(const QString& exeTitle, const QString& version = QString::fromLatin1(ProgramVersion));
+
+// The About dialog's text, plain, with its line breaks.
+QString AboutText(const QString& version = QString::fromLatin1(ProgramVersion));
+
+// True for a colour that reads as dark: a dark system paper colour switches the program to
+// its light standard look.
+bool IsDarkColor(const QColor& color);
+
+// The log file: the executable's title with ".log", beside the program.
+QString LogFileName();
+inline constexpr qint64 LogSizeLimit = 10485760;
+// Starts a new log at `path`: the previous run's log is kept as "<path>.1" when it is within
+// `limit` bytes (a larger one is dropped, so the two never exceed twice the limit); false when
+// the folder cannot take the file.
+bool StartLogFile(const QString& path, qint64 limit = LogSizeLimit);
+
+// The saved states of the child windows' dialogs, by key ("frmEdit_", "frmCalc_").
+using StateTexts = QMap<QString, QString>;
+// Stream form: the version 0, the keys, then the values.
+QByteArray StoreStateTexts(const StateTexts& texts);
+// False, with `texts` left alone, for a damaged or foreign stream (also when the key and value
+// counts differ).
+bool LoadStateTexts(const QByteArray& data, StateTexts& texts);

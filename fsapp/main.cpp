@@ -1,0 +1,13 @@
+#include "KorvessaMain.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // QApplication took the numeric locale from the environment; numbers are read and written
+    // in the C form everywhere.
+    std::setlocale(LC_NUMERIC, "C");
+    return KorvessaMain();
+}

@@ -1,0 +1,401 @@
+#include "AppCFG.h"
+#include "CfgDlg.h"
+#include "FormStart.h"
+#include "KorvessaImages.h"
+#include "IniCfg.h"
+#include "KorvessaMain.h"
+#include "Layout.h"
+#include "Log.h"
+#include "Program.h"
+#include "TestSeams.h"
+#include "TestUtil.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLocale>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kDataFiles[] = {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"};
+
+// One program folder that is also the current folder (the ini file is opened by its bare name),
+// and a configuration as a fresh process has it.
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldCwd_ = QDir::currentPath();
+        oldHome_ = qgetenv("HOME");
+        QDir::setCurrent(folder.path());
+        // The default map folders lie under the home folder; keep them inside the test's folder.
+        qputenv("HOME", folder.path().toUtf8());
+        SetLayoutScale(1);
+        ResetConfig();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldCwd_);
+        qputenv("HOME", oldHome_);
+        SetLogFile(QString());
+        SetLayoutScale(0);
+        QLocale::setDefault(QLocale::system());
+        ResetConfig();
+    }
+    static void ResetConfig()
+    {
+        AppCFG& cfg = GetAppCFG();
+        cfg.paths.SetDefaults();
+        cfg.calc = CalcCfg();
+        cfg.edit = EditCfg();
+        cfg.ini.values.clear();
+    }
+    QString IniPath() const { return folder.file(IniCfg::DefaultFileName()); }
+    QString StatePath() const { return folder.file(ExeTitle() + ".cfg"); }
+    QByteArray Ini() const { return folder.read(IniCfg::DefaultFileName()); }
+
+    void WriteDataFiles(const QStringList& skip = {})
+    {
+        for (const char* name : kDataFiles)
+            if (!skip.contains(QLatin1String(name)))
+                folder.write(QStringLiteral("Data/") + name, "A;a\n");
+    }
+    // The ini file names the three map folders; each is made when `make` says so.
+    void WriteMapFolders(const QString& topo, const QString& morpho, const QString& border, bool make = true)
+    {
+        QByteArray ini;
+        for (auto [key, name] : {std::pair{"topo_path", topo}, {"morpho_path", morpho}, {"border_path", border}}) {
+            const QString path = folder.file("maps/" + name);
+            if (make)
+                QDir().mkpath(path);
+            ini += QByteArray(key) + '=' + path.toUtf8() + '\n';
+        }
+        folder.write(IniCfg::DefaultFileName(), ini);
+    }
+    // Runs the main routine; `atShow` sees the shown start window, which is then closed.
+    int RunStart(const std::function<void(FormStart&)>& atShow = {})
+    {
+        return KorvessaMain([&](FormStart& form) {
+            shownTitle = form.windowTitle();
+            if (atShow)
+                atShow(form);
+            form.close();
+        });
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompter prompter;
+    ScriptedModalRunner runner;
+    QString shownTitle;
+
+private:
+    QString oldCwd_;
+    QByteArray oldHome_;
+};
+
+} // namespace
+
+TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow)
+{
+    WriteDataFiles();
+    QStringList dialogsBeforeShow;
+    QSize shownSize;
+    RunStart([&](FormStart& form) {
+        dialogsBeforeShow = runner.titles;
+        shownSize = form.size();
+        EXPECT_TRUE(form.isVisible());
+    });
+    EXPECT_EQ(dialogsBeforeShow, QStringList{"Setup"});
+    EXPECT_EQ(runner.titles, QStringList{"Setup"});
+    EXPECT_EQ(prompter.Count(), 0);
+    EXPECT_EQ(shownTitle, StartWindowTitle(ExeTitle()));
+    FormStart built;
+    EXPECT_EQ(shownSize, built.minimumSize());
+
+    // The log beside the program, numbers in the English form without grouping.
+    EXPECT_TRUE(folder.read(ExeTitle() + ".log").startsWith("Korvessa 2.6.3 started\n"));
+    EXPECT_EQ(QLocale().toString(1234.5), "1234.5");
+
+    // Cancelled Setup: the exit still writes both files, the default folders included.
+    EXPECT_TRUE(QFile::exists(StatePath()));
+    EXPECT_TRUE(Ini().contains("topo_path=" + folder.file("_MAP/TOPO").toUtf8() + "\n"));
+}
+
+TEST_F(StartTest, MapFolderChecksDecideTheSetupDialog)
+{
+    struct Case { const char* topo; const char* morpho; const char* border; bool make; bool setup; };
+    const Case cases[] = {
+        {"TOPO", "MORPHO", "BORDER", true, false},
+        {"x/TOPO_2", "MORPHO", "y/BORDERS", true, false},
+        {"TOPO", "MORPHO", "BORDER", false, true},    // none exists
+        {"Terrain", "MORPHO", "BORDER", true, true},  // exists, lacks its word
+        {"topo", "MORPHO", "BORDER", true, true},     // the words are case-sensitive
+        {"TOPO", "MORPHO", "TOPO", true, true},
+        {"TOPO", "BORDER", "MORPHO", true, true},
+    };
+    WriteDataFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.topo) + " " + c.morpho + " " + c.border);
+        QDir(folder.file("maps")).removeRecursively();
+        ResetConfig();
+        WriteMapFolders(c.topo, c.morpho, c.border, c.make);
+        runner.titles.clear();
+        RunStart();
+        EXPECT_EQ(runner.titles, c.setup ? QStringList{"Setup"} : QStringList{});
+    }
+}
+
+TEST_F(StartTest, SetupAcceptedAtStartIsSavedAndEndsTheQuestion)
+{
+    WriteDataFiles();
+    QDir().mkpath(folder.file("m/TOPO"));
+    QDir().mkpath(folder.file("m/MORPHO"));
+    QDir().mkpath(folder.file("m/BORDER"));
+    runner.ThenAs<CfgDlg>([&](CfgDlg& dlg) {
+        dlg.pathPage.ed_Topo.setText(folder.file("m/TOPO"));
+        dlg.pathPage.ed_Morpho.setText(folder.file("m/MORPHO"));
+        dlg.pathPage.ed_Border.setText(folder.file("m/BORDER"));
+    });
+    runner.PressOk();
+    RunStart();
+    ASSERT_EQ(runner.titles, QStringList{"Setup"});
+    EXPECT_EQ(runner.wrongClass, 0);
+    EXPECT_TRUE(Ini().contains("border_path=" + folder.file("m/BORDER").toUtf8() + "\n"));
+
+    ResetConfig();
+    runner.titles.clear();
+    RunStart();
+    EXPECT_TRUE(runner.titles.isEmpty());
+}
+
+TEST_F(StartTest, StateAndIniAreWrittenAtExitAndRestoredAtNextStart)
+{
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    QDir().mkpath(folder.file("work/trig"));
+    RunStart([&](FormStart& form) {
+        form.resize(640, 300);
+        GetAppCFG().paths.SetTrigWorkDir(folder.file("work/trig"));
+        GetAppCFG().calc.maxDistTxRX = 250;
+    });
+    EXPECT_TRUE(runner.titles.isEmpty());
+    ASSERT_TRUE(QFile::exists(StatePath()));
+    EXPECT_TRUE(Ini().contains("trig_work_dir=" + folder.file("work/trig").toUtf8() + "\n"));
+
+    ResetConfig(); // as a new process starts
+    QSize restored;
+    RunStart([&](FormStart& form) { restored = form.size(); });
+    EXPECT_EQ(restored, QSize(640, 300));
+    EXPECT_EQ(GetAppCFG().paths.trig_work_dir, folder.file("work/trig"));
+    EXPECT_EQ(GetAppCFG().calc.maxDistTxRX, 250);
+    EXPECT_EQ(prompter.Count(), 0);
+    EXPECT_EQ(shownTitle, StartWindowTitle(ExeTitle()));
+}
+
+TEST_F(StartTest, DamagedStateFileLeavesTheBuiltStateSilently)
+{
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    RunStart([](FormStart& form) { form.resize(700, 320); });
+    const QByteArray good = folder.read(ExeTitle() + ".cfg");
+    ASSERT_FALSE(good.isEmpty());
+    const QSize built = FormStart().minimumSize();
+
+    const QByteArray cases[] = {good.left(good.size() / 2), good.left(good.size() - 3), good + "tail",
+                                QByteArray("not a state file"), QByteArray()};
+    for (const QByteArray& bytes : cases) {
+        folder.write(ExeTitle() + ".cfg", bytes);
+        QSize shown;
+        RunStart([&](FormStart& form) { shown = form.size(); });
+        EXPECT_EQ(shown, built) << bytes.size();
+        // The exit writes a sound file again.
+        EXPECT_FALSE(folder.read(ExeTitle() + ".cfg").isEmpty());
+    }
+    EXPECT_EQ(prompter.Count(), 0);
+    EXPECT_TRUE(runner.titles.isEmpty());
+}
+
+TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder)
+{
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    const QString heading = QString::fromUtf8("\xD0\x9Cissing data files:\n");
+    struct Case { QStringList skip; QString listed; };
+    const Case cases[] = {
+        {{"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"},
+         "Data/FreqCategory\nData/CategoryOfUse\nData/Countries\nData/MaxCapacitLink\nData/StatusOfCoo\n"},
+        {{"StatusOfCoo", "CategoryOfUse"}, "Data/CategoryOfUse\nData/StatusOfCoo\n"},
+        {{}, QString()},
+    };
+    for (const Case& c : cases) {
+        QDir(folder.file("Data")).removeRecursively();
+        WriteDataFiles(c.skip);
+        prompter.Clear();
+        RunStart();
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(prompter.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(prompter.Count(), 1);
+        EXPECT_EQ(prompter.records[0].kind, PromptKind::Exclamation);
+        EXPECT_EQ(prompter.records[0].text, heading + c.listed);
+    }
+}
+
+TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit)
+{
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    RunStart([&](FormStart&) {
+        // The calculation parameters are saved into the same file while the program runs.
+        IniCfg other(IniPath());
+        other.Set("plz", "1");
+        other.Set("time_percentage", "20");
+        ASSERT_TRUE(other.Save());
+    });
+    const QByteArray ini = Ini();
+    EXPECT_TRUE(ini.contains("plz=1\n"));
+    EXPECT_TRUE(ini.contains("time_percentage=20\n"));
+    EXPECT_TRUE(ini.contains("topo_path=" + folder.file("maps/TOPO").toUtf8() + "\n"));
+}
+
+// ---- the start window itself
+
+TEST_F(StartTest, WindowLayoutButtonsAndIcons)
+{
+    SetExeTitle("Sample");
+    FormStart form;
+    SetExeTitle(QString());
+    EXPECT_EQ(form.windowTitle(), " Sample: Ombrel-FS ver. 2.6.3");
+    const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(18, 18)));
+    EXPECT_TRUE(iconSizes.contains(QSize(64, 64)));
+
+    struct Row { QPushButton* button; QRect place; QString tip; int image; bool enabled; };
+    const Row rows[] = {
+        {&form.btn_Edit, {12, 8, 36, 28}, "Create or edit HCM-FS files.", Images::I_EDIT, false},
+        {&form.btn_Calc, {52, 8, 36, 28}, "Calculate interference between fixed service stations.", Images::I_CALC, false},
+        {&form.btn_Trigger, {92, 8, 36, 28}, "Trigger for Co-ordination", Images::I_TRIG, false},
+        {&form.btn_Config, {132, 8, 36, 28}, "Options", Images::I_CONFIG, true},
+        {&form.btn_About, {172, 8, 36, 28}, "About Korvessa", Images::I_ABOUT, true},
+        {&form.btn_Exit, {396 - 8 - 36, 8, 36, 28}, "Close the program.", Images::I_EXIT, true},
+    };
+    form.show();
+    QWidget* client = form.centralWidget();
+    ASSERT_EQ(client->size(), QSize(396, 148));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tip.toStdString());
+        EXPECT_EQ(r.button->geometry(), r.place);
+        EXPECT_EQ(r.button->toolTip(), r.tip);
+        EXPECT_EQ(r.button->isEnabled(), r.enabled);
+        EXPECT_EQ(r.button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                  Images::Get(r.image).convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_EQ(form.lb_TopPanel.geometry(), QRect(4, 4, 388, 36));
+
+    // The strip and the Exit button follow the right edge.
+    form.resize(form.width() + 100, form.height() + 50);
+    EXPECT_EQ(form.btn_Exit.geometry(), QRect(496 - 8 - 36, 8, 36, 28));
+    EXPECT_EQ(form.lb_TopPanel.geometry(), QRect(4, 4, 488, 36));
+}
+
+TEST_F(StartTest, MenuTexts)
+{
+    FormStart form;
+    QStringList top;
+    QMenu* calc = nullptr;
+    for (QAction* a : form.menuBar()->actions()) {
+        top << a->text();
+        if (a->menu())
+            calc = a->menu();
+    }
+    EXPECT_EQ(top, (QStringList{"Create/Edit", "Calculation", "Config", "About", "Exit"}));
+    ASSERT_NE(calc, nullptr);
+    QStringList sub;
+    for (QAction* a : calc->actions()) {
+        sub << a->text();
+        EXPECT_FALSE(a->icon().isNull());
+    }
+    EXPECT_EQ(sub, (QStringList{"(Single | List-to-List) Entry Calculation", "Trigger for Co-ordination "}));
+    // Not there yet: the editor, the calculation and the trigger.
+    EXPECT_FALSE(form.act_Edit->isEnabled());
+    EXPECT_FALSE(form.act_CalcEntry->isEnabled());
+    EXPECT_FALSE(form.act_Trigger->isEnabled());
+}
+
+TEST_F(StartTest, ExitButtonAndMenuCloseTheWindow)
+{
+    for (int viaMenu = 0; viaMenu < 2; ++viaMenu) {
+        FormStart form;
+        form.show();
+        QSignalSpy closed(&form, &FormStart::closed);
+        if (viaMenu)
+            form.menuBar()->actions().last()->trigger();
+        else
+            form.btn_Exit.click();
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
+TEST_F(StartTest, AboutDialog)
+{
+    FormStart form;
+    QString text;
+    QSize image, dialog;
+    runner.ThenAs<AboutDlg>([&](AboutDlg& dlg) {
+        text = dlg.richText.text();
+        image = dlg.image.pixmap().size();
+        dialog = dlg.size();
+        dlg.cancel.click();
+    });
+    form.btn_About.click();
+    EXPECT_EQ(runner.titles, QStringList{"About Korvessa"});
+    EXPECT_EQ(runner.results, QList<int>{QDialog::Rejected});
+    EXPECT_EQ(runner.wrongClass, 0);
+    EXPECT_EQ(text, AboutText());
+    EXPECT_EQ(image, QSize(96, 96));
+    EXPECT_EQ(dialog, QSize(472, 144));
+}
+
+TEST_F(StartTest, OptionsSaveOnlyOnOk)
+{
+    FormStart form;
+    QDir().mkpath(folder.file("m/TOPO"));
+    runner.ThenAs<CfgDlg>([&](CfgDlg& dlg) { dlg.pathPage.ed_Topo.setText(folder.file("m/TOPO")); });
+    runner.PressCancel();
+    form.btn_Config.click();
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    EXPECT_NE(GetAppCFG().paths.topo_path, folder.file("m/TOPO"));
+
+    runner.ThenAs<CfgDlg>([&](CfgDlg& dlg) { dlg.pathPage.ed_Topo.setText(folder.file("m/TOPO")); });
+    runner.PressOk();
+    form.btn_Config.click();
+    EXPECT_EQ(runner.titles, (QStringList{"Setup", "Setup"}));
+    EXPECT_EQ(GetAppCFG().paths.topo_path, folder.file("m/TOPO"));
+    EXPECT_TRUE(Ini().contains("topo_path=" + folder.file("m/TOPO").toUtf8() + "\n"));
+}
+
+TEST_F(StartTest, DarkDesktopGetsTheLightStandardLook)
+{
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    const QPalette original = QApplication::palette();
+    const QString originalStyle = QApplication::style()->name();
+    for (bool dark : {false, true}) {
+        QPalette p = original;
+        p.setColor(QPalette::Base, dark ? QColor(20, 20, 24) : QColor(255, 255, 255));
+        QApplication::setPalette(p);
+        QColor base;
+        RunStart([&](FormStart& form) { base = form.palette().color(QPalette::Base); });
+        EXPECT_FALSE(IsDarkColor(base)) << dark;
+    }
+    QApplication::setStyle(originalStyle);
+    QApplication::setPalette(original);
+}
