@@ -44,33 +44,26 @@ QStringList SplitCsvLine(const QString& line, QChar sep)
     QStringList out;
     QString cur;
     bool quoted = false;
-    bool started = false; // any character of the current value seen
     for (qsizetype i = 0; i < line.size(); i++) {
-        QChar c = line[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line[i + 1] == u'"') {
-                    cur += u'"';
-                    i++;
-                } else {
-                    quoted = false;
-                }
+        const QChar c = line[i];
+        if (c == u'\r')
+            continue;
+        if (c == u'"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                cur += u'"';
+                i++;
             } else {
-                cur += c;
+                quoted = !quoted;
             }
-        } else if (c == sep) {
+        } else if (c == sep && !quoted) {
             out << cur;
             cur.clear();
-            started = false;
-        } else if (c == u'"' && !started) {
-            quoted = true;
-            started = true;
         } else {
             cur += c;
-            started = true;
         }
     }
-    out << cur;
+    if (!cur.isEmpty())
+        out << cur;
     return out;
 }
 

@@ -12,9 +12,10 @@ QByteArray TrimBoth(const QByteArray& s);
 QByteArray TrimLeft(const QByteArray& s);
 QByteArray TrimRight(const QByteArray& s);
 
-// Splits one line of the ";"-separated form. A value may stand in double quotes; inside quotes
-// the separator is literal and "" stands for one quote. Every separator ends a value, so
-// "a;b;" gives "a", "b" and a trailing "" (callers that write "value;" drop the last one).
+// Splits one line of the ";"-separated form: every separator ends a value; a double quote anywhere
+// opens a quoted stretch in which the separator is literal and "" stands for one quote; CR is
+// dropped; the text after the last separator is a value only when something stands there, so
+// "a;b;" gives "a" and "b".
 QStringList SplitCsvLine(const QString& line, QChar separator = u';');
 // Quotes a value for that form only when it must: it holds the separator or a quote.
 QString QuoteCsvValue(const QString& value, QChar separator = u';');

@@ -1,3 +1,4 @@
+#include "Text.h"
 #include "CodeLists.h"
 
 #include <QFile>
@@ -31,33 +32,6 @@ bool CodeList::HasCode(const QString& code) const
 int CodeList::Load(const QString& path) { return LoadFile(path, false); }
 int CodeList::LoadCodes(const QString& path) { return LoadFile(path, true); }
 
-QStringList SplitCodeListLine(const QByteArray& line)
-{
-    QStringList out;
-    QByteArray cur;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); i++) {
-        char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                cur += '"';
-                i++;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == ';' && !quoted) {
-            out << QString::fromUtf8(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << QString::fromUtf8(cur);
-    if (out.last().isEmpty())
-        out.removeLast();
-    return out;
-}
-
 namespace {
 bool IsBlankLine(const QByteArray& line)
 {
@@ -82,7 +56,7 @@ int CodeList::LoadFile(const QString& path, bool codesOnly)
         line.replace("\r", "");
         if (IsBlankLine(line))
             continue;
-        QStringList fields = SplitCodeListLine(line);
+        QStringList fields = SplitCsvLine(QString::fromUtf8(line));
         if (fields.isEmpty())
             continue;
         const QString& code = fields[0];

@@ -40,10 +40,6 @@ private:
     int LoadFile(const QString& path, bool codesOnly);
 };
 
-// Splits one line of a code-list file at ";". Quotes switch quoting on and off and are dropped,
-// "" inside quotes is one quote; fields are not trimmed and an empty last field is dropped.
-QStringList SplitCodeListLine(const QByteArray& line);
-
 // The process-wide collection, filled once at start-up and only read afterwards (GUI thread).
 class CodeLists {
 public:

@@ -15,10 +15,8 @@ using namespace HCMFS;
 
 namespace {
 
-// One line of the text form into its values: ";" ends a value, a double quote anywhere opens a
-// quoted stretch ("" inside it is one quote), CR is dropped, and the text after the last ";" is a
-// value only when something stands there. The values are views into the line, or into `scratch`
-// when quotes or CRs had to be taken out.
+// One line of the text form into its values (the rules of SplitCsvLine). The values are views into
+// the line, or into `scratch` when quotes or CRs had to be taken out.
 void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
 {
     out.clear();
@@ -43,41 +41,7 @@ void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
         return;
     }
     out.clear();
-    scratch.clear();
-    QString cur;
-    bool quoted = false;
-    bool seen = false;
-    for (qsizetype i = 0; i < line.size(); i++) {
-        const QChar c = line[i];
-        if (c == u'\r')
-            continue;
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line[i + 1] == u'"') {
-                    cur += u'"';
-                    i++;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                cur += c;
-            }
-            continue;
-        }
-        if (c == u';') {
-            scratch.append(cur);
-            cur.clear();
-            seen = false;
-        } else if (c == u'"') {
-            quoted = true;
-            seen = true;
-        } else {
-            cur += c;
-            seen = true;
-        }
-    }
-    if (seen)
-        scratch.append(cur);
+    scratch = SplitCsvLine(line.toString());
     for (const QString& v : scratch)
         out.push_back(v);
 }

@@ -103,12 +103,13 @@ TEST(Text, CsvSplit)
 {
     struct Case { const char* line; QStringList values; };
     const Case cases[] = {
-        {"a;b;", {"a", "b", ""}},
+        {"a;b;", {"a", "b"}},
         {"a;;c", {"a", "", "c"}},
-        {"\"x;y\";z;", {"x;y", "z", ""}},
-        {"\"say \"\"hi\"\"\";", {"say \"hi\"", ""}},
-        {"", {""}},
-        {"a\"b;", {"a\"b", ""}},
+        {"\"x;y\";z;", {"x;y", "z"}},
+        {"\"say \"\"hi\"\"\";", {"say \"hi\""}},
+        {"", {}},
+        {"a\"b;c\";d\r", {"ab;c", "d"}},
+        {";", {""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitCsvLine(QString::fromUtf8(c.line)), c.values) << c.line;
