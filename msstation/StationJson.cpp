@@ -16,7 +16,7 @@
 namespace {
 // True when AppendJsonString would write the bytes unchanged: valid UTF-8 without control
 // characters, quotes or backslashes.
-bool PlainJsonText(const QByteArray &text) {
+bool PlainJsonText(const QByteArray& text) {
     bool ascii = true;
     for (char c : text) {
         if (uchar(c) < 0x20 || c == '"' || c == '\\')
@@ -30,7 +30,7 @@ bool PlainJsonText(const QByteArray &text) {
 // Appends `key":` then the text as AppendJsonString writes it (`key` holds the opening quote and
 // the separator before it). Text without anything to escape, the bulk of a station file, is copied
 // as it is; anything else goes through AppendJsonString.
-void AppendMember(QByteArray &out, const QByteArray &key, const QByteArray &text) {
+void AppendMember(QByteArray& out, const QByteArray& key, const QByteArray& text) {
     out += key;
     if (PlainJsonText(text)) {
         out += '"';
@@ -42,7 +42,7 @@ void AppendMember(QByteArray &out, const QByteArray &key, const QByteArray &text
 }
 
 // `"code":` for the first member, `,"code":` for the others, in layout order.
-template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::array<Def, N> &fields) {
+template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::array<Def, N>& fields) {
     std::array<QByteArray, N> keys;
     for (size_t i = 0; i < N; i++)
         keys[i] = QByteArray(i ? ",\"" : "\"") + fields[i].code + "\":";
@@ -50,25 +50,25 @@ template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::a
 }
 } // namespace
 
-void JsonizeStationHeader(QByteArray &out, const StationFileHeader &header) {
+void JsonizeStationHeader(QByteArray& out, const StationFileHeader& header) {
     static const auto keys = MemberKeys(StationHeaderFields());
-    const auto &fields = StationHeaderFields();
+    const auto& fields = StationHeaderFields();
     out += '{';
     for (size_t i = 0; i < fields.size(); i++)
         AppendMember(out, keys[i], header.*fields[i].member);
     out += '}';
 }
 
-void JsonizeStationRecord(QByteArray &out, const StationRecord &rec) {
+void JsonizeStationRecord(QByteArray& out, const StationRecord& rec) {
     static const auto keys = MemberKeys(StationRecordFields());
-    const auto &fields = StationRecordFields();
+    const auto& fields = StationRecordFields();
     out += '{';
     for (size_t i = 0; i < fields.size(); i++)
         AppendMember(out, keys[i], rec.*fields[i].member);
     out += '}';
 }
 
-void JsonizeStationFile(QByteArray &out, const StationFile &file) {
+void JsonizeStationFile(QByteArray& out, const StationFile& file) {
     out += "{\"header\":";
     JsonizeStationHeader(out, file.header);
     out += ",\"stations\":[";
@@ -85,8 +85,8 @@ namespace {
 // QByteArray instead of being converted and allocated again.
 class TextColumn {
 public:
-    QByteArray Bytes(const QString &text) {
-        for (const auto &[t, b] : recent_)
+    QByteArray Bytes(const QString& text) {
+        for (const auto& [t, b] : recent_)
             if (t == text)
                 return b;
         QByteArray b = text.toUtf8();
@@ -100,7 +100,7 @@ private:
     int next_ = 0;
 };
 
-bool TakeText(const QJsonObject &obj, const char *code, QByteArray &field) {
+bool TakeText(const QJsonObject& obj, const char* code, QByteArray& field) {
     const auto it = obj.constFind(QLatin1String(code));
     if (it == obj.constEnd())
         return true;
@@ -119,13 +119,13 @@ struct CodeField {
     QString code;
     int field;
 };
-const std::vector<CodeField> &SortedRecordCodes() {
+const std::vector<CodeField>& SortedRecordCodes() {
     static const std::vector<CodeField> codes = [] {
         std::vector<CodeField> v;
-        const auto &fields = StationRecordFields();
+        const auto& fields = StationRecordFields();
         for (size_t i = 0; i < fields.size(); i++)
             v.push_back({QString::fromLatin1(fields[i].code), int(i)});
-        std::sort(v.begin(), v.end(), [](const CodeField &a, const CodeField &b) { return a.code < b.code; });
+        std::sort(v.begin(), v.end(), [](const CodeField& a, const CodeField& b) { return a.code < b.code; });
         return v;
     }();
     return codes;
@@ -133,8 +133,8 @@ const std::vector<CodeField> &SortedRecordCodes() {
 
 // Field index of a member key, -1 for a key that is no field; `hint` follows the sorted walk so
 // that a whole record costs one comparison a member.
-int FieldOfKey(const QString &key, size_t &hint) {
-    const auto &codes = SortedRecordCodes();
+int FieldOfKey(const QString& key, size_t& hint) {
+    const auto& codes = SortedRecordCodes();
     if (hint < codes.size() && codes[hint].code == key)
         return codes[hint++].field;
     for (size_t i = 0; i < codes.size(); i++)
@@ -146,14 +146,14 @@ int FieldOfKey(const QString &key, size_t &hint) {
 }
 
 // One walk over the members rather than a lookup per field: the station list's hot path.
-bool TakeRecord(const QJsonObject &obj, StationRecord &rec, TextColumn *columns) {
-    const auto &fields = StationRecordFields();
+bool TakeRecord(const QJsonObject& obj, StationRecord& rec, TextColumn* columns) {
+    const auto& fields = StationRecordFields();
     size_t hint = 0;
     for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
         const int i = FieldOfKey(it.key(), hint);
         if (i < 0)
             continue;
-        QByteArray &field = rec.*fields[size_t(i)].member;
+        QByteArray& field = rec.*fields[size_t(i)].member;
         if (it->isNull()) {
             field.clear();
         } else if (!it->isString()) {
@@ -166,18 +166,18 @@ bool TakeRecord(const QJsonObject &obj, StationRecord &rec, TextColumn *columns)
 }
 } // namespace
 
-bool JsonizeStationHeader(const QJsonObject &obj, StationFileHeader &header) {
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
+bool JsonizeStationHeader(const QJsonObject& obj, StationFileHeader& header) {
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
         if (!TakeText(obj, f.code, header.*f.member))
             return false;
     return true;
 }
 
-bool JsonizeStationRecord(const QJsonObject &obj, StationRecord &rec) {
+bool JsonizeStationRecord(const QJsonObject& obj, StationRecord& rec) {
     return TakeRecord(obj, rec, nullptr);
 }
 
-bool JsonizeStationFile(const QJsonObject &obj, StationFile &file) {
+bool JsonizeStationFile(const QJsonObject& obj, StationFile& file) {
     const QJsonValue header = obj.value(QLatin1String("header"));
     if (header.isObject()) {
         if (!JsonizeStationHeader(header.toObject(), file.header))
@@ -191,7 +191,7 @@ bool JsonizeStationFile(const QJsonObject &obj, StationFile &file) {
         QList<StationRecord> list;
         list.reserve(arr.size());
         std::array<TextColumn, 28> columns;
-        for (const QJsonValue &item : arr) {
+        for (const QJsonValue& item : arr) {
             if (!item.isObject())
                 return false;
             StationRecord rec;
@@ -206,7 +206,7 @@ bool JsonizeStationFile(const QJsonObject &obj, StationFile &file) {
     return true;
 }
 
-QByteArray StationFileToJson(const StationFile &file) {
+QByteArray StationFileToJson(const StationFile& file) {
     QByteArray out;
     // About 500 bytes a record: 28 keys, quotes and the 219 bytes of text.
     out.reserve(512 + qsizetype(520) * file.stations.size());
@@ -214,7 +214,7 @@ QByteArray StationFileToJson(const StationFile &file) {
     return out;
 }
 
-bool StationFileFromJson(const QByteArray &json, StationFile &file) {
+bool StationFileFromJson(const QByteArray& json, StationFile& file) {
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
@@ -226,7 +226,7 @@ bool StationFileFromJson(const QByteArray &json, StationFile &file) {
     return true;
 }
 
-bool WriteStationFileJson(const QString &path, const StationFile &file) {
+bool WriteStationFileJson(const QString& path, const StationFile& file) {
     if (!SaveFileAtomic(path, StationFileToJson(file))) {
         StationStdout(QStringLiteral("Error cant open file to write: ") + path + u'\n');
         return false;
@@ -235,7 +235,7 @@ bool WriteStationFileJson(const QString &path, const StationFile &file) {
     return true;
 }
 
-bool ReadStationFileJson(const QString &path, StationFile &file) {
+bool ReadStationFileJson(const QString& path, StationFile& file) {
     if (!QFileInfo::exists(path)) {
         StationStdout(QStringLiteral("File JSON not found: ") + path + u'\n');
         return false;
@@ -256,14 +256,14 @@ bool ReadStationFileJson(const QString &path, StationFile &file) {
     return true;
 }
 
-bool ConvertStationTxtToJson(const QString &txtPath, const QString &jsonPath) {
+bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath) {
     StationFile file;
     if (!ReadStationFile(txtPath, file))
         return false;
     return WriteStationFileJson(jsonPath, file);
 }
 
-bool ConvertStationJsonToTxt(const QString &jsonPath, const QString &txtPath) {
+bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
     StationFile file;
     if (!ReadStationFileJson(jsonPath, file))
         return false;
