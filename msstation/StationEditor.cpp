@@ -286,7 +286,8 @@ void StationEditor::SetLimits() {
 }
 
 void StationEditor::SetTips() {
-    auto plain = [](const char *text) { return QString::fromUtf8(text).toHtmlEscaped(); };
+    // One-line tips are plain text; the others are rich text with their code tables.
+    auto plain = [](const char *text) { return QString::fromUtf8(text); };
     tx1Afreq.setToolTip(
         plain("1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A "
               "is complete blank"));

@@ -92,11 +92,12 @@ bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, 
 }
 
 void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef) {
-    const int n = CountStationRecords(file);
-    for (int i = 0; i < n; ++i) {
+    // One read of the file for all its records: a list of thousands must not reread it per record.
+    const QList<QByteArray> records = ReadStationRecords(file);
+    for (int i = 0; i < int(records.size()); ++i) {
         StationItem item;
         // A record that cannot be read is left out; the others still show.
-        if (MakeStationItem(ReadStationRecord(file, i), isRef, file, i, item))
+        if (MakeStationItem(records[i], isRef, file, i, item))
             items.append(item);
     }
 }

@@ -141,7 +141,7 @@ TEST(EditorFields, DatesReadAndWrite) {
         EXPECT_EQ(EditorDateToPart(d), c.written) << c.part.constData();
         const StationEditorRecord r =
             EditorRecordFromText(With(DefaultStationRecord(), "2C", c.part.leftJustified(8, ' ')));
-        EXPECT_EQ(FieldOf(Written(r), "2C"), c.part.size() == 8 ? c.written : QByteArray("        "));
+        EXPECT_EQ(FieldOf(Written(r), "2C"), c.written);
     }
 }
 

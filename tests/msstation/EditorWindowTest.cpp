@@ -138,7 +138,7 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     } tips[] = {{&ed.tx1Afreq, "at least one of the two fields has to be filled in"},
                 {&ed.tx9Xhori, "If 9A is blank, 9XH is 000ND00"},
                 {&ed.tx9Xvert, "000ND00 should be avoided for non mobile stations"},
-                {&ed.tx9Aazim, "9A is always blank"},
+                {&ed.tx9Aazim, "If 6A starts with \"M\", 9A is always blank"},
                 {&ed.tx9Belev, "electrical tilt"},
                 {&ed.tx8B1max, "If 1A is missing, 8B1 has to be missing too"},
                 {&ed.tx2Cdate, "Blank or filled in in connection with 1Z, 2Z, 13Y"},
@@ -153,7 +153,7 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
                 {&ed.tx4Aname, "Pump station"},
                 {&ed.tx9Dpol, "Right - hand circular or direct"}};
     for (const Tip &t : tips)
-        EXPECT_TRUE(ed.tx1Afreq.toolTip().size() > 0 && t.w->toolTip().contains(QString::fromUtf8(t.words)))
+        EXPECT_TRUE(t.w->toolTip().contains(QString::fromUtf8(t.words)))
             << t.w->objectName().toStdString();
 }
 
