@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <cmath>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,50 +26,73 @@ struct XlsxStyles {
     std::vector<char> fontBold;
     QHash<int, QString> customFormats;
 
-    QString Code(int style) const
-    {
+    QString Code(int style) const {
         const int id = style >= 0 && size_t(style) < xfNumFmt.size() ? xfNumFmt[size_t(style)] : 0;
         auto it = customFormats.constFind(id);
         if (it != customFormats.constEnd())
             return *it;
         return BuiltIn(id);
     }
-    bool Bold(int style) const
-    {
+    bool Bold(int style) const {
         if (style < 0 || size_t(style) >= xfFont.size())
             return false;
         const int font = xfFont[size_t(style)];
         return font >= 0 && size_t(font) < fontBold.size() && fontBold[size_t(font)];
     }
-    static QString BuiltIn(int id)
-    {
+    static QString BuiltIn(int id) {
         switch (id) {
-        case 1: return QStringLiteral("0");
-        case 2: return QStringLiteral("0.00");
-        case 3: return QStringLiteral("#,##0");
-        case 4: return QStringLiteral("#,##0.00");
-        case 9: return QStringLiteral("0%");
-        case 10: return QStringLiteral("0.00%");
-        case 11: return QStringLiteral("0.00E+00");
-        case 14: return QStringLiteral("mm-dd-yy");
-        case 15: return QStringLiteral("d-mmm-yy");
-        case 16: return QStringLiteral("d-mmm");
-        case 17: return QStringLiteral("mmm-yy");
-        case 18: return QStringLiteral("h:mm AM/PM");
-        case 19: return QStringLiteral("h:mm:ss AM/PM");
-        case 20: return QStringLiteral("h:mm");
-        case 21: return QStringLiteral("h:mm:ss");
-        case 22: return QStringLiteral("m/d/yy h:mm");
-        case 37: return QStringLiteral("#,##0 ;(#,##0)");
-        case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
-        case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
-        case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
-        case 45: return QStringLiteral("mm:ss");
-        case 46: return QStringLiteral("[h]:mm:ss");
-        case 47: return QStringLiteral("mmss.0");
-        case 48: return QStringLiteral("##0.0E+0");
-        case 49: return QStringLiteral("@");
-        default: return QStringLiteral("General");
+        case 1:
+            return QStringLiteral("0");
+        case 2:
+            return QStringLiteral("0.00");
+        case 3:
+            return QStringLiteral("#,##0");
+        case 4:
+            return QStringLiteral("#,##0.00");
+        case 9:
+            return QStringLiteral("0%");
+        case 10:
+            return QStringLiteral("0.00%");
+        case 11:
+            return QStringLiteral("0.00E+00");
+        case 14:
+            return QStringLiteral("mm-dd-yy");
+        case 15:
+            return QStringLiteral("d-mmm-yy");
+        case 16:
+            return QStringLiteral("d-mmm");
+        case 17:
+            return QStringLiteral("mmm-yy");
+        case 18:
+            return QStringLiteral("h:mm AM/PM");
+        case 19:
+            return QStringLiteral("h:mm:ss AM/PM");
+        case 20:
+            return QStringLiteral("h:mm");
+        case 21:
+            return QStringLiteral("h:mm:ss");
+        case 22:
+            return QStringLiteral("m/d/yy h:mm");
+        case 37:
+            return QStringLiteral("#,##0 ;(#,##0)");
+        case 38:
+            return QStringLiteral("#,##0 ;[Red](#,##0)");
+        case 39:
+            return QStringLiteral("#,##0.00;(#,##0.00)");
+        case 40:
+            return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+        case 45:
+            return QStringLiteral("mm:ss");
+        case 46:
+            return QStringLiteral("[h]:mm:ss");
+        case 47:
+            return QStringLiteral("mmss.0");
+        case 48:
+            return QStringLiteral("##0.0E+0");
+        case 49:
+            return QStringLiteral("@");
+        default:
+            return QStringLiteral("General");
         }
     }
 };
@@ -77,8 +100,7 @@ struct XlsxStyles {
 // ---------------------------------------------------------------------------------------------
 // Number display
 
-QString ShortestNumberText(double value)
-{
+QString ShortestNumberText(double value) {
     if (!std::isfinite(value))
         return QString();
     if (value == 0)
@@ -92,8 +114,7 @@ QString ShortestNumberText(double value)
 
 namespace {
 
-QStringList SplitSections(const QString& code)
-{
+QStringList SplitSections(const QString& code) {
     QStringList out;
     QString cur;
     bool quoted = false;
@@ -123,8 +144,7 @@ struct Piece {
     QString text;
 };
 
-std::vector<Piece> Tokenize(const QString& section)
-{
+std::vector<Piece> Tokenize(const QString& section) {
     std::vector<Piece> out;
     auto addLiteral = [&](const QString& t) {
         if (!out.empty() && out.back().literal)
@@ -159,8 +179,8 @@ std::vector<Piece> Tokenize(const QString& section)
                 for (QChar c : inner)
                     addCode(c);
             i = end < 0 ? section.size() : end;
-        } else if (QStringLiteral("0#?.,%Ee+-").contains(ch) || ch.isLetter() || ch == u'/' || ch == u':'
-                   || ch == u'@') {
+        } else if (QStringLiteral("0#?.,%Ee+-").contains(ch) || ch.isLetter() || ch == u'/' || ch == u':' ||
+                   ch == u'@') {
             addCode(ch);
         } else {
             addLiteral(QString(ch));
@@ -169,8 +189,7 @@ std::vector<Piece> Tokenize(const QString& section)
     return out;
 }
 
-QString InsertThousands(const QString& digits)
-{
+QString InsertThousands(const QString& digits) {
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -182,8 +201,7 @@ QString InsertThousands(const QString& digits)
     return out;
 }
 
-QString RenderNumber(double v, const QString& pattern)
-{
+QString RenderNumber(double v, const QString& pattern) {
     // pattern: the format characters between the first and the last digit placeholder.
     QString pat = pattern;
     int percent = int(pat.count(u'%'));
@@ -223,7 +241,9 @@ QString RenderNumber(double v, const QString& pattern)
         a = m;
         const int expDigits = std::max(1, int(expPat.count(u'0')));
         QString ed = QString::number(std::abs(e)).rightJustified(expDigits, u'0');
-        expText = QStringLiteral("E") + (e < 0 ? QStringLiteral("-") : (expPat.startsWith(u'+') ? QStringLiteral("+") : QString())) + ed;
+        expText =
+            QStringLiteral("E") +
+            (e < 0 ? QStringLiteral("-") : (expPat.startsWith(u'+') ? QStringLiteral("+") : QString())) + ed;
     }
     QString s = c.toString(a, 'f', maxDec);
     QString intPart = s, frac;
@@ -245,8 +265,7 @@ QString RenderNumber(double v, const QString& pattern)
     return out + expText;
 }
 
-QString RenderDate(double serial, const std::vector<Piece>& pieces)
-{
+QString RenderDate(double serial, const std::vector<Piece>& pieces) {
     double whole = std::floor(serial);
     double seconds = std::round((serial - whole) * 86400.0);
     if (seconds >= 86400) {
@@ -254,13 +273,14 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces)
         seconds -= 86400;
     }
     // Serial 60 is the 29 February 1900 that never was; earlier serials count from 31 December 1899.
-    QDate date = whole < 61 ? QDate(1899, 12, 31).addDays(qint64(whole) - 1) : QDate(1899, 12, 30).addDays(qint64(whole));
+    QDate date = whole < 61 ? QDate(1899, 12, 31).addDays(qint64(whole) - 1)
+                            : QDate(1899, 12, 30).addDays(qint64(whole));
     const int h = int(seconds) / 3600, mi = (int(seconds) / 60) % 60, se = int(seconds) % 60;
     const QLocale& c = QLocale::c();
     bool ampm = false;
     for (const Piece& p : pieces)
-        if (!p.literal && (p.text.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive)
-                           || p.text.contains(QStringLiteral("A/P"), Qt::CaseInsensitive)))
+        if (!p.literal && (p.text.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive) ||
+                           p.text.contains(QStringLiteral("A/P"), Qt::CaseInsensitive)))
             ampm = true;
     QString out;
     bool lastWasHour = false;
@@ -286,12 +306,13 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces)
                 continue;
             }
             if (ch == u'y') {
-                out += n <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0') : QString::number(date.year());
+                out += n <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0')
+                              : QString::number(date.year());
             } else if (ch == u'd') {
-                out += n == 1 ? QString::number(date.day())
-                     : n == 2 ? QString::number(date.day()).rightJustified(2, u'0')
-                     : n == 3 ? c.dayName(date.dayOfWeek(), QLocale::ShortFormat)
-                              : c.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                out += n == 1   ? QString::number(date.day())
+                       : n == 2 ? QString::number(date.day()).rightJustified(2, u'0')
+                       : n == 3 ? c.dayName(date.dayOfWeek(), QLocale::ShortFormat)
+                                : c.dayName(date.dayOfWeek(), QLocale::LongFormat);
             } else if (ch == u'm') {
                 // Minutes right after hours or right before seconds; months otherwise.
                 QString rest = t.mid(i + n);
@@ -307,11 +328,11 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces)
                 if ((lastWasHour || beforeSeconds) && n <= 2) {
                     out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
                 } else {
-                    out += n == 1 ? QString::number(date.month())
-                         : n == 2 ? QString::number(date.month()).rightJustified(2, u'0')
-                         : n == 3 ? c.monthName(date.month(), QLocale::ShortFormat)
-                         : n == 4 ? c.monthName(date.month(), QLocale::LongFormat)
-                                  : c.monthName(date.month(), QLocale::ShortFormat).left(1);
+                    out += n == 1   ? QString::number(date.month())
+                           : n == 2 ? QString::number(date.month()).rightJustified(2, u'0')
+                           : n == 3 ? c.monthName(date.month(), QLocale::ShortFormat)
+                           : n == 4 ? c.monthName(date.month(), QLocale::LongFormat)
+                                    : c.monthName(date.month(), QLocale::ShortFormat).left(1);
                 }
             } else if (ch == u'h') {
                 int hh = ampm ? (h % 12 == 0 ? 12 : h % 12) : h;
@@ -331,8 +352,7 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces)
 
 } // namespace
 
-QString FormatXlsxNumber(double value, const QString& formatCode)
-{
+QString FormatXlsxNumber(double value, const QString& formatCode) {
     if (!std::isfinite(value))
         return QString();
     QStringList sections = SplitSections(formatCode);
@@ -345,8 +365,8 @@ QString FormatXlsxNumber(double value, const QString& formatCode)
     } else if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) {
         section = sections[2];
     }
-    if (section.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || section.isEmpty()
-        || section == QStringLiteral("@"))
+    if (section.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 || section.isEmpty() ||
+        section == QStringLiteral("@"))
         return ShortestNumberText(value);
 
     const std::vector<Piece> pieces = Tokenize(section);
@@ -417,8 +437,7 @@ XlsxSheet::XlsxSheet(XlsxSheet&&) noexcept = default;
 XlsxSheet& XlsxSheet::operator=(XlsxSheet&&) noexcept = default;
 
 void XlsxSheet::Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols,
-                       std::shared_ptr<const XlsxStyles> styles)
-{
+                       std::shared_ptr<const XlsxStyles> styles) {
     auto byIndex = [](const Row& a, const Row& b) { return a.index < b.index; };
     if (!std::is_sorted(rows.begin(), rows.end(), byIndex))
         std::stable_sort(rows.begin(), rows.end(), byIndex);
@@ -428,7 +447,8 @@ void XlsxSheet::Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols,
     for (Row& r : rows) {
         if (!merged.empty() && merged.back().index == r.index) {
             auto& cells = merged.back().cells;
-            cells.insert(cells.end(), std::make_move_iterator(r.cells.begin()), std::make_move_iterator(r.cells.end()));
+            cells.insert(cells.end(), std::make_move_iterator(r.cells.begin()),
+                         std::make_move_iterator(r.cells.end()));
         } else {
             merged.push_back(std::move(r));
         }
@@ -471,14 +491,13 @@ void XlsxSheet::Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols,
     }
 }
 
-const XlsxSheet::Row* XlsxSheet::FindRow(int row) const
-{
-    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
+const XlsxSheet::Row* XlsxSheet::FindRow(int row) const {
+    auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& r, int i) { return r.index < i; });
     return it != rows_.end() && it->index == row ? &*it : nullptr;
 }
 
-const XlsxCell* XlsxSheet::Cell(int row, int col) const
-{
+const XlsxCell* XlsxSheet::Cell(int row, int col) const {
     const Row* r = FindRow(row);
     if (!r)
         return nullptr;
@@ -487,40 +506,43 @@ const XlsxCell* XlsxSheet::Cell(int row, int col) const
     return it != r->cells.end() && it->col == col ? &*it : nullptr;
 }
 
-static QString CellText(const XlsxCell* c, const XlsxStyles* styles, bool display)
-{
+static QString CellText(const XlsxCell* c, const XlsxStyles* styles, bool display) {
     if (!c)
         return QString();
     switch (c->type) {
     case XlsxCell::Text:
-    case XlsxCell::Error: return c->text;
-    case XlsxCell::Bool: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCell::Error:
+        return c->text;
+    case XlsxCell::Bool:
+        return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case XlsxCell::Number:
         if (!display)
             return ShortestNumberText(c->number);
         return FormatXlsxNumber(c->number, styles ? styles->Code(c->style) : QStringLiteral("General"));
-    case XlsxCell::Empty: break;
+    case XlsxCell::Empty:
+        break;
     }
     return QString();
 }
 
-QString XlsxSheet::DisplayText(int row, int col) const { return CellText(Cell(row, col), styles_.get(), true); }
-QString XlsxSheet::ValueText(int row, int col) const { return CellText(Cell(row, col), styles_.get(), false); }
+QString XlsxSheet::DisplayText(int row, int col) const {
+    return CellText(Cell(row, col), styles_.get(), true);
+}
+QString XlsxSheet::ValueText(int row, int col) const {
+    return CellText(Cell(row, col), styles_.get(), false);
+}
 
-QString XlsxSheet::NumberFormatCode(int row, int col) const
-{
+QString XlsxSheet::NumberFormatCode(int row, int col) const {
     const XlsxCell* c = Cell(row, col);
     return c && styles_ ? styles_->Code(c->style) : QStringLiteral("General");
 }
 
-bool XlsxSheet::IsBold(int row, int col) const
-{
+bool XlsxSheet::IsBold(int row, int col) const {
     const XlsxCell* c = Cell(row, col);
     return c && styles_ && styles_->Bold(c->style);
 }
 
-double XlsxSheet::ColumnWidth(int col) const
-{
+double XlsxSheet::ColumnWidth(int col) const {
     for (auto it = cols_.rbegin(); it != cols_.rend(); ++it) {
         if (col >= it->first && col <= it->last && it->width >= 0) {
             // Files store the width with the cell padding of the default font (5 of 7 pixels).
@@ -533,8 +555,7 @@ double XlsxSheet::ColumnWidth(int col) const
     return -1;
 }
 
-QStringList XlsxSheet::UsedRowTexts(int r) const
-{
+QStringList XlsxSheet::UsedRowTexts(int r) const {
     QStringList out;
     out.reserve(colCount_);
     const Row* row = FindRow(firstRow_ + r);
@@ -553,7 +574,9 @@ QStringList XlsxSheet::UsedRowTexts(int r) const
     return out;
 }
 
-bool XlsxSheet::UsedRowEmpty(int r) const { return FindRow(firstRow_ + r) == nullptr; }
+bool XlsxSheet::UsedRowEmpty(int r) const {
+    return FindRow(firstRow_ + r) == nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading the package
@@ -564,12 +587,10 @@ namespace {
 class ZipEntryDevice : public QIODevice {
 public:
     ZipEntryDevice(zip_file_t* file, qint64 partCap, qint64* totalLeft)
-        : file_(file), partLeft_(partCap), totalLeft_(totalLeft)
-    {
+        : file_(file), partLeft_(partCap), totalLeft_(totalLeft) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    ~ZipEntryDevice() override
-    {
+    ~ZipEntryDevice() override {
         if (file_)
             zip_fclose(file_);
     }
@@ -579,8 +600,7 @@ public:
     bool damaged = false;
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
+    qint64 readData(char* data, qint64 maxSize) override {
         if (eof_)
             return 0;
         const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
@@ -612,8 +632,7 @@ private:
 };
 
 // Next token; a DTD (and with it any entity declaration) ends the reading as an error.
-bool Next(QXmlStreamReader& x)
-{
+bool Next(QXmlStreamReader& x) {
     if (x.atEnd() || x.hasError())
         return false;
     x.readNext();
@@ -624,8 +643,7 @@ bool Next(QXmlStreamReader& x)
     return !x.hasError() && x.tokenType() != QXmlStreamReader::EndDocument;
 }
 
-QString Attr(const QXmlStreamReader& x, QLatin1StringView local)
-{
+QString Attr(const QXmlStreamReader& x, QLatin1StringView local) {
     for (const QXmlStreamAttribute& a : x.attributes())
         if (a.name() == local)
             return a.value().toString();
@@ -633,8 +651,7 @@ QString Attr(const QXmlStreamReader& x, QLatin1StringView local)
 }
 
 // "_x000D_" escapes of characters XML cannot hold.
-QString DecodeEscapes(const QString& s)
-{
+QString DecodeEscapes(const QString& s) {
     if (!s.contains(QStringLiteral("_x")))
         return s;
     QString out;
@@ -655,8 +672,7 @@ QString DecodeEscapes(const QString& s)
 }
 
 // "AB12" -> column 27, row 11 (from 0).
-bool ParseRef(std::string_view ref, int& row, int& col)
-{
+bool ParseRef(std::string_view ref, int& row, int& col) {
     size_t i = 0;
     int c = 0, r = 0;
     while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
@@ -681,35 +697,31 @@ bool ParseRef(std::string_view ref, int& row, int& col)
     return true;
 }
 
-QString ResolveTarget(const QString& baseDir, const QString& target)
-{
+QString ResolveTarget(const QString& baseDir, const QString& target) {
     QString t = target;
     if (t.startsWith(u'/'))
         return QDir::cleanPath(t.mid(1));
     return QDir::cleanPath(baseDir.isEmpty() ? t : baseDir + u'/' + t);
 }
 
-QString PartDir(const QString& part)
-{
+QString PartDir(const QString& part) {
     const qsizetype slash = part.lastIndexOf(u'/');
     return slash < 0 ? QString() : part.left(slash);
 }
 
-QString RelsPath(const QString& part)
-{
+QString RelsPath(const QString& part) {
     const QString dir = PartDir(part);
     const QString file = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
-    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + file +
+           QStringLiteral(".rels");
 }
-
 
 // ---- A fast scanner for the big parts (the sheet, the shared strings). QXmlStreamReader needs
 // seconds for a sheet of a million cells; this reads the same subset of XML in a fraction of that.
 // UTF-8 only; a DTD or any other declaration is refused; only the predefined and numeric
 // entities exist; the nesting of elements is checked, so a cut-off part is a failure.
 
-bool AppendUtf8(std::string& out, uint32_t cp)
-{
+bool AppendUtf8(std::string& out, uint32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return false;
     if (cp < 0x80) {
@@ -731,8 +743,7 @@ bool AppendUtf8(std::string& out, uint32_t cp)
 }
 
 // Character data with entities resolved and line ends normalised; false on an unknown entity.
-bool AppendDecoded(std::string& out, std::string_view in)
-{
+bool AppendDecoded(std::string& out, std::string_view in) {
     size_t i = 0;
     while (i < in.size()) {
         const size_t amp = in.find_first_of("&\r", i);
@@ -752,11 +763,16 @@ bool AppendDecoded(std::string& out, std::string_view in)
         if (semi == std::string_view::npos || semi - amp > 12)
             return false;
         const std::string_view name = in.substr(amp + 1, semi - amp - 1);
-        if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "amp") out += '&';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
+        if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "amp")
+            out += '&';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
         else if (name.size() >= 2 && name[0] == '#') {
             uint32_t cp = 0;
             const bool hex = name[1] == 'x';
@@ -765,10 +781,14 @@ bool AppendDecoded(std::string& out, std::string_view in)
                 return false;
             for (char c : digits) {
                 int d;
-                if (c >= '0' && c <= '9') d = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-                else return false;
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                else
+                    return false;
                 cp = cp * (hex ? 16 : 10) + uint32_t(d);
                 if (cp > 0x10FFFF)
                     return false;
@@ -783,17 +803,17 @@ bool AppendDecoded(std::string& out, std::string_view in)
     return true;
 }
 
-std::string_view LocalName(std::string_view qname)
-{
+std::string_view LocalName(std::string_view qname) {
     const size_t colon = qname.find(':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The decoded value of attribute `name` (local name) in the raw attribute text of a tag.
-bool FindAttr(std::string_view attrs, std::string_view name, std::string& out)
-{
+bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
     size_t i = 0;
     while (i < attrs.size()) {
         while (i < attrs.size() && IsXmlSpace(attrs[i]))
@@ -830,9 +850,7 @@ public:
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
     // (character data wanted) and `text` (where it goes); Start returns false to stop with `error`.
-    template <class H>
-    bool Run(H& h, QString& error)
-    {
+    template <class H> bool Run(H& h, QString& error) {
         std::vector<std::string> stack;
         bool sawRoot = false;
         bool first = true;
@@ -986,20 +1004,17 @@ public:
     }
 
 private:
-    bool Fail(QString& error, const char* why)
-    {
+    bool Fail(QString& error, const char* why) {
         error = QString::fromLatin1(why);
         return false;
     }
     // More data for an unfinished token; the end of the part there is a damage.
-    bool More(QString& error)
-    {
+    bool More(QString& error) {
         if (eof_)
             return Fail(error, "the part ends early");
         return Fill(error);
     }
-    bool Fill(QString& error)
-    {
+    bool Fill(QString& error) {
         if (eof_)
             return true;
         buf_.erase(0, pos_);
@@ -1024,8 +1039,7 @@ private:
     bool eof_ = false;
 };
 
-int ToInt(std::string_view s, bool* ok)
-{
+int ToInt(std::string_view s, bool* ok) {
     while (!s.empty() && IsXmlSpace(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && IsXmlSpace(s.back()))
@@ -1036,8 +1050,7 @@ int ToInt(std::string_view s, bool* ok)
     return v;
 }
 
-bool ToDouble(std::string_view s, double& v)
-{
+bool ToDouble(std::string_view s, double& v) {
     while (!s.empty() && IsXmlSpace(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && IsXmlSpace(s.back()))
@@ -1056,8 +1069,7 @@ struct SharedStringsHandler {
     bool inSi = false, inRPh = false;
     std::string cur;
 
-    bool Start(std::string_view name, std::string_view)
-    {
+    bool Start(std::string_view name, std::string_view) {
         if (name == "si") {
             inSi = true;
             cur.clear();
@@ -1069,8 +1081,7 @@ struct SharedStringsHandler {
         }
         return true;
     }
-    void End(std::string_view name)
-    {
+    void End(std::string_view name) {
         if (name == "t" && capturing) {
             cur += text;
             capturing = false;
@@ -1097,14 +1108,12 @@ struct SheetHandler {
     XlsxCell cell;
     std::string type, vText, inlineText, attr;
 
-    bool Bad(const QString& why)
-    {
+    bool Bad(const QString& why) {
         error = why;
         return false;
     }
 
-    bool Start(std::string_view name, std::string_view attrs)
-    {
+    bool Start(std::string_view name, std::string_view attrs) {
         if (name == "c") {
             if (rows->empty())
                 return Bad(QStringLiteral("a cell outside a row"));
@@ -1167,8 +1176,7 @@ struct SheetHandler {
         return true;
     }
 
-    void End(std::string_view name)
-    {
+    void End(std::string_view name) {
         if (name == "v" && target == V) {
             vText = text;
             hasV = true;
@@ -1190,8 +1198,7 @@ struct SheetHandler {
 
     static QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-    void FinishCell()
-    {
+    void FinishCell() {
         if (!error.isEmpty())
             return;
         if (type == "inlineStr") {
@@ -1216,7 +1223,8 @@ struct SheetHandler {
         } else if (type == "b") {
             bool ok = false;
             cell.type = XlsxCell::Bool;
-            cell.number = ToInt(vText, &ok) != 0 || QString::fromUtf8(vText).trimmed().compare(QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
+            cell.number = ToInt(vText, &ok) != 0 || QString::fromUtf8(vText).trimmed().compare(
+                                                        QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
         } else if (type == "e") {
             cell.type = XlsxCell::Error;
             cell.text = Utf8(vText);
@@ -1247,21 +1255,18 @@ struct XlsxReader::Impl {
     QStringList sharedStrings;
     std::shared_ptr<XlsxStyles> styles = std::make_shared<XlsxStyles>();
 
-    ~Impl()
-    {
+    ~Impl() {
         if (zip)
             zip_discard(zip);
     }
 
-    bool HasPart(const QString& name) const
-    {
+    bool HasPart(const QString& name) const {
         return zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
     // Runs `body` over the XML of one part. A missing part is an error only when `required`.
     bool ParsePart(const QString& name, bool required, const std::function<void(QXmlStreamReader&)>& body,
-                   QString& error)
-    {
+                   QString& error) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
@@ -1270,14 +1275,15 @@ struct XlsxReader::Impl {
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-            && (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
             error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
             return false;
         }
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
         if (!f) {
-            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip));
+            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") +
+                    QString::fromUtf8(zip_strerror(zip));
             return false;
         }
         ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
@@ -1292,16 +1298,15 @@ struct XlsxReader::Impl {
             return false;
         }
         if (x.hasError()) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is not readable: ") + x.errorString();
+            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is not readable: ") +
+                    x.errorString();
             return false;
         }
         return true;
     }
 
     // The same for the fast scanner and one of its handlers.
-    template <class H>
-    bool ScanPart(const QString& name, H& handler, QString& error)
-    {
+    template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
@@ -1309,14 +1314,15 @@ struct XlsxReader::Impl {
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-            && (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
             error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
             return false;
         }
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
         if (!f) {
-            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(zip));
+            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") +
+                    QString::fromUtf8(zip_strerror(zip));
             return false;
         }
         ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
@@ -1341,28 +1347,29 @@ struct XlsxReader::Impl {
     struct Rel {
         QString id, type, target;
     };
-    bool ReadRels(const QString& part, std::vector<Rel>& out, QString& error)
-    {
+    bool ReadRels(const QString& part, std::vector<Rel>& out, QString& error) {
         const QString rels = RelsPath(part);
         const QString base = PartDir(part);
-        return ParsePart(rels, false, [&](QXmlStreamReader& x) {
-            while (Next(x)) {
-                if (x.isStartElement() && x.name() == QLatin1StringView("Relationship")) {
-                    if (Attr(x, QLatin1StringView("TargetMode")) == QLatin1StringView("External"))
-                        continue;
-                    out.push_back({Attr(x, QLatin1StringView("Id")), Attr(x, QLatin1StringView("Type")),
-                                   ResolveTarget(base, Attr(x, QLatin1StringView("Target")))});
+        return ParsePart(
+            rels, false,
+            [&](QXmlStreamReader& x) {
+                while (Next(x)) {
+                    if (x.isStartElement() && x.name() == QLatin1StringView("Relationship")) {
+                        if (Attr(x, QLatin1StringView("TargetMode")) == QLatin1StringView("External"))
+                            continue;
+                        out.push_back({Attr(x, QLatin1StringView("Id")), Attr(x, QLatin1StringView("Type")),
+                                       ResolveTarget(base, Attr(x, QLatin1StringView("Target")))});
+                    }
                 }
-            }
-        }, error);
+            },
+            error);
     }
 };
 
 XlsxReader::XlsxReader() : d_(new Impl) {}
 XlsxReader::~XlsxReader() = default;
 
-bool XlsxReader::Open(const QString& path, QString* errorOut)
-{
+bool XlsxReader::Open(const QString& path, QString* errorOut) {
     d_.reset(new Impl);
     d_->path = path;
     QString error;
@@ -1415,20 +1422,23 @@ bool XlsxReader::Open(const QString& path, QString* errorOut)
     }
 
     int activeTab = -1;
-    bool ok = d_->ParsePart(workbookPart, true, [&](QXmlStreamReader& x) {
-        while (Next(x)) {
-            if (!x.isStartElement())
-                continue;
-            if (x.name() == QLatin1StringView("workbookView") && activeTab < 0) {
-                bool okTab = false;
-                const int t = Attr(x, QLatin1StringView("activeTab")).toInt(&okTab);
-                activeTab = okTab ? t : 0;
-            } else if (x.name() == QLatin1StringView("sheet")) {
-                d_->sheetNames << Attr(x, QLatin1StringView("name"));
-                d_->sheetParts << targetById.value(Attr(x, QLatin1StringView("id")));
+    bool ok = d_->ParsePart(
+        workbookPart, true,
+        [&](QXmlStreamReader& x) {
+            while (Next(x)) {
+                if (!x.isStartElement())
+                    continue;
+                if (x.name() == QLatin1StringView("workbookView") && activeTab < 0) {
+                    bool okTab = false;
+                    const int t = Attr(x, QLatin1StringView("activeTab")).toInt(&okTab);
+                    activeTab = okTab ? t : 0;
+                } else if (x.name() == QLatin1StringView("sheet")) {
+                    d_->sheetNames << Attr(x, QLatin1StringView("name"));
+                    d_->sheetParts << targetById.value(Attr(x, QLatin1StringView("id")));
+                }
             }
-        }
-    }, error);
+        },
+        error);
     if (!ok)
         return fail(error);
     if (d_->sheetNames.isEmpty())
@@ -1444,48 +1454,56 @@ bool XlsxReader::Open(const QString& path, QString* errorOut)
 
     if (!stylesPart.isEmpty()) {
         XlsxStyles& st = *d_->styles;
-        ok = d_->ParsePart(stylesPart, false, [&](QXmlStreamReader& x) {
-            enum { None, Fonts, CellXfs } where = None;
-            while (Next(x)) {
-                if (x.isEndElement()) {
-                    if (x.name() == QLatin1StringView("fonts") || x.name() == QLatin1StringView("cellXfs"))
-                        where = None;
-                    continue;
+        ok = d_->ParsePart(
+            stylesPart, false,
+            [&](QXmlStreamReader& x) {
+                enum { None, Fonts, CellXfs } where = None;
+                while (Next(x)) {
+                    if (x.isEndElement()) {
+                        if (x.name() == QLatin1StringView("fonts") ||
+                            x.name() == QLatin1StringView("cellXfs"))
+                            where = None;
+                        continue;
+                    }
+                    if (!x.isStartElement())
+                        continue;
+                    const auto n = x.name();
+                    if (n == QLatin1StringView("numFmt")) {
+                        st.customFormats.insert(Attr(x, QLatin1StringView("numFmtId")).toInt(),
+                                                Attr(x, QLatin1StringView("formatCode")));
+                    } else if (n == QLatin1StringView("fonts")) {
+                        where = Fonts;
+                    } else if (n == QLatin1StringView("cellXfs")) {
+                        where = CellXfs;
+                    } else if (n == QLatin1StringView("cellStyleXfs") || n == QLatin1StringView("dxfs")) {
+                        x.skipCurrentElement();
+                    } else if (where == Fonts && n == QLatin1StringView("font")) {
+                        st.fontBold.push_back(0);
+                    } else if (where == Fonts && n == QLatin1StringView("b") && !st.fontBold.empty()) {
+                        const QString v = Attr(x, QLatin1StringView("val"));
+                        st.fontBold.back() =
+                            v.isEmpty() || v == QLatin1StringView("1") || v == QLatin1StringView("true");
+                    } else if (where == CellXfs && n == QLatin1StringView("xf")) {
+                        st.xfNumFmt.push_back(Attr(x, QLatin1StringView("numFmtId")).toInt());
+                        st.xfFont.push_back(Attr(x, QLatin1StringView("fontId")).toInt());
+                    }
                 }
-                if (!x.isStartElement())
-                    continue;
-                const auto n = x.name();
-                if (n == QLatin1StringView("numFmt")) {
-                    st.customFormats.insert(Attr(x, QLatin1StringView("numFmtId")).toInt(),
-                                            Attr(x, QLatin1StringView("formatCode")));
-                } else if (n == QLatin1StringView("fonts")) {
-                    where = Fonts;
-                } else if (n == QLatin1StringView("cellXfs")) {
-                    where = CellXfs;
-                } else if (n == QLatin1StringView("cellStyleXfs") || n == QLatin1StringView("dxfs")) {
-                    x.skipCurrentElement();
-                } else if (where == Fonts && n == QLatin1StringView("font")) {
-                    st.fontBold.push_back(0);
-                } else if (where == Fonts && n == QLatin1StringView("b") && !st.fontBold.empty()) {
-                    const QString v = Attr(x, QLatin1StringView("val"));
-                    st.fontBold.back() = v.isEmpty() || v == QLatin1StringView("1") || v == QLatin1StringView("true");
-                } else if (where == CellXfs && n == QLatin1StringView("xf")) {
-                    st.xfNumFmt.push_back(Attr(x, QLatin1StringView("numFmtId")).toInt());
-                    st.xfFont.push_back(Attr(x, QLatin1StringView("fontId")).toInt());
-                }
-            }
-        }, error);
+            },
+            error);
         if (!ok)
             return fail(error);
     }
     return true;
 }
 
-QStringList XlsxReader::SheetNames() const { return d_->sheetNames; }
-int XlsxReader::ActiveSheet() const { return d_->activeSheet; }
+QStringList XlsxReader::SheetNames() const {
+    return d_->sheetNames;
+}
+int XlsxReader::ActiveSheet() const {
+    return d_->activeSheet;
+}
 
-bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut)
-{
+bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut) {
     auto fail = [&](const QString& e) {
         if (errorOut)
             *errorOut = e;
@@ -1519,8 +1537,7 @@ bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut)
     return true;
 }
 
-bool ReadXlsxActiveSheet(const QString& path, XlsxSheet& out, QString* error)
-{
+bool ReadXlsxActiveSheet(const QString& path, XlsxSheet& out, QString* error) {
     XlsxReader reader;
     if (!reader.Open(path, error))
         return false;

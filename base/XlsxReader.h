@@ -9,11 +9,11 @@
 
 struct XlsxCell {
     enum Type : unsigned char { Empty, Text, Number, Bool, Error };
-    int col = 0;        // from 0
-    int style = 0;      // index into the workbook's cell formats
+    int col = 0;   // from 0
+    int style = 0; // index into the workbook's cell formats
     Type type = Empty;
-    double number = 0;  // Number; Bool as 0/1
-    QString text;       // Text (shared, inline or formula string), Error ("#N/A"), ISO date cells
+    double number = 0; // Number; Bool as 0/1
+    QString text;      // Text (shared, inline or formula string), Error ("#N/A"), ISO date cells
 };
 
 struct XlsxStyles; // number formats and fonts of the workbook, shared by its sheets
@@ -58,7 +58,8 @@ public:
         int first = 0, last = 0; // from 0, inclusive
         double width = -1;       // as stored in the file
     };
-    void Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols, std::shared_ptr<const XlsxStyles> styles);
+    void Finish(std::vector<Row>&& rows, std::vector<ColumnInfo>&& cols,
+                std::shared_ptr<const XlsxStyles> styles);
 
 private:
     const Row* FindRow(int row) const;

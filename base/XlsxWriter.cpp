@@ -17,8 +17,7 @@ struct XlsxWriter::Impl {
     // Formats are owned by the workbook; one per (bold, number format) pair in use.
     std::map<int, lxw_format*> formats;
 
-    lxw_format* Format(bool bold, int numFormat)
-    {
+    lxw_format* Format(bool bold, int numFormat) {
         if (!bold && numFormat == 0)
             return nullptr;
         const int key = (bold ? 1 : 0) | (numFormat << 1);
@@ -38,23 +37,25 @@ struct XlsxWriter::Impl {
 };
 
 namespace {
-bool CellInRange(int row, int col) { return row >= 0 && row < LXW_ROW_MAX && col >= 0 && col < LXW_COL_MAX; }
+bool CellInRange(int row, int col) {
+    return row >= 0 && row < LXW_ROW_MAX && col >= 0 && col < LXW_COL_MAX;
+}
 
-QString LxwText(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+QString LxwText(lxw_error e) {
+    return QString::fromUtf8(lxw_strerror(e));
+}
 
 // libxlsxwriter prints numbers with printf; under a decimal-comma locale that breaks the file.
 class CNumericLocale {
 public:
-    CNumericLocale()
-    {
+    CNumericLocale() {
         const char* current = std::setlocale(LC_NUMERIC, nullptr);
         if (current && std::string(current) != "C") {
             saved_ = current;
             std::setlocale(LC_NUMERIC, "C");
         }
     }
-    ~CNumericLocale()
-    {
+    ~CNumericLocale() {
         if (!saved_.empty())
             std::setlocale(LC_NUMERIC, saved_.c_str());
     }
@@ -65,25 +66,29 @@ private:
 } // namespace
 
 XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsInOrder)
-    : d_(new Impl), path_(path)
-{
+    : d_(new Impl), path_(path) {
     const QFileInfo target(path);
     if (path.isEmpty() || target.isDir()) {
         Fail(QStringLiteral("Not a file name: ") + path);
         return;
     }
-    QTemporaryFile temp(QDir(target.absolutePath()).filePath(QStringLiteral(".") + target.fileName()
-                                                              + QStringLiteral(".XXXXXX")));
+    QTemporaryFile temp(QDir(target.absolutePath())
+                            .filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     temp.setAutoRemove(false);
     if (!temp.open()) {
-        Fail(QStringLiteral("Cannot write in the folder of ") + path + QStringLiteral(": ") + temp.errorString());
+        Fail(QStringLiteral("Cannot write in the folder of ") + path + QStringLiteral(": ") +
+             temp.errorString());
         return;
     }
     d_->tempPath = temp.fileName();
     temp.close();
 
+    // Streamed rows are printed while cells are set, outside the locale guard of Save: under a
+    // decimal-comma locale they are held until Save instead.
+    const lconv* numeric = std::localeconv();
+    const bool pointLocale = numeric && numeric->decimal_point && std::string(numeric->decimal_point) == ".";
     lxw_workbook_options options{};
-    options.constant_memory = rowsInOrder ? LXW_TRUE : LXW_FALSE;
+    options.constant_memory = rowsInOrder && pointLocale ? LXW_TRUE : LXW_FALSE;
     d_->book = workbook_new_opt(QFile::encodeName(d_->tempPath).constData(), &options);
     if (!d_->book) {
         Fail(QStringLiteral("Cannot create the workbook"));
@@ -100,22 +105,19 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsI
         Fail(QStringLiteral("Cannot add the worksheet"));
 }
 
-XlsxWriter::~XlsxWriter()
-{
+XlsxWriter::~XlsxWriter() {
     if (d_->book)
         lxw_workbook_free(d_->book);
     if (!saved_ && !d_->tempPath.isEmpty())
         QFile::remove(d_->tempPath);
 }
 
-void XlsxWriter::Fail(const QString& what)
-{
+void XlsxWriter::Fail(const QString& what) {
     if (error_.isEmpty())
         error_ = what;
 }
 
-void XlsxWriter::SetText(int row, int col, const QString& text, bool bold)
-{
+void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
     if (!d_->sheet || saved_)
         return;
     if (!CellInRange(row, col)) {
@@ -131,8 +133,7 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold)
         Fail(LxwText(e));
 }
 
-void XlsxWriter::SetNumber(int row, int col, double value, NumberFormat format)
-{
+void XlsxWriter::SetNumber(int row, int col, double value, NumberFormat format) {
     if (!d_->sheet || saved_)
         return;
     if (!CellInRange(row, col)) {
@@ -145,8 +146,7 @@ void XlsxWriter::SetNumber(int row, int col, double value, NumberFormat format)
         Fail(LxwText(e));
 }
 
-void XlsxWriter::SetBool(int row, int col, bool value)
-{
+void XlsxWriter::SetBool(int row, int col, bool value) {
     if (!d_->sheet || saved_)
         return;
     if (!CellInRange(row, col)) {
@@ -158,8 +158,7 @@ void XlsxWriter::SetBool(int row, int col, bool value)
         Fail(LxwText(e));
 }
 
-void XlsxWriter::SetColumnWidth(int col, double width)
-{
+void XlsxWriter::SetColumnWidth(int col, double width) {
     if (!d_->sheet || saved_)
         return;
     if (!CellInRange(0, col)) {
@@ -171,8 +170,7 @@ void XlsxWriter::SetColumnWidth(int col, double width)
         Fail(LxwText(e));
 }
 
-bool XlsxWriter::Save(QString* error)
-{
+bool XlsxWriter::Save(QString* error) {
     auto failed = [&](const QString& what) {
         Fail(what);
         if (error)
@@ -197,8 +195,9 @@ bool XlsxWriter::Save(QString* error)
     // The temporary file was made private; give the workbook the permissions a new file would get,
     // or those of the file it replaces.
     const QFileDevice::Permissions perms = QFile::exists(path_)
-        ? QFile::permissions(path_)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+                                               ? QFile::permissions(path_)
+                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(d_->tempPath, perms);
     // rename() replaces the target in one step, so readers see either the old or the new file.
     if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)

@@ -1,53 +1,62 @@
 // Workbooks of 10,000 records: an HCM pack saved and loaded (argument: co-polar and cross-polar
 // pattern points per entry, 0 or 18 each, so 54 or 126 cells a row), a
 // station file written as a workbook and converted back to text. Run one benchmark per process
-// (--benchmark_filter) to read its own peak memory in the "peak_MB" counter.
+// (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
+// (the pack or station file being saved) included.
 #include "HcmPack.h"
 #include "Prompter.h"
 #include "StationXlsx.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 namespace {
 
 constexpr int kRecords = 10000;
 
-double PeakMB()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+// Peak resident memory of the process (VmHWM), which ResetPeak sets back to the current size so
+// that the preparation of a benchmark does not count.
+double PeakMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
 }
 
-QString EntryLine(int i, int kPairs)
-{
+void ResetPeak() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// One entry line of the text form: the fields of a realistic TX/RX entry and `pairs` points in
+// each antenna pattern.
+QString EntryLine(int i, int pairs) {
     static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
-    QStringList v;
-    v << kinds[i % 6] << QString::number(7.1 + (i % 50) * 0.01) << "G" << "A" << "FX" << "CO" << "P" << "01022024"
-      << QString("Station %1").arg(i) << "HRV"
-      << QString("0%1E%2%345N%4%5")
-             .arg(13 + i % 6)
-             .arg(i % 60, 2, 10, QChar('0'))
-             .arg((i * 7) % 60, 2, 10, QChar('0'))
-             .arg(i % 60, 2, 10, QChar('0'))
-             .arg((i * 3) % 60, 2, 10, QChar('0'))
-      << QString::number(100 + i % 900) << "28M0D7W" << "Maker" << "Radio-18" << "STM-1" << "28" << "0" << "30"
-      << "45" << "60" << "60" << "" << "" << "" << "" << "" << "" << "A" << "" << "28" << "10.5" << "" << "123.4"
-      << "-1.5" << "V" << "-140" << "2.5" << "25" << "Remark" << "A" << "15012024" << "20022024"
-      << "HRV2024Z000001001001" << "AntCo" << "ANT-1.2" << "7.1" << "8.5" << "38.5";
-    v << "CP" << QString::number(kPairs);
-    for (int k = 0; k < kPairs; k++)
-        v << QString::number(k * 10) << QString::number(k * 2.5);
-    v << "XP" << QString::number(kPairs);
-    for (int k = 0; k < kPairs; k++)
-        v << QString::number(k * 10) << QString::number(30 + k * 1.5);
-    return v.join(';') + ';';
+    const QString coords =
+        QString::asprintf("0%dE%02d%02d45N%02d%02d", 13 + i % 6, i % 60, (i * 7) % 60, i % 60, (i * 3) % 60);
+    QString line =
+        QString::fromLatin1(kinds[i % 6]) + u';' + QString::number(7.1 + (i % 50) * 0.01) +
+        QStringLiteral(";G;A;FX;CO;P;01022024;Station ") + QString::number(i) + QStringLiteral(";HRV;") +
+        coords + u';' + QString::number(100 + i % 900) +
+        QStringLiteral(";28M0D7W;Maker;Radio-18;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;123.4;-1.5;V;-140;"
+                       "2.5;25;Remark;A;15012024;20022024;HRV2024Z000001001001;AntCo;ANT-1.2;7.1;8.5;38.5;");
+    line += QStringLiteral("CP;") + QString::number(pairs) + u';';
+    for (int k = 0; k < pairs; k++)
+        line += QString::number(k * 10) + u';' + QString::number(k * 2.5) + u';';
+    line += QStringLiteral("XP;") + QString::number(pairs) + u';';
+    for (int k = 0; k < pairs; k++)
+        line += QString::number(k * 10) + u';' + QString::number(30 + k * 1.5) + u';';
+    return line;
 }
 
-HcmPack MakePack(int pairs)
-{
+HcmPack MakePack(int pairs) {
     HcmPack pack;
     pack.header.FromTxt(QStringLiteral("1;Benchmark;F;HRV;;;;;10000;07032024;"));
     const HCMFS::HcmEntry fresh;
@@ -59,8 +68,7 @@ HcmPack MakePack(int pairs)
     return pack;
 }
 
-StationFile MakeStations()
-{
+StationFile MakeStations() {
     StationFile file;
     file.header.H01 = "01";
     file.header.H02 = "Benchmark stations";
@@ -92,10 +100,10 @@ public:
     int Ask(PromptKind, const QString&, const QString&, const QStringList&) override { return 0; }
 };
 
-void BM_HcmXlsxSave(benchmark::State& state)
-{
+void BM_HcmXlsxSave(benchmark::State& state) {
     HcmPack pack = MakePack(int(state.range(0)));
     QTemporaryDir dir;
+    ResetPeak();
     for (auto _ : state) {
         pack.xlsxColumns.clear();
         if (!pack.SaveXlsx(dir.path() + "/pack.xlsx"))
@@ -105,13 +113,13 @@ void BM_HcmXlsxSave(benchmark::State& state)
 }
 BENCHMARK(BM_HcmXlsxSave)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_HcmXlsxLoad(benchmark::State& state)
-{
+void BM_HcmXlsxLoad(benchmark::State& state) {
     QTemporaryDir dir;
     {
         HcmPack pack = MakePack(int(state.range(0)));
         pack.SaveXlsx(dir.path() + "/pack.xlsx");
     }
+    ResetPeak();
     for (auto _ : state) {
         HcmPack pack;
         if (!pack.LoadXlsx(dir.path() + "/pack.xlsx") || pack.GetCount() != kRecords)
@@ -121,10 +129,10 @@ void BM_HcmXlsxLoad(benchmark::State& state)
 }
 BENCHMARK(BM_HcmXlsxLoad)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_StationXlsxWrite(benchmark::State& state)
-{
+void BM_StationXlsxWrite(benchmark::State& state) {
     const StationFile file = MakeStations();
     QTemporaryDir dir;
+    ResetPeak();
     for (auto _ : state)
         if (!WriteStationFileXlsx(dir.path() + "/st.xlsx", file))
             state.SkipWithError("write failed");
@@ -132,12 +140,12 @@ void BM_StationXlsxWrite(benchmark::State& state)
 }
 BENCHMARK(BM_StationXlsxWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_StationXlsxToTxt(benchmark::State& state)
-{
+void BM_StationXlsxToTxt(benchmark::State& state) {
     SilentPrompter silent;
     SetPrompter(&silent);
     QTemporaryDir dir;
     WriteStationFileXlsx(dir.path() + "/st.xlsx", MakeStations());
+    ResetPeak();
     for (auto _ : state)
         if (!ConvertStationXlsxToTxt(dir.path() + "/st.xlsx", dir.path() + "/st.txt"))
             state.SkipWithError("conversion failed");

@@ -11,8 +11,8 @@
 
 class CpXpPattern {
 public:
-    QString anCode; // "9XCPan" or "9XXPan"
-    QString atCode; // "9XCPat" or "9XXPat"
+    QString anCode;        // "9XCPan" or "9XXPan"
+    QString atCode;        // "9XCPat" or "9XXPat"
     QList<QPointF> points; // x = angle, y = attenuation
 
     CpXpPattern() = default;

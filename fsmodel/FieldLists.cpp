@@ -15,21 +15,18 @@ namespace {
 
 // The shared item that Find returns for an unknown code. It is reset on every miss, so a caller
 // that changed it by mistake cannot leak its change into later lookups.
-FldCVE& EmptyCve()
-{
+FldCVE& EmptyCve() {
     static FldCVE empty;
     empty = FldCVE();
     return empty;
 }
 
-QString CveLine(const FldCVE& f)
-{
+QString CveLine(const FldCVE& f) {
     return FormatC("  [%s] %s: %s | (isEdit %d)\n", f.code.toUtf8().constData(), f.name.toUtf8().constData(),
                    f.val.toString().toUtf8().constData(), f.isEdit ? 1 : 0);
 }
 
-void TakeField(FldCVE& item, const HcmData& record, bool withDef)
-{
+void TakeField(FldCVE& item, const HcmData& record, bool withDef) {
     const HcmFld f = record.GetFld(item.code);
     item.name = f.name;
     item.val = f.GetText();
@@ -41,16 +38,14 @@ void TakeField(FldCVE& item, const HcmData& record, bool withDef)
 
 // ---- OneCveList
 
-FldCVE& OneCveList::Find(const QString& code)
-{
+FldCVE& OneCveList::Find(const QString& code) {
     for (FldCVE& f : *this)
         if (f.code == code)
             return f;
     return EmptyCve();
 }
 
-void OneCveList::Load(const HcmData& record)
-{
+void OneCveList::Load(const HcmData& record) {
     if (isEmpty()) {
         const int count = int(record.flds.size());
         reserve(count);
@@ -64,14 +59,12 @@ void OneCveList::Load(const HcmData& record)
         TakeField(item, record, true);
 }
 
-void OneCveList::ClearValues()
-{
+void OneCveList::ClearValues() {
     for (FldCVE& f : *this)
         f.val = QString();
 }
 
-QString OneCveList::ToString() const
-{
+QString OneCveList::ToString() const {
     QString out = QStringLiteral("OneCveList: ");
     for (const FldCVE& f : *this)
         out += CveLine(f) + u'\n';
@@ -80,16 +73,14 @@ QString OneCveList::ToString() const
 
 // ---- TwoCveList
 
-TwoCveList TwoCveList::SpectrumMask()
-{
+TwoCveList TwoCveList::SpectrumMask() {
     TwoCveList list;
     for (int i = 1; i <= 6; ++i)
         list.append({FldCVE(QStringLiteral("7Gf%1").arg(i)), FldCVE(QStringLiteral("7Ga%1").arg(i))});
     return list;
 }
 
-FldCVE& TwoCveList::Find(const QString& code)
-{
+FldCVE& TwoCveList::Find(const QString& code) {
     for (CvePair& p : *this) {
         if (p.a.code == code)
             return p.a;
@@ -99,24 +90,21 @@ FldCVE& TwoCveList::Find(const QString& code)
     return EmptyCve();
 }
 
-void TwoCveList::Load(const HcmData& record)
-{
+void TwoCveList::Load(const HcmData& record) {
     for (CvePair& p : *this) {
         TakeField(p.a, record, false);
         TakeField(p.b, record, false);
     }
 }
 
-void TwoCveList::ClearValues()
-{
+void TwoCveList::ClearValues() {
     for (CvePair& p : *this) {
         p.a.val = QString();
         p.b.val = QString();
     }
 }
 
-QString TwoCveList::ToString() const
-{
+QString TwoCveList::ToString() const {
     QString out = QStringLiteral("\n");
     for (const CvePair& p : *this)
         out += CveLine(p.a) + u'\n' + CveLine(p.b) + QStringLiteral("\n\n");
@@ -125,8 +113,7 @@ QString TwoCveList::ToString() const
 
 // ---- CpXpPattern
 
-void CpXpPattern::Load(const HcmData& record)
-{
+void CpXpPattern::Load(const HcmData& record) {
     const QStringList an = record.GetFld(anCode).val;
     const QStringList at = record.GetFld(atCode).val;
     const qsizetype n = std::min(an.size(), at.size());
@@ -134,8 +121,7 @@ void CpXpPattern::Load(const HcmData& record)
         points.append(QPointF(ScanDouble(an[i]), ScanDouble(at[i])));
 }
 
-void CpXpPattern::Store(HcmData& record) const
-{
+void CpXpPattern::Store(HcmData& record) const {
     auto text = [](double v) {
         return std::isfinite(v) ? QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest) : QString();
     };
@@ -150,8 +136,7 @@ void CpXpPattern::Store(HcmData& record) const
     record.SetValues(atCode, at);
 }
 
-void CpXpPattern::SetPoint(const QPointF& point)
-{
+void CpXpPattern::SetPoint(const QPointF& point) {
     for (QPointF& p : points) {
         if (p.x() == point.x()) {
             p.setY(point.y());
@@ -161,8 +146,7 @@ void CpXpPattern::SetPoint(const QPointF& point)
     points.append(point);
 }
 
-void CpXpPattern::ReplacePoint(double angle, const QPointF& point)
-{
+void CpXpPattern::ReplacePoint(double angle, const QPointF& point) {
     for (QPointF& p : points) {
         if (p.x() == angle) {
             p = point;
@@ -171,8 +155,7 @@ void CpXpPattern::ReplacePoint(double angle, const QPointF& point)
     }
 }
 
-void CpXpPattern::RemovePoint(double angle)
-{
+void CpXpPattern::RemovePoint(double angle) {
     for (qsizetype i = 0; i < points.size(); ++i) {
         if (points[i].x() == angle) {
             points.removeAt(i);
@@ -181,16 +164,14 @@ void CpXpPattern::RemovePoint(double angle)
     }
 }
 
-QString PointListToText(const std::vector<std::pair<double, double>>& points)
-{
+QString PointListToText(const std::vector<std::pair<double, double>>& points) {
     QStringList items;
     for (const auto& [x, y] : points)
         items << FormatC("\t\t\t\t=\t%f\t%f\n", x, y);
     return u'[' + items.join(QStringLiteral(", ")) + u']';
 }
 
-QString PointListToText(const QList<QPointF>& points)
-{
+QString PointListToText(const QList<QPointF>& points) {
     std::vector<std::pair<double, double>> v;
     v.reserve(size_t(points.size()));
     for (const QPointF& p : points)
@@ -200,8 +181,7 @@ QString PointListToText(const QList<QPointF>& points)
 
 // ---- FldCNV
 
-QList<FldCNV> HCMFS::ToCnvList(const HcmData& record)
-{
+QList<FldCNV> HCMFS::ToCnvList(const HcmData& record) {
     QList<FldCNV> out;
     out.reserve(record.flds.size());
     for (const HcmFld& f : record.flds)

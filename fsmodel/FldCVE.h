@@ -21,9 +21,7 @@ struct FldCVE {
     explicit FldCVE(const QString& code_) : code(code_) {}
     FldCVE(const QString& code_, bool isEdit_) : code(code_), isEdit(isEdit_) {}
     FldCVE(const QString& code_, const QString& name_, const QString& value, const FldDef& def_)
-        : def(def_), code(code_), name(name_), val(value)
-    {
-    }
+        : def(def_), code(code_), name(name_), val(value) {}
     FldCVE(const FldCVE&) = default;
     FldCVE& operator=(const FldCVE&) = default;
 

@@ -19,8 +19,7 @@ const QString kLongitudeForm = QStringLiteral("[0-9]{3}[EeWw][0-9]{4}");
 const QString kLatitudeForm = QStringLiteral("[0-9]{2}[NnSs][0-9]{4}");
 
 // A cell that holds a JSON array of texts; `values` receives them.
-bool ParseValueList(const QString& cell, QStringList* values)
-{
+bool ParseValueList(const QString& cell, QStringList* values) {
     if (!cell.startsWith(u'[') || !cell.endsWith(u']'))
         return false;
     QJsonParseError err;
@@ -40,16 +39,14 @@ bool ParseValueList(const QString& cell, QStringList* values)
     return true;
 }
 
-QString ValueListText(const QStringList& values)
-{
+QString ValueListText(const QStringList& values) {
     QJsonArray a;
     for (const QString& v : values)
         a.append(v);
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
-const HcmFld& Field(const HcmData& rec, int number)
-{
+const HcmFld& Field(const HcmData& rec, int number) {
     static const HcmFld empty;
     const HcmFld* f = rec.flds.find(number);
     return f ? *f : empty;
@@ -57,15 +54,13 @@ const HcmFld& Field(const HcmData& rec, int number)
 
 // Pattern counts are written as the number of pairs that follow, so that a stale count cannot
 // shift the cells after it; a count never filled stays empty when no pair follows.
-QString PairCount(const HcmFld& size, qsizetype pairs)
-{
+QString PairCount(const HcmFld& size, qsizetype pairs) {
     if (pairs == 0 && size.IsEmpty())
         return QString();
     return QString::number(pairs);
 }
 
-void AddCellValues(HcmFld* f, const QString& cell)
-{
+void AddCellValues(HcmFld* f, const QString& cell) {
     if (!f)
         return;
     QStringList values;
@@ -81,13 +76,13 @@ void AddCellValues(HcmFld* f, const QString& cell)
 
 class RowBuilder {
 public:
-    RowBuilder(QStringList& columns) : columns_(columns), building_(columns.isEmpty()) { row.reserve(64); }
-    void Put(const QString& text, const QString& code)
-    {
+    RowBuilder(QStringList& columns) : columns_(columns), building_(columns.isEmpty()) { row.reserve(128); }
+    void Put(const QString& text, const QString& code) {
         row << text;
         if (building_)
             columns_ << code;
     }
+    bool building() const { return building_; }
     QStringList row;
 
 private:
@@ -95,20 +90,22 @@ private:
     bool building_;
 };
 
-void PutPairs(RowBuilder& b, const HcmFld& an, const HcmFld& at)
-{
+void PutPairs(RowBuilder& b, const HcmFld& an, const HcmFld& at) {
     const qsizetype pairs = std::min(an.val.size(), at.val.size());
     for (qsizetype k = 0; k < pairs; ++k) {
-        const QString index = u'(' + QString::number(k) + u')';
-        b.Put(an.val[k], an.code + index);
-        b.Put(at.val[k], at.code + index);
+        if (b.building()) {
+            const QString index = u'(' + QString::number(k) + u')';
+            b.Put(an.val[k], an.code + index);
+            b.Put(at.val[k], at.code + index);
+        } else {
+            b.row << an.val[k] << at.val[k];
+        }
     }
 }
 
 } // namespace
 
-QString HcmXlsxCellText(const HcmFld& fld)
-{
+QString HcmXlsxCellText(const HcmFld& fld) {
     if (fld.val.isEmpty())
         return QString();
     if (fld.val.size() == 1 && !ParseValueList(fld.val.first(), nullptr))
@@ -116,22 +113,20 @@ QString HcmXlsxCellText(const HcmFld& fld)
     return ValueListText(fld.val);
 }
 
-QStringList HcmXlsxCellValues(const QString& cell)
-{
+QStringList HcmXlsxCellValues(const QString& cell) {
     QStringList values;
     if (ParseValueList(cell, &values))
         return values;
     return {cell};
 }
 
-void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells)
-{
+void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
     QStringList v = row;
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
     const bool wholeInOneCell = v.size() > 10 && !Split4C(v[10], lon, lat).isEmpty();
-    if (v.size() > 11 && !wholeInOneCell
-        && (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
+    if (v.size() > 11 && !wholeInOneCell &&
+        (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
         v[10] += v[11];
         v.removeAt(11);
     }
@@ -186,10 +181,11 @@ void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells
     }
 }
 
-void HcmEntry::FromXlsxRow(const QStringList& row) { ReadHcmXlsxRow(*this, row, false); }
+void HcmEntry::FromXlsxRow(const QStringList& row) {
+    ReadHcmXlsxRow(*this, row, false);
+}
 
-QStringList HcmEntry::ToXlsxRow(QStringList& columns) const
-{
+QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
     RowBuilder b(columns);
     for (int p = 0; p <= 50; ++p) {
         if (p == EntryFld::F4C) {
@@ -229,8 +225,7 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const
 
 using namespace HCMFS;
 
-bool HcmPack::SaveXlsx(const QString& name, QString* error)
-{
+bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     // Shared strings keep the sheet part small (a pack of repeated codes and values); the first
     // entry row is built before the code row because it builds the codes when the pack has none.
     XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet));
@@ -241,7 +236,8 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error)
         book.SetText(row, 2, f.name);
         ++row;
     }
-    const QStringList firstRow = entries.isEmpty() ? QStringList() : entries.valueAt(0).ToXlsxRow(xlsxColumns);
+    const QStringList firstRow =
+        entries.isEmpty() ? QStringList() : entries.valueAt(0).ToXlsxRow(xlsxColumns);
     for (qsizetype c = 0; c < xlsxColumns.size(); ++c)
         book.SetText(row, int(c), xlsxColumns[c]);
     ++row;
@@ -260,8 +256,7 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error)
     return true;
 }
 
-bool HcmPack::LoadXlsx(const QString& name, QString* error)
-{
+bool HcmPack::LoadXlsx(const QString& name, QString* error) {
     // Nothing of the pack changes until the workbook has been read: a file that cannot be read
     // must not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
@@ -305,7 +300,8 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error)
             }
         } else if (r == n) {
             newColumns = texts;
-            twoCoordinateCells = texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
+            twoCoordinateCells =
+                texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
         } else {
             HcmEntry e(fresh);
             ReadHcmXlsxRow(e, texts, twoCoordinateCells);

@@ -12,22 +12,35 @@
 namespace {
 
 const char* const kHeaderNames[14] = {
-    "File number on media", "File contents", "File contents code", "Originating Country",
-    "E-mail address",       "Phone",         "Telefax",            "Name of responsible person",
-    "Number of records",    "Writing date",  "Destination country", "Unique file number",
-    "File version",         "Reserved for future use",
+    "File number on media",
+    "File contents",
+    "File contents code",
+    "Originating Country",
+    "E-mail address",
+    "Phone",
+    "Telefax",
+    "Name of responsible person",
+    "Number of records",
+    "Writing date",
+    "Destination country",
+    "Unique file number",
+    "File version",
+    "Reserved for future use",
 };
 
 const char* const kColumnCodes[31] = {
-    "1A1", "1A2", "1Z",  "6A",  "6B",  "6Z",  "10Z", "2C",  "4A",  "4B",  "4C1", "4C2", "4D",  "4Z",  "7A", "8B1",
-    "8B2", "9A",  "9B",  "9D",  "9G",  "9Y",  "9XH", "9XV", "1Y1", "1Y2", "13Z", "13Y", "2W",  "2Z",  "13X",
+    "1A1", "1A2", "1Z", "6A", "6B", "6Z", "10Z", "2C",  "4A",  "4B",  "4C1", "4C2", "4D", "4Z", "7A",  "8B1",
+    "8B2", "9A",  "9B", "9D", "9G", "9Y", "9XH", "9XV", "1Y1", "1Y2", "13Z", "13Y", "2W", "2Z", "13X",
 };
 
-QString Trimmed(const QByteArray& field) { return TrimBoth(QString::fromUtf8(field)); }
-QString Raw(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+QString Trimmed(const QByteArray& field) {
+    return TrimBoth(QString::fromUtf8(field));
+}
+QString Raw(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
 
-QStringList StationRow(const StationRecord& s)
-{
+QStringList StationRow(const StationRecord& s) {
     return {
         Raw(s.f1A.left(std::max<qsizetype>(0, s.f1A.size() - 1))),
         Raw(s.f1A.right(s.f1A.isEmpty() ? 0 : 1)),
@@ -63,22 +76,24 @@ QStringList StationRow(const StationRecord& s)
     };
 }
 
-QByteArray WithoutDots(const QString& text) { return text.toUtf8().replace('.', QByteArray()); }
+QByteArray WithoutDots(const QString& text) {
+    return text.toUtf8().replace('.', QByteArray());
+}
 
 } // namespace
 
-QString FormatStationDate(const QByteArray& field)
-{
+QString FormatStationDate(const QByteArray& field) {
     const QByteArray t = TrimBoth(field);
     if (t.size() != 8)
         return QString();
     return QString::fromUtf8(field.left(2) + '.' + field.mid(2, 2) + '.' + field.mid(4, 4));
 }
 
-QByteArray FitFieldRight(const QByteArray& text, int width) { return Utf8FitRight(text, width); }
+QByteArray FitFieldRight(const QByteArray& text, int width) {
+    return Utf8FitRight(text, width);
+}
 
-QList<QStringList> StationFileXlsxRows(const StationFile& file)
-{
+QList<QStringList> StationFileXlsxRows(const StationFile& file) {
     QList<QStringList> rows;
     rows.reserve(15 + file.stations.size());
     const auto& headerFields = StationHeaderFields();
@@ -97,13 +112,11 @@ QList<QStringList> StationFileXlsxRows(const StationFile& file)
     return rows;
 }
 
-bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error)
-{
+bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error) {
     return WriteTableXlsx(xlsxPath, StationFileXlsxRows(file), QStringList(), error);
 }
 
-bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath)
-{
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath) {
     StationFile file;
     if (!ReadStationFile(txtPath, file)) {
         PromptOK(QStringLiteral("Error while read Station File"));
@@ -117,8 +130,7 @@ bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath)
     return true;
 }
 
-QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col)
-{
+QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col) {
     const XlsxCell* cell = sheet.Cell(row, col);
     if (!cell || cell->type != XlsxCell::Number)
         return sheet.DisplayText(row, col);
@@ -131,8 +143,7 @@ QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col)
     return ScanDouble(shown) == cell->number ? shown : ShortestNumberText(cell->number);
 }
 
-StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet)
-{
+StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet) {
     StationFile file;
     const auto& headerFields = StationHeaderFields();
     for (size_t i = 0; i < headerFields.size(); ++i) {
@@ -181,8 +192,7 @@ StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet)
     return file;
 }
 
-bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath)
-{
+bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
     if (!QFileInfo::exists(xlsxPath)) {
         PromptOK(QStringLiteral("There is no excel file"));
         return false;

@@ -9,8 +9,7 @@
 #include <QDateTime>
 #include <cmath>
 
-bool IsTableNumber(const QString& text, double* value)
-{
+bool IsTableNumber(const QString& text, double* value) {
     const QByteArray t = text.toLatin1(); // other characters become '?', which is no digit
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -58,16 +57,15 @@ bool IsTableNumber(const QString& text, double* value)
     return true;
 }
 
-QString TableSheetName(const QDateTime& when)
-{
+QString TableSheetName(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    return QString::asprintf("%04d.%02d.%02d %02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                             t.second());
+    return QString::asprintf("%04d.%02d.%02d %02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second());
 }
 
-bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles, QString* error)
-{
+bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
+                    QString* error) {
     XlsxWriter book(path, TableSheetName(QDateTime::currentDateTime()));
 
     qsizetype columns = titles.size();
@@ -95,13 +93,13 @@ bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const Q
     }
     for (size_t c = 0; c < counter.size(); ++c)
         if (counter[c] > 0)
-            book.SetColumnWidth(int(c), counter[c] + 1);
+            book.SetColumnWidth(int(c), std::min(counter[c] + 1, 255)); // the widest column a sheet allows
     return book.Save(error);
 }
 
-void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles)
-{
-    const QString path = ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
+void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) {
+    const QString path =
+        ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
     if (path.isEmpty())
         return;
     QString error;

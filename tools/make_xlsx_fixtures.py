@@ -53,7 +53,10 @@ def write(name, parts, compression=zipfile.ZIP_DEFLATED):
     path = os.path.join(OUT, name)
     with zipfile.ZipFile(path, "w", compression) as z:
         for part, data in parts.items():
-            z.writestr(part, data)
+            # A fixed time stamp keeps the fixtures byte-identical from run to run.
+            info = zipfile.ZipInfo(part, date_time=(2025, 1, 1, 0, 0, 0))
+            info.compress_type = compression
+            z.writestr(info, data)
     return path
 
 
@@ -107,6 +110,16 @@ def main():
     parts["xl/styles.xml"] = styles
     write("offset_area.xlsx", parts)
 
+    # Tokens far longer than the reader's buffer: a 2 MB attribute and a text of entities that
+    # fall across every buffer boundary, next to a CDATA section and a comment.
+    body = ('<row r="1"><c r="A1" t="inlineStr" x="%s"><is><t>%s</t></is></c>'
+            '<c r="B1" t="inlineStr"><is><t><![CDATA[<raw & text>]]></t></is></c></row>'
+            '<!-- a comment with <tags> -->'
+            '<row r="2"><c r="A2"><v> 2.5 </v></c></row>') % ("a" * (2 * 1024 * 1024), "x&amp;&#233;" * 300000)
+    parts = base_parts(workbook(["Long"]), wb_rels(["worksheets/sheet1.xml"]))
+    parts["xl/worksheets/sheet1.xml"] = sheet(body)
+    write("long_tokens.xlsx", parts)
+
     # A sheet whose part unpacks to more than 64 MiB of blanks.
     big = sheet(" " * (66 * 1024 * 1024) + '<row r="1"><c r="A1"><v>1</v></c></row>')
     parts = base_parts(workbook(["Bomb"]), wb_rels(["worksheets/sheet1.xml"]))
@@ -144,6 +157,13 @@ def main():
     path = write("bad_crc.xlsx", parts, zipfile.ZIP_STORED)
     data = open(path, "rb").read().replace(b"MARKER", b"MARKEX")
     open(path, "wb").write(data)
+
+    # A sound zip whose sheet XML stops in the middle, and one with an entity XML does not define.
+    for name, xml in (("cut_xml.xlsx", sheet('<row r="1"><c r="A1"><v>1</v></c></row>')[:-40]),
+                      ("unknown_entity.xlsx", sheet('<row r="1"><c r="A1" t="inlineStr"><is><t>a&nbsp;b</t></is></c></row>'))):
+        parts = base_parts(workbook(["Bad"]), wb_rels(["worksheets/sheet1.xml"]))
+        parts["xl/worksheets/sheet1.xml"] = xml
+        write(name, parts)
 
     # Not a zip at all, and a zip without a workbook.
     open(os.path.join(OUT, "not_a_zip.xlsx"), "wb").write(b"H01;H02;\r\nthis is text\r\n")

@@ -1,14 +1,13 @@
+#include "XlsxWriter.h"
 #include "TestUtil.h"
 #include "XlsxReader.h"
-#include "XlsxWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <clocale>
 #include <gtest/gtest.h>
 
-TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths)
-{
+TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
     TempProgramFolder tmp;
     const QString path = tmp.file("book.xlsx");
     {
@@ -52,8 +51,7 @@ TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
 }
 
-TEST(XlsxWriter, FailedSaveKeepsTheOldFile)
-{
+TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
     TempProgramFolder tmp;
     const QString path = tmp.write("keep.xlsx", "old contents");
     {
@@ -81,8 +79,7 @@ TEST(XlsxWriter, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.xlsx"});
 }
 
-TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale)
-{
+TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
     // Only meaningful where such a locale is generated; elsewhere the C locale is kept.
     const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     TempProgramFolder tmp;
@@ -95,4 +92,31 @@ TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale)
     XlsxSheet s;
     ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
     EXPECT_EQ(s.ValueText(0, 0), QStringLiteral("12.5")) << (comma ? "de_DE" : "C");
+}
+
+TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError)
+{
+    TempProgramFolder tmp;
+    {
+        XlsxWriter w(tmp.file("s.xlsx"), QStringLiteral("S"), true);
+        for (int r = 0; r < 100; ++r) {
+            w.SetText(r, 0, QStringLiteral(" row %1 ").arg(r));
+            w.SetNumber(r, 1, r + 0.5, XlsxWriter::TwoDecimals);
+        }
+        w.SetColumnWidth(0, 10);
+        ASSERT_TRUE(w.Save());
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("s.xlsx"), s));
+    ASSERT_EQ(s.RowCount(), 100);
+    EXPECT_EQ(s.UsedRowTexts(99), (QStringList{" row 99 ", "99.50"}));
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(0), 10);
+
+    XlsxWriter w(tmp.file("t.xlsx"), QStringLiteral("S"), true);
+    w.SetText(5, 0, QStringLiteral("later"));
+    w.SetText(1, 0, QStringLiteral("earlier"));
+    QString error;
+    EXPECT_FALSE(w.Save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(tmp.file("t.xlsx")));
 }

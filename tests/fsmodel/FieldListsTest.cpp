@@ -9,8 +9,7 @@
 using namespace HCMFS;
 
 namespace {
-HcmEntry SampleEntry()
-{
+HcmEntry SampleEntry() {
     HcmEntry e;
     e.SetValue(QStringLiteral("0A"), QStringLiteral("TX"));
     e.SetValue(QStringLiteral("4A"), QStringLiteral("Station"));
@@ -22,8 +21,7 @@ HcmEntry SampleEntry()
 }
 } // namespace
 
-TEST(FieldLists, OneCveListBuiltFromNumbersOrRefreshedAsTemplate)
-{
+TEST(FieldLists, OneCveListBuiltFromNumbersOrRefreshedAsTemplate) {
     const HcmEntry e = SampleEntry();
     OneCveList built;
     built.Load(e);
@@ -61,8 +59,7 @@ TEST(FieldLists, OneCveListBuiltFromNumbersOrRefreshedAsTemplate)
     EXPECT_EQ(templ.Find(QStringLiteral("other")).code, QString());
 }
 
-TEST(FieldLists, TwoCveListOfTheSpectrumMask)
-{
+TEST(FieldLists, TwoCveListOfTheSpectrumMask) {
     TwoCveList mask = TwoCveList::SpectrumMask();
     ASSERT_EQ(mask.size(), 6);
     mask.Load(SampleEntry());
@@ -84,8 +81,7 @@ TEST(FieldLists, TwoCveListOfTheSpectrumMask)
     EXPECT_EQ(list.ToString(), "OneCveList: " + line + "\n");
 }
 
-TEST(FieldLists, RadiationPatternPoints)
-{
+TEST(FieldLists, RadiationPatternPoints) {
     HcmEntry e;
     e.SetValues(QStringLiteral("9XCPan"), {"0", "10", "20"});
     e.SetValues(QStringLiteral("9XCPat"), {"0", "3"});
@@ -102,8 +98,8 @@ TEST(FieldLists, RadiationPatternPoints)
     ASSERT_EQ(p.points.size(), 2);
     EXPECT_EQ(p.points[0].x(), 12.5);
     EXPECT_TRUE(IsNull(p.points[1].x()));
-    p.SetPoint({12.5, 7});     // present: only the attenuation changes
-    p.SetPoint({5, 1});        // new: appended even though smaller
+    p.SetPoint({12.5, 7}); // present: only the attenuation changes
+    p.SetPoint({5, 1});    // new: appended even though smaller
     EXPECT_EQ(p.points[0], QPointF(12.5, 7));
     EXPECT_EQ(p.points[2], QPointF(5, 1));
     p.ReplacePoint(5, {6, 2});
@@ -123,10 +119,10 @@ TEST(FieldLists, RadiationPatternPoints)
     EXPECT_EQ(e.GetFld(QStringLiteral("9XCPan")).val.size(), 3);
 }
 
-TEST(FieldLists, PointListTextAndFlattenedFields)
-{
+TEST(FieldLists, PointListTextAndFlattenedFields) {
     EXPECT_EQ(PointListToText(QList<QPointF>{}), QStringLiteral("[]"));
-    EXPECT_EQ(PointListToText(QList<QPointF>{{10, 3.5}}), QStringLiteral("[\t\t\t\t=\t10.000000\t3.500000\n]"));
+    EXPECT_EQ(PointListToText(QList<QPointF>{{10, 3.5}}),
+              QStringLiteral("[\t\t\t\t=\t10.000000\t3.500000\n]"));
     EXPECT_EQ(PointListToText(QList<QPointF>{{1, 2}, {3, 4}}),
               QStringLiteral("[\t\t\t\t=\t1.000000\t2.000000\n, \t\t\t\t=\t3.000000\t4.000000\n]"));
 

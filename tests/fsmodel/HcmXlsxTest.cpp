@@ -1,5 +1,5 @@
-#include "HcmPack.h"
 #include "HcmXlsx.h"
+#include "HcmPack.h"
 #include "TestUtil.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
@@ -12,13 +12,12 @@ using namespace HCMFS;
 namespace {
 
 // One value per field: 0A the kind, dates with dots, 4C split, every other field a text of its own.
-void FillEntry(HcmEntry& e, const QString& kind, int salt)
-{
+void FillEntry(HcmEntry& e, const QString& kind, int salt) {
     for (qsizetype i = 0; i < e.flds.size(); ++i) {
         HcmFld& f = e.flds.valueAt(i);
         const int number = e.flds.keyAt(i);
-        if (number == EntryFld::F4C || number == EntryFld::F4C1 || number == EntryFld::F4C2
-            || (number >= EntryFld::F9Xcpsize && number != EntryFld::F9Xptxp))
+        if (number == EntryFld::F4C || number == EntryFld::F4C1 || number == EntryFld::F4C2 ||
+            (number >= EntryFld::F9Xcpsize && number != EntryFld::F9Xptxp))
             continue;
         if (f.def.type == FldType::DATE)
             f.SetValue(QStringLiteral("01.02.2024"));
@@ -32,28 +31,27 @@ void FillEntry(HcmEntry& e, const QString& kind, int salt)
     e.FindFld(EntryFld::F9Xxpsize)->SetValue(QStringLiteral("0"));
 }
 
-HcmPack TwoEntryPack()
-{
+HcmPack TwoEntryPack() {
     HcmPack pack;
     for (qsizetype i = 0; i < pack.header.flds.size(); ++i) {
         HcmFld& f = pack.header.flds.valueAt(i);
-        f.SetValue(f.def.type == FldType::DATE ? QStringLiteral("15.03.2025") : f.code + QStringLiteral("-h"));
+        f.SetValue(f.def.type == FldType::DATE ? QStringLiteral("15.03.2025")
+                                               : f.code + QStringLiteral("-h"));
     }
     FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("TX"), 1);
     FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("RX"), 2);
     return pack;
 }
 
-void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what)
-{
+void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what) {
     ASSERT_EQ(a.flds.size(), b.flds.size()) << what;
     EXPECT_EQ(a.type, b.type) << what;
     for (qsizetype i = 0; i < a.flds.size(); ++i)
-        EXPECT_EQ(a.flds.valueAt(i).val, b.flds.valueAt(i).val) << what << " field " << a.flds.valueAt(i).code.toStdString();
+        EXPECT_EQ(a.flds.valueAt(i).val, b.flds.valueAt(i).val)
+            << what << " field " << a.flds.valueAt(i).code.toStdString();
 }
 
-QStringList SheetRow(const XlsxSheet& s, int row, int from, int count)
-{
+QStringList SheetRow(const XlsxSheet& s, int row, int from, int count) {
     QStringList out;
     for (int c = from; c < from + count; ++c)
         out << s.DisplayText(row, c);
@@ -62,8 +60,7 @@ QStringList SheetRow(const XlsxSheet& s, int row, int from, int count)
 
 } // namespace
 
-TEST(HcmXlsx, WorkbookLayout)
-{
+TEST(HcmXlsx, WorkbookLayout) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
     ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
@@ -99,8 +96,7 @@ TEST(HcmXlsx, WorkbookLayout)
     EXPECT_LT(s.ColumnWidth(0), 0);
 }
 
-TEST(HcmXlsx, SaveThenLoadGivesTheSamePack)
-{
+TEST(HcmXlsx, SaveThenLoadGivesTheSamePack) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
     ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
@@ -117,8 +113,7 @@ TEST(HcmXlsx, SaveThenLoadGivesTheSamePack)
     ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "entry 1");
 }
 
-TEST(HcmXlsx, EveryFieldEmptyAndMultiValueFieldsComeBack)
-{
+TEST(HcmXlsx, EveryFieldEmptyAndMultiValueFieldsComeBack) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
     HcmEntry& e = pack.GetEntry(0);
@@ -158,8 +153,7 @@ TEST(HcmXlsx, EveryFieldEmptyAndMultiValueFieldsComeBack)
     EXPECT_EQ(g.GetFld(QStringLiteral("4Z")).val, QStringList{"4Z-v2"});
 }
 
-TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues)
-{
+TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
     HcmEntry& e = pack.GetEntry(0);
@@ -180,8 +174,7 @@ TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues)
     EXPECT_EQ(tmp.read("p2.txt"), tmp.read("p.txt"));
 }
 
-TEST(HcmXlsx, PatternCellsAndColumnCodes)
-{
+TEST(HcmXlsx, PatternCellsAndColumnCodes) {
     HcmPack pack = TwoEntryPack();
     HcmEntry& e = pack.GetEntry(0);
     e.FindFld(QStringLiteral("9XCPan"))->SetValues({"0", "10"});
@@ -190,8 +183,8 @@ TEST(HcmXlsx, PatternCellsAndColumnCodes)
     QStringList columns;
     const QStringList row = e.ToXlsxRow(columns);
     ASSERT_EQ(row.size(), 58);
-    EXPECT_EQ(columns.mid(51), (QStringList{"9Xcpsize", "9XCPan(0)", "9XCPat(0)", "9XCPan(1)", "9XCPat(1)", "9Xptxp",
-                                            "9Xxpsize"}));
+    EXPECT_EQ(columns.mid(51), (QStringList{"9Xcpsize", "9XCPan(0)", "9XCPat(0)", "9XCPan(1)", "9XCPat(1)",
+                                            "9Xptxp", "9Xxpsize"}));
     EXPECT_EQ(row.mid(51), (QStringList{"2", "0", "0", "10", "3", "9Xptxp-v1", "0"}));
 
     // Codes built once stay as they are.
@@ -210,8 +203,7 @@ TEST(HcmXlsx, PatternCellsAndColumnCodes)
     EXPECT_EQ(s.DisplayText(11, 52), QStringLiteral("5")); // the entry row carries its own pairs
 }
 
-TEST(HcmXlsx, HandMadeSheets)
-{
+TEST(HcmXlsx, HandMadeSheets) {
     TempProgramFolder tmp;
     HcmPack model = TwoEntryPack();
     QStringList codes;
@@ -275,11 +267,11 @@ TEST(HcmXlsx, HandMadeSheets)
     ASSERT_EQ(o.GetCount(), 3);
     ExpectSameValues(ref, o.GetEntry(0), "two cells, old codes");
     ExpectSameValues(ref, o.GetEntry(1), "one cell, old codes");
-    EXPECT_EQ(o.GetEntry(2).GetFld(QStringLiteral("4Z")).val, QStringList{""}); // moved, as such files always read
+    EXPECT_EQ(o.GetEntry(2).GetFld(QStringLiteral("4Z")).val,
+              QStringList{""}); // moved, as such files always read
 }
 
-TEST(HcmXlsx, FailuresLeaveThePackAndTheFile)
-{
+TEST(HcmXlsx, FailuresLeaveThePackAndTheFile) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
     pack.fileName = QStringLiteral("keep.txt");

@@ -11,8 +11,7 @@
 namespace {
 
 // A record from code -> text, each field left-justified in its width as the text writer stores it.
-StationRecord Record(const std::map<QByteArray, QByteArray>& values)
-{
+StationRecord Record(const std::map<QByteArray, QByteArray>& values) {
     StationRecord r;
     for (const StationFieldDef& f : StationRecordFields()) {
         auto it = values.find(f.code);
@@ -21,8 +20,7 @@ StationRecord Record(const std::map<QByteArray, QByteArray>& values)
     return r;
 }
 
-StationFileHeader Header(const std::map<QByteArray, QByteArray>& values)
-{
+StationFileHeader Header(const std::map<QByteArray, QByteArray>& values) {
     StationFileHeader h;
     for (const StationHeaderFieldDef& f : StationHeaderFields()) {
         auto it = values.find(f.code);
@@ -32,36 +30,68 @@ StationFileHeader Header(const std::map<QByteArray, QByteArray>& values)
 }
 
 const std::map<QByteArray, QByteArray> kStation = {
-    {"1A", " 1000.00000M"}, {"1Z", "A"},         {"6A", "FB"},       {"6B", "CO"},        {"6Z", "A"},
-    {"10Z", "1"},           {"2C", "01012025"},  {"4A", "Station Ü one"}, {"4B", "RUS"},  {"4C", "030E300050N1500"},
-    {"4D", "  25"},         {"4Z", "120"},       {"7A", "16K0F3E"},  {"8B1", "  17.0"},   {"8B2", "E"},
-    {"9A", "90"},           {"9B", "-1.5"},      {"9D", "V"},        {"9G", "12.5"},      {"9Y", "10"},
-    {"9XH", "ANT01"},       {"9XV", "ANT02"},    {"1Y", "   145.5125M"}, {"13Z", "remark, with; signs"},
-    {"13Y", "1"},           {"2W", ""},          {"2Z", "31122025"}, {"13X", "REF-0001"},
+    {"1A", " 1000.00000M"},
+    {"1Z", "A"},
+    {"6A", "FB"},
+    {"6B", "CO"},
+    {"6Z", "A"},
+    {"10Z", "1"},
+    {"2C", "01012025"},
+    {"4A", "Station Ü one"},
+    {"4B", "RUS"},
+    {"4C", "030E300050N1500"},
+    {"4D", "  25"},
+    {"4Z", "120"},
+    {"7A", "16K0F3E"},
+    {"8B1", "  17.0"},
+    {"8B2", "E"},
+    {"9A", "90"},
+    {"9B", "-1.5"},
+    {"9D", "V"},
+    {"9G", "12.5"},
+    {"9Y", "10"},
+    {"9XH", "ANT01"},
+    {"9XV", "ANT02"},
+    {"1Y", "   145.5125M"},
+    {"13Z", "remark, with; signs"},
+    {"13Y", "1"},
+    {"2W", ""},
+    {"2Z", "31122025"},
+    {"13X", "REF-0001"},
 };
 
 // The same station as the conversion writes it back: values right-justified in their widths.
 const std::map<QByteArray, QByteArray> kStationBack = {
-    {"1A", "1000M"},   {"1Z", "A"},        {"6A", "FB"},      {"6B", "CO"},       {"6Z", "A"},
-    {"10Z", "1"},      {"2C", "01012025"}, {"4A", "Station Ü one"}, {"4B", "RUS"}, {"4C", "030E300050N1500"},
-    {"4D", "25"},      {"4Z", "120"},      {"7A", "16K0F3E"}, {"8B1", "17"},      {"8B2", "E"},
-    {"9A", "90"},      {"9B", "-1.50"},    {"9D", "V"},       {"9G", "12.5"},     {"9Y", "10"},
-    {"9XH", "ANT01"},  {"9XV", "ANT02"},   {"1Y", "145.5125M"}, {"13Z", "remark, with; signs"},
-    {"13Y", "1"},      {"2W", ""},         {"2Z", "31122025"}, {"13X", "REF-0001"},
+    {"1A", "1000M"},     {"1Z", "A"},
+    {"6A", "FB"},        {"6B", "CO"},
+    {"6Z", "A"},         {"10Z", "1"},
+    {"2C", "01012025"},  {"4A", "Station Ü one"},
+    {"4B", "RUS"},       {"4C", "030E300050N1500"},
+    {"4D", "25"},        {"4Z", "120"},
+    {"7A", "16K0F3E"},   {"8B1", "17"},
+    {"8B2", "E"},        {"9A", "90"},
+    {"9B", "-1.50"},     {"9D", "V"},
+    {"9G", "12.5"},      {"9Y", "10"},
+    {"9XH", "ANT01"},    {"9XV", "ANT02"},
+    {"1Y", "145.5125M"}, {"13Z", "remark, with; signs"},
+    {"13Y", "1"},        {"2W", ""},
+    {"2Z", "31122025"},  {"13X", "REF-0001"},
 };
 
-StationFile SampleFile(int stations)
-{
+StationFile SampleFile(int stations) {
     StationFile f;
-    f.header = Header({{"H01", "01"}, {"H02", "Test stations"}, {"H04", "RUS"}, {"H09", "000001"},
-                       {"H10", "15032025"}, {"H13", "1.0"}});
+    f.header = Header({{"H01", "01"},
+                       {"H02", "Test stations"},
+                       {"H04", "RUS"},
+                       {"H09", "000001"},
+                       {"H10", "15032025"},
+                       {"H13", "1.0"}});
     for (int i = 0; i < stations; ++i)
         f.stations.append(Record(kStation));
     return f;
 }
 
-QByteArray RightJustified(const std::map<QByteArray, QByteArray>& values)
-{
+QByteArray RightJustified(const std::map<QByteArray, QByteArray>& values) {
     QByteArray out;
     for (const StationFieldDef& f : StationRecordFields()) {
         auto it = values.find(f.code);
@@ -72,8 +102,7 @@ QByteArray RightJustified(const std::map<QByteArray, QByteArray>& values)
 
 } // namespace
 
-TEST(StationXlsx, DatesAndRightFitting)
-{
+TEST(StationXlsx, DatesAndRightFitting) {
     EXPECT_EQ(FormatStationDate("01012025"), QStringLiteral("01.01.2025"));
     EXPECT_EQ(FormatStationDate("        "), QString());
     EXPECT_EQ(FormatStationDate("1012025 "), QString());
@@ -82,8 +111,7 @@ TEST(StationXlsx, DatesAndRightFitting)
     EXPECT_EQ(FitFieldRight("", 3), QByteArray("   "));
 }
 
-TEST(StationXlsx, WorkbookLayout)
-{
+TEST(StationXlsx, WorkbookLayout) {
     TempProgramFolder tmp;
     ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(1)));
     ScriptedPrompter prompter;
@@ -117,8 +145,7 @@ TEST(StationXlsx, WorkbookLayout)
     EXPECT_EQ(row[29], QStringLiteral("31.12.2025"));
 }
 
-TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified)
-{
+TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified) {
     TempProgramFolder tmp;
     ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(2)));
     ScriptedPrompter prompter;
@@ -151,8 +178,7 @@ TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified)
     EXPECT_EQ(tmp.read("back2.txt"), back);
 }
 
-TEST(StationXlsx, EmptyStationFile)
-{
+TEST(StationXlsx, EmptyStationFile) {
     TempProgramFolder tmp;
     ScriptedPrompter prompter;
     ASSERT_TRUE(WriteStationFileXlsx(tmp.file("e.xlsx"), SampleFile(0)));
@@ -163,8 +189,7 @@ TEST(StationXlsx, EmptyStationFile)
     EXPECT_EQ(tmp.read("e.txt").size(), StationTxtRecordSize);
 }
 
-TEST(StationXlsx, StationListEndsAtARowWithEmptyFirstColumns)
-{
+TEST(StationXlsx, StationListEndsAtARowWithEmptyFirstColumns) {
     TempProgramFolder tmp;
     {
         XlsxWriter w(tmp.file("w.xlsx"), "Sheet1");
@@ -185,8 +210,7 @@ TEST(StationXlsx, StationListEndsAtARowWithEmptyFirstColumns)
     EXPECT_EQ(f.stations[0].f1A, QByteArray("100.5K"));
 }
 
-TEST(StationXlsx, NumbersUnderTheWriterFormatsReadAsStored)
-{
+TEST(StationXlsx, NumbersUnderTheWriterFormatsReadAsStored) {
     TempProgramFolder tmp;
     {
         XlsxWriter w(tmp.file("n.xlsx"), "Sheet1");
@@ -204,8 +228,7 @@ TEST(StationXlsx, NumbersUnderTheWriterFormatsReadAsStored)
         EXPECT_EQ(StationXlsxCellText(s, 0, c), QString::fromUtf8(expected[c])) << c;
 }
 
-TEST(StationXlsx, FailuresAreShownAndWriteNothing)
-{
+TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
     TempProgramFolder tmp;
     ScriptedPrompter prompter;
     EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("none.xlsx"), tmp.file("a.txt")));
@@ -218,7 +241,8 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing)
 
     ASSERT_TRUE(WriteStationFileXlsx(tmp.file("ok.xlsx"), SampleFile(1)));
     EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("ok.xlsx"), tmp.file("no/dir/a.txt")));
-    EXPECT_EQ(prompter.LastText(), QStringLiteral("Не удалось открыть файл для записи: ") + tmp.file("no/dir/a.txt"));
+    EXPECT_EQ(prompter.LastText(),
+              QStringLiteral("Не удалось открыть файл для записи: ") + tmp.file("no/dir/a.txt"));
 
     tmp.write("short.txt", "too short");
     EXPECT_FALSE(ConvertStationTxtToXlsx(tmp.file("short.txt"), tmp.file("x.xlsx")));
@@ -229,7 +253,8 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing)
     tmp.write("old.xlsx", "old");
     QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool written = ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("old.xlsx"));
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(tmp.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!written) { // root may write anyway
         EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("Error while write excel file: ")));
         EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));

@@ -7,19 +7,24 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-TEST(TableExport, WhichTextsAreNumbers)
-{
+TEST(TableExport, WhichTextsAreNumbers) {
     struct Case {
         const char* text;
         bool number;
         double value;
     };
     const Case cases[] = {
-        {"12", true, 12},     {"12.5", true, 12.5}, {"1e3", true, 1000}, {"1E3", false, 0},   {"1,5", false, 0},
-        {" 7", true, 7},      {"7 ", false, 0},     {"", false, 0},      {"+5", true, 5},     {"-.5", true, -0.5},
-        {"5.", true, 5},      {"1e", false, 0},     {"-", false, 0},     {"inf", false, 0},   {"nan", false, 0},
-        {"0x10", false, 0},   {"1e999", false, 0},  {"\t3", true, 3},    {"030E3000", false, 0},
-        {" 1000.00000", true, 1000}, {"01.01.2025", false, 0}, {"2.5e-3", true, 0.0025},
+        {"12", true, 12},         {"12.5", true, 12.5},
+        {"1e3", true, 1000},      {"1E3", false, 0},
+        {"1,5", false, 0},        {" 7", true, 7},
+        {"7 ", false, 0},         {"", false, 0},
+        {"+5", true, 5},          {"-.5", true, -0.5},
+        {"5.", true, 5},          {"1e", false, 0},
+        {"-", false, 0},          {"inf", false, 0},
+        {"nan", false, 0},        {"0x10", false, 0},
+        {"1e999", false, 0},      {"\t3", true, 3},
+        {"030E3000", false, 0},   {" 1000.00000", true, 1000},
+        {"01.01.2025", false, 0}, {"2.5e-3", true, 0.0025},
     };
     for (const Case& c : cases) {
         double v = -1;
@@ -30,13 +35,12 @@ TEST(TableExport, WhichTextsAreNumbers)
     }
 }
 
-TEST(TableExport, SheetNameIsTheMomentOfExport)
-{
-    EXPECT_EQ(TableSheetName(QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9))), QStringLiteral("2025.01.31 14-05-09"));
+TEST(TableExport, SheetNameIsTheMomentOfExport) {
+    EXPECT_EQ(TableSheetName(QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9))),
+              QStringLiteral("2025.01.31 14-05-09"));
 }
 
-TEST(TableExport, WorkbookCellsTitlesAndWidths)
-{
+TEST(TableExport, WorkbookCellsTitlesAndWidths) {
     TempProgramFolder tmp;
     const QString path = tmp.file("t.xlsx");
     const QStringList titles{"Name", "Value", "Empty"};
@@ -50,7 +54,8 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths)
 
     XlsxSheet s;
     ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
-    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d-\\d\\d-\\d\\d$").match(s.name).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d-\\d\\d-\\d\\d$").match(s.name).hasMatch())
         << s.name.toStdString();
     for (int c = 0; c < 3; ++c) {
         EXPECT_TRUE(s.IsBold(0, c));
@@ -66,10 +71,14 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths)
         const char* value;
     };
     const Expect cells[] = {
-        {1, 0, XlsxCell::Text, "General", "abcdefghij"}, {1, 1, XlsxCell::Number, "0", "12"},
-        {1, 3, XlsxCell::Text, "General", "1E3"},        {2, 1, XlsxCell::Number, "0.00", "12.5"},
-        {2, 3, XlsxCell::Text, "General", "1,5"},        {3, 1, XlsxCell::Number, "0", "1000"},
-        {3, 3, XlsxCell::Number, "0", "7"},              {3, 4, XlsxCell::Text, "General", "7 "},
+        {1, 0, XlsxCell::Text, "General", "abcdefghij"},
+        {1, 1, XlsxCell::Number, "0", "12"},
+        {1, 3, XlsxCell::Text, "General", "1E3"},
+        {2, 1, XlsxCell::Number, "0.00", "12.5"},
+        {2, 3, XlsxCell::Text, "General", "1,5"},
+        {3, 1, XlsxCell::Number, "0", "1000"},
+        {3, 3, XlsxCell::Number, "0", "7"},
+        {3, 4, XlsxCell::Text, "General", "7 "},
     };
     for (const Expect& e : cells) {
         const XlsxCell* c = s.Cell(e.row, e.col);
@@ -88,11 +97,10 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths)
     EXPECT_DOUBLE_EQ(s.ColumnWidth(4), 4);
 }
 
-TEST(TableExport, WithoutTitlesTheTableStartsInRowOne)
-{
+TEST(TableExport, WithoutTitlesTheTableStartsInRowOne) {
     TempProgramFolder tmp;
     const QString path = tmp.file("t.xlsx");
-    ASSERT_TRUE(WriteTableXlsx(path, {{"", ""}, {"a"}}, {}));
+    ASSERT_TRUE(WriteTableXlsx(path, {{"", ""}, {"a", "", QString(300, u'w')}}, {}));
     XlsxSheet s;
     ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
     EXPECT_EQ(s.FirstRow(), 1);
@@ -100,10 +108,10 @@ TEST(TableExport, WithoutTitlesTheTableStartsInRowOne)
     EXPECT_FALSE(s.IsBold(1, 0));
     EXPECT_DOUBLE_EQ(s.ColumnWidth(0), 3);
     EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 2);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(2), 255);
 }
 
-TEST(TableExport, FailedWriteKeepsTheOldFileAndReports)
-{
+TEST(TableExport, FailedWriteKeepsTheOldFileAndReports) {
     TempProgramFolder tmp;
     const QString path = tmp.write("locked.xlsx", "old");
     QString error;
@@ -113,8 +121,7 @@ TEST(TableExport, FailedWriteKeepsTheOldFileAndReports)
     EXPECT_FALSE(WriteTableXlsx(tmp.file("missing/dir/t.xlsx"), {{"1"}}, {}));
 }
 
-TEST(TableExport, SaveAsAsksForTheFileAndReportsFailures)
-{
+TEST(TableExport, SaveAsAsksForTheFileAndReportsFailures) {
     TempProgramFolder tmp;
     ScriptedFileChooser chooser;
     ScriptedPrompter prompter;
