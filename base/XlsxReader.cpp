@@ -1315,7 +1315,7 @@ struct XlsxReader::Impl {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
+            (st.size > zip_uint64_t(kMaxStreamedPartBytes) || qint64(st.size) > totalLeft)) {
             error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
             return false;
         }
@@ -1325,7 +1325,7 @@ struct XlsxReader::Impl {
                     QString::fromUtf8(zip_strerror(zip));
             return false;
         }
-        ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
+        ZipEntryDevice dev(f, kMaxStreamedPartBytes, &totalLeft);
         FastXml x(dev);
         QString why;
         const bool ok = x.Run(handler, why);

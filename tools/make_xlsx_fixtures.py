@@ -120,8 +120,8 @@ def main():
     parts["xl/worksheets/sheet1.xml"] = sheet(body)
     write("long_tokens.xlsx", parts)
 
-    # A sheet whose part unpacks to more than 64 MiB of blanks.
-    big = sheet(" " * (66 * 1024 * 1024) + '<row r="1"><c r="A1"><v>1</v></c></row>')
+    # A sheet whose part unpacks to more than the 256 MiB a streamed part may have, of blanks.
+    big = sheet(" " * (258 * 1024 * 1024) + '<row r="1"><c r="A1"><v>1</v></c></row>')
     parts = base_parts(workbook(["Bomb"]), wb_rels(["worksheets/sheet1.xml"]))
     parts["xl/worksheets/sheet1.xml"] = big
     path = write("zip_bomb.xlsx", parts)
