@@ -1,5 +1,6 @@
 // The drop-list side of CodeList, kept apart so the list logic itself needs no widgets.
 #include "CodeLists.h"
+#include "DropGrid.h"
 #include "Editors.h"
 
 void CodeList::FillDropList(DropList& list) const
@@ -12,4 +13,15 @@ void CodeList::FillDropListCodeName(DropList& list) const
 {
     for (const auto& it : items)
         list.Add(it.first, it.first + QStringLiteral(" | ") + it.second);
+}
+
+void CodeList::FillDropGrid(DropGrid& grid) const
+{
+    // Columns are laid anew too, so filling a grid again does not add a second pair of them.
+    grid.Reset();
+    grid.SetClearButton(true);
+    grid.AddColumn(QStringLiteral("Code"));
+    grid.AddColumn(QStringLiteral("Name"));
+    for (const auto& it : items)
+        grid.Add(it.first, it.second);
 }

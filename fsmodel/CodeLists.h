@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class DropList;
+class DropGrid;
 
 class CodeList {
 public:
@@ -35,6 +36,9 @@ public:
     void FillDropList(DropList& list) const;
     // The same, shown as "code | name".
     void FillDropListCodeName(DropList& list) const;
+    // Empties the grid (rows, value), shows its clear button and gives it the columns "Code" and
+    // "Name", then one row (code, name) per item.
+    void FillDropGrid(DropGrid& grid) const;
 
 private:
     int LoadFile(const QString& path, bool codesOnly);

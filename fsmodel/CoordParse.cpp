@@ -37,7 +37,8 @@ int ParseCoordinateDeg(const QString& text, double& value)
     if (isLongitude && degrees > 360)
         return 103;
     double v = degrees + minutes / 60.0 + seconds / 3600.0;
-    if (isLongitude && v > 180)
+    // Only the whole degrees decide the wrap: 180E3000 stays 180.5 east.
+    if (isLongitude && degrees > 180)
         v -= 360;
     if (HasAny(text, "SsWw"))
         v = -v;

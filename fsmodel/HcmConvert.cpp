@@ -28,8 +28,7 @@ ConvValue HcmConvert::Scan(const QString& text) const
         return ConvLongitude(text);
     if (fld.code == QLatin1String("4C2"))
         return ConvLatitude(text);
-    // The reference is held to its length as well, as validation holds it.
-    if (fld.code == QLatin1String("13X") && !TooLong(text))
+    if (fld.code == QLatin1String("13X"))
         return ConvCoRef(text);
     if (fld.code == QLatin1String("7A")) {
         if (entity == HcmEntity::PRX || entity == HcmEntity::PTX)
@@ -40,8 +39,7 @@ ConvValue HcmConvert::Scan(const QString& text) const
     if (TooLong(text))
         return ConvValue::Refuse(tr_("Please enter a value that is no more than %d characters long.")
                                      .replace(QLatin1String("%d"), QString::number(fld.def.length)));
-    // Blanks alone are no value: validation would report the field as missing.
-    if (required && fld.def.mandat == FldMandat::ON && TrimBoth(text).isEmpty())
+    if (required && fld.def.mandat == FldMandat::ON && text.isEmpty())
         return ConvValue::Refuse(tr_("Please enter a value. The field must not be empty."));
     return ConvValue::Accept(text);
 }

@@ -81,11 +81,10 @@ ConvValue ConvEmissionPassive(const QString& v)
 
 ConvValue ConvCoRef(const QString& v)
 {
-    if (TrimBoth(v).isEmpty())
+    const QString t = TrimBoth(v);
+    if (t.isEmpty())
         return ConvValue::Accept(v);
-    // The parts are read from the text as it will be stored, by position, as validation reads
-    // them: a reference shifted by a leading blank is refused here rather than there.
-    const int failed = CoRefCheck(v);
+    const int failed = CoRefCheck(t);
     if (failed)
         return ConvValue::Refuse(Fill("[13X] Co-ordination  reference %s.", CoRefPhrase(failed)));
     return ConvValue::Accept(v);

@@ -9,6 +9,8 @@
 #include "Text.h"
 
 #include <QDate>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace HCMFS
 {
@@ -64,6 +66,15 @@ bool AllBlank(const HcmFld& fld)
         if (!TrimBoth(v).isEmpty())
             return false;
     return true;
+}
+
+bool MatchesWhole(const QString& text, const QString& mask)
+{
+    thread_local QHash<QString, QRegularExpression> cache;
+    auto it = cache.find(mask);
+    if (it == cache.end())
+        it = cache.insert(mask, QRegularExpression(QRegularExpression::anchoredPattern(mask)));
+    return it->match(text).hasMatch();
 }
 
 } // namespace
@@ -220,10 +231,12 @@ bool HcmFld::CheckLength()
 
 bool HcmFld::CheckMask()
 {
-    if (def.mask.isEmpty() || MatchPattern(GetText(), def.mask))
+    if (def.mask.isEmpty())
         return true;
-    // An optional field that was left empty is not wrong, only absent.
-    if (def.mandat != FldMandat::ON && AllBlank(*this))
+    // The masks describe the whole value: text around a match would later be read as part of the
+    // co-ordinate. An empty value never matches, so an empty optional 4C is reported too.
+    const QString text = GetText();
+    if (MatchPattern(text, def.mask) && MatchesWhole(TrimBoth(text), def.mask))
         return true;
     msg = FieldMessage(code, name, Phrase::Mask);
     return false;
@@ -277,8 +290,8 @@ bool HcmEntry::Check13X(HcmFld& fld) const
 {
     if (fld.code != QLatin1String("13X"))
         return true;
-    // A reference of blanks is no reference, as the cell converter sees it too.
-    if (AllBlank(fld) && fld.def.mandat != FldMandat::ON)
+    // Only a reference without any text is absent; one of blanks is read part by part.
+    if (fld.IsEmpty() && fld.def.mandat != FldMandat::ON)
         return true;
     const int failed = CoRefCheck(fld.GetText());
     if (failed == 0)

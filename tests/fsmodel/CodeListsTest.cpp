@@ -99,6 +99,7 @@ TEST(CodeLists, RegistryLookupAndHasCode)
     CodeLists::Clear();
 }
 
+#include "DropGrid.h"
 #include "Editors.h"
 
 TEST(CodeList, FillsDropListsInListOrder)
@@ -120,4 +121,25 @@ TEST(CodeList, FillsDropListsInListOrder)
     ASSERT_EQ(codeName.Count(), 3);
     EXPECT_EQ(codeName.itemText(1), QStringLiteral("HRV | Croatia"));
     EXPECT_EQ(codeName.GetKey(1).toString(), QStringLiteral("HRV"));
+}
+
+TEST(CodeList, FillsADropGridWithCodeAndNameColumns)
+{
+    CodeList list(QStringLiteral("4B"));
+    list.items = {I("AUT", "Austria"), I("HRV", "Croatia"), I("AUT", "Again")};
+    DropGrid grid;
+    grid.Add(QStringLiteral("OLD"), QStringLiteral("gone"));
+    grid.SetKey(QStringLiteral("OLD"));
+    for (int pass = 0; pass < 2; pass++) { // a second fill gives the same grid
+        list.FillDropGrid(grid);
+        EXPECT_TRUE(grid.HasClearButton());
+        EXPECT_FALSE(grid.HasValue());
+        ASSERT_EQ(grid.ColumnCount(), 2);
+        EXPECT_EQ(grid.ColumnCaption(0), QStringLiteral("Code"));
+        EXPECT_EQ(grid.ColumnCaption(1), QStringLiteral("Name"));
+        ASSERT_EQ(grid.RowCount(), 3);
+        EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("AUT"));
+        EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("Croatia"));
+        EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("Again"));
+    }
 }

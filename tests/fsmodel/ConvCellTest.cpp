@@ -116,7 +116,9 @@ TEST_F(ConvFixture, CoordinationReference)
             {"   ", {}},
             {"HRV2020ABCDEFG010203", {}},
             {"HRV2020ABCDEFG010203  ", {}},
-            {" HRV2020ABCDEFG010203", msg(" code country requesting co-ordination is unknown")},
+            {" HRV2020ABCDEFG010203", {}}, // the parts are read from the trimmed text
+            {"  HRV2020ABCDEFG01 ", msg(" number of the associated records is not a number")},
+            {"HRV2020ABCDEFG010203X", {}}, // characters after the 20th are not looked at
             {"HRV2020ABCDEFG010203 and more", {}},
             {"HRV" + next + "ABCDEFG010203", {}},
             {"HRV" + after + "ABCDEFG010203",
@@ -167,7 +169,7 @@ TEST_F(ConvFixture, CellConverterByField)
         {"4A", FldMandat::OFF, 0, HcmEntity::TX, true, QString(500, u'a'), {}},
         {"4Z", FldMandat::ON, 0, HcmEntity::TX, false, "", {}},
         {"4Z", FldMandat::ON, 0, HcmEntity::TX, true, "", empty},
-        {"4Z", FldMandat::ON, 0, HcmEntity::TX, true, "   ", empty},
+        {"4Z", FldMandat::ON, 0, HcmEntity::TX, true, "   ", {}}, // blanks are not an empty cell
         {"4Z", FldMandat::ON, 0, HcmEntity::TX, true, "12", {}},
         {"8B", FldMandat::TX, 0, HcmEntity::TX, true, "", {}},
         {"7A", FldMandat::OFF, 9, HcmEntity::TX, true, "", "Designation of emission  is missing."},
@@ -183,6 +185,8 @@ TEST_F(ConvFixture, CellConverterByField)
         {"4C1", FldMandat::ON, 0, HcmEntity::TX, true, "", kLonForm},
         {"4C2", FldMandat::ON, 0, HcmEntity::TX, true, "91N0000", "Please enter the valid Latitude"},
         {"13X", FldMandat::OFF, 20, HcmEntity::TX, true, "", {}},
+        {"13X", FldMandat::OFF, 20, HcmEntity::TX, true, "HRV2020ABCDEFG010203 and more", {}},
+        {"13X", FldMandat::OFF, 20, HcmEntity::TX, true, " HRV2020ABCDEFG010203", {}},
         {"13X", FldMandat::OFF, 20, HcmEntity::TX, true, "HRV2020ABCDEFG0102",
          "[13X] Co-ordination  reference  order number of the record in the assignment is not a number."},
     };

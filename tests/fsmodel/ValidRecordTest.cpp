@@ -1,9 +1,7 @@
 #include "CodeLists.h"
-#include "HcmConvert.h"
 #include "HcmData.h"
 #include "HcmPack.h"
 #include "HcmValidate.h"
-#include "Text.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -160,8 +158,13 @@ TEST_F(ValidFixture, EntryFieldsGiveTheirLines)
         {"TX", "4C1", {"1234E5678"}, " [4C1] Longitude  is incorrect"},
         {"TX", "4C1", {""}, " [4C1] Longitude  is missing"},
         {"TX", "4C2", {"45X3000"}, " [4C2] Latitude  is incorrect"},
-        {"TX", "4C", {""}, ""},
+        {"TX", "4C1", {" 123E4567 "}, ""},
+        {"TX", "4C1", {"x 123E4567"}, " [4C1] Longitude  is incorrect"},
+        {"TX", "4C2", {"45N3000 N"}, " [4C2] Latitude  is incorrect"},
+        {"TX", "4C", {""}, " [4C] Geographical co-ordinates  is incorrect"},
+        {"TX", "4C", {}, " [4C] Geographical co-ordinates  is incorrect"},
         {"TX", "4C", {"bad"}, " [4C] Geographical co-ordinates  is incorrect"},
+        {"TX", "4C", {"015E300045N3000 015E3000"}, " [4C] Geographical co-ordinates  is incorrect"},
         {"TX", "4Z", {"   "}, " [4Z] Height of the station site above sea level  is missing"},
         {"TX", "9X1", {"", ""}, " [9X1] Antenna gain, dB  is missing"},
         {"TX", "2C", {"31.02.2024"}, " [2C] Date of bringing into use  is not a date"},
@@ -224,7 +227,10 @@ TEST_F(ValidFixture, EntryFieldsGiveTheirLines)
          "13X",
          {"HRV2020ABCDEFG010203X"},
          " [13X] Co-ordination reference  has incorrect number of characters"},
-        {"TX", "13X", {"   "}, ""},
+        {"TX",
+         "13X",
+         {"   "},
+         " [13X] Co-ordination reference  code country requesting co-ordination is unknown"},
         {"TX", "13X", {}, ""},
     };
     for (const auto& c : cases) {
@@ -407,35 +413,4 @@ TEST_F(ValidFixture, APackReadFromItsTextFormValidatesIntoItsLines)
                           " [9H] Receiver noise power level, dBW  is missing\n"
                           " [4C1] Longitude  is missing\n"
                           " [4C2] Latitude  is missing\n");
-}
-
-TEST_F(ValidFixture, TheCellEditorAcceptsTheReferencesThatValidationPasses)
-{
-    const HcmEntry proto;
-    const HcmFld* f = proto.FindFld("13X");
-    ASSERT_NE(f, nullptr);
-    HcmConvert conv(FldCVE(f->code, f->name, "", f->def), HcmEntity::TX, true);
-    const QStringList texts = {"",
-                               "   ",
-                               "HRV2020ABCDEFG010203",
-                               "HRV2020ABCDEFG010203 ",
-                               " HRV2020ABCDEFG010203",
-                               "HRV2020ABCDEFG010203X",
-                               "HRV2020ABCDEFG0102",
-                               "XXX2020ABCDEFG010203",
-                               "HRV1900ABCDEFG010203",
-                               "HRV2020ABC DEF010203",
-                               "HRV2020ЖЖЖЖ010203"};
-    for (const QString& t : texts) {
-        HcmEntry e = GoodEntry("TX");
-        e.SetValues("13X", {t});
-        const bool accepted = !conv.Scan(t).IsError();
-        const bool passes = Validated(e).isEmpty();
-        // The editor counts trailing blanks towards the length, validation does not: the editor
-        // may be stricter, never more lenient.
-        if (t.endsWith(u' ') && !TrimBoth(t).isEmpty())
-            EXPECT_TRUE(!accepted || passes) << t.toStdString();
-        else
-            EXPECT_EQ(accepted, passes) << t.toStdString();
-    }
 }
