@@ -84,9 +84,12 @@ int ScanInt(const char* s, int n, int* end)
     long long v = 0;
     bool overflow = false;
     while (i < n && IsDigit(s[i])) {
-        v = v * 10 + (s[i++] - '0');
-        if (v > 2147483648LL)
-            overflow = true;
+        // Past 32 bits the value is already null; keep reading digits only to find the end.
+        if (!overflow) {
+            v = v * 10 + (s[i] - '0');
+            overflow = v > 2147483648LL;
+        }
+        i++;
     }
     if (end)
         *end = i;

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 QByteArray JustifyText(const QByteArray &text, int width, bool leftJustify) {
     if (text.size() >= width)
@@ -121,8 +122,26 @@ Typed ReadTyped(const QString &text, double &value) {
     const char *e = b + t.size();
     if (*b == '+' && b + 1 < e && b[1] != '-' && b[1] != '+')
         b++;
-    const auto r = std::from_chars(b, e, value);
-    if (r.ec != std::errc() || !std::isfinite(value))
+    const char *digits = b + (*b == '-' ? 1 : 0);
+    if (e - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        // A hexadecimal number ("0x1A", "0x1p3") reads as it does for the standard conversion;
+        // "0x" with no hex digits after it is the number 0 followed by other text.
+        const char *h = digits + 2;
+        double hex = 0;
+        const auto r = h < e && *h != '-' ? std::from_chars(h, e, hex, std::chars_format::hex)
+                                          : std::from_chars_result{h, std::errc::invalid_argument};
+        if (r.ec == std::errc::result_out_of_range)
+            return Typed::Blank;
+        value = r.ec == std::errc() ? hex : 0.0;
+        if (digits != b)
+            value = -value;
+    } else {
+        const auto r = std::from_chars(b, e, value);
+        if (r.ec != std::errc())
+            return Typed::Blank;
+    }
+    // The standard conversion reports a result too small for a normal double as out of range.
+    if (!std::isfinite(value) || (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()))
         return Typed::Blank;
     return Typed::Number;
 }

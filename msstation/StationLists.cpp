@@ -45,8 +45,9 @@ bool FileNameMatchesMask(const QString &name, const QString &mask) {
 
 void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
     QDir dir(folder);
-    QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    // Every entry counts, hidden ones too: a station file is listed by its name alone.
+    QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::NoSort);
     // Name order without regard to case, ties in byte order, so a list reads the same everywhere.
     std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
         int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);

@@ -35,7 +35,7 @@ TEST(Scan, IntCases)
     struct Case { const char* text; int value; };
     const Case cases[] = {
         {"12", 12}, {" -7abc", -7}, {"+3", 3}, {"3.9", 3}, {"", NullInt}, {"x1", NullInt},
-        {"2147483647", 2147483647}, {"2147483648", NullInt}, {"-2147483648", NullInt}, {"99999999999", NullInt},
+        {"2147483647", 2147483647}, {"2147483648", NullInt}, {"-2147483648", NullInt}, {"99999999999", NullInt}, {"123456789012345678901234567890", NullInt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanInt(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -50,6 +50,17 @@ TEST(ListLogic, ScanIsRecursiveInNameOrderAndKeepsTheCase) {
         EXPECT_TRUE(i.isRef);
 }
 
+TEST(ListLogic, HiddenEntriesAreScannedToo) {
+    TempProgramFolder pf;
+    pf.write("list/.old.txt", ListFileBytes({ListRecord("Dot")}));
+    pf.write("list/.cache/c.txt", ListFileBytes({ListRecord("C")}));
+    pf.write("list/b.txt", ListFileBytes({ListRecord("B")}));
+    QStringList files;
+    FindStationFiles(pf.file("list/"), "*.txt", files);
+    EXPECT_EQ(files,
+              QStringList({pf.file("list/.cache/c.txt"), pf.file("list/.old.txt"), pf.file("list/b.txt")}));
+}
+
 TEST(ListLogic, MissingFolderAndBadFilesGiveNoRows) {
     TempProgramFolder pf;
     QStringList files;

@@ -165,8 +165,10 @@ TEST(SettingsData, MissingCountryListIsWrittenFromTheBuiltInCodes) {
     const QByteArray bytes = pf.read("file/ListOfCountries.txt");
     EXPECT_EQ(bytes.count('\n'), 58);
     EXPECT_FALSE(bytes.contains('\r'));
-    EXPECT_TRUE(bytes.startsWith("AFS\nZA1\nAGL\n"));
-    EXPECT_TRUE(bytes.endsWith("UGA\nZMB\nZWE\n"));
+    EXPECT_EQ(bytes, "AFS\nZA1\nAGL\nAO1\nALG\nBDI\nBEN\nBFA\nBOT\nCAF\nCME\nCOD\nCOG\nCOM\nCPV\nCTI\nDJI\n"
+                     "EGY\nERI\nETH\nGAB\nGHA\nGMB\nGNB\nGNE\nGQ1\nGUI\nKEN\nLBR\nLBY\nLSO\nMAU\nMDG\n"
+                     "MLI\nMOZ\nMRC\nMTN\nMWI\nNGR\nNIG\nNMB\nRRW\nSDN\nSEN\nSEY\nSOM\nSRL\nSSD\nSTP\n"
+                     "SWZ\nTCD\nTGO\nTUN\nTZA\nTZ1\nUGA\nZMB\nZWE\n");
     EXPECT_EQ(BuiltInCountryCodes().size(), 58);
 
     // The copy is written anew while the configured list is missing, overwriting changes.

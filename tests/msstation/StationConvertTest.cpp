@@ -132,6 +132,11 @@ TEST(StationConvert, FieldFormatters) {
         {"freq", freq, "+5", "    5.00000", ""},
         {"freq", freq, "12abc", "   12.00000", ""},
         {"freq", freq, "1,5", "    1.00000", ""}, // the standard conversion stops at a comma
+        {"freq", freq, "0x1A", "   26.00000", ""}, // hexadecimal, as the standard conversion reads it
+        {"freq", freq, "-0X10", "  -16.00000", ""},
+        {"freq", freq, "0x", "    0.00000", ""},   // "0" and then other text
+        {"freq", freq, "0x-1", "    0.00000", ""},
+        {"freq", freq, "1e-320", QByteArray(11, ' '), ""}, // below the normal range: out of range
         {"freq", freq, "99999.99999", "99999.99999", ""},
         {"freq", freq, "100000", "", "1A"},
         {"freq", freq, "99999.999996", "", "1A"}, // rounds to 100000.00000
@@ -148,6 +153,7 @@ TEST(StationConvert, FieldFormatters) {
         {"azimuth", FormatAzimuthField, "12345", "12345", ""},
         {"azimuth", FormatAzimuthField, "123456", "", "9A"},
         {"azimuth", FormatAzimuthField, "", QByteArray(5, ' '), ""},
+        {"azimuth", FormatAzimuthField, "0x1p3", " 8.00", ""},
         {"elevation", FormatElevationField, "12.3", " 12.3", ""},
         {"elevation", FormatElevationField, "-2.5", "- 2.5", ""},
         {"elevation", FormatElevationField, "-45", "-45.0", ""},

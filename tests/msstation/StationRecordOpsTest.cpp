@@ -36,16 +36,45 @@ TEST(StationRecordOps, DefaultRecordFieldByField) {
     const QByteArray d = DefaultStationRecord();
     ASSERT_EQ(d.size(), 219);
     const StationRecord r = StationRecordFromText(d);
-    EXPECT_EQ(r.f1A, " 1000.00000M");
-    EXPECT_EQ(r.f6Z, " L");
-    EXPECT_EQ(r.f4A, "         New Station");
-    EXPECT_EQ(r.f4C, " 00E000000N0000");
-    EXPECT_EQ(r.f8B1, " 0.000");
-    EXPECT_EQ(r.f9B, "  0.0");
-    EXPECT_EQ(r.f1Y, Spaces(11) + "M");
-    EXPECT_EQ(r.f13Y, "B");
-    EXPECT_EQ(r.f2W, "01012025");
-    EXPECT_EQ(r.f13X, "ETH" + Spaces(12));
+    const struct {
+        QByteArray StationRecord::*member;
+        QByteArray value;
+    } fields[] = {
+        {&StationRecord::f1A, " 1000.00000M"},
+        {&StationRecord::f1Z, "2"},
+        {&StationRecord::f6A, "FL"},
+        {&StationRecord::f6B, "OT"},
+        {&StationRecord::f6Z, " L"},
+        {&StationRecord::f10Z, "0"},
+        {&StationRecord::f2C, "01012025"},
+        {&StationRecord::f4A, "         New Station"},
+        {&StationRecord::f4B, "ETH"},
+        {&StationRecord::f4C, " 00E000000N0000"},
+        {&StationRecord::f4D, "    0"},
+        {&StationRecord::f4Z, Spaces(4)},
+        {&StationRecord::f7A, Spaces(9)},
+        {&StationRecord::f8B1, " 0.000"},
+        {&StationRecord::f8B2, "I"},
+        {&StationRecord::f9A, " 0.00"},
+        {&StationRecord::f9B, "  0.0"},
+        {&StationRecord::f9D, " M"},
+        {&StationRecord::f9G, Spaces(4)},
+        {&StationRecord::f9Y, "   0"},
+        {&StationRecord::f9XH, Spaces(7)},
+        {&StationRecord::f9XV, Spaces(7)},
+        {&StationRecord::f1Y, Spaces(11) + "M"},
+        {&StationRecord::f13Z, Spaces(50)},
+        {&StationRecord::f13Y, "B"},
+        {&StationRecord::f2W, "01012025"},
+        {&StationRecord::f2Z, Spaces(8)},
+        {&StationRecord::f13X, "ETH" + Spaces(12)},
+    };
+    StationRecord expected;
+    for (const auto &f : fields)
+        expected.*f.member = f.value;
+    for (const StationFieldDef &f : StationRecordFields())
+        EXPECT_EQ(r.*f.member, expected.*f.member) << f.code;
+    EXPECT_EQ(StationRecordToText(expected), d);
 }
 
 TEST(StationRecordOps, CountAndReadBySize) {
