@@ -45,6 +45,26 @@ QString LxwText(lxw_error e) {
     return QString::fromUtf8(lxw_strerror(e));
 }
 
+bool IsHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Readers take "_xHHHH_" in a cell text for the character HHHH (that is how the format stores
+// control characters), so a text that holds such a sequence itself gets its underscore escaped.
+QString EscapeLiteralEscapes(const QString& text) {
+    if (!text.contains(QLatin1StringView("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size() + 14);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && IsHex(text[i + 2]) &&
+            IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == u'_')
+            out += QLatin1StringView("_x005F");
+        out += text[i];
+    }
+    return out;
+}
+
 // libxlsxwriter prints numbers with printf; under a decimal-comma locale that breaks the file.
 class CNumericLocale {
 public:
@@ -126,7 +146,7 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
     }
     if (text.isEmpty() && !bold)
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = EscapeLiteralEscapes(text).toUtf8();
     const lxw_error e = worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
                                                d_->Format(bold, 0));
     if (e != LXW_NO_ERROR)

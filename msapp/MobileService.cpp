@@ -180,10 +180,13 @@ void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(
 
 void MobileService::FillEditorDefaults() { stationEditor.FillEditorDefaults(); }
 
-void MobileService::EditListStation(bool isRef, int row) {
+void MobileService::EditListStation(int kind, int row) {
+    // Only the two lists open the editor; a row that matches no item still reports its missing file.
+    if (kind != kEditorRefList && kind != kEditorTestList)
+        return;
     QString path;
     int index = 0;
-    FindListStation(stationItems, isRef ? kEditorRefList : kEditorTestList, row, path, index);
+    FindListStation(stationItems, kind, row, path, index);
     if (stationEditor.OpenStationEditor(path, index))
         RunModal(stationEditor);
 }

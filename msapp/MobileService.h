@@ -68,7 +68,7 @@ public:
     void ClearAllResults();
     void PrepareStationEditor();
     void FillEditorDefaults();
-    void EditListStation(bool isRef, int row);
+    void EditListStation(int kind, int row);
 
     // Menu and About.
     void MainMenu(QMenuBar &bar);

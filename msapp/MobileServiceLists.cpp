@@ -3,6 +3,7 @@
 
 #include "FileChooser.h"
 #include "Prompter.h"
+#include "StationEditorActions.h"
 #include "StationRecordOps.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ void MobileService::PrepareStationsLists() {
         connect(&table, &QTableWidget::cellDoubleClicked, this,
                 [this, isRef](int row, int) {
                     if (row >= 0)
-                        EditListStation(isRef, row);
+                        EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
                     // The editor may have changed any station file of the lists.
                     ReloadStations();
                 });

@@ -29,6 +29,12 @@ void SelectFixed(DropList &list, const QString &text) {
     list.setCurrentIndex(i >= 0 ? i : (list.count() > 1 ? 1 : -1));
 }
 
+// setText leaves the cursor at the end, so a text longer than its box would show only its tail.
+void ShowStarts(std::initializer_list<QLineEdit *> edits) {
+    for (QLineEdit *e : edits)
+        e->setCursorPosition(0);
+}
+
 void SelectFirst(DropList &list) {
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
 }
@@ -173,12 +179,14 @@ void StationEditor::Layout() {
     lay->Add(&headerBox, LeftPos(252, 844), TopPos(2, 180));
     QWidget *left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
     QWidget *right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
+    // Column by column, so that Tab goes down H01..H07 before H08..H14.
     for (int i = 0; i < 7; ++i) {
-        const int y = 20 + 22 * i;
-        caption(left[i], LeftPos(262, 200), TopPos(y, 20));
-        lay->Add(left[i], LeftPos(464, 200), TopPos(y, 20));
-        caption(right[i], LeftPos(676, 200), TopPos(y, 20));
-        lay->Add(right[i], LeftPos(878, 210), TopPos(y, 20));
+        caption(left[i], LeftPos(262, 200), TopPos(20 + 22 * i, 20));
+        lay->Add(left[i], LeftPos(464, 200), TopPos(20 + 22 * i, 20));
+    }
+    for (int i = 0; i < 7; ++i) {
+        caption(right[i], LeftPos(676, 200), TopPos(20 + 22 * i, 20));
+        lay->Add(right[i], LeftPos(878, 210), TopPos(20 + 22 * i, 20));
     }
 
     // Record fields: the left column.
@@ -581,6 +589,7 @@ void StationEditor::SetHeaderFields(const StationEditorHeader &h) {
     h12.setText(h.h12);
     h13.setText(h.h13);
     h14.setText(h.h14);
+    ShowStarts({&h02, &h05, &h06, &h07, &h08});
 }
 
 StationEditorRecord StationEditor::RecordFields() const {
@@ -661,6 +670,7 @@ void StationEditor::SetRecordFields(const StationEditorRecord &r) {
     tx13Xff.setText(r.tx13Xff);
     tx13Xr.setText(r.tx13Xr);
     tx13Xo.setText(r.tx13Xo);
+    ShowStarts({&tx13Zrema, &tx4Aname, &tx7Adesi});
 }
 
 bool StationEditor::HeaderToEditor(const QByteArray &text) {

@@ -2,11 +2,15 @@
 
 #include "Layout.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 void PrepareCanvas(QWidget &canvas) {
@@ -23,14 +27,39 @@ public:
     }
 };
 
-// A caption wider than its button (a large desktop font) gets a smaller font rather than being cut.
-void FitCaptions(std::initializer_list<QPushButton *> buttons, int widthUnits) {
-    const int room = LayoutPx(widthUnits) - 8;
-    for (QPushButton *b : buttons) {
-        QFont f = b->font();
-        while (QFontMetrics(f).horizontalAdvance(b->text()) > room && f.pointSizeF() > 6)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-        b->setFont(f);
+// A caption wider than its button (a large desktop font, a narrowed strip) gets a smaller font
+// rather than being cut.
+void FitCaption(QPushButton &b) {
+    const int room = b.width() - 8;
+    QFont f = QApplication::font(&b);
+    while (QFontMetrics(f).horizontalAdvance(b.text()) > room && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    b.setFont(f);
+}
+
+struct StripButton {
+    QPushButton *button;
+    HPlace place;
+};
+
+// The buttons stand side by side on a page at least `spanUnits` wide. The main window may be
+// narrower than that, so on a narrower page the whole strip is narrowed in proportion instead of
+// letting the right-hand buttons slide over the left-hand ones.
+void PlaceStrip(QWidget &page, const QList<StripButton> &strip, int spanUnits) {
+    const int need = LayoutPx(spanUnits);
+    const int pageWidth = page.width();
+    const double f = pageWidth >= need || need <= 0 ? 1.0 : double(pageWidth) / need;
+    for (const StripButton &s : strip) {
+        QRect r = s.button->geometry();
+        if (f < 1.0) {
+            const int w = int(std::lround(LayoutPx(s.place.b) * f));
+            const int x = s.place.kind == HPlace::Right
+                              ? pageWidth - int(std::lround((LayoutPx(s.place.a) + LayoutPx(s.place.b)) * f))
+                              : int(std::lround(LayoutPx(s.place.a) * f));
+            r = QRect(x, r.y(), w, r.height());
+            s.button->setGeometry(r);
+        }
+        FitCaption(*s.button);
     }
 }
 
@@ -43,26 +72,72 @@ void PrepareTable(QTableWidget &table) {
     table.setItemDelegate(new TabAsBlanksDelegate(&table));
 }
 
-// Keeps a table's columns at fixed proportions of its width, as the list tables did.
+// Keeps a table's columns at fixed proportions of its width, as the list tables did. A column is
+// never made narrower than its header caption and the cells in view need, so a narrow window
+// scrolls the table sideways instead of cutting captions and coordinates short.
 class ProportionalColumns : public QObject {
 public:
     ProportionalColumns(QTableWidget *table, const QList<int> &widths)
         : QObject(table), table_(table), widths_(widths) {
         table->viewport()->installEventFilter(this);
+        QAbstractItemModel *model = table->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ProportionalColumns::ApplySoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ProportionalColumns::ApplySoon);
+        connect(model, &QAbstractItemModel::modelReset, this, &ProportionalColumns::ApplySoon);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ProportionalColumns::ApplySoon);
         Apply();
     }
     void Apply() {
-        int total = 0;
-        for (int w : widths_)
-            total += w;
+        pending_ = false;
+        const int n = std::min(int(widths_.size()), table_->columnCount());
         const int avail = table_->viewport()->width();
-        if (total <= 0 || avail <= 0)
+        if (n <= 0 || avail <= 0)
             return;
+        const QAbstractItemView *view = table_;
+        QList<int> least(n);
+        for (int i = 0; i < n; ++i)
+            least[i] = std::max(table_->horizontalHeader()->sectionSizeHint(i), view->sizeHintForColumn(i));
+        // Columns whose share is below their least width take that width; the others share what
+        // is left in their proportions.
+        QList<bool> atLeast(n, false);
+        int room = avail;
+        long long freeTotal = 0;
+        for (int pass = 0; pass < n; ++pass) {
+            room = avail;
+            freeTotal = 0;
+            for (int i = 0; i < n; ++i) {
+                if (atLeast[i])
+                    room -= least[i];
+                else
+                    freeTotal += std::max(widths_[i], 0);
+            }
+            bool changed = false;
+            for (int i = 0; i < n; ++i) {
+                if (atLeast[i])
+                    continue;
+                const long long share = freeTotal > 0 ? std::max(room, 0) * (long long)widths_[i] / freeTotal : 0;
+                if (share < least[i]) {
+                    atLeast[i] = true;
+                    changed = true;
+                }
+            }
+            if (!changed)
+                break;
+        }
+        int lastFree = -1;
+        for (int i = 0; i < n; ++i)
+            if (!atLeast[i])
+                lastFree = i;
         int used = 0;
-        for (int i = 0; i < widths_.size() && i < table_->columnCount(); ++i) {
-            int w = i + 1 == widths_.size() ? avail - used : avail * widths_[i] / total;
-            table_->setColumnWidth(i, w);
-            used += w;
+        for (int i = 0; i < n; ++i) {
+            int w = least[i];
+            if (!atLeast[i]) {
+                // The last free column takes the rounding rest, so the columns fill the view.
+                w = i == lastFree || freeTotal <= 0 ? room - used
+                                                     : int(room * (long long)widths_[i] / freeTotal);
+                used += w;
+            }
+            table_->setColumnWidth(i, std::max(w, least[i]));
         }
     }
 
@@ -74,41 +149,72 @@ protected:
     }
 
 private:
+    // Rows come one at a time while a list is filled; the widths follow once it is done.
+    void ApplySoon() {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, &ProportionalColumns::Apply);
+    }
+
     QTableWidget *table_;
     QList<int> widths_;
+    bool pending_ = false;
 };
+} // namespace
+
+namespace {
+// Five buttons from the left end at 604 units; the two right-hand ones take 245 (Reference) or
+// 247 (Test) units from the right edge; with a 4-unit gap between the groups.
+constexpr int kLeftGroupEnd = 604;
+constexpr int kStripGap = 4;
+
+QList<StripButton> RefStrip(StationsTabDlg &t) {
+    return {{&t.BtnOpen, LeftPos(8, 116)},     {&t.BtnSave, LeftPos(248, 116)},
+            {&t.BtnNew, LeftPos(368, 116)},    {&t.BtnCopy, LeftPos(488, 116)},
+            {&t.BtnAppend, LeftPos(128, 116)}, {&t.BtnClear, RightPos(9, 116)},
+            {&t.BtnDelete1, RightPos(129, 116)}};
+}
+
+QList<StripButton> TestStrip(StationsTestDlg &t) {
+    return {{&t.BtnNew, LeftPos(368, 116)},     {&t.BtnCopy, LeftPos(488, 116)},
+            {&t.BtnDelete1, RightPos(131, 116)}, {&t.BtnOpen, LeftPos(8, 116)},
+            {&t.BtnAppend, LeftPos(128, 116)},   {&t.BtnSave, LeftPos(248, 116)},
+            {&t.BtnClear, RightPos(11, 116)}};
+}
+
+constexpr int kRefSpan = kLeftGroupEnd + kStripGap + 129 + 116;
+constexpr int kTestSpan = kLeftGroupEnd + kStripGap + 131 + 116;
 } // namespace
 
 StationsTabDlg::StationsTabDlg(QWidget *parent) : QWidget(parent) {
     PrepareTable(RefTable);
     PrepareCanvas(canvas);
     auto *lay = new LayoutPlacer(this, 897, 424, LayoutPlacer::SizeOnly);
-    lay->Add(&RefTable, HSizePos(0, 1), VSizePos(52, 0))
-        .Add(&canvas, HSizePos(0, 1), TopPos(0, 52))
-        .Add(&BtnOpen, LeftPos(8, 116), TopPos(8, 36))
-        .Add(&BtnSave, LeftPos(248, 116), TopPos(8, 36))
-        .Add(&BtnNew, LeftPos(368, 116), TopPos(8, 36))
-        .Add(&BtnCopy, LeftPos(488, 116), TopPos(8, 36))
-        .Add(&BtnAppend, LeftPos(128, 116), TopPos(8, 36))
-        .Add(&BtnClear, RightPos(9, 116), TopPos(8, 36))
-        .Add(&BtnDelete1, RightPos(129, 116), TopPos(8, 36));
-    FitCaptions({&BtnOpen, &BtnSave, &BtnNew, &BtnCopy, &BtnAppend, &BtnClear, &BtnDelete1}, 116);
+    lay->Add(&RefTable, HSizePos(0, 1), VSizePos(52, 0)).Add(&canvas, HSizePos(0, 1), TopPos(0, 52));
+    for (const StripButton &s : RefStrip(*this))
+        lay->Add(s.button, s.place, TopPos(8, 36));
+    PlaceStrip(*this, RefStrip(*this), kRefSpan);
+}
+
+void StationsTabDlg::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    PlaceStrip(*this, RefStrip(*this), kRefSpan);
 }
 
 StationsTestDlg::StationsTestDlg(QWidget *parent) : QWidget(parent) {
     PrepareTable(TestTable);
     PrepareCanvas(canvas);
     auto *lay = new LayoutPlacer(this, 919, 424, LayoutPlacer::SizeOnly);
-    lay->Add(&TestTable, HSizePos(0, 3), VSizePos(52, 0))
-        .Add(&canvas, HSizePos(0, 3), TopPos(0, 52))
-        .Add(&BtnNew, LeftPos(368, 116), TopPos(8, 36))
-        .Add(&BtnCopy, LeftPos(488, 116), TopPos(8, 36))
-        .Add(&BtnDelete1, RightPos(131, 116), TopPos(8, 36))
-        .Add(&BtnOpen, LeftPos(8, 116), TopPos(8, 36))
-        .Add(&BtnAppend, LeftPos(128, 116), TopPos(8, 36))
-        .Add(&BtnSave, LeftPos(248, 116), TopPos(8, 36))
-        .Add(&BtnClear, RightPos(11, 116), TopPos(8, 36));
-    FitCaptions({&BtnOpen, &BtnSave, &BtnNew, &BtnCopy, &BtnAppend, &BtnClear, &BtnDelete1}, 116);
+    lay->Add(&TestTable, HSizePos(0, 3), VSizePos(52, 0)).Add(&canvas, HSizePos(0, 3), TopPos(0, 52));
+    for (const StripButton &s : TestStrip(*this))
+        lay->Add(s.button, s.place, TopPos(8, 36));
+    PlaceStrip(*this, TestStrip(*this), kTestSpan);
+}
+
+void StationsTestDlg::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    PlaceStrip(*this, TestStrip(*this), kTestSpan);
 }
 
 QColor StationRowColor(int row) {

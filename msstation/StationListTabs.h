@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class LayoutPlacer;
+class QResizeEvent;
 
 // Reference list tab (layout 897 x 424).
 class StationsTabDlg : public QWidget {
@@ -23,6 +24,9 @@ public:
     QPushButton BtnAppend{QStringLiteral("Add stations from file")};
     QPushButton BtnClear{QStringLiteral("Delete All")};
     QPushButton BtnDelete1{QStringLiteral("Delete One")};
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // Test list tab (layout 919 x 424).
@@ -40,6 +44,9 @@ public:
     QPushButton BtnAppend{QStringLiteral("Add stations from file")};
     QPushButton BtnSave{QStringLiteral("Save")};
     QPushButton BtnClear{QStringLiteral("Delete All")};
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // Rows of the list tables alternate between these backgrounds, with black text.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <string>
+#include <zip.h>
 
 TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
     TempProgramFolder tmp;
@@ -79,19 +81,73 @@ TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.xlsx"});
 }
 
+namespace {
+// The unpacked text of one part of a workbook.
+QByteArray PartText(const QString& path, const char* part) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return QByteArray();
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(z, part, 0)) {
+        char buf[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return out;
+}
+
+// Puts the whole C library under another locale for the life of the object.
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+        ok_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool ok() const { return ok_; }
+
+private:
+    std::string saved_;
+    bool ok_ = false;
+};
+} // namespace
+
 TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
-    // Only meaningful where such a locale is generated; elsewhere the C locale is kept.
-    const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ProcessLocale german("de_DE.UTF-8");
+    if (!german.ok())
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated here";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     TempProgramFolder tmp;
-    const QString path = tmp.file("comma.xlsx");
-    XlsxWriter w(path, QStringLiteral("Sheet"));
-    w.SetNumber(0, 0, 12.5, XlsxWriter::TwoDecimals);
-    const bool saved = w.Save();
-    std::setlocale(LC_NUMERIC, "C");
-    ASSERT_TRUE(saved);
-    XlsxSheet s;
-    ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
-    EXPECT_EQ(s.ValueText(0, 0), QStringLiteral("12.5")) << (comma ? "de_DE" : "C");
+    for (const bool rowsInOrder : {false, true}) {
+        const QString path = tmp.file(rowsInOrder ? "streamed.xlsx" : "held.xlsx");
+        {
+            XlsxWriter w(path, QStringLiteral("Sheet"), rowsInOrder);
+            w.SetNumber(0, 0, 1234.5, XlsxWriter::TwoDecimals);
+            w.SetNumber(1, 0, -0.25);
+            w.SetColumnWidth(0, 12);
+            QString error;
+            ASSERT_TRUE(w.Save(&error)) << error.toStdString();
+        }
+        const QByteArray xml = PartText(path, "xl/worksheets/sheet1.xml");
+        EXPECT_TRUE(xml.contains("<v>1234.5</v>")) << rowsInOrder << xml.toStdString();
+        EXPECT_TRUE(xml.contains("<v>-0.25</v>")) << rowsInOrder;
+        EXPECT_FALSE(xml.contains("1234,5")) << rowsInOrder;
+        EXPECT_TRUE(xml.contains("width=\"12.")) << rowsInOrder << xml.toStdString();
+
+        XlsxSheet s;
+        QString error;
+        ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
+        ASSERT_NE(s.Cell(0, 0), nullptr);
+        EXPECT_EQ(s.Cell(0, 0)->number, 1234.5);
+        EXPECT_EQ(s.DisplayText(0, 0), QStringLiteral("1234.50"));
+        EXPECT_EQ(s.ValueText(1, 0), QStringLiteral("-0.25"));
+        EXPECT_DOUBLE_EQ(s.ColumnWidth(0), 12);
+    }
+    // The writer gives the program its own locale back.
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
 TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError)
@@ -119,4 +175,26 @@ TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError)
     EXPECT_FALSE(w.Save(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(tmp.file("t.xlsx")));
+}
+
+TEST(XlsxWriter, TextsThatLookLikeEscapesComeBackAsWritten) {
+    // The format stores control characters as "_xHHHH_"; texts holding such sequences themselves
+    // must not turn into other characters.
+    const QStringList texts{"_x0041_",        "remark _x00e9_ end", "_x0041_x0042_", "_x005F_",
+                            "_x12_ too short", "_xZZZZ_ no hex",     "a\x01" "b",     "x\r\ny",
+                            QString::fromUtf8("\xF0\x9F\x98\x80 _x0041_")};
+    TempProgramFolder tmp;
+    for (const bool rowsInOrder : {false, true}) {
+        const QString path = tmp.file(rowsInOrder ? "streamed.xlsx" : "held.xlsx");
+        {
+            XlsxWriter w(path, QStringLiteral("S"), rowsInOrder);
+            for (int r = 0; r < texts.size(); ++r)
+                w.SetText(r, 0, texts[r]);
+            ASSERT_TRUE(w.Save());
+        }
+        XlsxSheet s;
+        ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+        for (int r = 0; r < texts.size(); ++r)
+            EXPECT_EQ(s.DisplayText(r, 0), texts[r]) << rowsInOrder << " " << r;
+    }
 }

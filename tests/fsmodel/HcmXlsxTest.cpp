@@ -74,6 +74,12 @@ TEST(HcmXlsx, WorkbookLayout) {
     EXPECT_EQ(s.RowCount(), 13);
     EXPECT_EQ(SheetRow(s, 0, 0, 3), (QStringList{"H01", "H01-h", pack.header.GetFld(0).name}));
     EXPECT_EQ(SheetRow(s, 9, 0, 2), (QStringList{"H10", "15.03.2025"}));
+    for (int r = 0; r < 10; ++r) {
+        const HcmFld& f = pack.header.flds.valueAt(r);
+        EXPECT_EQ(SheetRow(s, r, 0, 4),
+                  (QStringList{QString::asprintf("H%02d", r + 1), f.GetText(), f.name, ""}))
+            << r;
+    }
     const QStringList codes = SheetRow(s, 10, 0, 56);
     EXPECT_EQ(codes.mid(0, 3), (QStringList{"0A", "1A", "1A1"}));
     EXPECT_EQ(codes.mid(9, 4), (QStringList{"4B", "4C1", "4C2", "4Z"}));
@@ -299,4 +305,50 @@ TEST(HcmXlsx, FailuresLeaveThePackAndTheFile) {
     HcmPack e;
     EXPECT_FALSE(e.LoadXlsx(tmp.file("empty.xlsx")));
     EXPECT_EQ(e.fileType, HcmFileType::XLSX);
+}
+
+TEST(HcmXlsx, StalePatternCountsCannotShiftTheCellsAfterThem) {
+    // Counts that disagree with their lists are written as the number of pairs that follow.
+    struct Case {
+        QStringList angles, attenuations;
+        QString count;
+        QString written;
+        int pairs;
+    };
+    const Case cases[] = {
+        {{"0", "10"}, {"0", "3"}, "5", "2", 2},
+        {{}, {}, "2", "0", 0},
+        {{"0", "10", "20"}, {"0", "3"}, "3", "2", 2},
+        {{}, {}, "", "", 0},
+    };
+    TempProgramFolder tmp;
+    for (const Case& c : cases) {
+        HcmPack pack = TwoEntryPack();
+        HcmEntry& e = pack.GetEntry(0);
+        for (const char* side : {"9XCP", "9XXP"}) {
+            e.FindFld(QString::fromLatin1(side) + "an")->SetValues(c.angles);
+            e.FindFld(QString::fromLatin1(side) + "at")->SetValues(c.attenuations);
+        }
+        e.FindFld(QStringLiteral("9Xcpsize"))
+            ->SetValues(c.count.isEmpty() ? QStringList() : QStringList{c.count});
+        e.FindFld(QStringLiteral("9Xxpsize"))
+            ->SetValues(c.count.isEmpty() ? QStringList() : QStringList{c.count});
+        QStringList codes;
+        const QStringList row = e.ToXlsxRow(codes);
+        ASSERT_EQ(row.size(), 54 + 4 * c.pairs) << c.count.toStdString();
+        EXPECT_EQ(row[51], c.written);
+        EXPECT_EQ(row[52 + 2 * c.pairs], QStringLiteral("9Xptxp-v1"));
+        EXPECT_EQ(row[53 + 2 * c.pairs], c.written);
+
+        ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
+        HcmPack back;
+        ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+        const HcmEntry& b = back.GetEntry(0);
+        EXPECT_EQ(b.GetFld(QStringLiteral("9Xptxp")).val, QStringList{"9Xptxp-v1"}) << c.count.toStdString();
+        EXPECT_EQ(b.GetFld(QStringLiteral("9XCPan")).val, c.angles.mid(0, c.pairs));
+        EXPECT_EQ(b.GetFld(QStringLiteral("9XXPat")).val, c.attenuations.mid(0, c.pairs));
+        EXPECT_EQ(b.GetFld(QStringLiteral("9Xxpsize")).val,
+                  c.written.isEmpty() ? QStringList() : QStringList{c.written});
+        ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "second entry");
+    }
 }

@@ -105,3 +105,35 @@ TEST(EditorDoubleClick, FileDeletedAfterLoadingIsReportedAndListsReloaded) {
     EXPECT_EQ(prompts.Texts(), QStringList({"ERROR NO FILE EXISTS " + l.testA}));
     EXPECT_EQ(Names(w.testTab.TestTable), QStringList({"B0", "B1"}));
 }
+
+TEST(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
+    Lists l;
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    struct Case {
+        int kind;
+        int row;
+        QString file;   // the file the editor opens on; empty when it does not open
+        QString prompt; // the message shown instead, if any
+    } cases[] = {
+        {11, 0, l.refFile, ""},
+        {21, 2, l.testB, ""},
+        {12, 0, "", ""},
+        {0, 0, "", ""},
+        {-1, 1, "", ""},
+        {21, 9, "", "ERROR NO FILE EXISTS "},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompter prompts;
+        ScriptedModalRunner runner;
+        QString opened;
+        runner.ThenAs<StationEditor>([&](StationEditor &ed) {
+            opened = ed.stationEditorFile;
+            ed.ok.click();
+        });
+        w.EditListStation(c.kind, c.row);
+        EXPECT_EQ(opened, c.file) << c.kind << " " << c.row;
+        EXPECT_EQ(prompts.Texts(), c.prompt.isEmpty() ? QStringList() : QStringList({c.prompt}))
+            << c.kind << " " << c.row;
+    }
+}

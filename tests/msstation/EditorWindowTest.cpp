@@ -97,6 +97,11 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
         EXPECT_TRUE(ed.rect().contains(w->geometry())) << name.toStdString();
     }
     EXPECT_EQ(fields, 14 + 34);
+    // No caption is cut off or runs under its field.
+    for (QLabel *label : ed.findChildren<QLabel *>()) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
     EXPECT_EQ(ed.CaptionOf(&ed.tx13Xzz)->text(), "[13X] Year of initial co-ordination ");
     EXPECT_EQ(ed.CaptionOf(&ed.tx1Afreq)->palette().color(QPalette::WindowText), QColor(Qt::black));
 
@@ -384,4 +389,38 @@ TEST(EditorWindow, CloseEndsTheModalRunWithOk) {
     runner.ThenAs<StationEditor>([](StationEditor &ed) { ed.ok.click(); });
     EXPECT_EQ(RunModal(t.ed), QDialog::Accepted);
     EXPECT_EQ(runner.titles, QStringList({"Station Editor"}));
+}
+
+TEST(EditorWindow, TabGoesDownEachHeaderColumnAndLongTextsShowTheirStart) {
+    Editor t;
+    StationEditor &ed = t.ed;
+    // The widget that Tab reaches after `w`.
+    auto next = [](QWidget *w) {
+        for (QWidget *n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain())
+            if ((n->focusPolicy() & Qt::TabFocus) && n->isEnabled())
+                return n;
+        return w;
+    };
+    QWidget *order[] = {&ed.h01, &ed.h02, &ed.h03, &ed.h04, &ed.h05, &ed.h06, &ed.h07,
+                        &ed.h08, &ed.h09, &ed.h10, &ed.h11, &ed.h12, &ed.h13, &ed.h14};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+        EXPECT_EQ(next(order[i]), order[i + 1]) << order[i]->objectName().toStdString();
+
+    // A remark longer than its box is shown from its first letter, not scrolled to its end.
+    const QByteArray remark = "Remark that is much longer than the box it is shown in";
+    QByteArray rec = ListRecord("Alpha");
+    rec.replace(137, 50, remark.left(50));
+    QByteArray head = Header();
+    head.replace(2, 80, QByteArray("A file contents text long enough to pass the right edge of its box").leftJustified(80));
+    const QString path = t.pf.write("long.txt", head + rec);
+    ScriptedPrompter prompts;
+    ASSERT_TRUE(ed.OpenStationEditor(path, 0));
+    struct Case {
+        QLineEdit *edit;
+        int length;
+    } cases[] = {{&ed.tx13Zrema, 50}, {&ed.h02, 66}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.edit->text().size(), c.length) << c.edit->objectName().toStdString();
+        EXPECT_EQ(c.edit->cursorPosition(), 0) << c.edit->objectName().toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 #include "XlsxWriter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -259,4 +260,73 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
         EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("Error while write excel file: ")));
         EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
     }
+}
+
+TEST(StationXlsx, EveryLabelCodeAndWidthOfTheWorkbook) {
+    TempProgramFolder tmp;
+    ASSERT_TRUE(WriteStationFileXlsx(tmp.file("s.xlsx"), SampleFile(1)));
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("s.xlsx"), s));
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d-\\d\\d-\\d\\d$").match(s.name).hasMatch())
+        << s.name.toStdString();
+
+    const char* const names[14] = {
+        "File number on media",
+        "File contents",
+        "File contents code",
+        "Originating Country",
+        "E-mail address",
+        "Phone",
+        "Telefax",
+        "Name of responsible person",
+        "Number of records",
+        "Writing date",
+        "Destination country",
+        "Unique file number",
+        "File version",
+        "Reserved for future use",
+    };
+    for (int r = 0; r < 14; ++r) {
+        EXPECT_EQ(s.DisplayText(r, 0), QString::asprintf("H%02d", r + 1)) << r;
+        EXPECT_EQ(s.DisplayText(r, 2), QString::fromUtf8(names[r])) << r;
+        EXPECT_EQ(s.Cell(r, 2)->type, XlsxCell::Text) << r;
+    }
+    const QStringList codes{"1A1", "1A2", "1Z",  "6A",  "6B",  "6Z",  "10Z", "2C", "4A", "4B", "4C1",
+                            "4C2", "4D",  "4Z",  "7A",  "8B1", "8B2", "9A",  "9B", "9D", "9G", "9Y",
+                            "9XH", "9XV", "1Y1", "1Y2", "13Z", "13Y", "2W",  "2Z", "13X"};
+    EXPECT_EQ(s.UsedRowTexts(14), codes);
+
+    // Every cell typed by its text, none bold; the widths are the longest text in bytes + 2.
+    const QStringList station = s.UsedRowTexts(15);
+    const QStringList numbers{"1A1", "10Z", "4D", "4Z", "8B1", "9A", "9B", "9G", "9Y", "1Y1", "13Y"};
+    for (int c = 0; c < 31; ++c) {
+        const XlsxCell* cell = s.Cell(15, c);
+        if (station[c].isEmpty()) {
+            EXPECT_EQ(cell, nullptr) << codes[c].toStdString();
+            continue;
+        }
+        ASSERT_NE(cell, nullptr) << codes[c].toStdString();
+        EXPECT_EQ(cell->type, numbers.contains(codes[c]) ? XlsxCell::Number : XlsxCell::Text)
+            << codes[c].toStdString();
+        EXPECT_FALSE(s.IsBold(15, c)) << codes[c].toStdString();
+    }
+    EXPECT_FALSE(s.IsBold(0, 0));
+    struct Width {
+        int col;
+        double width;
+    };
+    const Width widths[] = {
+        {0, 13},  // " 1000.00000" of 1A1
+        {1, 15},  // "Test stations" of H02
+        {2, 28},  // "Name of responsible person"
+        {8, 16},  // "Station Ü one", 14 bytes
+        {11, 9},  // "50N1500"
+        {24, 13}, // "   145.5125" of 1Y1
+        {26, 21}, // "remark, with; signs"
+        {28, 4},  // only the code "2W": the blank date is an empty text
+        {30, 10}, // "REF-0001"
+    };
+    for (const Width& w : widths)
+        EXPECT_DOUBLE_EQ(s.ColumnWidth(w.col), w.width) << w.col;
 }

@@ -4,7 +4,6 @@
 #include "XlsxReader.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(TableExport, WhichTextsAreNumbers) {
@@ -50,13 +49,14 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths) {
         {"x", "1e3", "", " 7", "7 "},
     };
     QString error;
+    const QDateTime before = QDateTime::currentDateTime();
     ASSERT_TRUE(WriteTableXlsx(path, rows, titles, &error)) << error.toStdString();
+    const QDateTime after = QDateTime::currentDateTime();
 
     XlsxSheet s;
     ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
-    EXPECT_TRUE(
-        QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d-\\d\\d-\\d\\d$").match(s.name).hasMatch())
-        << s.name.toStdString();
+    // Named after the local time of the export.
+    EXPECT_TRUE(s.name == TableSheetName(before) || s.name == TableSheetName(after)) << s.name.toStdString();
     for (int c = 0; c < 3; ++c) {
         EXPECT_TRUE(s.IsBold(0, c));
         EXPECT_EQ(s.Cell(0, c)->type, XlsxCell::Text);
