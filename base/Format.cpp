@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <vector>
 
 #include <QLocale>
 
 namespace {
-// Writes the digits of `v` with `sig` significant digits in scientific form and returns them
-// with the decimal exponent; used to decide plain or exponent notation like the framework.
+// Trailing zeros of the decimals, and a bare decimal point, go.
 QString StripZeros(QString s)
 {
     if (s.contains(u'.')) {
@@ -31,12 +32,10 @@ QString FormatDouble(double v, int sig)
     if (v == 0)
         return QStringLiteral("0");
     const QLocale& c = QLocale::c();
-    double a = std::fabs(v);
     // Round to `sig` significant digits first: the magnitude test must see the rounded value.
     QString e = c.toString(v, 'e', sig - 1);
     double rounded = e.toDouble();
     double ra = std::fabs(rounded);
-    (void)a;
     if (ra >= 1e-7 && ra < 1e15) {
         int exp10 = int(std::floor(std::log10(ra)));
         int decimals = sig - 1 - exp10;
@@ -73,16 +72,22 @@ QString FormatFixed(double v, int decimals)
 
 static QByteArray VFormat(const char* fmt, va_list ap)
 {
-    // vsnprintf only formats with the C numeric locale, which both programs set at start-up.
+    // vsnprintf follows the thread's numeric locale; switch this thread to "C" for the call, so a
+    // decimal-comma process locale never reaches a file.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
     va_list ap2;
     va_copy(ap2, ap);
     int n = std::vsnprintf(nullptr, 0, fmt, ap2);
     va_end(ap2);
-    if (n < 0)
-        return QByteArray();
-    std::vector<char> buf(size_t(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
-    return QByteArray(buf.data(), n);
+    QByteArray out;
+    if (n >= 0) {
+        std::vector<char> buf(size_t(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+        out = QByteArray(buf.data(), n);
+    }
+    uselocale(previous);
+    return out;
 }
 
 QString FormatC(const char* fmt, ...)

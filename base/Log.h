@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // Diagnostics log (the framework's log): lines go to a log file set by the program, or to stderr.
-void SetLogFile(const QString& path);
+// With a size limit, a line that would take the file past it starts the file anew; the full one is
+// kept as "<path>.1" (replacing an older copy), so the log never takes more than twice the limit.
+void SetLogFile(const QString& path, qint64 sizeLimit = 0);
 void LogLine(const QString& line);

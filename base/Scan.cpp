@@ -1,10 +1,18 @@
 #include "Scan.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace {
+// Qt sets the process locale from the environment; a decimal-comma locale would make strtod stop
+// at the '.' of the buffer below, so it reads under the C locale whatever the process uses.
+locale_t CNumericLocale()
+{
+    static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return c;
+}
 bool IsBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace
@@ -53,10 +61,7 @@ double ScanDouble(const char* s, int n, int* end)
     }
     if (end)
         *end = i;
-    // strtod is locale dependent; the buffer only holds '.', which the C locale reads.
-    char* e = nullptr;
-    double v = std::strtod(buf.c_str(), &e);
-    return v;
+    return strtod_l(buf.c_str(), nullptr, CNumericLocale());
 }
 
 double ScanDouble(const QByteArray& text, int* end) { return ScanDouble(text.constData(), int(text.size()), end); }

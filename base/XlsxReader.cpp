@@ -1264,20 +1264,23 @@ struct XlsxReader::Impl {
         return zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
-    // Runs `body` over the XML of one part. A missing part is an error only when `required`.
-    bool ParsePart(const QString& name, bool required, const std::function<void(QXmlStreamReader&)>& body,
-                   QString& error) {
+    // Opens one part and hands it to `read` (bool(ZipEntryDevice&, QString& why)), unpacked within
+    // `cap` and the workbook's total. A missing part is an error only when `required`.
+    template <class Read>
+    bool WithPart(const QString& name, bool required, qint64 cap, Read&& read, QString& error) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
                 error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
             return !required;
         }
+        const QString tooLarge = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+        // The stored size may lie; the device counts the bytes really unpacked as well.
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(kMaxPartBytes) || qint64(st.size) > totalLeft)) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            (st.size > zip_uint64_t(cap) || qint64(st.size) > totalLeft)) {
+            error = tooLarge;
             return false;
         }
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
@@ -1286,51 +1289,11 @@ struct XlsxReader::Impl {
                     QString::fromUtf8(zip_strerror(zip));
             return false;
         }
-        ZipEntryDevice dev(f, kMaxPartBytes, &totalLeft);
-        QXmlStreamReader x(&dev);
-        body(x);
-        if (dev.tooLarge) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
-            return false;
-        }
-        if (dev.damaged) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is damaged");
-            return false;
-        }
-        if (x.hasError()) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is not readable: ") +
-                    x.errorString();
-            return false;
-        }
-        return true;
-    }
-
-    // The same for the fast scanner and one of its handlers.
-    template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
-        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
-            return false;
-        }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(kMaxStreamedPartBytes) || qint64(st.size) > totalLeft)) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
-            return false;
-        }
-        zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
-        if (!f) {
-            error = QStringLiteral("Cannot unpack ") + name + QStringLiteral(": ") +
-                    QString::fromUtf8(zip_strerror(zip));
-            return false;
-        }
-        ZipEntryDevice dev(f, kMaxStreamedPartBytes, &totalLeft);
-        FastXml x(dev);
+        ZipEntryDevice dev(f, cap, &totalLeft);
         QString why;
-        const bool ok = x.Run(handler, why);
+        const bool ok = read(dev, why);
         if (dev.tooLarge) {
-            error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+            error = tooLarge;
             return false;
         }
         if (dev.damaged) {
@@ -1342,6 +1305,31 @@ struct XlsxReader::Impl {
             return false;
         }
         return true;
+    }
+
+    // The small parts (relations, workbook, styles) through QXmlStreamReader. They are unpacked
+    // whole first: that is quick, so an oversized part is refused before the slower parsing.
+    bool ParsePart(const QString& name, bool required, const std::function<void(QXmlStreamReader&)>& body,
+                   QString& error) {
+        return WithPart(
+            name, required, kMaxPartBytes,
+            [&](ZipEntryDevice& dev, QString& why) {
+                const QByteArray bytes = dev.readAll();
+                if (dev.tooLarge || dev.damaged)
+                    return false;
+                QXmlStreamReader x(bytes);
+                body(x);
+                why = x.errorString();
+                return !x.hasError();
+            },
+            error);
+    }
+
+    // The big parts (sheets, shared strings) through the fast scanner and one of its handlers.
+    template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
+        return WithPart(
+            name, true, kMaxStreamedPartBytes,
+            [&](ZipEntryDevice& dev, QString& why) { return FastXml(dev).Run(handler, why); }, error);
     }
 
     struct Rel {

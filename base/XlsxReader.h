@@ -82,10 +82,11 @@ public:
     XlsxReader(const XlsxReader&) = delete;
     XlsxReader& operator=(const XlsxReader&) = delete;
 
-    // Caps on unpacked bytes; a part or a workbook above them is refused as damaged.
+    // Caps on unpacked bytes; a part or a workbook above them is refused as damaged. Parts held
+    // whole (relations, workbook, styles) are capped here.
     static constexpr qint64 kMaxPartBytes = 64ll * 1024 * 1024;
     // Sheets and shared strings are streamed, not held whole, so they may be larger: a pack of
-    // 10,000 entries with full antenna patterns is a 39 MB sheet.
+    // 10,000 entries with 18 points in each antenna pattern is a 60 MB sheet.
     static constexpr qint64 kMaxStreamedPartBytes = 256ll * 1024 * 1024;
     static constexpr qint64 kMaxTotalBytes = 512ll * 1024 * 1024;
     // Cap on the cells of a used area handed out row by row (rows x columns).

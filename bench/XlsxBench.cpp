@@ -8,6 +8,7 @@
 #include "StationXlsx.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -110,6 +111,7 @@ void BM_HcmXlsxSave(benchmark::State& state) {
             state.SkipWithError("save failed");
     }
     state.counters["peak_MB"] = PeakMB();
+    state.counters["file_MB"] = double(QFileInfo(dir.path() + "/pack.xlsx").size()) / (1024 * 1024);
 }
 BENCHMARK(BM_HcmXlsxSave)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
 

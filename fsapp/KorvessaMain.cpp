@@ -1,6 +1,7 @@
 #include "KorvessaMain.h"
 
 #include "AppCFG.h"
+#include "Editors.h"
 #include "FormStart.h"
 #include "KorvessaStart.h"
 #include "Log.h"
@@ -15,15 +16,17 @@
 int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
 {
     const QString log = LogFileName();
-    SetLogFile(StartLogFile(log) ? log : QString());
+    SetLogFile(StartLogFile(log) ? log : QString(), LogSizeLimit);
     LogLine(QStringLiteral("Korvessa %1 started").arg(QString::fromLatin1(ProgramVersion)));
 
     // English texts and number display; strings are Unicode and every file is read and written
-    // as UTF-8 by its own reader, and dates go through the day-first forms of base/Date.h.
+    // as UTF-8 by its own reader.
     QLocale english(QLocale::English, QLocale::UnitedStates);
     // Grouped digits ("1,234.5") would read back as another number.
     english.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(english);
+    // Date fields show and read day.month.year.
+    SetDateFieldFormat(u'.', "dmy");
 
     // The grids and layouts are drawn for light colours: a dark desktop gets the light standard look.
     if (IsDarkColor(QApplication::palette().color(QPalette::Base))) {

@@ -36,7 +36,8 @@ int ParseCoordinateDeg(const QString& text, double& value)
         return 102;
     if (isLongitude && degrees > 360)
         return 103;
-    double v = degrees + minutes / 60.0 + seconds / 3600.0;
+    // Seconds into minutes into degrees: this order fixes the last bit of every result.
+    double v = (seconds / 60.0 + minutes) / 60.0 + degrees;
     // Only the whole degrees decide the wrap: 180E3000 stays 180.5 east.
     if (isLongitude && degrees > 180)
         v -= 360;

@@ -181,7 +181,7 @@ QString PointListToText(const QList<QPointF>& points) {
 
 // ---- FldCNV
 
-QList<FldCNV> HCMFS::ToCnvList(const HcmData& record) {
+QList<FldCNV> HCMFS::HcmData::ToCnvList(const HcmData& record) {
     QList<FldCNV> out;
     out.reserve(record.flds.size());
     for (const HcmFld& f : record.flds)

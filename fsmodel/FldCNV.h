@@ -21,7 +21,4 @@ struct FldCNV {
     FldCNV& operator=(const FldCNV&) = default;
 };
 
-// One FldCNV per field of the record, in field-table order (the record's HcmData::ToCnvList).
-QList<FldCNV> ToCnvList(const HcmData& record);
-
 } // namespace HCMFS

@@ -4,12 +4,16 @@
 #include "HcmFld.h"
 #include "HcmOrderedMap.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
+class HcmJsonIn;
+
 namespace HCMFS {
 
+struct FldCNV;
 using HcmFldMap = HcmOrderedMap<HcmFld>;
 
 class HcmData {
@@ -41,6 +45,17 @@ public:
     // The checks of every field in map order; the failing fields' messages are appended to `out`,
     // one a line. Defined with the validation rules.
     void Validate(QString& out);
+
+    // One FldCNV per field of `record`, in field-table order: the header rows of a workbook.
+    static QList<FldCNV> ToCnvList(const HcmData& record);
+
+    // The JSON form of the record, {"Data":[...]}: one {"code":..,"val":[..]} object per field in
+    // table order. Reading takes a record object (null or a missing "Data" reads nothing); each
+    // field object's values replace those of the first field with exactly that code, unknown
+    // codes are skipped, a missing "val" or null gives no values and a null value the empty text.
+    // False when the text is not JSON or not of that shape. Defined with the JSON form.
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(HcmJsonIn& in);
 };
 
 class HcmHeader : public HcmData {
@@ -76,6 +91,11 @@ public:
     // column codes while it is empty. Defined with the XLSX form.
     QStringList ToXlsxRow(QStringList& columns) const;
     void FromXlsxRow(const QStringList& row);
+
+    // The entry's JSON form: written as any record; after reading, the kind is taken from 0A and
+    // the co-ordinates from 4C (Set4CText), whatever 4C1 and 4C2 held in the text.
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(HcmJsonIn& in);
 
     // The entry's checks in map order; defined with the validation rules.
     void Validate(QString& out);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace HCMFS;
@@ -37,12 +38,13 @@ void AppendString(QByteArray& out, const QString& s)
         *p++ = char(c[i].unicode());
     *p = '"';
 }
+} // namespace
 
-void AppendData(QByteArray& out, const HcmData& data)
+void HcmData::Jsonize(QByteArray& out) const
 {
-    out += '[';
+    out += "{\"Data\":[";
     bool firstField = true;
-    for (const HcmFld& fld : data.flds) {
+    for (const HcmFld& fld : flds) {
         if (!firstField)
             out += ',';
         firstField = false;
@@ -56,28 +58,28 @@ void AppendData(QByteArray& out, const HcmData& data)
         }
         out += "]}";
     }
-    out += ']';
+    out += "]}";
 }
-} // namespace
 
-QByteArray HcmPackToJson(const HcmPack& pack)
+void HcmEntry::Jsonize(QByteArray& out) const
 {
-    QByteArray out;
-    out.reserve(1024 + qsizetype(pack.GetCount()) * 2048);
-    out += "{\"Header\":{\"Data\":";
-    AppendData(out, pack.header);
-    out += "},\"Entry\":[";
+    HcmData::Jsonize(out);
+}
+
+void HcmPack::Jsonize(QByteArray& out) const
+{
+    out.reserve(out.size() + 1024 + qsizetype(GetCount()) * 2048);
+    out += "{\"Header\":";
+    header.Jsonize(out);
+    out += ",\"Entry\":[";
     bool firstEntry = true;
-    for (const HcmEntry& e : pack.entries) {
+    for (const HcmEntry& e : entries) {
         if (!firstEntry)
             out += ',';
         firstEntry = false;
-        out += "{\"Data\":";
-        AppendData(out, e);
-        out += '}';
+        e.Jsonize(out);
     }
     out += "]}";
-    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,6 +411,7 @@ private:
 struct CodeIndex {
     QHash<QString, qsizetype> pos;
     std::vector<QByteArray> bytes; // by position; empty where a later field repeats a code
+    QStringList codes;             // the table's codes in order
 
     explicit CodeIndex(const HcmData& table)
     {
@@ -417,7 +420,24 @@ struct CodeIndex {
             if (first)
                 pos.insert(fld.code, qsizetype(bytes.size()));
             bytes.push_back(first ? fld.code.toUtf8() : QByteArray());
+            codes.append(fld.code);
         }
+    }
+
+    // True when `record` has exactly this table's codes in this order. Records of one table share
+    // their code texts (a field's code is kept once for the program), so the usual test is a
+    // comparison of addresses.
+    bool Fits(const HcmData& record) const
+    {
+        if (record.flds.size() != codes.size())
+            return false;
+        qsizetype i = 0;
+        for (const HcmFld& fld : record.flds) {
+            const QString& c = codes[i++];
+            if (!(fld.code.constData() == c.constData() && fld.code.size() == c.size()) && fld.code != c)
+                return false;
+        }
+        return true;
     }
 
     qsizetype Find(const JsonStr& code, qsizetype hint) const
@@ -493,11 +513,11 @@ struct LastValues {
 
 struct RecordReader {
     Reader& r;
-    const CodeIndex& index;
+    const CodeIndex index;
     std::vector<LastValues> last;
     std::vector<JsonStr> values; // scratch for one field
 
-    RecordReader(Reader& reader, const CodeIndex& codes) : r(reader), index(codes), last(codes.bytes.size()) {}
+    RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
 
     QStringList MakeList(qsizetype pos)
     {
@@ -594,65 +614,92 @@ struct RecordReader {
     }
 };
 
-bool Fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 } // namespace
 
-bool HcmPackFromJson(const QByteArray& text, HcmPack& pack, QString* error)
+struct HcmJsonIn::Impl {
+    QByteArray text; // held while the reader points into it
+    Reader r;
+    // One per table met (header, entry), kept for the whole text.
+    std::vector<std::unique_ptr<RecordReader>> tables;
+
+    explicit Impl(const QByteArray& t) : text(t), r(text) {}
+
+    RecordReader& For(const HcmData& record)
+    {
+        for (const auto& t : tables)
+            if (t->index.Fits(record))
+                return *t;
+        tables.push_back(std::make_unique<RecordReader>(r, record));
+        return *tables.back();
+    }
+};
+
+HcmJsonIn::HcmJsonIn(const QByteArray& text) : d_(std::make_unique<Impl>(text)) {}
+
+HcmJsonIn::~HcmJsonIn() = default;
+
+QString HcmJsonIn::Error() const
 {
-    Reader r(text);
+    return d_->r.error;
+}
+
+bool HcmData::Jsonize(HcmJsonIn& in)
+{
+    return in.d_->For(*this).Record(*this);
+}
+
+bool HcmEntry::Jsonize(HcmJsonIn& in)
+{
+    if (!HcmData::Jsonize(in))
+        return false;
+    type = ParseHcmEntity(GetFld(EntryFld::F0A).GetText());
+    // On reading, 4C is the source of the co-ordinates; 4C1 and 4C2 of the document are replaced.
+    Set4CText(GetFld(EntryFld::F4C).GetText());
+    return true;
+}
+
+bool HcmPack::Jsonize(HcmJsonIn& in)
+{
+    Reader& r = in.d_->r;
     // Read into a scratch header and entry list and take them over only when the whole document
     // fitted, so a damaged file never leaves a half-read pack behind.
-    HcmHeader header;
-    const CodeIndex headerIndex(header);
-    RecordReader headerReader(r, headerIndex);
+    HcmHeader scratchHeader;
     const HcmEntry prototype;
-    const CodeIndex entryIndex(prototype);
-    RecordReader entryReader(r, entryIndex);
-    std::vector<HcmEntry> entries;
+    std::vector<HcmEntry> scratchEntries;
 
-    if (r.Peek() != Tok::ObjectBegin)
-        return Fail(error, tr_("The file is not an HCM data file in JSON form."));
+    if (r.Peek() != Tok::ObjectBegin) {
+        if (r.error.isEmpty())
+            r.error = tr_("The file is not an HCM data file in JSON form.");
+        return false;
+    }
     const bool ok = ReadObject(r, [&](const JsonStr& key) {
         if (key.Is("Header")) {
-            header.ClearValues();
-            return headerReader.Record(header);
+            scratchHeader.ClearValues();
+            return scratchHeader.Jsonize(in);
         }
         if (key.Is("Entry")) {
-            entries.clear();
+            scratchEntries.clear();
             if (r.Peek() == Tok::Null)
                 return r.Literal("null");
             if (r.Peek() != Tok::ArrayBegin)
                 return r.Fail(tr_("\"Entry\" must be a list"));
             return ReadArray(r, [&]() {
-                HcmEntry entry = prototype;
-                if (!entryReader.Record(entry))
-                    return false;
-                entry.type = ParseHcmEntity(entry.GetFld(EntryFld::F0A).GetText());
-                // On reading, 4C is the source of the co-ordinates; 4C1 and 4C2 of the document
-                // are replaced.
-                entry.Set4CText(entry.GetFld(EntryFld::F4C).GetText());
-                entries.push_back(std::move(entry));
-                return true;
+                scratchEntries.push_back(prototype);
+                return scratchEntries.back().Jsonize(in);
             });
         }
         return r.SkipValue();
     });
-    if (!ok || !r.AtEnd()) {
-        if (ok)
-            r.Fail(tr_("text after the document"));
-        return Fail(error, r.error);
-    }
+    if (!ok)
+        return false;
+    if (!r.AtEnd())
+        return r.Fail(tr_("text after the document"));
 
-    pack.header = std::move(header);
-    pack.entries.clear();
-    pack.entries.reserve(qsizetype(entries.size()));
-    for (size_t i = 0; i < entries.size(); i++)
-        pack.entries.insert(int(i), std::move(entries[i]));
+    header = std::move(scratchHeader);
+    entries.clear();
+    entries.reserve(qsizetype(scratchEntries.size()));
+    for (size_t i = 0; i < scratchEntries.size(); i++)
+        entries.insert(int(i), std::move(scratchEntries[i]));
     return true;
 }
 
@@ -661,8 +708,12 @@ bool HcmPack::LoadJson(const QString& name, QString* error)
     QByteArray bytes;
     if (!LoadFileBytes(name, bytes, error))
         return false;
-    if (!HcmPackFromJson(bytes, *this, error))
+    HcmJsonIn in(bytes);
+    if (!Jsonize(in)) {
+        if (error)
+            *error = in.Error();
         return false;
+    }
     fileType = HcmFileType::JSON;
     fileName = name;
     return true;
@@ -670,5 +721,7 @@ bool HcmPack::LoadJson(const QString& name, QString* error)
 
 bool HcmPack::SaveJson(const QString& name, QString* error) const
 {
-    return SaveFileAtomic(name, HcmPackToJson(*this), error);
+    QByteArray out;
+    Jsonize(out);
+    return SaveFileAtomic(name, out, error);
 }

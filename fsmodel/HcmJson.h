@@ -1,18 +1,36 @@
 #pragma once
 // The JSON form of an HCM data file: {"Header":{"Data":[...]},"Entry":[{"Data":[...]},...]}, each
 // "Data" holding one {"code":..,"val":[..]} object per field in table order, values as stored.
-// HcmPack::LoadJson and HcmPack::SaveJson are built on these.
+// The mapping is the Jsonize members of HcmPack, HCMFS::HcmData and HCMFS::HcmEntry, defined with
+// this form: the writing overloads append compact JSON (no blanks, no line end) to a QByteArray,
+// the reading overloads take the next value from an HcmJsonIn. HcmPack::LoadJson and
+// HcmPack::SaveJson are built on them.
 #include "HcmPack.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
-// The whole document as compact JSON text (no blanks, no line end).
-QByteArray HcmPackToJson(const HcmPack& pack);
+// A JSON text read once from start to end, the values going straight into the records: a general
+// document tree costs a container per field object and per value list, far too slow for files of
+// ten thousand entries. It accepts the same texts as QJsonDocument and remembers, while it reads,
+// where each code sits in a table and the values just read, so that the many values repeated from
+// entry to entry share one text.
+class HcmJsonIn {
+public:
+    // The text is shared, not copied; a byte-order mark before the document is allowed.
+    explicit HcmJsonIn(const QByteArray& text);
+    ~HcmJsonIn();
+    HcmJsonIn(const HcmJsonIn&) = delete;
+    HcmJsonIn& operator=(const HcmJsonIn&) = delete;
 
-// Parses a document into `pack`: the header, and the entries numbered 0, 1, 2 ... in array order,
-// each entry's kind taken from 0A and its co-ordinates from 4C. Unknown members and codes are
-// skipped; null reads as the empty text. On any failure (text that is not JSON, or a document of
-// the wrong shape) the pack is left exactly as it was and `error` says why. The pack's file name
-// and type are not touched.
-bool HcmPackFromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr);
+    // Why reading failed (the first fault met); empty while nothing failed.
+    QString Error() const;
+
+private:
+    friend class HCMFS::HcmData;
+    friend class HCMFS::HcmEntry;
+    friend class HcmPack;
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};

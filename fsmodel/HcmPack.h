@@ -69,6 +69,11 @@ public:
     bool LoadJson(const QString& fileName, QString* error = nullptr);
     bool SaveJson(const QString& fileName, QString* error = nullptr) const;
     bool SaveJson(QString* error = nullptr) const { return SaveJson(fileName, error); }
+    // The JSON form's whole document: "Header", then "Entry" with the entries in map order. Reading
+    // takes the header and the entries, numbered 0, 1, 2 ... in array order; on any failure the
+    // pack is left exactly as it was and `in` says why. The file name and type are not touched.
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(HcmJsonIn& in);
 
 private:
     int LowestFreeNumber() const;

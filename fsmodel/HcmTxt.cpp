@@ -294,6 +294,84 @@ int ReadCount(QStringView text)
 
 QString OneValueText(const HcmFld& f) { return f.val.size() == 1 ? f.val.first() : QString(); }
 
+// Files written by older tools in a legacy code page are not valid UTF-8. Their bytes must come
+// back unchanged when the file is saved, so a byte that starts no valid UTF-8 sequence is kept as
+// the lone surrogate U+DC00 + byte and turned back into that byte by the writer.
+constexpr char16_t kRawByteBase = 0xDC00;
+
+// A low surrogate of the kept range that is not the second half of a pair.
+bool IsRawByteChar(const QChar* d, qsizetype i)
+{
+    const char16_t c = d[i].unicode();
+    if (c < 0xDC80 || c > 0xDCFF)
+        return false;
+    return i == 0 || !QChar::isHighSurrogate(d[i - 1].unicode());
+}
+
+QString DecodeKeepingBytes(const char* s, qsizetype n)
+{
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar b = uchar(s[i]);
+        if (b < 0x80) {
+            out += QChar(b);
+            i++;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0;
+        char32_t minimum = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2, cp = b & 0x1F, minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3, cp = b & 0x0F, minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4, cp = b & 0x07, minimum = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; k++) {
+            const uchar c = uchar(s[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        ok = ok && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok) {
+            out += QChar(char16_t(kRawByteBase + b));
+            i++;
+            continue;
+        }
+        if (cp > 0xFFFF) {
+            out += QChar(QChar::highSurrogate(cp));
+            out += QChar(QChar::lowSurrogate(cp));
+        } else {
+            out += QChar(char16_t(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+// UTF-8 of a line, with the kept bytes of a legacy file put back as they were read.
+void AppendEncoded(QByteArray& out, const QString& line)
+{
+    const QChar* d = line.constData();
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; i++) {
+        if (!IsRawByteChar(d, i))
+            continue;
+        out += QStringView(d + start, i - start).toUtf8();
+        out += char(d[i].unicode() - kRawByteBase);
+        start = i + 1;
+    }
+    if (start == 0)
+        out += line.toUtf8();
+    else
+        out += QStringView(d + start, size - start).toUtf8();
+}
+
 } // namespace
 
 bool IsEntryKind(const QString& text)
@@ -468,13 +546,17 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         return false;
     }
 
+    // A byte-order mark is no part of the first value: skipped here, not written back.
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const bool utf8 = QByteArrayView(bytes).sliced(bom).isValidUtf8();
+
     HcmHeader newHeader(header);
     newHeader.ClearValues();
     HcmEntryMap newEntries;
     const HcmEntry fresh;
     ValuePool pool;
     int i = 0;
-    qsizetype start = 0;
+    qsizetype start = bom;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
@@ -482,7 +564,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         qsizetype len = end - start;
         if (len > 0 && bytes[end - 1] == '\r')
             len--;
-        const QString line = QString::fromUtf8(bytes.constData() + start, len);
+        const char* raw = bytes.constData() + start;
+        // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
+        const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
+        const QString line = plainUtf8 ? QString::fromUtf8(raw, len) : DecodeKeepingBytes(raw, len);
         start = end + 1;
 
         HcmEntry entry(fresh);
@@ -515,7 +600,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
         return false;
     }
     out.reserve(qsizetype(entries.size()) * 520 + 256);
-    out += line.toUtf8();
+    AppendEncoded(out, line);
     out += "\r\n";
     for (qsizetype k = 0; k < entries.size(); k++) {
         const HcmEntry& e = entries.valueAt(k);
@@ -532,7 +617,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
             out.clear();
             return false;
         }
-        out += line.toUtf8();
+        AppendEncoded(out, line);
         out += "\r\n";
     }
     return true;

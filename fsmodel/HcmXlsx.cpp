@@ -226,9 +226,10 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
 using namespace HCMFS;
 
 bool HcmPack::SaveXlsx(const QString& name, QString* error) {
-    // Shared strings keep the sheet part small (a pack of repeated codes and values); the first
-    // entry row is built before the code row because it builds the codes when the pack has none.
-    XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet));
+    // Rows go out in order and are written as they come, so a big pack is never held a second
+    // time as workbook cells. The first entry row is built before the code row because it builds
+    // the codes when the pack has none.
+    XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet), true);
     int row = 0;
     for (const HcmFld& f : header.flds) {
         book.SetText(row, 0, f.code);

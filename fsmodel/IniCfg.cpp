@@ -105,10 +105,11 @@ QByteArray IniCfg::ToBytes() const
 bool IniCfg::Save()
 {
     lastError_.clear();
-    // A line break would end the value early and could even add a key of its own on reading.
+    // A line feed would end the value early and could even add a key of its own on reading. A
+    // carriage return inside a value reads back as it was, so a hand-edited file holding one must
+    // not stop every later save.
     for (const auto& p : values) {
-        if (p.first.contains(u'\n') || p.first.contains(u'\r') || p.second.contains(u'\n') ||
-            p.second.contains(u'\r')) {
+        if (p.first.contains(u'\n') || p.first.contains(u'\r') || p.second.contains(u'\n')) {
             lastError_ = QStringLiteral("the value of \"%1\" holds a line break").arg(p.first);
             LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));
             return false;

@@ -24,7 +24,7 @@ public:
     // unreadable or without a pair line).
     bool Load();
     // Writes every pair, duplicates included, as "key=value\n" through an atomic save. On
-    // failure (also for a value holding a line break, which the form cannot store) the old file
+    // failure (also for a value holding a line feed, which the form cannot store) the old file
     // stays as it was and the reason is kept in LastError().
     bool Save();
     const QString& LastError() const { return lastError_; }

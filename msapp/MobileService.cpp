@@ -40,6 +40,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
     PrepareResultLayouts();
 
     if (!QFileInfo(settings.countriesFile).isFile()) {
+        // An error box, not a warning: the program cannot go on and ends after it.
         PromptError(QStringLiteral("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
         startFailed = true;
         return;

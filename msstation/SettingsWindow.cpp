@@ -7,10 +7,10 @@ SettingsWindow::SettingsWindow(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Settings"));
     canvas.setAutoFillBackground(true);
     // The folders are chosen with Browse only; typed text would never be used, so none can be typed.
-    for (EditString *ed : {&EdTopoPath, &EdMorphoPath, &EdBorderPath}) {
-        ed->SetMaxChars(250);
+    // No length limit either: a limit would cut the shown text of a long folder the settings hold
+    // whole (Browse refuses what the engine cannot take).
+    for (EditString *ed : {&EdTopoPath, &EdMorphoPath, &EdBorderPath})
         ed->setReadOnly(true);
-    }
     EdMaxCalcDistKm.SetRange(kMinCalcDistKm, kMaxCalcDistKm);
     EdMaxCalcDistKm.SetMaxChars(3);
     for (QPushButton *b : {&Deny, &Accept}) {

@@ -180,33 +180,36 @@ void StationEditor::Layout() {
     QWidget *left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
     QWidget *right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
     // Column by column, so that Tab goes down H01..H07 before H08..H14.
+    // The first row starts below the box's frame line, under its title.
+    auto headerY = [](int i) { return 24 + 22 * i; };
     for (int i = 0; i < 7; ++i) {
-        caption(left[i], LeftPos(262, 200), TopPos(20 + 22 * i, 20));
-        lay->Add(left[i], LeftPos(464, 200), TopPos(20 + 22 * i, 20));
+        caption(left[i], LeftPos(262, 200), TopPos(headerY(i), 20));
+        lay->Add(left[i], LeftPos(464, 200), TopPos(headerY(i), 20));
     }
     for (int i = 0; i < 7; ++i) {
-        caption(right[i], LeftPos(676, 200), TopPos(20 + 22 * i, 20));
-        lay->Add(right[i], LeftPos(878, 210), TopPos(20 + 22 * i, 20));
+        caption(right[i], LeftPos(676, 200), TopPos(headerY(i), 20));
+        lay->Add(right[i], LeftPos(878, 210), TopPos(headerY(i), 20));
     }
 
     // Record fields: the left column.
     auto rowY = [](int i) { return 190 + 22 * i; };
     auto single = [&](QWidget *field, int row, bool bold = false) {
         caption(field, LeftPos(252, 270), TopPos(rowY(row), 20), bold);
-        lay->Add(field, LeftPos(526, 146), TopPos(rowY(row), 20));
+        lay->Add(field, LeftPos(526, 152), TopPos(rowY(row), 20));
     };
+    // Two short fields on one row; the bold 10Z and 8B2 captions need nearly all of their width.
     auto pair = [&](QWidget *a, bool boldA, QWidget *b, bool boldB, int row) {
-        caption(a, LeftPos(252, 174), TopPos(rowY(row), 20), boldA);
-        lay->Add(a, LeftPos(426, 46), TopPos(rowY(row), 20));
-        caption(b, LeftPos(478, 144), TopPos(rowY(row), 20), boldB);
-        lay->Add(b, LeftPos(624, 48), TopPos(rowY(row), 20));
+        caption(a, LeftPos(252, 176), TopPos(rowY(row), 20), boldA);
+        lay->Add(a, LeftPos(432, 46), TopPos(rowY(row), 20));
+        caption(b, LeftPos(484, 146), TopPos(rowY(row), 20), boldB);
+        lay->Add(b, LeftPos(632, 46), TopPos(rowY(row), 20));
     };
     caption(&tx1Afreq, LeftPos(252, 270), TopPos(rowY(0), 20), true);
-    lay->Add(&tx1Afreq, LeftPos(526, 100), TopPos(rowY(0), 20));
-    lay->Add(&tx1Adfreqn, LeftPos(630, 42), TopPos(rowY(0), 20));
+    lay->Add(&tx1Afreq, LeftPos(526, 102), TopPos(rowY(0), 20));
+    lay->Add(&tx1Adfreqn, LeftPos(632, 46), TopPos(rowY(0), 20));
     caption(&tx1Yfreq, LeftPos(252, 270), TopPos(rowY(1), 20), true);
-    lay->Add(&tx1Yfreq, LeftPos(526, 100), TopPos(rowY(1), 20));
-    lay->Add(&tx1Yfreq2, LeftPos(630, 42), TopPos(rowY(1), 20));
+    lay->Add(&tx1Yfreq, LeftPos(526, 102), TopPos(rowY(1), 20));
+    lay->Add(&tx1Yfreq2, LeftPos(632, 46), TopPos(rowY(1), 20));
     for (QWidget *w : {&tx1Afreq, &tx1Yfreq}) {
         QPalette p = captions[w]->palette();
         p.setColor(QPalette::WindowText, Qt::black);
@@ -304,7 +307,7 @@ void StationEditor::SetTips() {
         plain("If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "));
     tx9Aazim.setToolTip(plain("If 6A starts with \"M\", 9A is always blank"));
     tx9Belev.setToolTip(
-        plain("For antennas with 9XV =  TA this field contains the electrical tilt (two spaces before TA)"));
+        plain("For antennas with 9XV =  TA this field contains the electrical tilt"));
     tx8B1max.setToolTip(plain("If 1A is missing, 8B1 has to be missing too"));
     tx2Cdate.setToolTip(plain("Blank or filled in in connection with 1Z, 2Z, 13Y"));
     tx4Dradi.setToolTip(plain("If 6A does not start with \"M\" 4D is always 0"));

@@ -8,6 +8,8 @@
 
 #include <array>
 
+class QJsonObject;
+
 // Bytes of one header and of one station record.
 constexpr int StationTxtRecordSize = 219;
 
@@ -43,6 +45,12 @@ struct StationRecord {
     QByteArray f13Y; // status of co-ordination
     QByteArray f13X; // co-ordination reference
 
+    // The JSON mapping (StationJson.cpp), both ways over the layout table below: writing appends the
+    // compact text; reading takes the members present (null gives the empty text) and is false when
+    // a value is of another kind.
+    void Jsonize(QByteArray &out) const;
+    bool Jsonize(const QJsonObject &in);
+
     bool operator==(const StationRecord &) const = default;
 };
 
@@ -63,6 +71,8 @@ struct StationFileHeader {
     QByteArray H14; // reserved
 
     void Clear() { *this = StationFileHeader(); }
+    void Jsonize(QByteArray &out) const;
+    bool Jsonize(const QJsonObject &in);
     bool operator==(const StationFileHeader &) const = default;
 };
 
@@ -74,6 +84,9 @@ struct StationFile {
         header.Clear();
         stations.clear();
     }
+    // "header" and "stations"; reading fills "stations" afresh.
+    void Jsonize(QByteArray &out) const;
+    bool Jsonize(const QJsonObject &in);
     bool operator==(const StationFile &) const = default;
 };
 

@@ -50,32 +50,32 @@ template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::a
 }
 } // namespace
 
-void JsonizeStationHeader(QByteArray& out, const StationFileHeader& header) {
+void StationFileHeader::Jsonize(QByteArray& out) const {
     static const auto keys = MemberKeys(StationHeaderFields());
     const auto& fields = StationHeaderFields();
     out += '{';
     for (size_t i = 0; i < fields.size(); i++)
-        AppendMember(out, keys[i], header.*fields[i].member);
+        AppendMember(out, keys[i], this->*fields[i].member);
     out += '}';
 }
 
-void JsonizeStationRecord(QByteArray& out, const StationRecord& rec) {
+void StationRecord::Jsonize(QByteArray& out) const {
     static const auto keys = MemberKeys(StationRecordFields());
     const auto& fields = StationRecordFields();
     out += '{';
     for (size_t i = 0; i < fields.size(); i++)
-        AppendMember(out, keys[i], rec.*fields[i].member);
+        AppendMember(out, keys[i], this->*fields[i].member);
     out += '}';
 }
 
-void JsonizeStationFile(QByteArray& out, const StationFile& file) {
+void StationFile::Jsonize(QByteArray& out) const {
     out += "{\"header\":";
-    JsonizeStationHeader(out, file.header);
+    header.Jsonize(out);
     out += ",\"stations\":[";
-    for (qsizetype i = 0; i < file.stations.size(); i++) {
+    for (qsizetype i = 0; i < stations.size(); i++) {
         if (i)
             out += ',';
-        JsonizeStationRecord(out, file.stations[i]);
+        stations[i].Jsonize(out);
     }
     out += "]}";
 }
@@ -166,28 +166,28 @@ bool TakeRecord(const QJsonObject& obj, StationRecord& rec, TextColumn* columns)
 }
 } // namespace
 
-bool JsonizeStationHeader(const QJsonObject& obj, StationFileHeader& header) {
+bool StationFileHeader::Jsonize(const QJsonObject& in) {
     for (const StationHeaderFieldDef& f : StationHeaderFields())
-        if (!TakeText(obj, f.code, header.*f.member))
+        if (!TakeText(in, f.code, this->*f.member))
             return false;
     return true;
 }
 
-bool JsonizeStationRecord(const QJsonObject& obj, StationRecord& rec) {
-    return TakeRecord(obj, rec, nullptr);
+bool StationRecord::Jsonize(const QJsonObject& in) {
+    return TakeRecord(in, *this, nullptr);
 }
 
-bool JsonizeStationFile(const QJsonObject& obj, StationFile& file) {
-    const QJsonValue header = obj.value(QLatin1String("header"));
-    if (header.isObject()) {
-        if (!JsonizeStationHeader(header.toObject(), file.header))
+bool StationFile::Jsonize(const QJsonObject& in) {
+    const QJsonValue h = in.value(QLatin1String("header"));
+    if (h.isObject()) {
+        if (!header.Jsonize(h.toObject()))
             return false;
-    } else if (!header.isUndefined() && !header.isNull()) {
+    } else if (!h.isUndefined() && !h.isNull()) {
         return false;
     }
-    const QJsonValue stations = obj.value(QLatin1String("stations"));
-    if (stations.isArray()) {
-        const QJsonArray arr = stations.toArray();
+    const QJsonValue s = in.value(QLatin1String("stations"));
+    if (s.isArray()) {
+        const QJsonArray arr = s.toArray();
         QList<StationRecord> list;
         list.reserve(arr.size());
         std::array<TextColumn, 28> columns;
@@ -199,8 +199,8 @@ bool JsonizeStationFile(const QJsonObject& obj, StationFile& file) {
                 return false;
             list.append(std::move(rec));
         }
-        file.stations = std::move(list);
-    } else if (!stations.isUndefined() && !stations.isNull()) {
+        stations = std::move(list);
+    } else if (!s.isUndefined() && !s.isNull()) {
         return false;
     }
     return true;
@@ -210,7 +210,7 @@ QByteArray StationFileToJson(const StationFile& file) {
     QByteArray out;
     // About 500 bytes a record: 28 keys, quotes and the 219 bytes of text.
     out.reserve(512 + qsizetype(520) * file.stations.size());
-    JsonizeStationFile(out, file);
+    file.Jsonize(out);
     return out;
 }
 
@@ -220,7 +220,7 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     StationFile fresh;
-    if (!JsonizeStationFile(doc.object(), fresh))
+    if (!fresh.Jsonize(doc.object()))
         return false;
     file = std::move(fresh);
     return true;

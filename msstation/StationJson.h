@@ -7,19 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-class QJsonObject;
-
-// One mapping per record (the layout tables of StationFile.h) serves writing and reading.
-// Writing appends the compact JSON text of the record to `out`.
-void JsonizeStationHeader(QByteArray &out, const StationFileHeader &header);
-void JsonizeStationRecord(QByteArray &out, const StationRecord &rec);
-void JsonizeStationFile(QByteArray &out, const StationFile &file);
-// Reading: an absent key leaves the field, a string is taken as it is, null gives the empty text,
-// any other kind fails the whole load.
-bool JsonizeStationHeader(const QJsonObject &obj, StationFileHeader &header);
-bool JsonizeStationRecord(const QJsonObject &obj, StationRecord &rec);
-bool JsonizeStationFile(const QJsonObject &obj, StationFile &file);
-
+// The mapping itself is the Jsonize members of the three records (StationFile.h), defined here.
 // The compact text, and its parse into a fresh StationFile (false on invalid JSON or a wrong kind).
 QByteArray StationFileToJson(const StationFile &file);
 bool StationFileFromJson(const QByteArray &json, StationFile &file);

@@ -147,6 +147,31 @@ def main():
     parts["xl/worksheets/sheet1.xml"] = dtd
     write("entities.xlsx", parts)
 
+    # The small parts are read by another parser: an entity declaration in the workbook part,
+    # and a styles part of 65 MiB (over the 64 MiB of a part held whole) whose size fields lie.
+    dtd_wb = ('<?xml version="1.0"?><!DOCTYPE workbook [<!ENTITY n "Sheet">]>'
+              '<workbook %s><sheets><sheet name="&n;" sheetId="1" r:id="rId1"/></sheets></workbook>' % NS)
+    parts = base_parts(dtd_wb, wb_rels(["worksheets/sheet1.xml"]))
+    parts["xl/worksheets/sheet1.xml"] = sheet('<row r="1"><c r="A1"><v>1</v></c></row>')
+    write("entities_workbook.xlsx", parts)
+
+    big_styles = ('<?xml version="1.0" encoding="UTF-8"?><styleSheet %s>' % NS) + " " * (65 * 1024 * 1024) + \
+        "</styleSheet>"
+    parts = base_parts(workbook(["Styles"]), wb_rels(["worksheets/sheet1.xml"], styles="styles.xml"))
+    parts["xl/worksheets/sheet1.xml"] = sheet('<row r="1"><c r="A1"><v>1</v></c></row>')
+    parts["xl/styles.xml"] = big_styles
+    path = write("bomb_styles.xlsx", parts)
+    data = bytearray(open(path, "rb").read())
+    real = len(big_styles).to_bytes(4, "little")
+    pos = 0
+    while True:
+        pos = data.find(real, pos)
+        if pos < 0:
+            break
+        data[pos:pos + 4] = (1000).to_bytes(4, "little")
+        pos += 4
+    open(path, "wb").write(bytes(data))
+
     # A valid small workbook cut in half.
     good = open(os.path.join(OUT, "offset_area.xlsx"), "rb").read()
     open(os.path.join(OUT, "truncated.xlsx"), "wb").write(good[: len(good) // 2])

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 TEST(Scan, DoubleCases)
@@ -173,4 +175,16 @@ TEST(Program, FolderAndJoin)
     EXPECT_EQ(AppendFileName("a/", "/b"), "a/b");
     EXPECT_EQ(AppendFileName("a", "b"), "a/b");
     EXPECT_EQ(AppendFileName("", "b"), "b");
+}
+
+TEST(Scan, NumbersIgnoreTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!EnsureCommaLocale() || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated here";
+    const double scanned = ScanDouble(QStringLiteral("7.5"));
+    const QString formatted = FormatC("%.2f", 1234.5);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(scanned, 7.5);
+    EXPECT_EQ(formatted, "1234.50");
 }

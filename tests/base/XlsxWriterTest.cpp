@@ -116,6 +116,7 @@ private:
 } // namespace
 
 TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
+    EnsureCommaLocale();
     ProcessLocale german("de_DE.UTF-8");
     if (!german.ok())
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated here";

@@ -4,6 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 TempProgramFolder::TempProgramFolder() { SetProgramFolder(dir_.path()); }
 TempProgramFolder::~TempProgramFolder() { SetProgramFolder(QString()); }
@@ -32,4 +40,38 @@ QByteArray TestData(const QString& relative)
 {
     QFile f(TestDataPath(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool EnsureCommaLocale()
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    auto loadable = [&saved] {
+        const bool ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        std::setlocale(LC_ALL, saved.c_str());
+        return ok;
+    };
+    if (loadable())
+        return true;
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty())
+        return false;
+    // One folder per user, kept between runs: compiling the locale takes a second or two.
+    const QString root = QDir::temp().filePath(QStringLiteral("hcm-test-locales-%1").arg(QString::number(getuid())));
+    const QString target = root + QStringLiteral("/de_DE.UTF-8");
+    if (!QFileInfo::exists(target + QStringLiteral("/LC_NUMERIC"))) {
+        // Test programs run in parallel: each compiles beside the target and renames into place.
+        const QString mine = root + QStringLiteral("/build-%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(mine);
+        QProcess p;
+        p.start(localedef, {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                            mine + QStringLiteral("/de_DE.UTF-8")});
+        p.waitForFinished(60000);
+        QDir().rename(mine + QStringLiteral("/de_DE.UTF-8"), target);
+        QDir(mine).removeRecursively();
+    }
+    setenv("LOCPATH", QFile::encodeName(root).constData(), 1);
+    if (loadable())
+        return true;
+    unsetenv("LOCPATH");
+    return false;
 }

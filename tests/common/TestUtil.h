@@ -21,3 +21,7 @@ private:
 // Reads a file of tests/data; fails the test when it is missing.
 QByteArray TestData(const QString& relative);
 QString TestDataPath(const QString& relative);
+
+// Makes the decimal-comma locale de_DE.UTF-8 loadable: where the system has not generated it, it is
+// compiled once with localedef into a folder of ours and LOCPATH points there. False when neither works.
+bool EnsureCommaLocale();

@@ -1,4 +1,5 @@
 #include "KorvessaStart.h"
+#include "Log.h"
 #include "Program.h"
 #include "TestUtil.h"
 
@@ -65,6 +66,21 @@ TEST(StartState, LogFileKeepsThePreviousRun)
     EXPECT_EQ(folder.read("k.log"), QByteArray());
 
     EXPECT_FALSE(StartLogFile(folder.file("no/such/folder/k.log"), 100));
+}
+
+TEST(StartState, LogKeepsWithinItsLimitWhileRunning)
+{
+    TempProgramFolder folder;
+    const QString log = folder.file("k.log");
+    ASSERT_TRUE(StartLogFile(log, 40));
+    SetLogFile(log, 40);
+    LogLine("0123456789abcdefghi"); // 20 bytes with the line break
+    LogLine("jklmnopqrstuvwxyz01");
+    EXPECT_EQ(folder.read("k.log").size(), 40);
+    LogLine("third");
+    EXPECT_EQ(folder.read("k.log"), "third\n");
+    EXPECT_EQ(folder.read("k.log.1"), "0123456789abcdefghi\njklmnopqrstuvwxyz01\n");
+    SetLogFile(QString());
 }
 
 TEST(StartState, StateTextsRoundTrip)

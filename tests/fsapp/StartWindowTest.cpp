@@ -1,5 +1,6 @@
 #include "AppCFG.h"
 #include "CfgDlg.h"
+#include "Editors.h"
 #include "FormStart.h"
 #include "KorvessaImages.h"
 #include "IniCfg.h"
@@ -105,6 +106,7 @@ private:
 TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow)
 {
     WriteDataFiles();
+    SetDateFieldFormat(u'/', "ymd"); // as another program part may have left it
     QStringList dialogsBeforeShow;
     QSize shownSize;
     RunStart([&](FormStart& form) {
@@ -122,6 +124,11 @@ TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow)
     // The log beside the program, numbers in the English form without grouping.
     EXPECT_TRUE(folder.read(ExeTitle() + ".log").startsWith("Korvessa 2.6.3 started\n"));
     EXPECT_EQ(QLocale().toString(1234.5), "1234.5");
+    // Date fields in day.month.year.
+    EXPECT_EQ(FormatDateField(Date{2024, 3, 5}), "05.03.2024");
+    Date read;
+    ASSERT_TRUE(ScanDateField("07/08/2023", read));
+    EXPECT_EQ(read, (Date{2023, 8, 7}));
 
     // Cancelled Setup: the exit still writes both files, the default folders included.
     EXPECT_TRUE(QFile::exists(StatePath()));
@@ -327,6 +334,24 @@ TEST_F(StartTest, MenuTexts)
     EXPECT_FALSE(form.act_Edit->isEnabled());
     EXPECT_FALSE(form.act_CalcEntry->isEnabled());
     EXPECT_FALSE(form.act_Trigger->isEnabled());
+}
+
+TEST_F(StartTest, UnbuiltWindowsOpenNothing)
+{
+    FormStart form;
+    form.show();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    form.btn_Edit.click();
+    form.btn_Calc.click();
+    form.btn_Trigger.click();
+    for (QAction* a : {form.act_Edit, form.act_CalcEntry, form.act_Trigger})
+        a->trigger();
+    form.OpenEditor();
+    form.OpenCalculation();
+    form.RunTrigger();
+    EXPECT_EQ(QApplication::topLevelWidgets(), before);
+    EXPECT_TRUE(runner.titles.isEmpty());
+    EXPECT_EQ(prompter.Count(), 0);
 }
 
 TEST_F(StartTest, ExitButtonAndMenuCloseTheWindow)

@@ -138,6 +138,24 @@ TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
     EXPECT_EQ(paramsBack.temp, 30.0);
 }
 
+TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
+{
+    InTempFolder t;
+    t.write("# hand-written\nuser_key=a\nplz=2\nmaxDistTxRX=55\nplz=7\nuser_key=b\n");
+    CalcParams p;
+    p.ReadIni(p.ini);
+    EXPECT_EQ(p.plz, 2); // the first of two lines counts
+    p.plz = 1;
+    ASSERT_TRUE(p.SaveIni());
+    // The first "plz" takes the new value in its place, the second stays as it was; the other
+    // keys follow in the record's order.
+    EXPECT_EQ(t.read(), "user_key=a\nplz=1\nmaxDistTxRX=55\nplz=7\nuser_key=b\ntime_percentage=20\n"
+                        "press=1013\ntemp=15\ndN=45\nn0=325\nisInputDN=0\nminTD=0\nisShowUnCalc=0\n");
+    AppCFG cfg;
+    cfg.LoadIni();
+    EXPECT_EQ(cfg.calc.maxDistTxRX, 55.0);
+}
+
 TEST(CalcParams, AFailedSaveIsReported)
 {
     InTempFolder t;

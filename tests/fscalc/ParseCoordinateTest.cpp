@@ -62,3 +62,14 @@ TEST(ParseCoordinate, MessagesOfTheCodes)
     ParseCoordinate(QStringLiteral("400E0000"), d, e);
     EXPECT_EQ(e.ToString(), QStringLiteral("103: Longitude is not in range of 0.0 - 360.0"));
 }
+
+TEST(ParseCoordinate, SumsSecondsIntoMinutesIntoDegrees)
+{
+    // The two ways of summing differ in the last bit here; the readers must all agree on one.
+    double d = 0;
+    HcmError e;
+    ASSERT_EQ(ParseCoordinate(QStringLiteral("175E5959"), d, e), 0);
+    EXPECT_EQ(d, (59 / 60.0 + 59) / 60.0 + 175);
+    ASSERT_EQ(ParseCoordinate(QStringLiteral("175W5959"), d, e), 0);
+    EXPECT_EQ(d, -((59 / 60.0 + 59) / 60.0 + 175));
+}

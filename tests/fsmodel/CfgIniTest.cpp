@@ -378,3 +378,14 @@ TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept)
     EXPECT_EQ(ini.LastError(), "the value of \"topo_path\" holds a line break");
     EXPECT_EQ(t.read("x.ini"), "a=1\n");
 }
+
+TEST(CfgIni, ACarriageReturnInsideAValueDoesNotBlockSaving)
+{
+    InTempFolder t;
+    t.write(Ini(), "user_key=a\rb\r\n");
+    AppCFG cfg;
+    ASSERT_TRUE(cfg.SaveIni()) << cfg.IniError().toStdString();
+    IniCfg back;
+    EXPECT_EQ(back.Get("user_key"), "a\rb");
+    EXPECT_TRUE(t.read(Ini()).startsWith("user_key=a\rb\ntopo_path="));
+}

@@ -188,7 +188,7 @@ TEST_F(DlgSetup, RefusedValuesKeepTheDialogOpenWithTheEditorsMessage)
     runner.PressCancel();
     EXPECT_FALSE(CfgDlg::Execute(cfg));
     ASSERT_EQ(prompts.Count(), 1);
-    EXPECT_TRUE(rangeMessage.startsWith("Number must be")) << rangeMessage.toStdString();
+    EXPECT_EQ(rangeMessage, "Number must be at least 0.");
     EXPECT_EQ(prompts.LastText(), rangeMessage);
 }
 

@@ -128,7 +128,7 @@ TEST(FieldLists, PointListTextAndFlattenedFields) {
 
     HcmHeader h;
     h.SetValue(QStringLiteral("H10"), QStringLiteral("01022024"));
-    const QList<FldCNV> cnv = ToCnvList(h);
+    const QList<FldCNV> cnv = HcmData::ToCnvList(h);
     ASSERT_EQ(cnv.size(), 10);
     EXPECT_EQ(cnv[0].code, QStringLiteral("H01"));
     EXPECT_EQ(cnv[9].value, QStringLiteral("01.02.2024"));

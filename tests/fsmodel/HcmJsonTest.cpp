@@ -10,6 +10,23 @@
 using namespace HCMFS;
 
 namespace {
+// The document as text, and its reading into a pack, through the members.
+QByteArray ToJson(const HcmPack& pack)
+{
+    QByteArray out;
+    pack.Jsonize(out);
+    return out;
+}
+
+bool FromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr)
+{
+    HcmJsonIn in(text);
+    const bool ok = pack.Jsonize(in);
+    if (error)
+        *error = in.Error();
+    return ok;
+}
+
 // Every value of every record, with kinds and record numbers, as one comparable list.
 QStringList Snapshot(const HcmPack& pack)
 {
@@ -152,7 +169,7 @@ TEST(HcmJson, ReadingRules)
         "{\"Data\":[{\"code\":\"0A\",\"val\":[\"Q\"]},{\"code\":\"4C\",\"val\":[]}]}"
         "]}";
     HcmPack pack = MakeFullPack();
-    ASSERT_TRUE(HcmPackFromJson(doc, pack));
+    ASSERT_TRUE(FromJson(doc, pack));
     EXPECT_EQ(pack.header.GetFld(QStringLiteral("H02")).val, (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_TRUE(pack.header.GetFld(QStringLiteral("H03")).val.isEmpty());
     EXPECT_TRUE(pack.header.GetFld(QStringLiteral("H01")).val.isEmpty()); // nothing kept from before
@@ -178,7 +195,7 @@ TEST(HcmJson, ReadingRules)
 
     // No "Entry" and no "Header": an empty pack, and still a file of this form.
     HcmPack empty = MakeFullPack();
-    ASSERT_TRUE(HcmPackFromJson("{}", empty));
+    ASSERT_TRUE(FromJson("{}", empty));
     EXPECT_EQ(empty.GetCount(), 0);
     for (const HcmFld& f : empty.header.flds)
         EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
@@ -204,17 +221,17 @@ TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts)
         const bool valid = err.error == QJsonParseError::NoError;
         HcmPack pack;
         QString error;
-        EXPECT_EQ(HcmPackFromJson(doc, pack, &error), valid) << v << " " << error.toStdString();
+        EXPECT_EQ(FromJson(doc, pack, &error), valid) << v << " " << error.toStdString();
     }
     // Deep nesting is refused without exhausting the stack.
     const QByteArray deep = "{\"X\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
     HcmPack pack;
-    EXPECT_FALSE(HcmPackFromJson(deep, pack));
+    EXPECT_FALSE(FromJson(deep, pack));
     // Text outside the top-level object.
-    EXPECT_FALSE(HcmPackFromJson("{} x", pack));
-    EXPECT_TRUE(HcmPackFromJson(" {} \n", pack));
-    EXPECT_FALSE(HcmPackFromJson("[]", pack));
-    EXPECT_TRUE(HcmPackFromJson("\xEF\xBB\xBF{}", pack));
+    EXPECT_FALSE(FromJson("{} x", pack));
+    EXPECT_TRUE(FromJson(" {} \n", pack));
+    EXPECT_FALSE(FromJson("[]", pack));
+    EXPECT_TRUE(FromJson("\xEF\xBB\xBF{}", pack));
 }
 
 TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip)
@@ -225,10 +242,10 @@ TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip)
     e.SetValues(QStringLiteral("13Z"), {QString::fromUtf8("\xD0\x9C\xD0\xB8\xD1\x80"), QString(), QStringLiteral(" ")});
     e.Set4CText(QString()); // as every reader leaves an entry without co-ordinates
     pack.entries.insert(0, e);
-    const QByteArray bytes = HcmPackToJson(pack);
+    const QByteArray bytes = ToJson(pack);
     EXPECT_TRUE(bytes.contains("\\u0001\\u001f/")) << bytes.constData();
     HcmPack back;
-    ASSERT_TRUE(HcmPackFromJson(bytes, back));
+    ASSERT_TRUE(FromJson(bytes, back));
     EXPECT_EQ(Snapshot(back), Snapshot(pack));
     // The same document through a general parser gives the same values.
     const QJsonArray data =
@@ -252,7 +269,7 @@ TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem)
         const QJsonDocument general = QJsonDocument::fromJson(doc, &err);
         ASSERT_EQ(err.error, QJsonParseError::NoError) << str;
         HcmPack pack;
-        ASSERT_TRUE(HcmPackFromJson(doc, pack)) << str;
+        ASSERT_TRUE(FromJson(doc, pack)) << str;
         EXPECT_EQ(pack.header.GetFld(QStringLiteral("H01")).val,
                   QStringList{general.object()[QLatin1String("Header")][QLatin1String("Data")][0][QLatin1String("val")][0]
                                   .toString()})
@@ -281,8 +298,49 @@ TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly)
         pack.entries.insert(int(pack.entries.size()), e);
     }
     HcmPack back;
-    ASSERT_TRUE(HcmPackFromJson(HcmPackToJson(pack), back));
+    ASSERT_TRUE(FromJson(ToJson(pack), back));
     ASSERT_EQ(back.GetCount(), lists.size());
     for (int i = 0; i < lists.size(); i++)
         EXPECT_EQ(back.GetEntry(i).GetFld(QStringLiteral("13Z")).val, lists[i]) << i;
+}
+
+// One record at a time: the header and an entry each write their own object, and read back on
+// their own, the entry with its kind and co-ordinates set from 0A and 4C.
+TEST(HcmJson, RecordsReadAndWriteOnTheirOwn)
+{
+    HcmHeader header;
+    header.SetValues(QStringLiteral("H03"), {QStringLiteral("x"), QStringLiteral("y")});
+    QByteArray text;
+    header.Jsonize(text);
+    EXPECT_TRUE(text.startsWith("{\"Data\":[{\"code\":\"H01\",\"val\":[]},{\"code\":\"H02\",\"val\":[]},"
+                                "{\"code\":\"H03\",\"val\":[\"x\",\"y\"]}"))
+        << text.constData();
+    EXPECT_TRUE(text.endsWith("]}"));
+    HcmHeader headerBack;
+    HcmJsonIn headerIn(text);
+    ASSERT_TRUE(headerBack.Jsonize(headerIn)) << headerIn.Error().toStdString();
+    EXPECT_EQ(headerBack.GetFld(QStringLiteral("H03")).val, (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(headerBack.type, HcmEntity::HEADER);
+
+    HcmEntry entry;
+    entry.SetValues(QStringLiteral("0A"), {QStringLiteral("PTX")});
+    entry.SetValues(QStringLiteral("4C"), {QStringLiteral("030E153050N4030")});
+    entry.SetValues(QStringLiteral("4C1"), {QStringLiteral("stale")});
+    QByteArray entryText;
+    entry.Jsonize(entryText);
+    QByteArray asRecord;
+    static_cast<const HcmData&>(entry).Jsonize(asRecord);
+    EXPECT_EQ(entryText, asRecord); // nothing derived is written
+    HcmEntry entryBack;
+    HcmJsonIn entryIn(entryText);
+    ASSERT_TRUE(entryBack.Jsonize(entryIn));
+    EXPECT_EQ(entryBack.type, HcmEntity::PTX);
+    EXPECT_EQ(entryBack.GetFld(QStringLiteral("4C1")).val, QStringList{QStringLiteral("030E1530")});
+    EXPECT_EQ(entryBack.GetFld(QStringLiteral("4C2")).val, QStringList{QStringLiteral("50N4030")});
+
+    // A record that is not an object fails and says where.
+    HcmEntry bad;
+    HcmJsonIn badIn(QByteArray("[1]"));
+    EXPECT_FALSE(bad.Jsonize(badIn));
+    EXPECT_FALSE(badIn.Error().isEmpty());
 }

@@ -301,3 +301,41 @@ TEST(HcmTxt, RenumbersByPosition)
     EXPECT_EQ(q.GetEntry(1).type, HcmEntity::PTX);
     EXPECT_EQ(q.GetEntry(3).type, HcmEntity::TX);
 }
+
+TEST(HcmTxt, BytesOfALegacyCodePageComeBackUnchanged)
+{
+    TempProgramFolder dir;
+    // Windows-1250 names (not UTF-8), one lone continuation byte and a truncated sequence.
+    const QByteArray entry = Line({{0, "TX"}, {8, "X"}, {10, "015E584545N5100"}, {39, "Y"}}).toLatin1();
+    QByteArray file = QByteArray(kHeader) + "\r\n" + entry + "\r\n";
+    file.replace(";X;", ";\xC8" "akovec \x8Aibenik;");
+    file.replace(";Y;", ";\x80 and \xE2\x82;");
+    const QString path = dir.write("legacy.txt", file);
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(path));
+    EXPECT_EQ(p.GetEntry(0).GetFld("4C1").GetText(), "015E5845");
+    EXPECT_EQ(p.GetEntry(0).GetFld("4A").GetText().size(), 15);
+    EXPECT_EQ(SavedBytes(p), file);
+
+    // Valid UTF-8 beside them still reads as text.
+    p.GetEntry(0).SetValue("13X", QString::fromUtf8("Čakovec"));
+    QByteArray out = SavedBytes(p);
+    EXPECT_TRUE(out.contains(QString::fromUtf8(";Čakovec;").toUtf8()));
+    EXPECT_TRUE(out.contains("\xC8" "akovec \x8Aibenik;"));
+}
+
+TEST(HcmTxt, ByteOrderMarkIsSkipped)
+{
+    TempProgramFolder dir;
+    const QByteArray bom("\xEF\xBB\xBF");
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(dir.write("bom.txt", bom + kHeader + "\r\nTX;\r\n")));
+    EXPECT_EQ(p.header.GetFld("H01").GetText(), "1");
+    EXPECT_TRUE(SavedBytes(p).startsWith(kHeader));
+    // Without a header line the first entry is still an entry.
+    ASSERT_TRUE(p.LoadTxt(dir.write("bom2.txt", bom + "TX;\r\nRX;\r\n")));
+    EXPECT_EQ(p.GetCount(), 2);
+    // Only the file's own mark goes: one at the start of a later line is part of its first value.
+    ASSERT_TRUE(p.LoadTxt(dir.write("bom3.txt", bom + "TX;\r\n" + bom + "RX;\r\n")));
+    EXPECT_EQ(p.GetCount(), 1);
+}

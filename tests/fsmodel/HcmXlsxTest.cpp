@@ -352,3 +352,39 @@ TEST(HcmXlsx, StalePatternCountsCannotShiftTheCellsAfterThem) {
         ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "second entry");
     }
 }
+
+TEST(HcmXlsx, CoordinatesThatDoNotSplitKeepTheirCellsAndTheirText) {
+    // An unsplit 4C, a longitude alone and no co-ordinate at all: the two coordinate cells stay
+    // two, the text comes back as the text form would read it, and nothing after it moves.
+    struct Case {
+        const char* lon;
+        const char* lat;
+        const char* whole; // set through 4C when lon and lat are null
+        const char* back;  // Get4CText after the round trip
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "somewhere", "somewhere"},
+        {nullptr, nullptr, "", ""},
+        {"030E1530", "", nullptr, "030E1530"},
+        {"", "50N4030", nullptr, "50N4030"},
+    };
+    TempProgramFolder tmp;
+    for (const Case& c : cases) {
+        HcmPack pack = TwoEntryPack();
+        HcmEntry& e = pack.GetEntry(0);
+        if (c.whole) {
+            e.Set4CText(QString::fromUtf8(c.whole));
+        } else {
+            e.FindFld(EntryFld::F4C1)->SetValue(QString::fromUtf8(c.lon));
+            e.FindFld(EntryFld::F4C2)->SetValue(QString::fromUtf8(c.lat));
+        }
+        ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
+        HcmPack back;
+        ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+        const HcmEntry& b = back.GetEntry(0);
+        EXPECT_EQ(b.Get4CText(), QString::fromUtf8(c.back)) << c.back;
+        EXPECT_EQ(b.GetFld(QStringLiteral("4Z")).val, QStringList{"4Z-v1"}) << c.back;
+        EXPECT_EQ(b.GetFld(QStringLiteral("13X")).val, QStringList{"13X-v1"}) << c.back;
+        ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "second entry");
+    }
+}

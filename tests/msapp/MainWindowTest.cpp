@@ -252,6 +252,22 @@ TEST_F(MainWindowSettings, TooLongFolderIsRefusedWithAMessage) {
     EXPECT_EQ(pf.read("settings.ini"), before);
 }
 
+TEST_F(MainWindowSettings, LongestAcceptedFolderIsShownWhole) {
+    // 255 bytes with the separator: the longest folder the engine takes.
+    QString longFolder = pf.file("maps/");
+    longFolder += QString(254 - longFolder.size(), u'm');
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    ScriptedFileChooser chooser;
+    chooser.Answer(longFolder);
+    RunPaths([](SettingsWindow &d) {
+        d.BtnMorphoPath.click();
+        d.Deny.click();
+    });
+    EXPECT_EQ(prompts.Count(), 0);
+    EXPECT_EQ(w->settings.morphoPath, longFolder + "/");
+    EXPECT_EQ(w->settingsWindow.EdMorphoPath.text(), longFolder + "/");
+}
+
 TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
     struct Case {
         const char *typed;

@@ -112,6 +112,9 @@ TEST(EditorFields, RecordPartsAreTrimmedAndSplit) {
     EXPECT_EQ(r.tx13Xff, "07");
     EXPECT_EQ(r.tx13Xr, "1");
     EXPECT_EQ(r.tx13Xo, "");
+    // Record country codes are trimmed but keep their case; blanks give the empty entry.
+    EXPECT_EQ(EditorRecordFromText(With(rec, "13X", " ke")).tx13Xcc, "ke");
+    EXPECT_EQ(EditorRecordFromText(With(rec, "4B", "   ")).tx4Bcntr, "");
     // A record cut short leaves the missing fields empty.
     const StationEditorRecord shortRec = EditorRecordFromText(rec.left(60));
     EXPECT_EQ(shortRec.tx4Clong, "030E3000");

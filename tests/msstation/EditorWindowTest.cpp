@@ -102,6 +102,31 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << label->text().toStdString();
     }
+    // No two controls overlap (the header box and the bottom panel are backgrounds), every caption's
+    // text ends a little before its field, and the header rows lie inside the box, below its title.
+    auto what = [](QWidget *w) {
+        auto *label = qobject_cast<QLabel *>(w);
+        return (label ? label->text() : w->objectName()).toStdString();
+    };
+    QList<QWidget *> placed;
+    for (QWidget *w : ed.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != &ed.headerBox && w != &ed.bottomPanel && !w->isWindow())
+            placed << w;
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry()))
+                << what(placed[i]) << " / " << what(placed[j]);
+    for (QWidget *w : placed) {
+        if (QLabel *label = ed.CaptionOf(w)) {
+            EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 3, w->x())
+                << what(label);
+        }
+    }
+    const QRect frame = ed.headerBox.geometry().adjusted(0, ed.headerBox.fontMetrics().height() + 2, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{&ed.h01, &ed.h07, &ed.h08, &ed.h14}) {
+        EXPECT_TRUE(frame.contains(w->geometry())) << what(w);
+        EXPECT_TRUE(frame.contains(ed.CaptionOf(w)->geometry())) << what(w);
+    }
     EXPECT_EQ(ed.CaptionOf(&ed.tx13Xzz)->text(), "[13X] Year of initial co-ordination ");
     EXPECT_EQ(ed.CaptionOf(&ed.tx1Afreq)->palette().color(QPalette::WindowText), QColor(Qt::black));
 
@@ -160,6 +185,18 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     for (const Tip &t : tips)
         EXPECT_TRUE(t.w->toolTip().contains(QString::fromUtf8(t.words)))
             << t.w->objectName().toStdString();
+    // The one-line tips are plain text, spaces as written (two before TA).
+    struct PlainTip {
+        QWidget *w;
+        const char *text;
+    } plainTips[] = {
+        {&ed.tx1Afreq, "1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A is "
+                       "complete blank"},
+        {&ed.tx9Xvert, "If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "},
+        {&ed.tx9Belev, "For antennas with 9XV =  TA this field contains the electrical tilt"},
+        {&ed.tx4Dradi, "If 6A does not start with \"M\" 4D is always 0"}};
+    for (const PlainTip &t : plainTips)
+        EXPECT_EQ(t.w->toolTip(), QString::fromUtf8(t.text)) << t.w->objectName().toStdString();
 }
 
 TEST(EditorWindow, OpensAFileAtARecord) {
@@ -411,7 +448,8 @@ TEST(EditorWindow, TabGoesDownEachHeaderColumnAndLongTextsShowTheirStart) {
     QByteArray rec = ListRecord("Alpha");
     rec.replace(137, 50, remark.left(50));
     QByteArray head = Header();
-    head.replace(2, 80, QByteArray("A file contents text long enough to pass the right edge of its box").leftJustified(80));
+    const QByteArray contents = "A file contents text long enough to pass the right edge of its box";
+    head.replace(2, 80, contents.leftJustified(80));
     const QString path = t.pf.write("long.txt", head + rec);
     ScriptedPrompter prompts;
     ASSERT_TRUE(ed.OpenStationEditor(path, 0));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,4 +132,72 @@ TEST(StationJson, ReadStationFileJsonKeepsTheFileOnFailure) {
     EXPECT_EQ(file.header.H01, ""); // a fresh file
     ASSERT_EQ(file.stations.size(), 1);
     EXPECT_EQ(file.stations[0].f1A, "x");
+}
+
+TEST(StationJson, EscapedBytesInFieldsSurviveTextToJsonToText) {
+    TempProgramFolder tmp;
+    StationFile file;
+    file.header.H02 = "line\nfeed, \"quoted\" \\ and a tab\t";
+    StationRecord a;
+    a.f4A = "Київ\r\nЦентр";
+    a.f13Z = QByteArray("nul\0bell\x07 esc\x1b", 14) + "€";
+    StationRecord b;
+    b.f4A = "plain";
+    b.f13X = "/slash/";
+    file.stations = {a, b, a, b};
+    const QString txt = tmp.file("in.txt");
+    ASSERT_TRUE(WriteStationFile(txt, file));
+    const QByteArray text = tmp.read("in.txt");
+
+    const QString json = tmp.file("s.json");
+    Stdout([&] { EXPECT_TRUE(ConvertStationTxtToJson(txt, json)); });
+    const QByteArray doc = tmp.read("s.json");
+    EXPECT_FALSE(doc.contains('\n')); // one line, so the first-line reader takes all of it
+    EXPECT_TRUE(doc.contains(R"(\"quoted\" \\)"));
+    EXPECT_TRUE(doc.contains(R"(\u0000bell\u0007 esc\u001b€)"));
+
+    ASSERT_TRUE(ConvertStationJsonToTxt(json, tmp.file("back.txt")));
+    EXPECT_EQ(tmp.read("back.txt"), text);
+}
+
+TEST(StationJson, RecordMappingServesBothWays) {
+    StationRecord rec;
+    for (const StationFieldDef &f : StationRecordFields())
+        rec.*f.member = QByteArray("v") + f.code;
+    QByteArray out;
+    rec.Jsonize(out);
+    const QJsonDocument doc = QJsonDocument::fromJson(out);
+    ASSERT_TRUE(doc.isObject());
+    StationRecord back;
+    back.f4A = "absent keys keep this";
+    ASSERT_TRUE(back.Jsonize(doc.object()));
+    EXPECT_EQ(back, rec);
+
+    StationRecord partial;
+    partial.f4A = "kept";
+    ASSERT_TRUE(partial.Jsonize(QJsonDocument::fromJson(R"({"9A":"x","unknown":5})").object()));
+    EXPECT_EQ(partial.f4A, "kept");
+    EXPECT_EQ(partial.f9A, "x");
+    EXPECT_FALSE(partial.Jsonize(QJsonDocument::fromJson(R"({"9A":[]})").object()));
+}
+
+// Files from writers that cut inside a UTF-8 letter hold a stray lead byte at a field's end. JSON
+// carries text only, so that byte cannot survive; it must not shift or lengthen anything else.
+TEST(StationJson, SplitLetterAtAFieldEndStaysInItsField) {
+    TempProgramFolder tmp;
+    StationRecord rec;
+    rec.f4A = "ABCDEFGHIJKLMNOPQRS\xD0";
+    rec.f4B = "UKR";
+    rec.f13X = "tail";
+    StationFile file;
+    file.stations = {rec, rec};
+    const QString txt = tmp.write("split.txt", StationFileToText(file));
+    Stdout([&] { ASSERT_TRUE(ConvertStationTxtToJson(txt, tmp.file("split.json"))); });
+    ASSERT_TRUE(ConvertStationJsonToTxt(tmp.file("split.json"), tmp.file("back.txt")));
+    const QByteArray back = tmp.read("back.txt");
+    ASSERT_EQ(back.size(), 3 * 219);
+    QByteArray expected = StationFileToText(file);
+    for (int n : {1, 2})
+        expected[219 * n + 28 + 19] = ' ';
+    EXPECT_EQ(back, expected);
 }
