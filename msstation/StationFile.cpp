@@ -87,32 +87,37 @@ QByteArray FitFieldLeft(const QByteArray &text, int width) {
     return Utf8FitLeft(text, width);
 }
 
-StationRecord StationRecordFromText(const QByteArray &bytes) {
-    StationRecord rec;
-    for (const StationFieldDef &f : StationRecordFields())
+namespace {
+// Records and the header are both fixed-width fields at byte offsets, described by a table.
+template <class Rec, class Defs>
+Rec FieldsFromText(const QByteArray &bytes, const Defs &defs) {
+    Rec rec;
+    for (const auto &f : defs)
         rec.*f.member = Slice(bytes.constData(), bytes.size(), f.offset, f.width);
     return rec;
 }
 
-QByteArray StationRecordToText(const StationRecord &rec) {
+template <class Rec, class Defs>
+QByteArray FieldsToText(const Rec &rec, const Defs &defs) {
     QByteArray out(StationTxtRecordSize, ' ');
-    for (const StationFieldDef &f : StationRecordFields())
+    for (const auto &f : defs)
         PutFitted(out.data() + f.offset, rec.*f.member, f.width);
     return out;
 }
+} // namespace
+
+StationRecord StationRecordFromText(const QByteArray &bytes) {
+    return FieldsFromText<StationRecord>(bytes, StationRecordFields());
+}
+
+QByteArray StationRecordToText(const StationRecord &rec) { return FieldsToText(rec, StationRecordFields()); }
 
 StationFileHeader StationHeaderFromText(const QByteArray &bytes) {
-    StationFileHeader h;
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
-        h.*f.member = Slice(bytes.constData(), bytes.size(), f.offset, f.width);
-    return h;
+    return FieldsFromText<StationFileHeader>(bytes, StationHeaderFields());
 }
 
 QByteArray StationHeaderToText(const StationFileHeader &header) {
-    QByteArray out(StationTxtRecordSize, ' ');
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
-        PutFitted(out.data() + f.offset, header.*f.member, f.width);
-    return out;
+    return FieldsToText(header, StationHeaderFields());
 }
 
 QByteArray StationFileToText(const StationFile &file) {
