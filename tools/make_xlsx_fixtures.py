@@ -65,6 +65,17 @@ def base_parts(wb_xml, rels_xml, wb_path="xl/workbook.xml"):
             wb_path: wb_xml, os.path.dirname(wb_path) + "/_rels/" + os.path.basename(wb_path) + ".rels": rels_xml}
 
 
+
+def lie_about_size(path, real_size, out):
+    """Rewrites every zip size field holding `real_size` as 1000 bytes."""
+    data = bytearray(open(path, "rb").read())
+    real = real_size.to_bytes(4, "little")
+    pos = data.find(real)
+    while pos >= 0:
+        data[pos:pos + 4] = (1000).to_bytes(4, "little")
+        pos = data.find(real, pos + 4)
+    open(out, "wb").write(bytes(data))
+
 def main():
     os.makedirs(OUT, exist_ok=True)
 
@@ -127,16 +138,7 @@ def main():
     path = write("zip_bomb.xlsx", parts)
 
     # The same bomb with the size fields claiming 1000 bytes, so only the running count stops it.
-    data = bytearray(open(path, "rb").read())
-    real = len(big).to_bytes(4, "little")
-    pos = 0
-    while True:
-        pos = data.find(real, pos)
-        if pos < 0:
-            break
-        data[pos:pos + 4] = (1000).to_bytes(4, "little")
-        pos += 4
-    open(os.path.join(OUT, "zip_bomb_lying.xlsx"), "wb").write(bytes(data))
+    lie_about_size(path, len(big), os.path.join(OUT, "zip_bomb_lying.xlsx"))
 
     # An entity expansion attack in the sheet.
     dtd = ('<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY a "aaaaaaaaaa">'
@@ -161,16 +163,7 @@ def main():
     parts["xl/worksheets/sheet1.xml"] = sheet('<row r="1"><c r="A1"><v>1</v></c></row>')
     parts["xl/styles.xml"] = big_styles
     path = write("bomb_styles.xlsx", parts)
-    data = bytearray(open(path, "rb").read())
-    real = len(big_styles).to_bytes(4, "little")
-    pos = 0
-    while True:
-        pos = data.find(real, pos)
-        if pos < 0:
-            break
-        data[pos:pos + 4] = (1000).to_bytes(4, "little")
-        pos += 4
-    open(path, "wb").write(bytes(data))
+    lie_about_size(path, len(big_styles), path)
 
     # A valid small workbook cut in half.
     good = open(os.path.join(OUT, "offset_area.xlsx"), "rb").read()
