@@ -17,14 +17,27 @@ bool Date::IsValid() const
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
+namespace {
+void AppendPadded(QString& out, int v, int width, QChar pad)
+{
+    const QString digits = QString::number(v);
+    for (qsizetype i = digits.size(); i < width; i++)
+        out += pad;
+    out += digits;
+}
+} // namespace
+
+// Appended rather than built with arg(): data files format a date for every record.
 QString FormatDateDMY(const Date& d, QChar sep)
 {
-    return QStringLiteral("%1%2%3%4%5")
-        .arg(d.day, 2, 10, QChar(u'0'))
-        .arg(sep)
-        .arg(d.month, 2, 10, QChar(u'0'))
-        .arg(sep)
-        .arg(d.year, 4, 10, QChar(u' '));
+    QString s;
+    s.reserve(10);
+    AppendPadded(s, d.day, 2, u'0');
+    s += sep;
+    AppendPadded(s, d.month, 2, u'0');
+    s += sep;
+    AppendPadded(s, d.year, 4, u' ');
+    return s;
 }
 
 bool ScanDate(const QString& text, Date& out, const char* order)

@@ -1,43 +1,35 @@
 #include "Text.h"
 
 bool IsTrimChar(QChar c) { return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13); }
-static bool IsTrimByte(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
-QString TrimLeft(const QString& s)
+namespace {
+bool IsTrim(QChar c) { return IsTrimChar(c); }
+bool IsTrim(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// One body for texts and bytes (S is QString or QByteArray).
+template <class S> S TrimLeftOf(const S& s)
 {
     qsizetype i = 0;
-    while (i < s.size() && IsTrimChar(s[i]))
+    while (i < s.size() && IsTrim(s[i]))
         i++;
     return s.mid(i);
 }
 
-QString TrimRight(const QString& s)
+template <class S> S TrimRightOf(const S& s)
 {
     qsizetype n = s.size();
-    while (n > 0 && IsTrimChar(s[n - 1]))
+    while (n > 0 && IsTrim(s[n - 1]))
         n--;
     return s.left(n);
 }
+} // namespace
 
-QString TrimBoth(const QString& s) { return TrimLeft(TrimRight(s)); }
-
-QByteArray TrimLeft(const QByteArray& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && IsTrimByte(s[i]))
-        i++;
-    return s.mid(i);
-}
-
-QByteArray TrimRight(const QByteArray& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && IsTrimByte(s[n - 1]))
-        n--;
-    return s.left(n);
-}
-
-QByteArray TrimBoth(const QByteArray& s) { return TrimLeft(TrimRight(s)); }
+QString TrimLeft(const QString& s) { return TrimLeftOf(s); }
+QString TrimRight(const QString& s) { return TrimRightOf(s); }
+QString TrimBoth(const QString& s) { return TrimLeftOf(TrimRightOf(s)); }
+QByteArray TrimLeft(const QByteArray& s) { return TrimLeftOf(s); }
+QByteArray TrimRight(const QByteArray& s) { return TrimRightOf(s); }
+QByteArray TrimBoth(const QByteArray& s) { return TrimLeftOf(TrimRightOf(s)); }
 
 QStringList SplitCsvLine(const QString& line, QChar sep)
 {
@@ -84,9 +76,8 @@ QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes)
         return QByteArray();
     if (bytes.size() <= maxBytes)
         return bytes;
-    int n = maxBytes;
     // Step back over continuation bytes to the lead byte of the character that would be split.
-    int lead = n;
+    int lead = maxBytes;
     while (lead > 0 && (uchar(bytes[lead]) & 0xC0) == 0x80)
         lead--;
     return bytes.left(lead);

@@ -82,9 +82,7 @@ void BM_StationJsonRoundTrip(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_StationJsonRoundTrip)->Unit(benchmark::kMillisecond);
-} // namespace
 
-namespace {
 // The same work without the disk: what is left is the conversion itself.
 void BM_StationTextInMemory(benchmark::State &state) {
     const QByteArray bytes = StationFileToText(MakeStations());

@@ -4,8 +4,8 @@
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
 #include "HcmPack.h"
-#include "Prompter.h"
 #include "StationXlsx.h"
+#include "TestSeams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,11 +96,6 @@ StationFile MakeStations() {
     return file;
 }
 
-class SilentPrompter : public Prompter {
-public:
-    int Ask(PromptKind, const QString&, const QString&, const QStringList&) override { return 0; }
-};
-
 void BM_HcmXlsxSave(benchmark::State& state) {
     HcmPack pack = MakePack(int(state.range(0)));
     QTemporaryDir dir;
@@ -143,15 +138,14 @@ void BM_StationXlsxWrite(benchmark::State& state) {
 BENCHMARK(BM_StationXlsxWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StationXlsxToTxt(benchmark::State& state) {
-    SilentPrompter silent;
-    SetPrompter(&silent);
+    ScriptedPrompter silent; // answers every box with its first button, showing nothing
+    silent.defaultAnswer = 0;
     QTemporaryDir dir;
     WriteStationFileXlsx(dir.path() + "/st.xlsx", MakeStations());
     ResetPeak();
     for (auto _ : state)
         if (!ConvertStationXlsxToTxt(dir.path() + "/st.xlsx", dir.path() + "/st.txt"))
             state.SkipWithError("conversion failed");
-    SetPrompter(nullptr);
     state.counters["peak_MB"] = PeakMB();
 }
 BENCHMARK(BM_StationXlsxToTxt)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QRadialGradient>
-#include <atomic>
 #include <cmath>
 
 ImageList::ImageList(const QVector<Info>& table) : info_(table), images_(table.size()) {}
@@ -637,24 +636,20 @@ const QVector<ImageList::Info>& Table()
 ImageList& Images::Iml()
 {
     static ImageList list(Table());
-    static std::atomic<bool> added{false};
-    static QMutex lock;
-    if (!added.load(std::memory_order_acquire)) {
-        QMutexLocker guard(&lock);
-        if (!added.load(std::memory_order_relaxed)) {
-            // Nine blocks in index order, painted when one of their images is first taken.
-            list.AddBlock(4, Block({Calc, Trig, Sel, ExportXls}));
-            list.AddBlock(4, Block({Del, Clone, Config, Add}));
-            list.AddBlock(5, Block({Add, About, Xls, CheckIt, Exit}));
-            list.AddBlock(4, Block({SaveAs, Save, Upd, New}));
-            list.AddBlock(4, Block({Open, CalcSingle, CalcList, Map}));
-            list.AddBlock(4, Block({Edit, ViewData, Report, ViewTxt}));
-            list.AddBlock(1, Block({AboutScene}));
-            list.AddBlock(5, Block({AboutScene, Logo, Logo, Logo, Logo}));
-            list.AddBlock(2, Block({Logo, Logo}));
-            added.store(true, std::memory_order_release);
-        }
-    }
+    // Static initialisation runs once, and other threads wait for it.
+    [[maybe_unused]] static const bool added = [] {
+        // Nine blocks in index order, painted when one of their images is first taken.
+        list.AddBlock(4, Block({Calc, Trig, Sel, ExportXls}));
+        list.AddBlock(4, Block({Del, Clone, Config, Add}));
+        list.AddBlock(5, Block({Add, About, Xls, CheckIt, Exit}));
+        list.AddBlock(4, Block({SaveAs, Save, Upd, New}));
+        list.AddBlock(4, Block({Open, CalcSingle, CalcList, Map}));
+        list.AddBlock(4, Block({Edit, ViewData, Report, ViewTxt}));
+        list.AddBlock(1, Block({AboutScene}));
+        list.AddBlock(5, Block({AboutScene, Logo, Logo, Logo, Logo}));
+        list.AddBlock(2, Block({Logo, Logo}));
+        return true;
+    }();
     return list;
 }
 

@@ -60,11 +60,6 @@ void SetIfFolder(QString& field, const QString& path)
         field = path;
 }
 
-QString HomeFolder()
-{
-    return QDir::homePath();
-}
-
 } // namespace
 
 PathCfg::PathCfg()
@@ -75,7 +70,7 @@ PathCfg::PathCfg()
 
 void PathCfg::SetDefaults()
 {
-    QString home = HomeFolder();
+    const QString home = QDir::homePath();
     topo_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + topo_name);
     morpho_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + morpho_name);
     border_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + border_name);

@@ -1,8 +1,8 @@
-#include "Text.h"
 #include "CodeLists.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "SaveFile.h"
+#include "Text.h"
+
 #include <QHash>
 #include <memory>
 
@@ -32,29 +32,15 @@ bool CodeList::HasCode(const QString& code) const
 int CodeList::Load(const QString& path) { return LoadFile(path, false); }
 int CodeList::LoadCodes(const QString& path) { return LoadFile(path, true); }
 
-namespace {
-bool IsBlankLine(const QByteArray& line)
-{
-    for (char c : line)
-        if (!(c == ' ' || (c >= 9 && c <= 13)))
-            return false;
-    return true;
-}
-} // namespace
-
 int CodeList::LoadFile(const QString& path, bool codesOnly)
 {
     items.clear();
-    QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    QByteArray all;
+    if (!LoadFileBytes(path, all))
         return 0;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray all = f.readAll();
-    for (QByteArray line : all.split('\n')) {
-        line.replace("\r", "");
-        if (IsBlankLine(line))
+    for (const QByteArray& line : all.split('\n')) {
+        // The splitter drops CRs itself.
+        if (TrimBoth(line).isEmpty())
             continue;
         QStringList fields = SplitCsvLine(QString::fromUtf8(line));
         if (fields.isEmpty())

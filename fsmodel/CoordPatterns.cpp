@@ -16,6 +16,15 @@ bool MatchPattern(const QString& text, const QString& pattern)
     return it->match(TrimBoth(text)).hasMatch();
 }
 
+bool MatchWhole(const QString& text, const QString& pattern)
+{
+    thread_local QHash<QString, QRegularExpression> cache;
+    auto it = cache.find(pattern);
+    if (it == cache.end())
+        it = cache.insert(pattern, QRegularExpression(QRegularExpression::anchoredPattern(pattern)));
+    return it->match(TrimBoth(text)).hasMatch();
+}
+
 bool NumberInRange(const QString& text, int lo, int hi)
 {
     const int n = ScanInt(TrimBoth(text));
@@ -36,16 +45,14 @@ static QString Normalise(const QString& text, const QString& full, const QString
 
 QString NormLongitude(const QString& text)
 {
-    static const QString full = QStringLiteral("[0-9]{3}[EeWw][0-9]{4}");
     static const QString shortForm = QStringLiteral("[0-9]{2}[EeWw][0-9]{4}");
-    return Normalise(text, full, shortForm, 180);
+    return Normalise(text, kLongitudeForm, shortForm, 180);
 }
 
 QString NormLatitude(const QString& text)
 {
-    static const QString full = QStringLiteral("[0-9]{2}[NnSs][0-9]{4}");
     static const QString shortForm = QStringLiteral("[0-9]{1}[NnSs][0-9]{4}");
-    return Normalise(text, full, shortForm, 90);
+    return Normalise(text, kLatitudeForm, shortForm, 90);
 }
 
 // The full form DDDEMMSSDDNMMSS within range, as nearly every file writes it; the patterns below

@@ -2,7 +2,6 @@
 
 #include "CoordPatterns.h"
 #include "HcmValidate.h"
-#include "Scan.h"
 #include "Text.h"
 #include "Tr.h"
 
@@ -22,21 +21,6 @@ QString Fill(const char* format, const QString& inserted)
     return f;
 }
 
-// A typed co-ordinate is the pattern and nothing else (blanks around it aside): text around a
-// match would end up in the record and be read as part of the degrees later.
-bool WholeMatch(const QString& v, const char* pattern, int width)
-{
-    return MatchPattern(v, QLatin1String(pattern)) && TrimBoth(v).size() == width;
-}
-
-// The degrees stand in the first `digits` characters of the co-ordinate, read after the blanks
-// around the text are dropped, so that a leading blank cannot hide a degree digit.
-bool DegreesInRange(const QString& v, int digits, int hi)
-{
-    const int deg = ScanInt(TrimBoth(TrimBoth(v).left(digits)));
-    return !IsNull(deg) && deg >= 0 && deg <= hi;
-}
-
 ConvValue Emission(const QString& v, bool emptyAccepted)
 {
     const QString t = TrimBoth(v);
@@ -51,20 +35,23 @@ ConvValue Emission(const QString& v, bool emptyAccepted)
 
 } // namespace
 
+// A typed co-ordinate is the pattern and nothing else (blanks around it aside): text around a
+// match would end up in the record and be read as part of the degrees later. The degrees are the
+// number the trimmed text starts with.
 ConvValue ConvLongitude(const QString& v)
 {
-    if (!WholeMatch(v, "[0-9]{3}[EeWw][0-9]{4}", 8))
+    if (!MatchWhole(v, kLongitudeForm))
         return ConvValue::Refuse(Fill("Please enter the Longitude in the format %s.", "9(3)X9(2)9(2)9(2)"));
-    if (!DegreesInRange(v, 3, 180))
+    if (!NumberInRange(v, 0, 180))
         return ConvValue::Refuse(tr_("Please enter the valid Longitude"));
     return ConvValue::Accept(v);
 }
 
 ConvValue ConvLatitude(const QString& v)
 {
-    if (!WholeMatch(v, "[0-9]{2}[NnSs][0-9]{4}", 7))
+    if (!MatchWhole(v, kLatitudeForm))
         return ConvValue::Refuse(Fill("Please enter the Latitude in the format %s.", "9(2)X9(2)9(2)9(2)"));
-    if (!DegreesInRange(v, 2, 90))
+    if (!NumberInRange(v, 0, 90))
         return ConvValue::Refuse(tr_("Please enter the valid Latitude"));
     return ConvValue::Accept(v);
 }

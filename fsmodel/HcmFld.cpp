@@ -56,7 +56,7 @@ static int LeadingInt(QStringView s)
     return int(neg ? -v : v);
 }
 
-bool DateFromHcmText(const QString& text, HcmDate& out)
+bool DateFromHcmText(const QString& text, Date& out)
 {
     QStringView s(text);
     if (s.size() == 8) {
@@ -72,27 +72,6 @@ bool DateFromHcmText(const QString& text, HcmDate& out)
         return true;
     }
     return false;
-}
-
-// "%02d" and "%4d" without the cost of arg(): every date of a large file passes here.
-static void AppendPadded(QString& out, int v, int width, QChar pad)
-{
-    const QString digits = QString::number(v);
-    for (qsizetype i = digits.size(); i < width; i++)
-        out += pad;
-    out += digits;
-}
-
-QString FormatHcmDate(const HcmDate& d)
-{
-    QString s;
-    s.reserve(10);
-    AppendPadded(s, d.day, 2, u'0');
-    s += u'.';
-    AppendPadded(s, d.month, 2, u'0');
-    s += u'.';
-    AppendPadded(s, d.year, 4, u' ');
-    return s;
 }
 
 // ---- interned field parts
@@ -184,10 +163,10 @@ QString HcmDateValue(const QString& text)
     // Blanks only is an empty date: kept as read so that it is written back unchanged.
     if (BlanksOnly(text))
         return text;
-    HcmDate d;
+    Date d;
     if (!DateFromHcmText(text, d))
         return QString();
-    return FormatHcmDate(d);
+    return FormatDateDMY(d);
 }
 
 QString HcmFld::ConvertValue(const QString& text) const

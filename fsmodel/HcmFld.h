@@ -1,5 +1,7 @@
 #pragma once
 // One coded field of an HCM record: its definition, code, name, last check message and values.
+#include "Date.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -39,18 +41,11 @@ struct FldDef {
     bool operator==(const FldDef&) const = default;
 };
 
-// A date read from the 8-character DDMMYYYY or the 10-character DD?MM?YYYY form.
-struct HcmDate {
-    int day = 0;
-    int month = 0;
-    int year = 0;
-};
-// False ("no date") for any other length. Parts are read positionally without a range check.
-bool DateFromHcmText(const QString& text, HcmDate& out);
-// "%3:02d.%2:02d.%1:4d": 07.03.2024.
-QString FormatHcmDate(const HcmDate& d);
-// What a DATE field stores for a text: the date in that form, "" when the text is no date, and a
-// text of blanks only (an empty date) as it is.
+// A date read from the 8-character DDMMYYYY or the 10-character DD?MM?YYYY form; false ("no
+// date") for any other length. Parts are read positionally without a range check.
+bool DateFromHcmText(const QString& text, Date& out);
+// What a DATE field stores for a text: the date as FormatDateDMY writes it (07.03.2024), "" when
+// the text is no date, and a text of blanks only (an empty date) as it is.
 QString HcmDateValue(const QString& text);
 
 // The unchanging part of a field (definition, code, name). Thousands of records carry the same

@@ -134,7 +134,7 @@ void HcmPack::SetCoStatus(int number, const QString& status, const QString& rema
 void HcmPack::SetCoStatusAll(const QString& status)
 {
     const QDate today = QDate::currentDate();
-    const QString date = FormatHcmDate(HcmDate{today.day(), today.month(), today.year()});
+    const QString date = FormatDateDMY(Date{today.year(), today.month(), today.day()});
     for (HcmEntry& e : entries) {
         e.SetValue(QStringLiteral("13Y"), status);
         e.SetValue(QStringLiteral("2Z"), date);

@@ -1,9 +1,9 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
 #include "CoordPatterns.h"
+#include "HcmEntryCells.h"
 #include "HcmPack.h"
 
 #include "SaveFile.h"
-#include "Scan.h"
 #include "Text.h"
 #include "Tr.h"
 
@@ -224,15 +224,6 @@ public:
     const HcmFld* broken = nullptr;
 };
 
-const HcmFld& FieldAt(const HcmData& rec, int number)
-{
-    static const HcmFld empty;
-    if (number < rec.flds.size() && rec.flds.keyAt(number) == number)
-        return rec.flds.valueAt(number);
-    const HcmFld* f = rec.flds.find(number);
-    return f ? *f : empty;
-}
-
 // The pattern count as written: the number of pairs that follow, so that a stale count cannot
 // shift the values after it; a count never filled stays empty when no pair follows.
 QString PairCount(const HcmFld& size, qsizetype pairs)
@@ -260,14 +251,14 @@ void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
     LineWriter w(out);
     for (int p = 0; p <= 48; p++) {
         if (p == EntryFld::F4C)
-            w.Put(e.Get4CText(), &FieldAt(e, EntryFld::F4C1));
+            w.Put(e.Get4CText(), &FieldOrEmpty(e, EntryFld::F4C1));
         else
-            w.Put(FieldAt(e, p).GetTxt(), &FieldAt(e, p));
+            w.Put(FieldOrEmpty(e, p).GetTxt(), &FieldOrEmpty(e, p));
     }
-    PutPattern(w, FieldAt(e, EntryFld::F9Xptcp), FieldAt(e, EntryFld::F9Xcpsize), FieldAt(e, EntryFld::F9XCPan),
-               FieldAt(e, EntryFld::F9XCPat));
-    PutPattern(w, FieldAt(e, EntryFld::F9Xptxp), FieldAt(e, EntryFld::F9Xxpsize), FieldAt(e, EntryFld::F9XXPan),
-               FieldAt(e, EntryFld::F9XXPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptcp), FieldOrEmpty(e, EntryFld::F9Xcpsize), FieldOrEmpty(e, EntryFld::F9XCPan),
+               FieldOrEmpty(e, EntryFld::F9XCPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize), FieldOrEmpty(e, EntryFld::F9XXPan),
+               FieldOrEmpty(e, EntryFld::F9XXPat));
     if (broken)
         *broken = w.broken;
 }
@@ -284,15 +275,6 @@ void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
     if (broken)
         *broken = w.broken;
 }
-
-// A count of pattern pairs: leading blanks, one sign, digits; null when it holds no number.
-int ReadCount(QStringView text)
-{
-    QByteArray latin = text.toLatin1();
-    return ScanInt(latin.constData(), int(latin.size()));
-}
-
-QString OneValueText(const HcmFld& f) { return f.val.size() == 1 ? f.val.first() : QString(); }
 
 // Files written by older tools in a legacy code page are not valid UTF-8. Their bytes must come
 // back unchanged when the file is saved, so a byte that starts no valid UTF-8 sequence is kept as
@@ -410,10 +392,10 @@ void HcmEntry::Set4CText(const QString& text)
 
 QString HcmEntry::Get4CText() const
 {
-    const QString lonLat = FieldAt(*this, EntryFld::F4C1).GetTxt() + FieldAt(*this, EntryFld::F4C2).GetTxt();
+    const QString lonLat = FieldOrEmpty(*this, EntryFld::F4C1).GetTxt() + FieldOrEmpty(*this, EntryFld::F4C2).GetTxt();
     if (!lonLat.isEmpty())
         return lonLat;
-    const QString kept = FieldAt(*this, EntryFld::F4C).GetTxt();
+    const QString kept = FieldOrEmpty(*this, EntryFld::F4C).GetTxt();
     QString lon, lat;
     // A 4C that splits is the stale whole of longitude and latitude that were emptied since.
     return Split4C(kept, lon, lat).isEmpty() ? kept : QString();
@@ -440,52 +422,14 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool)
     thread_local std::vector<QStringView> v;
     thread_local QStringList scratch;
     SplitHcmLine(line, v, scratch);
-    const qint64 count = qint64(v.size());
-    for (int p = 0; p <= 48 && p < count; p++) {
-        if (p == EntryFld::F4C)
-            e.Set4CText(v[size_t(p)].toString());
-        else if (HcmFld* f = e.FindFld(p))
-            SetOne(*f, p, v[size_t(p)], pool);
-    }
-    e.type = ParseHcmEntity(OneValueText(FieldAt(e, EntryFld::F0A)));
-
-    qint64 n = 0;
-    if (count >= 50)
-        SetOne(*e.FindFld(EntryFld::F9Xptcp), EntryFld::F9Xptcp, v[49], pool);
-    if (count >= 51) {
-        const int c = ReadCount(v[50]);
-        if (!IsNull(c)) {
-            SetOne(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, QString::number(c), pool);
-            n = c > 0 ? c : 0;
-        }
-    }
-    const qint64 ptxp = 51 + 2 * n;
-    if (n > 0 && count > ptxp) {
-        HcmFld& an = *e.FindFld(EntryFld::F9XCPan);
-        HcmFld& at = *e.FindFld(EntryFld::F9XCPat);
-        if (pool)
-            pool->Pairs(v, 51, n, an.val, at.val);
-        else
-            ValuePool::MakePairs(v, 51, n, an.val, at.val);
-    }
-    if (count > ptxp)
-        SetOne(*e.FindFld(EntryFld::F9Xptxp), EntryFld::F9Xptxp, v[size_t(ptxp)], pool);
-    qint64 m = 0;
-    if (count > ptxp + 1) {
-        const int c = ReadCount(v[size_t(ptxp + 1)]);
-        if (!IsNull(c)) {
-            SetOne(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, QString::number(c), pool);
-            m = c > 0 ? c : 0;
-        }
-    }
-    if (m > 0 && count >= ptxp + 2 + 2 * m) {
-        HcmFld& an = *e.FindFld(EntryFld::F9XXPan);
-        HcmFld& at = *e.FindFld(EntryFld::F9XXPat);
-        if (pool)
-            pool->Pairs(v, size_t(ptxp + 2), m, an.val, at.val);
-        else
-            ValuePool::MakePairs(v, size_t(ptxp + 2), m, an.val, at.val);
-    }
+    ReadEntryCells(
+        e, v, [pool](HcmFld& f, int number, QStringView text) { SetOne(f, number, text, pool); },
+        [&](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+            if (pool)
+                pool->Pairs(v, size_t(first), n, an.val, at.val);
+            else
+                ValuePool::MakePairs(v, size_t(first), n, an.val, at.val);
+        });
 }
 
 } // namespace
@@ -572,7 +516,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
 
         HcmEntry entry(fresh);
         ReadEntryLine(entry, line, &pool);
-        if (IsEntryKind(OneValueText(FieldAt(entry, EntryFld::F0A))))
+        if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A))))
             newEntries.insert(i++, std::move(entry));
         else if (i == 0)
             newHeader.FromTxt(line);

@@ -9,8 +9,6 @@
 #include "Text.h"
 
 #include <QDate>
-#include <QHash>
-#include <QRegularExpression>
 
 namespace HCMFS
 {
@@ -66,15 +64,6 @@ bool AllBlank(const HcmFld& fld)
         if (!TrimBoth(v).isEmpty())
             return false;
     return true;
-}
-
-bool MatchesWhole(const QString& text, const QString& mask)
-{
-    thread_local QHash<QString, QRegularExpression> cache;
-    auto it = cache.find(mask);
-    if (it == cache.end())
-        it = cache.insert(mask, QRegularExpression(QRegularExpression::anchoredPattern(mask)));
-    return it->match(text).hasMatch();
 }
 
 } // namespace
@@ -236,7 +225,7 @@ bool HcmFld::CheckMask()
     // The masks describe the whole value: text around a match would later be read as part of the
     // co-ordinate. An empty value never matches, so an empty optional 4C is reported too.
     const QString text = GetText();
-    if (MatchPattern(text, def.mask) && MatchesWhole(TrimBoth(text), def.mask))
+    if (MatchPattern(text, def.mask) && MatchWhole(text, def.mask))
         return true;
     msg = FieldMessage(code, name, Phrase::Mask);
     return false;

@@ -1,8 +1,8 @@
 #include "HcmXlsx.h"
 
 #include "CoordPatterns.h"
+#include "HcmEntryCells.h"
 #include "HcmPack.h"
-#include "Scan.h"
 #include "Tr.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
@@ -14,9 +14,6 @@
 namespace HCMFS {
 
 namespace {
-
-const QString kLongitudeForm = QStringLiteral("[0-9]{3}[EeWw][0-9]{4}");
-const QString kLatitudeForm = QStringLiteral("[0-9]{2}[NnSs][0-9]{4}");
 
 // A cell that holds a JSON array of texts; `values` receives them.
 bool ParseValueList(const QString& cell, QStringList* values) {
@@ -46,12 +43,6 @@ QString ValueListText(const QStringList& values) {
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
-const HcmFld& Field(const HcmData& rec, int number) {
-    static const HcmFld empty;
-    const HcmFld* f = rec.flds.find(number);
-    return f ? *f : empty;
-}
-
 // Pattern counts are written as the number of pairs that follow, so that a stale count cannot
 // shift the cells after it; a count never filled stays empty when no pair follows.
 QString PairCount(const HcmFld& size, qsizetype pairs) {
@@ -60,18 +51,9 @@ QString PairCount(const HcmFld& size, qsizetype pairs) {
     return QString::number(pairs);
 }
 
-void AddCellValues(HcmFld* f, const QString& cell) {
-    if (!f)
-        return;
-    QStringList values;
-    if (ParseValueList(cell, &values)) {
-        if (values.isEmpty())
-            return;
-        for (const QString& v : values)
-            f->AddValue(v);
-    } else {
-        f->AddValue(cell);
-    }
+void AddCellValues(HcmFld& f, const QString& cell) {
+    for (const QString& v : HcmXlsxCellValues(cell))
+        f.AddValue(v);
 }
 
 class RowBuilder {
@@ -130,55 +112,17 @@ void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells
         v[10] += v[11];
         v.removeAt(11);
     }
-    const qsizetype count = v.size();
-    for (int p = 0; p <= 48 && p < count; ++p) {
-        if (p == EntryFld::F4C)
-            e.Set4CText(v[p]);
-        else
-            AddCellValues(e.FindFld(p), v[p]);
-    }
-    const HcmFld& f0A = Field(e, EntryFld::F0A);
-    e.type = ParseHcmEntity(f0A.val.size() == 1 ? f0A.val.first() : QString());
-
-    qint64 n = 0;
-    if (count >= 50)
-        AddCellValues(e.FindFld(EntryFld::F9Xptcp), v[49]);
-    if (count >= 51) {
-        const int c = ScanInt(v[50]);
-        if (!IsNull(c)) {
-            e.FindFld(EntryFld::F9Xcpsize)->SetValue(QString::number(c));
-            n = c > 0 ? c : 0;
-        }
-    }
-    const qint64 ptxp = 51 + 2 * n;
-    if (n > 0 && count > ptxp) {
-        QStringList an, at;
-        for (qint64 k = 0; k < n; ++k) {
-            an << v[51 + 2 * k];
-            at << v[52 + 2 * k];
-        }
-        e.FindFld(EntryFld::F9XCPan)->SetValues(an);
-        e.FindFld(EntryFld::F9XCPat)->SetValues(at);
-    }
-    if (count > ptxp)
-        AddCellValues(e.FindFld(EntryFld::F9Xptxp), v[ptxp]);
-    qint64 m = 0;
-    if (count > ptxp + 1) {
-        const int c = ScanInt(v[ptxp + 1]);
-        if (!IsNull(c)) {
-            e.FindFld(EntryFld::F9Xxpsize)->SetValue(QString::number(c));
-            m = c > 0 ? c : 0;
-        }
-    }
-    if (m > 0 && count >= ptxp + 2 + 2 * m) {
-        QStringList an, at;
-        for (qint64 k = 0; k < m; ++k) {
-            an << v[ptxp + 2 + 2 * k];
-            at << v[ptxp + 3 + 2 * k];
-        }
-        e.FindFld(EntryFld::F9XXPan)->SetValues(an);
-        e.FindFld(EntryFld::F9XXPat)->SetValues(at);
-    }
+    ReadEntryCells(
+        e, v, [](HcmFld& f, int, const QString& cell) { AddCellValues(f, cell); },
+        [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+            QStringList angles, attenuations;
+            for (qint64 k = 0; k < n; ++k) {
+                angles << v[first + 2 * k];
+                attenuations << v[first + 2 * k + 1];
+            }
+            an.SetValues(angles);
+            at.SetValues(attenuations);
+        });
 }
 
 void HcmEntry::FromXlsxRow(const QStringList& row) {
@@ -189,8 +133,8 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
     RowBuilder b(columns);
     for (int p = 0; p <= 50; ++p) {
         if (p == EntryFld::F4C) {
-            const HcmFld& lon = Field(*this, EntryFld::F4C1);
-            const HcmFld& lat = Field(*this, EntryFld::F4C2);
+            const HcmFld& lon = FieldOrEmpty(*this, EntryFld::F4C1);
+            const HcmFld& lat = FieldOrEmpty(*this, EntryFld::F4C2);
             QString lonText = HcmXlsxCellText(lon);
             const QString latText = HcmXlsxCellText(lat);
             // A co-ordinate text that does not split is kept whole in 4C; it goes into the first
@@ -201,21 +145,21 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
             b.Put(latText, QStringLiteral("4C2"));
             continue;
         }
-        const HcmFld& f = Field(*this, p);
+        const HcmFld& f = FieldOrEmpty(*this, p);
         if (p == EntryFld::F9Xcpsize) {
-            const qsizetype pairs = std::min(Field(*this, EntryFld::F9XCPan).val.size(),
-                                             Field(*this, EntryFld::F9XCPat).val.size());
+            const qsizetype pairs = std::min(FieldOrEmpty(*this, EntryFld::F9XCPan).val.size(),
+                                             FieldOrEmpty(*this, EntryFld::F9XCPat).val.size());
             b.Put(PairCount(f, pairs), f.code);
         } else {
             b.Put(HcmXlsxCellText(f), f.code);
         }
     }
-    PutPairs(b, Field(*this, EntryFld::F9XCPan), Field(*this, EntryFld::F9XCPat));
-    const HcmFld& ptxp = Field(*this, EntryFld::F9Xptxp);
+    PutPairs(b, FieldOrEmpty(*this, EntryFld::F9XCPan), FieldOrEmpty(*this, EntryFld::F9XCPat));
+    const HcmFld& ptxp = FieldOrEmpty(*this, EntryFld::F9Xptxp);
     b.Put(HcmXlsxCellText(ptxp), ptxp.code);
-    const HcmFld& xpsize = Field(*this, EntryFld::F9Xxpsize);
-    const HcmFld& xan = Field(*this, EntryFld::F9XXPan);
-    const HcmFld& xat = Field(*this, EntryFld::F9XXPat);
+    const HcmFld& xpsize = FieldOrEmpty(*this, EntryFld::F9Xxpsize);
+    const HcmFld& xan = FieldOrEmpty(*this, EntryFld::F9XXPan);
+    const HcmFld& xat = FieldOrEmpty(*this, EntryFld::F9XXPat);
     b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code);
     PutPairs(b, xan, xat);
     return b.row;
@@ -289,14 +233,8 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
         if (r < n) {
             if (texts.size() >= 3) {
                 if (HcmFld* f = newHeader.FindFld(texts[0])) {
-                    QStringList values;
-                    if (ParseValueList(texts[1], &values)) {
-                        f->val.clear();
-                        for (const QString& v : values)
-                            f->AddValue(v);
-                    } else {
-                        f->SetValue(texts[1]);
-                    }
+                    f->val.clear();
+                    AddCellValues(*f, texts[1]);
                 }
             }
         } else if (r == n) {

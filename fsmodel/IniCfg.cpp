@@ -5,8 +5,6 @@
 #include "SaveFile.h"
 #include "Text.h"
 
-#include <QFile>
-
 namespace
 {
 
@@ -84,9 +82,9 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes)
 bool IniCfg::Load()
 {
     values.clear();
-    QFile f(fileName);
-    if (f.open(QIODevice::ReadOnly))
-        values = Parse(f.readAll());
+    QByteArray bytes;
+    if (LoadFileBytes(fileName, bytes))
+        values = Parse(bytes);
     return !values.isEmpty();
 }
 

@@ -1,6 +1,7 @@
 #include "MapFolders.h"
 
 #include "PathNoCase.h"
+#include "Program.h"
 #include "Progress.h"
 #include "Scan.h"
 #include "Tr.h"
@@ -28,17 +29,6 @@ double LittleEndianDouble(const char *p) {
     return v;
 }
 
-// Appends the points of whole records to `points`; `record` counts the records read so far.
-void AppendRecords(const char *data, qint64 size, qint64 &record, QList<QPointF> &points) {
-    for (qint64 at = 0; at + kRecordSize <= size; at += kRecordSize) {
-        ++record;
-        if (record % 11 == 0) // every eleventh record is not part of the outline
-            continue;
-        points.append(QPointF(LittleEndianDouble(data + at) * kRadToDeg,
-                              LittleEndianDouble(data + at + 8) * kRadToDeg));
-    }
-}
-
 bool WildcardMatch(const QString &name, const QString &pattern) {
     // Iterative glob with backtracking to the last "*".
     int n = 0, p = 0, starP = -1, starN = 0;
@@ -60,12 +50,6 @@ bool WildcardMatch(const QString &name, const QString &pattern) {
     while (p < pattern.size() && pattern[p] == u'*')
         ++p;
     return p == pattern.size();
-}
-
-QString JoinPath(const QString &folder, const QString &name) {
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
 }
 
 // Degrees from a tile title such as E012N45 or W005S12; the letters are read in upper case.
@@ -97,7 +81,7 @@ bool ReadTileSamples(const QString &folder, double lon, double lat, bool topo, b
     if (folder.isEmpty() || !std::isfinite(lon) || !std::isfinite(lat))
         return false;
     const QString name = TerrainTileNameAt(lon, lat, topo);
-    QFile f(ResolvePathNoCase(JoinPath(JoinPath(folder, name.left(4)), name)));
+    QFile f(ResolvePathNoCase(AppendFileName(AppendFileName(folder, name.left(4)), name)));
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const double lonI = std::floor(lon), latI = std::floor(lat);
@@ -130,7 +114,12 @@ bool ReadTileSamples(const QString &folder, double lon, double lat, bool topo, b
 QList<QPointF> ReadBorderPoints(const QByteArray &data) {
     QList<QPointF> points;
     qint64 record = 0;
-    AppendRecords(data.constData(), data.size(), record, points);
+    for (qint64 at = 0; at + kRecordSize <= data.size(); at += kRecordSize) {
+        if (++record % 11 == 0) // every eleventh record is not part of the outline
+            continue;
+        points.append(QPointF(LittleEndianDouble(data.constData() + at) * kRadToDeg,
+                              LittleEndianDouble(data.constData() + at + 8) * kRadToDeg));
+    }
     return points;
 }
 
@@ -153,9 +142,9 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
     for (const QFileInfo &fi : entries) {
         if (fi.isDir()) {
             if (!fi.isSymLink())
-                FindFilesRecursive(JoinPath(folder, fi.fileName()), mask, out);
+                FindFilesRecursive(AppendFileName(folder, fi.fileName()), mask, out);
         } else if (fi.isFile() && FileNameMatches(fi.fileName(), mask)) {
-            out.append(JoinPath(folder, fi.fileName()));
+            out.append(AppendFileName(folder, fi.fileName()));
         }
     }
 }
@@ -182,18 +171,7 @@ void MapFolders::LoadBorders(Progress *progress) {
         shape.name = fileName;
         if (dot >= 0)
             shape.name.remove(u'.' + shape.ext);
-        // Read in whole records; a partial record at the end is left out.
-        qint64 record = 0;
-        QByteArray chunk;
-        QByteArray carry;
-        while (!f.atEnd()) {
-            chunk = carry + f.read(kRecordSize * 8192);
-            if (chunk.size() == carry.size())
-                break;
-            const qint64 whole = chunk.size() - chunk.size() % kRecordSize;
-            AppendRecords(chunk.constData(), whole, record, shape.points);
-            carry = chunk.mid(whole);
-        }
+        shape.points = ReadBorderPoints(f.readAll());
         borders.append(std::move(shape));
     }
 }

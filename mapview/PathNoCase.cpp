@@ -1,5 +1,7 @@
 #include "PathNoCase.h"
 
+#include "Program.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,8 +13,7 @@ QString ResolvePathNoCase(const QString &path) {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     QString current = absolute ? QStringLiteral("/") : QString();
     for (const QString &part : parts) {
-        const QString exact =
-            current.isEmpty() ? part : (current.endsWith(u'/') ? current + part : current + u'/' + part);
+        const QString exact = AppendFileName(current, part);
         if (QFileInfo::exists(exact)) {
             current = exact;
             continue;
@@ -29,8 +30,7 @@ QString ResolvePathNoCase(const QString &path) {
         }
         if (match.isEmpty())
             return path;
-        current =
-            current.isEmpty() ? match : (current.endsWith(u'/') ? current + match : current + u'/' + match);
+        current = AppendFileName(current, match);
     }
     return current;
 }

@@ -76,8 +76,6 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
 
     settingsWindow.setWindowTitle(QStringLiteral("Settings"));
     stationEditor.setWindowTitle(QStringLiteral("Station Editor"));
-    stationEditor.resize(LayoutPx(QSize(1100, 607)));
-    stationEditor.setMinimumSize(LayoutPx(QSize(1100, 607)));
 
     PrepareMapTree();
     PrepareStationsLists();

@@ -60,11 +60,6 @@ void MobileService::ReloadStations() {
 }
 
 namespace {
-// Qt's filter form of a file-type list ("description\tmasks" a line).
-QString SelectorFilters(const QString &types) {
-    return FileTypesToFilters(types);
-}
-
 void ShowProblem(const QString &text) {
     if (!text.isEmpty())
         PromptOK(text);
@@ -72,8 +67,8 @@ void ShowProblem(const QString &text) {
 } // namespace
 
 void MobileService::ListOpen(bool isRef) {
-    const QString chosen =
-        ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder, SelectorFilters(openStationSel.types));
+    const QString chosen = ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder,
+                                          FileTypesToFilters(openStationSel.types));
     if (!chosen.isEmpty()) {
         QString problem;
         if (!OpenIntoListFile(chosen, ListStationsFile(isRef), &problem))
@@ -86,7 +81,7 @@ void MobileService::ListOpen(bool isRef) {
 
 void MobileService::ListSave(bool isRef) {
     const QString chosen = ChooseSaveFile(QStringLiteral("Save as"), settings.stationFolder,
-                                          SelectorFilters(saveStationSel.types));
+                                          FileTypesToFilters(saveStationSel.types));
     if (!chosen.isEmpty()) {
         QString problem;
         if (!SaveListFileAs(ListStationsFile(isRef), chosen, &problem))
@@ -112,8 +107,8 @@ void MobileService::ListDeleteAll(bool isRef) {
 }
 
 void MobileService::ListAppend(bool isRef) {
-    const QString chosen =
-        ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder, SelectorFilters(saveStationSel.types));
+    const QString chosen = ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder,
+                                          FileTypesToFilters(saveStationSel.types));
     if (!chosen.isEmpty()) {
         QString problem;
         if (!AppendStationRecords(ListStationsFile(isRef), chosen, &problem))

@@ -7,7 +7,6 @@
 #include "Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -52,9 +51,9 @@ QString ExistingFolderOrProgram(const QString &line) {
 } // namespace
 
 void LoadSettings(SettingsData &s) {
-    QFile f(SettingsIniPath());
-    if (f.open(QIODevice::ReadOnly)) {
-        QStringList lines = SplitIniLines(f.readAll());
+    QByteArray bytes;
+    if (LoadFileBytes(SettingsIniPath(), bytes)) {
+        const QStringList lines = SplitIniLines(bytes);
         auto line = [&](int i) { return i < lines.size() ? lines[i] : QString(); };
         s.topoPath = ExistingFolderOrProgram(line(0));
         s.morphoPath = ExistingFolderOrProgram(line(1));

@@ -2,11 +2,10 @@
 
 #include "Format.h"
 #include "Null.h"
+#include "SaveFile.h"
 #include "Scan.h"
 #include "Text.h"
 #include "Tr.h"
-
-#include <QFile>
 
 #include <charconv>
 #include <cmath>
@@ -201,14 +200,12 @@ QByteArray FormatElevationField(const QString &text, QString *error) {
 }
 
 bool ReadDropListLines(const QString &path, QStringList &lines, QString *message) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    if (!LoadFileBytes(path, data)) {
         if (message)
             *message = QStringLiteral("Failed to open file: ") + path;
         return false;
     }
-    const QByteArray data = f.readAll();
-    f.close();
     lines.clear();
     qsizetype start = 0;
     while (start < data.size()) {

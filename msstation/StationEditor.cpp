@@ -2,7 +2,6 @@
 
 #include "StationDropList.h"
 #include "StationEditorActions.h"
-#include "StationFile.h"
 #include "StationListTabs.h"
 #include "StationRecordOps.h"
 
@@ -15,8 +14,6 @@
 #include <QHeaderView>
 
 namespace {
-constexpr int R = StationTxtRecordSize;
-
 Date Today() {
     const QDate d = QDate::currentDate();
     return Date{d.year(), d.month(), d.day()};
@@ -682,7 +679,7 @@ bool StationEditor::HeaderToEditor(const QByteArray &text) {
 }
 
 bool StationEditor::RecordToEditor(const QByteArray &text, int n) {
-    SetRecordFields(EditorRecordFromText(text.mid(R + qsizetype(R) * n, R)));
+    SetRecordFields(EditorRecordFromText(StationRecordBytes(text, n)));
     return true;
 }
 

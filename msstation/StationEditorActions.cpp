@@ -59,9 +59,10 @@ QStringList EditorStationNames(const QString &path) {
     if (count < 1)
         return {};
     const QByteArray text = EditorFileText(path);
+    const StationFieldDef &f4A = *FindStationField("4A");
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names << QString::fromUtf8(TrimBoth(text.mid(qsizetype(R) * i + R + 28, 20)));
+        names << QString::fromUtf8(TrimBoth(text.mid(qsizetype(R) * (i + 1) + f4A.offset, f4A.width)));
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include "Tr.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 struct Caption {
@@ -69,15 +70,12 @@ const Caption kCaptions[] = {
     {"tx9Xvert", "[9XV] Type of antenna vertical"},
 };
 
-QByteArray Part(const QByteArray &text, int offset, int width) {
-    return text.mid(offset, width);
-}
-QString Trimmed(const QByteArray &text, int offset, int width) {
-    return QString::fromUtf8(TrimBoth(Part(text, offset, width)));
+QString Trimmed(const QByteArray &part) {
+    return QString::fromUtf8(TrimBoth(part));
 }
 
-QString Pick(EditorList list, const QByteArray &text, int offset, int width) {
-    return EditorListPick(list, Trimmed(text, offset, width));
+QString Pick(EditorList list, const QByteArray &part) {
+    return EditorListPick(list, Trimmed(part));
 }
 
 // Collects the fields of one text in order; the first one that does not fit its width stops it.
@@ -140,33 +138,18 @@ QByteArray ZeroFilled(const QString &text, int digits) {
 } // namespace
 
 const QStringList &EditorListEntries(EditorList list) {
-    static const QStringList unit = {"K", "M", "G"};
-    static const QStringList cat = {"1", "2", "3", "4", "5", "6", "7", "8"};
-    static const QStringList cls = {"FB", "FC", "FL", "FP", "FS", "FW", "FX", "ML", "MO", "MR", "MS"};
-    static const QStringList nat = {"CO", "CP", "CR", "CV", "OT"};
-    static const QStringList chn = {"0", "1"};
-    static const QStringList ref = {"E", "I"};
-    static const QStringList pol = {"H", "V", "SR", "SL", "CR", "CL", "D", "M"};
-    static const QStringList sta = {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"};
-    switch (list) {
-    case EditorList::Unit:
-        return unit;
-    case EditorList::FreqCategory:
-        return cat;
-    case EditorList::StationClass:
-        return cls;
-    case EditorList::ServiceNature:
-        return nat;
-    case EditorList::ChannelOccupation:
-        return chn;
-    case EditorList::RefAntenna:
-        return ref;
-    case EditorList::Polarization:
-        return pol;
-    case EditorList::CoordStatus:
-        return sta;
-    }
-    return unit;
+    static const QStringList entries[] = {
+        {"K", "M", "G"},                                                      // Unit
+        {"1", "2", "3", "4", "5", "6", "7", "8"},                               // FreqCategory
+        {"FB", "FC", "FL", "FP", "FS", "FW", "FX", "ML", "MO", "MR", "MS"}, // StationClass
+        {"CO", "CP", "CR", "CV", "OT"},                                        // ServiceNature
+        {"0", "1"},                                                           // ChannelOccupation
+        {"E", "I"},                                                           // RefAntenna
+        {"H", "V", "SR", "SL", "CR", "CL", "D", "M"},                          // Polarization
+        {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"},     // CoordStatus
+    };
+    static_assert(std::size(entries) == size_t(EditorList::CoordStatus) + 1);
+    return entries[size_t(list)];
 }
 
 QString EditorListPick(EditorList list, const QString &part) {
@@ -201,62 +184,67 @@ QByteArray EditorDateToPart(const Date &d) {
 }
 
 StationEditorHeader EditorHeaderFromText(const QByteArray &text) {
+    const StationFileHeader f = StationHeaderFromText(text);
     StationEditorHeader h;
-    h.h01 = Trimmed(text, 0, 2);
-    h.h02 = Trimmed(text, 2, 80);
-    h.h03 = Trimmed(text, 82, 1);
-    h.h04 = QString::fromUtf8(Part(text, 83, 3)).toUpper();
-    h.h05 = Trimmed(text, 86, 40);
-    h.h06 = Trimmed(text, 126, 20);
-    h.h07 = Trimmed(text, 146, 20);
-    h.h08 = Trimmed(text, 166, 20);
-    h.h09 = Trimmed(text, 186, 6);
-    h.h10 = EditorDateFromPart(Part(text, 192, 8));
-    h.h11 = QString::fromUtf8(Part(text, 200, 3)).toUpper();
-    h.h12 = Trimmed(text, 203, 6);
-    h.h13 = Trimmed(text, 209, 3);
-    h.h14 = Trimmed(text, 212, 7);
+    h.h01 = Trimmed(f.H01);
+    h.h02 = Trimmed(f.H02);
+    h.h03 = Trimmed(f.H03);
+    h.h04 = QString::fromUtf8(f.H04).toUpper();
+    h.h05 = Trimmed(f.H05);
+    h.h06 = Trimmed(f.H06);
+    h.h07 = Trimmed(f.H07);
+    h.h08 = Trimmed(f.H08);
+    h.h09 = Trimmed(f.H09);
+    h.h10 = EditorDateFromPart(f.H10);
+    h.h11 = QString::fromUtf8(f.H11).toUpper();
+    h.h12 = Trimmed(f.H12);
+    h.h13 = Trimmed(f.H13);
+    h.h14 = Trimmed(f.H14);
     return h;
 }
 
-StationEditorRecord EditorRecordFromText(const QByteArray &t) {
+StationEditorRecord EditorRecordFromText(const QByteArray &record) {
+    const StationRecord f = StationRecordFromText(record);
     StationEditorRecord r;
-    r.tx1Afreq = Trimmed(t, 0, 11);
-    r.tx1Adfreqn = Pick(EditorList::Unit, t, 11, 1);
-    r.tx1Zfrcat = Pick(EditorList::FreqCategory, t, 12, 1);
-    r.tx6Aclas = Pick(EditorList::StationClass, t, 13, 2);
-    r.tx6Bnatu = Pick(EditorList::ServiceNature, t, 15, 2);
-    r.tx6Zcat = Trimmed(t, 17, 2);
-    r.tx10Zch = Pick(EditorList::ChannelOccupation, t, 19, 1);
-    r.tx2Cdate = EditorDateFromPart(Part(t, 20, 8));
-    r.tx4Aname = Trimmed(t, 28, 20);
-    r.tx4Bcntr = Trimmed(t, 48, 3);
-    r.tx4Clong = Trimmed(t, 51, 8);
-    r.tx4Clati = Trimmed(t, 59, 7);
-    r.tx4Dradi = Trimmed(t, 66, 5);
-    r.tx4Zhei = Trimmed(t, 71, 4);
-    r.tx7Adesi = Trimmed(t, 75, 9);
-    r.tx8B1max = Trimmed(t, 84, 6).remove(u' ').remove(u'+');
-    r.tx8B2ref = Pick(EditorList::RefAntenna, t, 90, 1);
-    r.tx9Aazim = Trimmed(t, 91, 5);
-    r.tx9Belev = Trimmed(t, 96, 5).remove(u' ');
-    r.tx9Dpol = Pick(EditorList::Polarization, t, 101, 2);
-    r.tx9Ggain = Trimmed(t, 103, 4);
-    r.tx9Yheit = Trimmed(t, 107, 4);
-    r.tx9Xhori = Trimmed(t, 111, 7);
-    r.tx9Xvert = Trimmed(t, 118, 7);
-    r.tx1Yfreq = Trimmed(t, 125, 11);
-    r.tx1Yfreq2 = Pick(EditorList::Unit, t, 136, 1);
-    r.tx13Zrema = Trimmed(t, 137, 50);
-    r.tx13Ystat = Pick(EditorList::CoordStatus, t, 187, 1);
-    r.tx2Wdate = EditorDateFromPart(Part(t, 188, 8));
-    r.tx2Zdate = EditorDateFromPart(Part(t, 196, 8));
-    r.tx13Xcc = Trimmed(t, 204, 3);
-    r.tx13Xzz = Trimmed(t, 207, 2);
-    r.tx13Xpp = Trimmed(t, 209, 6);
-    r.tx13Xff = Trimmed(t, 215, 2);
-    r.tx13Xr = Trimmed(t, 217, 1);
-    r.tx13Xo = Trimmed(t, 218, 1);
+    // 1A and 1Y: the number in 11 bytes, then the unit letter.
+    r.tx1Afreq = Trimmed(f.f1A.left(11));
+    r.tx1Adfreqn = Pick(EditorList::Unit, f.f1A.mid(11));
+    r.tx1Zfrcat = Pick(EditorList::FreqCategory, f.f1Z);
+    r.tx6Aclas = Pick(EditorList::StationClass, f.f6A);
+    r.tx6Bnatu = Pick(EditorList::ServiceNature, f.f6B);
+    r.tx6Zcat = Trimmed(f.f6Z);
+    r.tx10Zch = Pick(EditorList::ChannelOccupation, f.f10Z);
+    r.tx2Cdate = EditorDateFromPart(f.f2C);
+    r.tx4Aname = Trimmed(f.f4A);
+    r.tx4Bcntr = Trimmed(f.f4B);
+    // 4C: longitude DDDEMMSS, latitude DDNMMSS.
+    r.tx4Clong = Trimmed(f.f4C.left(8));
+    r.tx4Clati = Trimmed(f.f4C.mid(8));
+    r.tx4Dradi = Trimmed(f.f4D);
+    r.tx4Zhei = Trimmed(f.f4Z);
+    r.tx7Adesi = Trimmed(f.f7A);
+    r.tx8B1max = Trimmed(f.f8B1).remove(u' ').remove(u'+');
+    r.tx8B2ref = Pick(EditorList::RefAntenna, f.f8B2);
+    r.tx9Aazim = Trimmed(f.f9A);
+    r.tx9Belev = Trimmed(f.f9B).remove(u' ');
+    r.tx9Dpol = Pick(EditorList::Polarization, f.f9D);
+    r.tx9Ggain = Trimmed(f.f9G);
+    r.tx9Yheit = Trimmed(f.f9Y);
+    r.tx9Xhori = Trimmed(f.f9XH);
+    r.tx9Xvert = Trimmed(f.f9XV);
+    r.tx1Yfreq = Trimmed(f.f1Y.left(11));
+    r.tx1Yfreq2 = Pick(EditorList::Unit, f.f1Y.mid(11));
+    r.tx13Zrema = Trimmed(f.f13Z);
+    r.tx13Ystat = Pick(EditorList::CoordStatus, f.f13Y);
+    r.tx2Wdate = EditorDateFromPart(f.f2W);
+    r.tx2Zdate = EditorDateFromPart(f.f2Z);
+    // 13X: country 3, year 2, process 6, frequency order 2, associated records 1, order 1.
+    r.tx13Xcc = Trimmed(f.f13X.mid(0, 3));
+    r.tx13Xzz = Trimmed(f.f13X.mid(3, 2));
+    r.tx13Xpp = Trimmed(f.f13X.mid(5, 6));
+    r.tx13Xff = Trimmed(f.f13X.mid(11, 2));
+    r.tx13Xr = Trimmed(f.f13X.mid(13, 1));
+    r.tx13Xo = Trimmed(f.f13X.mid(14, 1));
     return r;
 }
 

@@ -4,7 +4,6 @@
 #include "SaveFile.h"
 #include "Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -81,13 +80,7 @@ QByteArray Slice(const char *data, qsizetype size, int offset, int width) {
         return QByteArray();
     return QByteArray(data + offset, int(std::min<qsizetype>(width, size - offset)));
 }
-} // namespace
 
-QByteArray FitFieldLeft(const QByteArray &text, int width) {
-    return Utf8FitLeft(text, width);
-}
-
-namespace {
 // Records and the header are both fixed-width fields at byte offsets, described by a table.
 template <class Rec, class Defs>
 Rec FieldsFromText(const QByteArray &bytes, const Defs &defs) {
@@ -97,14 +90,24 @@ Rec FieldsFromText(const QByteArray &bytes, const Defs &defs) {
     return rec;
 }
 
+// Fills the 219 bytes at `out` (already spaces).
+template <class Rec, class Defs>
+void PutFields(char *out, const Rec &rec, const Defs &defs) {
+    for (const auto &f : defs)
+        PutFitted(out + f.offset, rec.*f.member, f.width);
+}
+
 template <class Rec, class Defs>
 QByteArray FieldsToText(const Rec &rec, const Defs &defs) {
     QByteArray out(StationTxtRecordSize, ' ');
-    for (const auto &f : defs)
-        PutFitted(out.data() + f.offset, rec.*f.member, f.width);
+    PutFields(out.data(), rec, defs);
     return out;
 }
 } // namespace
+
+QByteArray FitFieldLeft(const QByteArray &text, int width) {
+    return Utf8FitLeft(text, width);
+}
 
 StationRecord StationRecordFromText(const QByteArray &bytes) {
     return FieldsFromText<StationRecord>(bytes, StationRecordFields());
@@ -123,12 +126,10 @@ QByteArray StationHeaderToText(const StationFileHeader &header) {
 QByteArray StationFileToText(const StationFile &file) {
     QByteArray out(qsizetype(StationTxtRecordSize) * (file.stations.size() + 1), ' ');
     char *p = out.data();
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
-        PutFitted(p + f.offset, file.header.*f.member, f.width);
+    PutFields(p, file.header, StationHeaderFields());
     for (const StationRecord &rec : file.stations) {
         p += StationTxtRecordSize;
-        for (const StationFieldDef &f : StationRecordFields())
-            PutFitted(p + f.offset, rec.*f.member, f.width);
+        PutFields(p, rec, StationRecordFields());
     }
     return out;
 }
@@ -194,11 +195,9 @@ bool ReadStationFile(const QString &path, StationFile &file, QString *error) {
     if (!QFileInfo::exists(path))
         return ReadFailed(QStringLiteral("Файл не найден: ") + path + u'\n', error);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
-    QFile f(path);
     QByteArray bytes;
-    if (!f.open(QIODevice::ReadOnly) || (bytes = f.readAll(), f.error() != QFile::NoError))
+    if (!LoadFileBytes(path, bytes))
         return ReadFailed(QStringLiteral("Не удалось открыть файл: ") + path + u'\n', error);
-    f.close();
     StationFile parsed;
     if (!StationFileFromText(bytes, parsed))
         return ReadFailed(QStringLiteral("Некорректный размер файла. Должен быть кратен 219 байт.\n"), error);

@@ -48,24 +48,24 @@ template <size_t N, class Def> std::array<QByteArray, N> MemberKeys(const std::a
         keys[i] = QByteArray(i ? ",\"" : "\"") + fields[i].code + "\":";
     return keys;
 }
+
+// The header or a record as one object, its members in layout order.
+template <class Rec, size_t N, class Def>
+void AppendFields(QByteArray& out, const Rec& rec, const std::array<Def, N>& fields) {
+    static const auto keys = MemberKeys(fields);
+    out += '{';
+    for (size_t i = 0; i < N; i++)
+        AppendMember(out, keys[i], rec.*fields[i].member);
+    out += '}';
+}
 } // namespace
 
 void StationFileHeader::Jsonize(QByteArray& out) const {
-    static const auto keys = MemberKeys(StationHeaderFields());
-    const auto& fields = StationHeaderFields();
-    out += '{';
-    for (size_t i = 0; i < fields.size(); i++)
-        AppendMember(out, keys[i], this->*fields[i].member);
-    out += '}';
+    AppendFields(out, *this, StationHeaderFields());
 }
 
 void StationRecord::Jsonize(QByteArray& out) const {
-    static const auto keys = MemberKeys(StationRecordFields());
-    const auto& fields = StationRecordFields();
-    out += '{';
-    for (size_t i = 0; i < fields.size(); i++)
-        AppendMember(out, keys[i], this->*fields[i].member);
-    out += '}';
+    AppendFields(out, *this, StationRecordFields());
 }
 
 void StationFile::Jsonize(QByteArray& out) const {

@@ -13,10 +13,6 @@
 #include <cmath>
 
 namespace {
-void PrepareCanvas(QWidget &canvas) {
-    canvas.setAutoFillBackground(true);
-}
-
 // Cells keep their text as built (the coordinates hold tab characters); the view shows each tab
 // as two blanks so the coordinate text is not pushed out of its column.
 class TabAsBlanksDelegate : public QStyledItemDelegate {
@@ -185,16 +181,24 @@ QList<StripButton> TestStrip(StationsTestDlg &t) {
 
 constexpr int kRefSpan = kLeftGroupEnd + kStripGap + 129 + 116;
 constexpr int kTestSpan = kLeftGroupEnd + kStripGap + 131 + 116;
+
+// Both tabs: the button strip on its canvas above the table, both `rightGap` units short of the
+// page's right edge.
+void LayOutTab(QWidget &page, QTableWidget &table, QWidget &canvas, int width, int rightGap,
+               const QList<StripButton> &strip, int span) {
+    PrepareTable(table);
+    canvas.setAutoFillBackground(true);
+    auto *lay = new LayoutPlacer(&page, width, 424, LayoutPlacer::SizeOnly);
+    lay->Add(&table, HSizePos(0, rightGap), VSizePos(52, 0))
+        .Add(&canvas, HSizePos(0, rightGap), TopPos(0, 52));
+    for (const StripButton &s : strip)
+        lay->Add(s.button, s.place, TopPos(8, 36));
+    PlaceStrip(page, strip, span);
+}
 } // namespace
 
 StationsTabDlg::StationsTabDlg(QWidget *parent) : QWidget(parent) {
-    PrepareTable(RefTable);
-    PrepareCanvas(canvas);
-    auto *lay = new LayoutPlacer(this, 897, 424, LayoutPlacer::SizeOnly);
-    lay->Add(&RefTable, HSizePos(0, 1), VSizePos(52, 0)).Add(&canvas, HSizePos(0, 1), TopPos(0, 52));
-    for (const StripButton &s : RefStrip(*this))
-        lay->Add(s.button, s.place, TopPos(8, 36));
-    PlaceStrip(*this, RefStrip(*this), kRefSpan);
+    LayOutTab(*this, RefTable, canvas, 897, 1, RefStrip(*this), kRefSpan);
 }
 
 void StationsTabDlg::resizeEvent(QResizeEvent *event) {
@@ -203,13 +207,7 @@ void StationsTabDlg::resizeEvent(QResizeEvent *event) {
 }
 
 StationsTestDlg::StationsTestDlg(QWidget *parent) : QWidget(parent) {
-    PrepareTable(TestTable);
-    PrepareCanvas(canvas);
-    auto *lay = new LayoutPlacer(this, 919, 424, LayoutPlacer::SizeOnly);
-    lay->Add(&TestTable, HSizePos(0, 3), VSizePos(52, 0)).Add(&canvas, HSizePos(0, 3), TopPos(0, 52));
-    for (const StripButton &s : TestStrip(*this))
-        lay->Add(s.button, s.place, TopPos(8, 36));
-    PlaceStrip(*this, TestStrip(*this), kTestSpan);
+    LayOutTab(*this, TestTable, canvas, 919, 3, TestStrip(*this), kTestSpan);
 }
 
 void StationsTestDlg::resizeEvent(QResizeEvent *event) {

@@ -1,11 +1,11 @@
 #include "StationLists.h"
 
 #include "Format.h"
-#include "Null.h"
 #include "Program.h"
 #include "SaveFile.h"
 #include "Scan.h"
 #include "StationConvert.h"
+#include "StationFile.h"
 #include "StationJson.h"
 #include "StationRecordOps.h"
 #include "StationXlsx.h"
@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 QString RefListFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("Stations/RefList/"));
@@ -65,28 +64,23 @@ void FindStationFiles(const QString &folder, const QString &mask, QStringList &o
     }
 }
 
-namespace {
-double FieldNumber(const QByteArray &record, int offset, int width) {
-    return ScanDouble(record.mid(offset, width));
-}
-} // namespace
-
 bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out) {
-    if (record.size() != 219)
+    if (record.size() != StationTxtRecordSize)
         return false;
+    const StationRecord rec = StationRecordFromText(record);
     StationItem item;
-    item.name = TrimBoth(QString::fromUtf8(record.mid(28, 20)));
-    const QPointF pos = HcmToLonLat(record.mid(51, 15));
+    item.name = TrimBoth(QString::fromUtf8(rec.f4A));
+    const QPointF pos = HcmToLonLat(rec.f4C);
     item.lon = pos.x();
     item.lat = pos.y();
-    item.txFreqMHz = FreqToMHz(record.mid(0, 12));
-    item.rxFreqMHz = FreqToMHz(record.mid(125, 12));
-    item.azimuth = FieldNumber(record, 91, 5);
-    item.antHeight = FieldNumber(record, 107, 4);
-    item.radiusKm = FieldNumber(record, 66, 5);
+    item.txFreqMHz = FreqToMHz(rec.f1A);
+    item.rxFreqMHz = FreqToMHz(rec.f1Y);
+    item.azimuth = ScanDouble(rec.f9A);
+    item.antHeight = ScanDouble(rec.f9Y);
+    item.radiusKm = ScanDouble(rec.f4D);
     item.isRef = isRef;
     item.file = file;
-    item.country = QString::fromUtf8(record.mid(48, 3));
+    item.country = QString::fromUtf8(rec.f4B);
     item.index = index;
     out = item;
     return true;
@@ -173,12 +167,10 @@ int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const 
 }
 
 StationFileForm StationFileFormOf(const QString &path) {
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf(u'.');
-    const QString ext = dot < 0 ? QString() : name.mid(dot).toUpper();
-    if (ext == QLatin1String(".JSON"))
+    const QString ext = QFileInfo(path).suffix().toUpper();
+    if (ext == QLatin1String("JSON"))
         return StationFileForm::Json;
-    if (ext == QLatin1String(".XLSX"))
+    if (ext == QLatin1String("XLSX"))
         return StationFileForm::Xlsx;
     return StationFileForm::Text;
 }

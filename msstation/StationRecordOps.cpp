@@ -1,6 +1,5 @@
 #include "StationRecordOps.h"
 
-#include "StationConvert.h"
 #include "StationFile.h"
 
 #include "SaveFile.h"
@@ -19,15 +18,6 @@ qsizetype CountOf(const QByteArray &bytes) {
 // The whole file, or nothing when it is missing or unreadable.
 bool LoadWhole(const QString &path, QByteArray &bytes) {
     return QFileInfo(path).isFile() && LoadFileBytes(path, bytes);
-}
-
-bool Save(const QString &path, const QByteArray &bytes, QString *error) {
-    QString why;
-    if (SaveFileAtomic(path, bytes, &why))
-        return true;
-    if (error)
-        *error = why;
-    return false;
 }
 } // namespace
 
@@ -74,11 +64,15 @@ int CountStationRecords(const QString &path) {
     return size % R ? 0 : int(size / R - 1);
 }
 
+QByteArray StationRecordBytes(const QByteArray &fileBytes, int n) {
+    return fileBytes.mid(R + qsizetype(R) * n, R);
+}
+
 QByteArray ReadStationRecord(const QString &path, int n) {
     QByteArray bytes;
     if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
         return QByteArray();
-    return bytes.mid(R + qsizetype(R) * n, R);
+    return StationRecordBytes(bytes, n);
 }
 
 QList<QByteArray> ReadStationRecords(const QString &path) {
@@ -87,8 +81,8 @@ QList<QByteArray> ReadStationRecords(const QString &path) {
     if (!LoadWhole(path, bytes))
         return records;
     const qsizetype count = CountOf(bytes);
-    for (qsizetype n = 0; n < count; n++)
-        records.append(bytes.mid(R + R * n, R));
+    for (int n = 0; n < count; n++)
+        records.append(StationRecordBytes(bytes, n));
     return records;
 }
 
@@ -96,8 +90,8 @@ bool DuplicateStationRecord(const QString &path, int n, QString *error) {
     QByteArray bytes;
     if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
         return false;
-    bytes += bytes.mid(R + qsizetype(R) * n, R);
-    return Save(path, bytes, error);
+    bytes += StationRecordBytes(bytes, n);
+    return SaveFileAtomic(path, bytes, error);
 }
 
 bool DeleteStationRecord(const QString &path, int n, QString *error) {
@@ -108,20 +102,20 @@ bool DeleteStationRecord(const QString &path, int n, QString *error) {
     if (n >= count || count < 2)
         return false;
     bytes.remove(R + qsizetype(R) * n, R);
-    return Save(path, bytes, error);
+    return SaveFileAtomic(path, bytes, error);
 }
 
 bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QString *error) {
     QByteArray bytes;
     if (k < 1 || !LoadWhole(path, bytes) || k > CountOf(bytes))
         return false;
-    const qsizetype at = qsizetype(R) * k + 28; // field 4A of record k
-    const QByteArray oldName = bytes.mid(at, 20);
-    const QByteArray joined = prefix + '_' + TrimBoth(oldName);
+    const StationFieldDef &f4A = *FindStationField("4A");
+    const qsizetype at = qsizetype(R) * k + f4A.offset;
+    const QByteArray joined = prefix + '_' + TrimBoth(bytes.mid(at, f4A.width));
     // Right-justified; a longer name loses its end, at a character boundary.
-    const QByteArray name = JustifyText(Utf8CutBytes(joined, 20), 20, false);
-    bytes.replace(at, 20, name);
-    if (!Save(path, bytes, error))
+    const QByteArray name = Utf8FitRight(joined, f4A.width);
+    bytes.replace(at, f4A.width, name);
+    if (!SaveFileAtomic(path, bytes, error))
         return false;
     prefix = name;
     return true;
@@ -136,7 +130,7 @@ bool AppendDefaultStationRecord(const QString &path, QString *error) {
     if (bytes.isEmpty())
         bytes = QByteArray(R, ' ');
     bytes += DefaultStationRecord();
-    return Save(path, bytes, error);
+    return SaveFileAtomic(path, bytes, error);
 }
 
 bool AppendStationRecords(const QString &target, const QString &source, QString *error) {
@@ -154,5 +148,5 @@ bool AppendStationRecords(const QString &target, const QString &source, QString 
     // The source is read once; its records are everything after its header.
     if (count > 0)
         bytes += src.mid(R, qsizetype(R) * qMax<qsizetype>(0, CountOf(src)));
-    return Save(target, bytes, error);
+    return SaveFileAtomic(target, bytes, error);
 }

@@ -16,6 +16,9 @@ QByteArray DefaultStationRecord();
 // empty file gives -1. Callers treat a count below 1 as "no records".
 int CountStationRecords(const QString &path);
 
+// Record n of a station file's bytes, as they stand: short or empty when the bytes end before it.
+QByteArray StationRecordBytes(const QByteArray &fileBytes, int n);
+
 // The 219 bytes of record n, or empty when it does not exist.
 QByteArray ReadStationRecord(const QString &path, int n);
 

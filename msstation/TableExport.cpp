@@ -3,6 +3,7 @@
 #include "FileChooser.h"
 #include "Program.h"
 #include "Prompter.h"
+#include "Text.h"
 #include "Tr.h"
 #include "XlsxWriter.h"
 
@@ -75,14 +76,14 @@ bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const Q
 
     for (qsizetype c = 0; c < titles.size(); ++c) {
         book.SetText(0, int(c), titles[c], true);
-        counter[size_t(c)] = int(titles[c].toUtf8().size()) + 1;
+        counter[size_t(c)] = Utf8Width(titles[c]) + 1;
     }
     const int firstRow = titles.isEmpty() ? 0 : 1;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
         for (qsizetype c = 0; c < row.size(); ++c) {
             const QString& text = row[c];
-            counter[size_t(c)] = std::max(counter[size_t(c)], int(text.toUtf8().size()) + 1);
+            counter[size_t(c)] = std::max(counter[size_t(c)], Utf8Width(text) + 1);
             double v = 0;
             if (IsTableNumber(text, &v))
                 book.SetNumber(firstRow + int(r), int(c), v,

@@ -3,7 +3,6 @@
 produces (inline strings, a second active sheet, a used area away from A1, booleans, no
 dimension element) and broken files that the reader must refuse cleanly."""
 import os
-import struct
 import sys
 import zipfile
 
@@ -65,7 +64,6 @@ def base_parts(wb_xml, rels_xml, wb_path="xl/workbook.xml"):
             wb_path: wb_xml, os.path.dirname(wb_path) + "/_rels/" + os.path.basename(wb_path) + ".rels": rels_xml}
 
 
-
 def lie_about_size(path, real_size, out):
     """Rewrites every zip size field holding `real_size` as 1000 bytes."""
     data = bytearray(open(path, "rb").read())
@@ -75,6 +73,7 @@ def lie_about_size(path, real_size, out):
         data[pos:pos + 4] = (1000).to_bytes(4, "little")
         pos = data.find(real, pos + 4)
     open(out, "wb").write(bytes(data))
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)

@@ -13,18 +13,14 @@ namespace {
 // Shows the page of every tab control and stack on the way to `w`.
 void BringToView(QWidget *w, QWidget *root) {
     for (QWidget *page = w; page && page != root; page = page->parentWidget()) {
-        for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
-            if (auto *tab = qobject_cast<QTabWidget *>(up)) {
-                const int i = tab->indexOf(page);
-                if (i >= 0)
-                    tab->setCurrentIndex(i);
-            }
-            if (up == root)
-                break;
-        }
-        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
-            if (stack->indexOf(page) >= 0)
-                stack->setCurrentWidget(page);
+        auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+        if (!stack)
+            continue;
+        // A tab control keeps its pages in a stack of its own; choosing the tab keeps its bar in step.
+        if (auto *tab = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tab->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
     }
 }
 

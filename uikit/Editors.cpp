@@ -54,7 +54,7 @@ private:
 
 bool OnlyBlanks(const QString &text, int from) {
     for (int i = from; i < text.size(); ++i)
-        if (text[i] != u' ' && !(text[i].unicode() >= 9 && text[i].unicode() <= 13))
+        if (!IsTrimChar(text[i]))
             return false;
     return true;
 }

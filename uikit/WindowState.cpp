@@ -3,7 +3,6 @@
 #include "SaveFile.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QIODevice>
@@ -122,8 +121,6 @@ bool WindowState::SaveToFile(const QString &path, QString *error) const {
 }
 
 bool WindowState::RestoreFromFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return Restore(f.readAll());
+    QByteArray data;
+    return LoadFileBytes(path, data) && Restore(data);
 }

@@ -7,32 +7,41 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-TempProgramFolder::TempProgramFolder() { SetProgramFolder(dir_.path()); }
-TempProgramFolder::~TempProgramFolder() { SetProgramFolder(QString()); }
+#include <gtest/gtest.h>
 
-QString TempProgramFolder::file(const QString& relative) const { return dir_.path() + u'/' + relative; }
+QString TempFolder::file(const QString& relative) const { return dir_.path() + u'/' + relative; }
 
-QString TempProgramFolder::write(const QString& relative, const QByteArray& data) const
+QString TempFolder::write(const QString& relative, const QByteArray& data) const
 {
     QString p = file(relative);
     QDir().mkpath(QFileInfo(p).path());
     QFile f(p);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(data);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        ADD_FAILURE() << "cannot write " << p.toStdString();
     return p;
 }
 
-QByteArray TempProgramFolder::read(const QString& relative) const
+QByteArray TempFolder::read(const QString& relative) const
 {
     QFile f(file(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+TempProgramFolder::TempProgramFolder() { SetProgramFolder(path()); }
+TempProgramFolder::~TempProgramFolder() { SetProgramFolder(QString()); }
+
+TempCurrentFolder::TempCurrentFolder() : old_(QDir::currentPath()) { QDir::setCurrent(path()); }
+TempCurrentFolder::~TempCurrentFolder() { QDir::setCurrent(old_); }
+
+ExeTitleScope::ExeTitleScope(const QString& title) { SetExeTitle(title); }
+ExeTitleScope::~ExeTitleScope() { SetExeTitle(QString()); }
 
 QString TestDataPath(const QString& relative) { return QStringLiteral(HCM_TEST_DATA_DIR "/") + relative; }
 
@@ -40,6 +49,21 @@ QByteArray TestData(const QString& relative)
 {
     QFile f(TestDataPath(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList TableColumn(const QTableWidget& table, int column)
+{
+    QStringList cells;
+    for (int r = 0; r < table.rowCount(); ++r)
+        cells << (table.item(r, column) ? table.item(r, column)->text() : QString());
+    return cells;
+}
+
+QString CapturedStdout(const std::function<void()>& run)
+{
+    testing::internal::CaptureStdout();
+    run();
+    return QString::fromStdString(testing::internal::GetCapturedStdout());
 }
 
 bool EnsureCommaLocale()

@@ -1,26 +1,60 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
-// A temporary folder that also serves as the program folder for the test's lifetime.
-class TempProgramFolder {
+class QTableWidget;
+
+// A temporary folder with helpers to reach, write and read its files.
+class TempFolder {
 public:
-    TempProgramFolder();
-    ~TempProgramFolder();
     QString path() const { return dir_.path(); }
     QString file(const QString& relative) const;
-    // Writes `data` to `relative`, creating folders on the way.
+    // Writes `data` to `relative`, creating folders on the way; a file that cannot be written fails the test.
     QString write(const QString& relative, const QByteArray& data) const;
+    // The file's bytes; empty when it cannot be read.
     QByteArray read(const QString& relative) const;
 
 private:
     QTemporaryDir dir_;
 };
 
-// Reads a file of tests/data; fails the test when it is missing.
+// A temporary folder that also serves as the program folder for the test's lifetime.
+class TempProgramFolder : public TempFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+};
+
+// A temporary folder that is the current folder for the test's lifetime: files opened by a bare
+// name land in it.
+class TempCurrentFolder : public TempFolder {
+public:
+    TempCurrentFolder();
+    ~TempCurrentFolder();
+
+private:
+    QString old_;
+};
+
+// The executable's title for the scope's lifetime (files named after it: state, log).
+class ExeTitleScope {
+public:
+    explicit ExeTitleScope(const QString& title);
+    ~ExeTitleScope();
+};
+
+// Reads a file of tests/data; empty when it is missing.
 QByteArray TestData(const QString& relative);
 QString TestDataPath(const QString& relative);
+
+// The texts of one column of a table, top to bottom ("" for a cell without an item).
+QStringList TableColumn(const QTableWidget& table, int column);
+
+// What `run` printed to stdout.
+QString CapturedStdout(const std::function<void()>& run);
 
 // Makes the decimal-comma locale de_DE.UTF-8 loadable: where the system has not generated it, it is
 // compiled once with localedef into a folder of ours and LOCPATH points there. False when neither works.

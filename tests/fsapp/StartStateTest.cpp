@@ -1,19 +1,11 @@
 #include "KorvessaStart.h"
 #include "Log.h"
-#include "Program.h"
 #include "TestUtil.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
 #include <gtest/gtest.h>
-
-namespace {
-struct ExeTitleScope {
-    explicit ExeTitleScope(const QString& t) { SetExeTitle(t); }
-    ~ExeTitleScope() { SetExeTitle(QString()); }
-};
-} // namespace
 
 TEST(StartState, TitleAndAboutTexts)
 {

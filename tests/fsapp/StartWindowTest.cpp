@@ -276,9 +276,8 @@ TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit)
 
 TEST_F(StartTest, WindowLayoutButtonsAndIcons)
 {
-    SetExeTitle("Sample");
+    const ExeTitleScope title("Sample");
     FormStart form;
-    SetExeTitle(QString());
     EXPECT_EQ(form.windowTitle(), " Sample: Ombrel-FS ver. 2.6.3");
     const QList<QSize> iconSizes = form.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(18, 18)));

@@ -1,32 +1,19 @@
 #include "CalcParams.h"
 #include "AppCFG.h"
 #include "Null.h"
+#include "TestUtil.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-struct InTempFolder {
-    QTemporaryDir dir;
-    QString old = QDir::currentPath();
-    InTempFolder() { QDir::setCurrent(dir.path()); }
-    ~InTempFolder() { QDir::setCurrent(old); }
-    void write(const QByteArray& data) const
-    {
-        QFile f(dir.path() + u'/' + IniCfg::DefaultFileName());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QByteArray read() const
-    {
-        QFile f(dir.path() + u'/' + IniCfg::DefaultFileName());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
+// The ini file is opened by its bare name: each test works in a current folder of its own.
+QString Ini()
+{
+    return IniCfg::DefaultFileName();
+}
 
 void ExpectDefaults(const CalcParams& p)
 {
@@ -55,7 +42,7 @@ TEST(CalcParams, EngineRecordSitsAtTheStart)
 
 TEST(CalcParams, KeysWriteInOrderAndReadBack)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     CalcParams p;
     ExpectDefaults(p);
     p.plz = -2;
@@ -68,8 +55,8 @@ TEST(CalcParams, KeysWriteInOrderAndReadBack)
     p.minTD = 1e-9;
     p.isShowUnCalc = true;
     ASSERT_TRUE(p.SaveIni());
-    EXPECT_EQ(t.read(), "plz=-2\ntime_percentage=0.01\npress=1000.5\ntemp=-3.25\ndN=0\nn0=\nisInputDN=1\n"
-                        "minTD=1e-09\nisShowUnCalc=1\n");
+    EXPECT_EQ(t.read(Ini()), "plz=-2\ntime_percentage=0.01\npress=1000.5\ntemp=-3.25\ndN=0\nn0=\n"
+                             "isInputDN=1\nminTD=1e-09\nisShowUnCalc=1\n");
     CalcParams back;
     back.ReadIni(back.ini);
     EXPECT_EQ(back.plz, -2);
@@ -85,9 +72,9 @@ TEST(CalcParams, KeysWriteInOrderAndReadBack)
 
 TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
 {
-    InTempFolder t;
-    t.write("plz=x\ntime_percentage=\npress=hPa\ntemp= 7,5 C\ndN=abc\nn0=300\nisInputDN=yes\nminTD=--1\n"
-            "isShowUnCalc=2\n");
+    TempCurrentFolder t;
+    t.write(Ini(), "plz=x\ntime_percentage=\npress=hPa\ntemp= 7,5 C\ndN=abc\nn0=300\nisInputDN=yes\n"
+                   "minTD=--1\nisShowUnCalc=2\n");
     CalcParams p;
     p.plz = 9; // reading starts from the defaults
     p.ReadIni(p.ini);
@@ -101,7 +88,7 @@ TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
     EXPECT_EQ(p.minTD, 0.0);
     EXPECT_TRUE(p.isShowUnCalc);
 
-    t.write("nothing=here\n");
+    t.write(Ini(), "nothing=here\n");
     CalcParams none;
     none.ReadIni(none.ini);
     ExpectDefaults(none);
@@ -109,7 +96,7 @@ TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
 
 TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
     CalcParams params; // loaded the (still missing) file when it was made
@@ -140,8 +127,8 @@ TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
 
 TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
 {
-    InTempFolder t;
-    t.write("# hand-written\nuser_key=a\nplz=2\nmaxDistTxRX=55\nplz=7\nuser_key=b\n");
+    TempCurrentFolder t;
+    t.write(Ini(), "# hand-written\nuser_key=a\nplz=2\nmaxDistTxRX=55\nplz=7\nuser_key=b\n");
     CalcParams p;
     p.ReadIni(p.ini);
     EXPECT_EQ(p.plz, 2); // the first of two lines counts
@@ -149,8 +136,8 @@ TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
     ASSERT_TRUE(p.SaveIni());
     // The first "plz" takes the new value in its place, the second stays as it was; the other
     // keys follow in the record's order.
-    EXPECT_EQ(t.read(), "user_key=a\nplz=1\nmaxDistTxRX=55\nplz=7\nuser_key=b\ntime_percentage=20\n"
-                        "press=1013\ntemp=15\ndN=45\nn0=325\nisInputDN=0\nminTD=0\nisShowUnCalc=0\n");
+    EXPECT_EQ(t.read(Ini()), "user_key=a\nplz=1\nmaxDistTxRX=55\nplz=7\nuser_key=b\ntime_percentage=20\n"
+                             "press=1013\ntemp=15\ndN=45\nn0=325\nisInputDN=0\nminTD=0\nisShowUnCalc=0\n");
     AppCFG cfg;
     cfg.LoadIni();
     EXPECT_EQ(cfg.calc.maxDistTxRX, 55.0);
@@ -158,8 +145,8 @@ TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
 
 TEST(CalcParams, AFailedSaveIsReported)
 {
-    InTempFolder t;
-    QDir(t.dir.path()).mkdir(IniCfg::DefaultFileName());
+    TempCurrentFolder t;
+    QDir(t.path()).mkdir(Ini());
     CalcParams p;
     EXPECT_FALSE(p.SaveIni());
     EXPECT_FALSE(p.ini.LastError().isEmpty());

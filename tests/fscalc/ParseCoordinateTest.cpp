@@ -51,16 +51,19 @@ TEST(ParseCoordinate, Cases)
 
 TEST(ParseCoordinate, MessagesOfTheCodes)
 {
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"015E3020", "0: There are no errors"},
+        {"x", "101: Invalid geographical coordinates"},
+        {"91N0000", "102: Latitude is not in range of 0.0 - 90.0"},
+        {"400E0000", "103: Longitude is not in range of 0.0 - 360.0"},
+    };
     double d = 0;
     HcmError e;
-    ParseCoordinate(QStringLiteral("015E3020"), d, e);
-    EXPECT_EQ(e.ToString(), QStringLiteral("0: There are no errors"));
-    ParseCoordinate(QStringLiteral("x"), d, e);
-    EXPECT_EQ(e.ToString(), QStringLiteral("101: Invalid geographical coordinates"));
-    ParseCoordinate(QStringLiteral("91N0000"), d, e);
-    EXPECT_EQ(e.ToString(), QStringLiteral("102: Latitude is not in range of 0.0 - 90.0"));
-    ParseCoordinate(QStringLiteral("400E0000"), d, e);
-    EXPECT_EQ(e.ToString(), QStringLiteral("103: Longitude is not in range of 0.0 - 360.0"));
+    for (const Case& c : cases) {
+        ParseCoordinate(QString::fromLatin1(c.text), d, e);
+        EXPECT_EQ(e.ToString(), QString::fromLatin1(c.message)) << c.text;
+    }
 }
 
 TEST(ParseCoordinate, SumsSecondsIntoMinutesIntoDegrees)

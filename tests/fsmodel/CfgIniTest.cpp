@@ -2,35 +2,18 @@
 #include "IniCfg.h"
 #include "Null.h"
 #include "Program.h"
+#include "TestUtil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
 {
 
-// The ini file is opened by its bare name in the current folder: each test works in a folder of its own.
-struct InTempFolder {
-    QTemporaryDir dir;
-    QString old = QDir::currentPath();
-    InTempFolder() { QDir::setCurrent(dir.path()); }
-    ~InTempFolder() { QDir::setCurrent(old); }
-    QString path(const QString& name) const { return dir.path() + u'/' + name; }
-    void write(const QString& name, const QByteArray& data) const
-    {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QByteArray read(const QString& name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-};
-
+// The ini file is opened by its bare name: each test works in a current folder of its own.
 QString Ini()
 {
     return IniCfg::DefaultFileName();
@@ -75,7 +58,7 @@ TEST(CfgIni, ParsesPairLinesAndSkipsTheRest)
 
 TEST(CfgIni, DuplicateAndUnknownKeysSurviveGetSetSave)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     t.write("x.ini", "A=1\nb=2\nA=3\nTOPO_PATH=/caps\n# comment\nA=4");
     IniCfg ini(QStringLiteral("x.ini"));
     EXPECT_EQ(ini.Get("A"), "1");
@@ -90,7 +73,7 @@ TEST(CfgIni, DuplicateAndUnknownKeysSurviveGetSetSave)
 
 TEST(CfgIni, BlankNameMeansTheDefaultFileAndDefaultsFillAnEmptyFile)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     IniCfg blank(QStringLiteral("   "));
     EXPECT_EQ(blank.fileName, Ini());
     EXPECT_FALSE(blank.Load());
@@ -105,7 +88,7 @@ TEST(CfgIni, BlankNameMeansTheDefaultFileAndDefaultsFillAnEmptyFile)
 
 TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
     QString home = QDir::homePath();
@@ -122,7 +105,7 @@ TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder)
     EXPECT_TRUE(cfg.edit.isInControl);
     EXPECT_EQ(cfg.edit.Countries, "Countries");
     EXPECT_EQ(cfg.edit.StatusOfCoo, "StatusOfCoo");
-    EXPECT_FALSE(QFile::exists(t.path(Ini())));
+    EXPECT_FALSE(QFile::exists(t.file(Ini())));
 
     ASSERT_TRUE(cfg.SaveIni());
     QByteArray expected = "topo_path=" + cfg.paths.topo_path.toUtf8() +
@@ -139,7 +122,7 @@ TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder)
 
 TEST(CfgIni, WrittenConfigurationReadsBackWithForeignKeysKept)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     t.write(Ini(), "plz=2\nuser_key=keep me\nfEditPack=old\nuser_key=second\nTopo_Path=/caps\n");
     {
         AppCFG cfg;
@@ -207,7 +190,7 @@ TEST(CfgIni, NumbersAndFlagsThatDoNotReadKeepTheirDefaults)
         {"1,5", 1.5},  {"1.5", 1.5},  {"150km", 150}, {"  -7", -7},
         {"2e3", 2000}, {"abc", 1000}, {"", 1000},     {"km150", 1000},
     };
-    InTempFolder t;
+    TempCurrentFolder t;
     for (const auto& c : numbers) {
         t.write(Ini(), QByteArray("maxDistTxRX=") + c.text + "\nmaxDistPtxRX=" + c.text + "\n");
         AppCFG cfg;
@@ -235,7 +218,7 @@ TEST(CfgIni, NumberFormsAndANonFiniteLimit)
     EXPECT_EQ(IniNumberText(2.5), "2.5");
     EXPECT_EQ(IniNumberText(0.001), "0.001");
     EXPECT_EQ(IniNumberText(NullDouble), "");
-    InTempFolder t;
+    TempCurrentFolder t;
     {
         AppCFG cfg;
         cfg.calc.maxDistTxRX = NullDouble;
@@ -249,7 +232,7 @@ TEST(CfgIni, NumberFormsAndANonFiniteLimit)
 
 TEST(CfgIni, TextKeysThatAreAbsentOrEmptyKeepTheField)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     t.write(Ini(), "topo_path=\nCountries=\nmorpho_path=  /x/MORPHO  \n");
     AppCFG cfg;
     cfg.paths.topo_path = "/kept";
@@ -261,7 +244,7 @@ TEST(CfgIni, TextKeysThatAreAbsentOrEmptyKeepTheField)
 
 TEST(CfgIni, SaveRereadsTheFileSoTheOtherWritersKeysKeepTheirValues)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
     ASSERT_TRUE(cfg.SaveIni());
@@ -281,24 +264,24 @@ TEST(CfgIni, SaveRereadsTheFileSoTheOtherWritersKeysKeepTheirValues)
 
 TEST(CfgIni, AFailedSaveIsReportedAndLeavesTheOldFile)
 {
-    InTempFolder t;
-    IniCfg missingFolder(t.path("no/such/folder/x.ini"));
+    TempCurrentFolder t;
+    IniCfg missingFolder(t.file("no/such/folder/x.ini"));
     missingFolder.Set("a", "1");
     EXPECT_FALSE(missingFolder.Save());
     EXPECT_FALSE(missingFolder.LastError().isEmpty());
 
     // A folder in the file's place cannot be replaced.
-    QDir(t.dir.path()).mkdir(Ini());
+    QDir(t.path()).mkdir(Ini());
     AppCFG cfg;
     EXPECT_FALSE(cfg.SaveIni());
     EXPECT_FALSE(cfg.IniError().isEmpty());
-    EXPECT_TRUE(QFileInfo(t.path(Ini())).isDir());
+    EXPECT_TRUE(QFileInfo(t.file(Ini())).isDir());
 }
 
 TEST(CfgPaths, SettersTakeOnlyExistingFolders)
 {
-    InTempFolder t;
-    QDir(t.dir.path()).mkdir("work");
+    TempCurrentFolder t;
+    QDir(t.path()).mkdir("work");
     t.write("file.txt", "x");
     using Setter = void (PathCfg::*)(const QString&);
     struct Member {
@@ -318,12 +301,12 @@ TEST(CfgPaths, SettersTakeOnlyExistingFolders)
         p.*m.field = "before";
         (p.*m.set)("   ");
         EXPECT_EQ(p.*m.field, "before");
-        (p.*m.set)(t.path("file.txt"));
+        (p.*m.set)(t.file("file.txt"));
         EXPECT_EQ(p.*m.field, "before");
-        (p.*m.set)(t.path("missing"));
+        (p.*m.set)(t.file("missing"));
         EXPECT_EQ(p.*m.field, "before");
-        (p.*m.set)(t.path("work"));
-        EXPECT_EQ(p.*m.field, t.path("work"));
+        (p.*m.set)(t.file("work"));
+        EXPECT_EQ(p.*m.field, t.file("work"));
     }
 }
 
@@ -370,7 +353,7 @@ TEST(CfgIni, AByteOrderMarkDoesNotHideTheFirstKey)
 
 TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     t.write("x.ini", "a=1\n");
     IniCfg ini(QStringLiteral("x.ini"));
     ini.Set("topo_path", "/folder\nplz=5");
@@ -381,7 +364,7 @@ TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept)
 
 TEST(CfgIni, ACarriageReturnInsideAValueDoesNotBlockSaving)
 {
-    InTempFolder t;
+    TempCurrentFolder t;
     t.write(Ini(), "user_key=a\rb\r\n");
     AppCFG cfg;
     ASSERT_TRUE(cfg.SaveIni()) << cfg.IniError().toStdString();

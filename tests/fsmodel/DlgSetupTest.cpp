@@ -2,12 +2,11 @@
 #include "CfgDlg.h"
 #include "Editors.h"
 #include "Layout.h"
-#include "Program.h"
 #include "TestSeams.h"
+#include "TestUtil.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -15,39 +14,27 @@ namespace
 
 // The ini file lives in the current folder; each test gets a folder of its own with map folders in it.
 struct DlgSetup : ::testing::Test {
-    QTemporaryDir dir;
-    QString old = QDir::currentPath();
+    TempCurrentFolder dir;
     QString topo, morpho, border, other;
 
     void SetUp() override
     {
-        QDir::setCurrent(dir.path());
         QDir d(dir.path());
         for (const char* sub : {"map/TOPO", "map/MORPHO", "map/BORDER", "other"})
             d.mkpath(sub);
-        topo = dir.path() + "/map/TOPO";
-        morpho = dir.path() + "/map/MORPHO";
-        border = dir.path() + "/map/BORDER";
-        other = dir.path() + "/other";
+        topo = dir.file("map/TOPO");
+        morpho = dir.file("map/MORPHO");
+        border = dir.file("map/BORDER");
+        other = dir.file("other");
         WriteIni("topo_path=" + topo.toUtf8() + "\nmorpho_path=" + morpho.toUtf8() +
                  "\nborder_path=" + border.toUtf8() +
                  "\nmaxDeltaFreqTxRx=250.5\nmaxDistTxRX=800\nmaxDistPtxRX=3\ncoMinTD=0.25\n"
                  "isInControl=0\ncalc_test_dir=/from/file\nplz=2\n");
     }
-    void TearDown() override { QDir::setCurrent(old); }
 
-    QString IniPath() const { return dir.path() + u'/' + IniCfg::DefaultFileName(); }
-    void WriteIni(const QByteArray& text) const
-    {
-        QFile f(IniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QByteArray ReadIni() const
-    {
-        QFile f(IniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QString IniPath() const { return dir.file(IniCfg::DefaultFileName()); }
+    void WriteIni(const QByteArray& text) const { dir.write(IniCfg::DefaultFileName(), text); }
+    QByteArray ReadIni() const { return dir.read(IniCfg::DefaultFileName()); }
 };
 
 } // namespace
@@ -224,14 +211,12 @@ TEST_F(DlgSetup, BrowseStartsAtTheOpenedFolderOrTheLastChoice)
 TEST_F(DlgSetup, BrowseFromAMissingFolderStartsAtTheProgramsFolder)
 {
     WriteIni("topo_path=/no/such/TOPO\n");
-    QTemporaryDir programFolder;
-    SetProgramFolder(programFolder.path());
+    TempProgramFolder programFolder;
     AppCFG cfg;
     CfgDlg dlg(cfg);
     ScriptedFileChooser chooser;
     chooser.Cancel();
     dlg.pathPage.btn_Topo.click();
-    SetProgramFolder(QString());
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].start, programFolder.path());
     EXPECT_EQ(dlg.pathPage.ed_Topo.text(), programFolder.path());

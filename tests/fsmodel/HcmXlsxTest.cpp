@@ -51,6 +51,16 @@ void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what) {
             << what << " field " << a.flds.valueAt(i).code.toStdString();
 }
 
+// Saves `pack` as a workbook at `path` and reads that into `back`.
+testing::AssertionResult XlsxRoundTrip(HcmPack& pack, const QString& path, HcmPack& back) {
+    QString error;
+    if (!pack.SaveXlsx(path, &error))
+        return testing::AssertionFailure() << "saving failed: " << error.toStdString();
+    if (!back.LoadXlsx(path, &error))
+        return testing::AssertionFailure() << "loading failed: " << error.toStdString();
+    return testing::AssertionSuccess();
+}
+
 QStringList SheetRow(const XlsxSheet& s, int row, int from, int count) {
     QStringList out;
     for (int c = from; c < from + count; ++c)
@@ -105,9 +115,8 @@ TEST(HcmXlsx, WorkbookLayout) {
 TEST(HcmXlsx, SaveThenLoadGivesTheSamePack) {
     TempProgramFolder tmp;
     HcmPack pack = TwoEntryPack();
-    ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
     HcmPack back;
-    ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+    ASSERT_TRUE(XlsxRoundTrip(pack, tmp.file("p.xlsx"), back));
     EXPECT_EQ(back.fileType, HcmFileType::XLSX);
     EXPECT_EQ(back.fileName, tmp.file("p.xlsx"));
     EXPECT_EQ(back.xlsxColumns, pack.xlsxColumns);
@@ -144,9 +153,8 @@ TEST(HcmXlsx, EveryFieldEmptyAndMultiValueFieldsComeBack) {
         f.FindFld(n)->val.clear();
     pack.header.FindFld(QStringLiteral("H02"))->SetValues({"two", "values"});
 
-    ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
     HcmPack back;
-    ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+    ASSERT_TRUE(XlsxRoundTrip(pack, tmp.file("p.xlsx"), back));
     ASSERT_EQ(back.GetCount(), 2);
     ExpectSameValues(pack.header, back.header, "header");
     ExpectSameValues(pack.GetEntry(0), back.GetEntry(0), "entry 0");
@@ -169,9 +177,8 @@ TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues) {
     ASSERT_TRUE(pack.SaveTxt(tmp.file("p.txt")));
     HcmPack fromTxt;
     ASSERT_TRUE(fromTxt.LoadTxt(tmp.file("p.txt")));
-    ASSERT_TRUE(fromTxt.SaveXlsx(tmp.file("p.xlsx")));
     HcmPack fromXlsx;
-    ASSERT_TRUE(fromXlsx.LoadXlsx(tmp.file("p.xlsx")));
+    ASSERT_TRUE(XlsxRoundTrip(fromTxt, tmp.file("p.xlsx"), fromXlsx));
     ExpectSameValues(fromTxt.header, fromXlsx.header, "header");
     ASSERT_EQ(fromXlsx.GetCount(), 2);
     ExpectSameValues(fromTxt.GetEntry(0), fromXlsx.GetEntry(0), "entry 0");
@@ -340,9 +347,8 @@ TEST(HcmXlsx, StalePatternCountsCannotShiftTheCellsAfterThem) {
         EXPECT_EQ(row[52 + 2 * c.pairs], QStringLiteral("9Xptxp-v1"));
         EXPECT_EQ(row[53 + 2 * c.pairs], c.written);
 
-        ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
         HcmPack back;
-        ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+        ASSERT_TRUE(XlsxRoundTrip(pack, tmp.file("p.xlsx"), back));
         const HcmEntry& b = back.GetEntry(0);
         EXPECT_EQ(b.GetFld(QStringLiteral("9Xptxp")).val, QStringList{"9Xptxp-v1"}) << c.count.toStdString();
         EXPECT_EQ(b.GetFld(QStringLiteral("9XCPan")).val, c.angles.mid(0, c.pairs));
@@ -378,9 +384,8 @@ TEST(HcmXlsx, CoordinatesThatDoNotSplitKeepTheirCellsAndTheirText) {
             e.FindFld(EntryFld::F4C1)->SetValue(QString::fromUtf8(c.lon));
             e.FindFld(EntryFld::F4C2)->SetValue(QString::fromUtf8(c.lat));
         }
-        ASSERT_TRUE(pack.SaveXlsx(tmp.file("p.xlsx")));
         HcmPack back;
-        ASSERT_TRUE(back.LoadXlsx(tmp.file("p.xlsx")));
+        ASSERT_TRUE(XlsxRoundTrip(pack, tmp.file("p.xlsx"), back));
         const HcmEntry& b = back.GetEntry(0);
         EXPECT_EQ(b.Get4CText(), QString::fromUtf8(c.back)) << c.back;
         EXPECT_EQ(b.GetFld(QStringLiteral("4Z")).val, QStringList{"4Z-v1"}) << c.back;

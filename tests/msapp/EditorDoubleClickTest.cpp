@@ -12,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList Names(const QTableWidget &t) {
-    QStringList names;
-    for (int r = 0; r < t.rowCount(); ++r)
-        names << t.item(r, 1)->text();
-    return names;
-}
-
 // A real double click on the middle of a row's name cell.
 void DoubleClickRow(QTableWidget &t, int row) {
     const QRect cell = t.visualItemRect(t.item(row, 1));
@@ -28,29 +21,38 @@ void DoubleClickRow(QTableWidget &t, int row) {
     QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-struct Lists {
+QStringList Names(const QTableWidget &t) {
+    return TableColumn(t, 1);
+}
+} // namespace
+
+class EditorDoubleClick : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(w.StartFailed()); }
+    // Shows the window with `tab` in front; false when it never got on screen.
+    bool ShowWith(QWidget &tab) {
+        w.show();
+        w.mainTab.setCurrentWidget(&tab);
+        return QTest::qWaitForWindowExposed(&w);
+    }
+
     TempProgramFolder pf;
     QString refFile = pf.write("Stations/RefList/ref.txt", ListFileBytes({ListRecord("R0")}));
     QString testA = pf.write("Stations/TestList/a.txt", ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
     QString testB = pf.write("Stations/TestList/b.txt", ListFileBytes({ListRecord("B0"), ListRecord("B1")}));
-    bool countries = !pf.write("Files/ListOfCountries.txt", "KEN\nTZA\n").isEmpty();
-};
-} // namespace
-
-TEST(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
-    Lists l;
+    QString countries = pf.write("Files/ListOfCountries.txt", "KEN\nTZA\n");
     ScriptedPrompter prompts;
     MobileService w;
-    ASSERT_FALSE(w.StartFailed());
-    w.show();
-    w.mainTab.setCurrentWidget(&w.testTab);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+};
+
+TEST_F(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
+    ASSERT_TRUE(ShowWith(w.testTab));
     QTableWidget &table = w.testTab.TestTable;
     ASSERT_EQ(Names(table), QStringList({"A0", "A1", "B0", "B1"}));
 
     ScriptedModalRunner runner;
     runner.ThenAs<StationEditor>([&](StationEditor &ed) {
-        EXPECT_EQ(ed.stationEditorFile, l.testB);
+        EXPECT_EQ(ed.stationEditorFile, testB);
         EXPECT_EQ(ed.CursorRow(), 1);
         EXPECT_EQ(ed.tx4Aname.text(), "B1");
         EXPECT_EQ(ed.tx4Bcntr.currentText(), "KEN");
@@ -66,21 +68,15 @@ TEST(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
     EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
     // The lists show the file as the editor left it.
     EXPECT_EQ(Names(table), QStringList({"A0", "A1", "B0", "B1 edited", "Copy_B1 edited"}));
-    EXPECT_EQ(l.pf.read("Stations/TestList/a.txt"), ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
+    EXPECT_EQ(pf.read("Stations/TestList/a.txt"), ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
 }
 
-TEST(EditorDoubleClick, ReferenceRowOpensItsFile) {
-    Lists l;
-    ScriptedPrompter prompts;
-    MobileService w;
-    ASSERT_FALSE(w.StartFailed());
-    w.show();
-    w.mainTab.setCurrentWidget(&w.refTab);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+TEST_F(EditorDoubleClick, ReferenceRowOpensItsFile) {
+    ASSERT_TRUE(ShowWith(w.refTab));
 
     ScriptedModalRunner runner;
     runner.ThenAs<StationEditor>([&](StationEditor &ed) {
-        EXPECT_EQ(ed.stationEditorFile, l.refFile);
+        EXPECT_EQ(ed.stationEditorFile, refFile);
         EXPECT_EQ(ed.tx4Aname.text(), "R0");
         ed.ok.click();
     });
@@ -89,35 +85,26 @@ TEST(EditorDoubleClick, ReferenceRowOpensItsFile) {
     EXPECT_EQ(prompts.Count(), 0);
 }
 
-TEST(EditorDoubleClick, FileDeletedAfterLoadingIsReportedAndListsReloaded) {
-    Lists l;
-    ScriptedPrompter prompts;
-    MobileService w;
-    ASSERT_FALSE(w.StartFailed());
-    w.show();
-    w.mainTab.setCurrentWidget(&w.testTab);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(QFile::remove(l.testA));
+TEST_F(EditorDoubleClick, FileDeletedAfterLoadingIsReportedAndListsReloaded) {
+    ASSERT_TRUE(ShowWith(w.testTab));
+    ASSERT_TRUE(QFile::remove(testA));
 
     ScriptedModalRunner runner;
     DoubleClickRow(w.testTab.TestTable, 0);
     EXPECT_TRUE(runner.titles.isEmpty()); // the editor did not open
-    EXPECT_EQ(prompts.Texts(), QStringList({"ERROR NO FILE EXISTS " + l.testA}));
+    EXPECT_EQ(prompts.Texts(), QStringList({"ERROR NO FILE EXISTS " + testA}));
     EXPECT_EQ(Names(w.testTab.TestTable), QStringList({"B0", "B1"}));
 }
 
-TEST(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
-    Lists l;
-    MobileService w;
-    ASSERT_FALSE(w.StartFailed());
+TEST_F(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
     struct Case {
         int kind;
         int row;
         QString file;   // the file the editor opens on; empty when it does not open
         QString prompt; // the message shown instead, if any
     } cases[] = {
-        {11, 0, l.refFile, ""},
-        {21, 2, l.testB, ""},
+        {11, 0, refFile, ""},
+        {21, 2, testB, ""},
         {12, 0, "", ""},
         {0, 0, "", ""},
         {-1, 1, "", ""},

@@ -24,13 +24,6 @@ Tab TabOf(MobileService &w, bool isRef) {
             &w.testTab.BtnClear,  &w.testTab.BtnAppend, &w.testTab.BtnCopy, &w.testTab.BtnDelete1};
 }
 
-QStringList Column(const QTableWidget &t, int col) {
-    QStringList cells;
-    for (int r = 0; r < t.rowCount(); ++r)
-        cells << (t.item(r, col) ? t.item(r, col)->text() : QString());
-    return cells;
-}
-
 const char *ListDir(bool isRef) {
     return isRef ? "Stations/RefList/" : "Stations/TestList/";
 }
@@ -53,7 +46,7 @@ protected:
         pf.write(dir() + "stations.txt", ListFileBytes(records));
     }
     Tab tab() { return TabOf(*w, isRef()); }
-    QStringList Names() { return Column(*tab().table, 1); }
+    QStringList Names() { return TableColumn(*tab().table, 1); }
 
     TempProgramFolder pf;
     ScriptedPrompter prompts;
@@ -72,8 +65,8 @@ TEST_P(ListButtons, RowsOfEveryFileUnderTheFolder) {
     WriteStations({ListRecord("S0")});
     Start();
     EXPECT_EQ(Names(), QStringList({"A0", "A1", "S0", "B0"}));
-    EXPECT_EQ(Column(*tab().table, 0), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(Column(*tab().table, 3), QStringList({"KEN", "KEN", "KEN", "KEN"}));
+    EXPECT_EQ(TableColumn(*tab().table, 0), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(TableColumn(*tab().table, 3), QStringList({"KEN", "KEN", "KEN", "KEN"}));
     EXPECT_EQ(tab().table->item(0, 2)->text(), "30.500000   50.250000\t\t030E3000 50N1500");
     EXPECT_EQ(tab().table->item(0, 0)->background().color(), QColor(255, 255, 191));
     EXPECT_EQ(tab().table->item(1, 0)->background().color(), QColor(220, 236, 249));
@@ -95,8 +88,8 @@ TEST(ListButtonsBoth, ReferenceItemsComeFirst) {
     EXPECT_TRUE(w.stationItems[0].isRef);
     EXPECT_TRUE(w.stationItems[1].isRef);
     EXPECT_FALSE(w.stationItems[2].isRef);
-    EXPECT_EQ(Column(w.testTab.TestTable, 0), QStringList({"1"}));
-    EXPECT_EQ(Column(w.refTab.RefTable, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(TableColumn(w.testTab.TestTable, 0), QStringList({"1"}));
+    EXPECT_EQ(TableColumn(w.refTab.RefTable, 0), QStringList({"1", "2"}));
 }
 
 TEST_P(ListButtons, OpenCopiesATextFileAndRemembersItsFolder) {
@@ -330,7 +323,7 @@ TEST_P(ListButtons, SaveAsWorkbookAndOpenItInTheOtherList) {
     ASSERT_TRUE(QFileInfo(book).size() > 0);
     TabOf(*w, !isRef()).open->click();
     Tab other = TabOf(*w, !isRef());
-    EXPECT_EQ(Column(*other.table, 1), QStringList({"W0", "W1"}));
-    EXPECT_EQ(Column(*other.table, 3), QStringList({"KEN", "TZA"}));
+    EXPECT_EQ(TableColumn(*other.table, 1), QStringList({"W0", "W1"}));
+    EXPECT_EQ(TableColumn(*other.table, 3), QStringList({"KEN", "TZA"}));
     EXPECT_EQ(other.table->item(1, 2)->text(), "-10.087500   -2.500000\t\t010W0515 02S3000");
 }

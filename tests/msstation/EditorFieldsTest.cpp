@@ -2,26 +2,35 @@
 #include "StationFile.h"
 #include "StationRecordOps.h"
 
+#include "ListTestRecords.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Sp(int n) {
-    return QByteArray(n, ' ');
-}
-
 // Puts `value` at a record field's place, padded on the right to the field's width.
 QByteArray With(QByteArray rec, const char *code, const QByteArray &value) {
     const StationFieldDef *f = FindStationField(code);
     EXPECT_NE(f, nullptr) << code;
     EXPECT_LE(value.size(), f->width) << code;
-    rec.replace(f->offset, f->width, value + Sp(f->width - int(value.size())));
+    rec.replace(f->offset, f->width, value + Spaces(f->width - int(value.size())));
     return rec;
 }
 
-QByteArray HeaderWith(QByteArray head, const char *code, const QByteArray &value) {
-    const StationHeaderFieldDef *f = FindStationHeaderField(code);
-    EXPECT_NE(f, nullptr) << code;
-    head.replace(f->offset, f->width, value + Sp(f->width - int(value.size())));
+// The same for several fields, in the order given.
+using FieldValues = std::initializer_list<std::pair<const char *, QByteArray>>;
+QByteArray With(QByteArray rec, FieldValues values) {
+    for (const auto &[code, value] : values)
+        rec = With(rec, code, value);
+    return rec;
+}
+
+// Puts each value at a header field's place, padded on the right to the field's width.
+QByteArray HeaderWith(QByteArray head, FieldValues values) {
+    for (const auto &[code, value] : values) {
+        const StationHeaderFieldDef *f = FindStationHeaderField(code);
+        EXPECT_NE(f, nullptr) << code;
+        head.replace(f->offset, f->width, value + Spaces(f->width - int(value.size())));
+    }
     return head;
 }
 
@@ -81,18 +90,17 @@ TEST(EditorFields, FixedListsReadWithTheirFallbacks) {
 }
 
 TEST(EditorFields, RecordPartsAreTrimmedAndSplit) {
-    QByteArray rec = DefaultStationRecord();
-    rec = With(rec, "1A", "  145.50000K");
-    rec = With(rec, "4A", "  Hill TR   ");
-    rec = With(rec, "4B", "ken");
-    rec = With(rec, "4C", "030E300050N1500");
-    rec = With(rec, "4D", "  012");
-    rec = With(rec, "8B1", "+ 10.0");
-    rec = With(rec, "9A", " 5.00");
-    rec = With(rec, "9B", "- 2.5");
-    rec = With(rec, "9G", "12.5");
-    rec = With(rec, "13Z", "  a remark  ");
-    rec = With(rec, "13X", "KEN24123456071");
+    const QByteArray rec = With(DefaultStationRecord(), {{"1A", "  145.50000K"},
+                                                         {"4A", "  Hill TR   "},
+                                                         {"4B", "ken"},
+                                                         {"4C", "030E300050N1500"},
+                                                         {"4D", "  012"},
+                                                         {"8B1", "+ 10.0"},
+                                                         {"9A", " 5.00"},
+                                                         {"9B", "- 2.5"},
+                                                         {"9G", "12.5"},
+                                                         {"13Z", "  a remark  "},
+                                                         {"13X", "KEN24123456071"}});
     const StationEditorRecord r = EditorRecordFromText(rec);
     EXPECT_EQ(r.tx1Afreq, "145.50000");
     EXPECT_EQ(r.tx1Adfreqn, "K");
@@ -184,8 +192,7 @@ TEST(EditorFields, RecordNumbersAreRewritten) {
 }
 
 TEST(EditorFields, SignedNumbersSurviveAReadWriteCycle) {
-    QByteArray rec = With(DefaultStationRecord(), "8B1", "+ 10.0");
-    rec = With(rec, "9B", "- 2.5");
+    const QByteArray rec = With(DefaultStationRecord(), {{"8B1", "+ 10.0"}, {"9B", "- 2.5"}});
     const QByteArray back = Written(EditorRecordFromText(rec));
     EXPECT_EQ(FieldOf(back, "8B1"), "+ 10.0");
     EXPECT_EQ(FieldOf(back, "9B"), "- 2.5");
@@ -193,21 +200,19 @@ TEST(EditorFields, SignedNumbersSurviveAReadWriteCycle) {
 
 TEST(EditorFields, DefaultRecordComesBackWithItsNumbersReformatted) {
     // Only 8B1 (written with its sign) and 9G (a blank gain is 0.0) change.
-    QByteArray expected = With(DefaultStationRecord(), "8B1", "+  0.0");
-    expected = With(expected, "9G", " 0.0");
+    const QByteArray expected = With(DefaultStationRecord(), {{"8B1", "+  0.0"}, {"9G", " 0.0"}});
     EXPECT_EQ(Written(EditorRecordFromText(DefaultStationRecord())), expected);
 }
 
 TEST(EditorFields, HeaderReadAndWrite) {
-    QByteArray head = Sp(219);
-    head = HeaderWith(head, "H01", "7 ");
-    head = HeaderWith(head, "H02", "  contents ");
-    head = HeaderWith(head, "H04", "eth");
-    head = HeaderWith(head, "H09", "   12 ");
-    head = HeaderWith(head, "H10", "05032024");
-    head = HeaderWith(head, "H11", "rUs");
-    head = HeaderWith(head, "H13", "");
-    head = HeaderWith(head, "H14", "XYZ");
+    const QByteArray head = HeaderWith(Spaces(219), {{"H01", "7 "},
+                                                     {"H02", "  contents "},
+                                                     {"H04", "eth"},
+                                                     {"H09", "   12 "},
+                                                     {"H10", "05032024"},
+                                                     {"H11", "rUs"},
+                                                     {"H13", ""},
+                                                     {"H14", "XYZ"}});
     const StationEditorHeader h = EditorHeaderFromText(head);
     EXPECT_EQ(h.h01, "7");
     EXPECT_EQ(h.h02, "contents");
@@ -222,20 +227,20 @@ TEST(EditorFields, HeaderReadAndWrite) {
     ASSERT_TRUE(EditorHeaderToText(h, out));
     ASSERT_EQ(out.size(), 219);
     EXPECT_EQ(HeaderFieldOf(out, "H01"), "07");
-    EXPECT_EQ(HeaderFieldOf(out, "H02"), Sp(72) + "contents");
+    EXPECT_EQ(HeaderFieldOf(out, "H02"), Spaces(72) + "contents");
     EXPECT_EQ(HeaderFieldOf(out, "H04"), "ETH");
     EXPECT_EQ(HeaderFieldOf(out, "H09"), "000012");
     EXPECT_EQ(HeaderFieldOf(out, "H10"), "05032024");
     EXPECT_EQ(HeaderFieldOf(out, "H12"), "000000");
     EXPECT_EQ(HeaderFieldOf(out, "H13"), "1.0");
-    EXPECT_EQ(HeaderFieldOf(out, "H14"), Sp(7));
+    EXPECT_EQ(HeaderFieldOf(out, "H14"), Spaces(7));
 
     // An all-blank header: the country codes are read untrimmed, the numbers written as zeros.
-    const StationEditorHeader blank = EditorHeaderFromText(Sp(219));
+    const StationEditorHeader blank = EditorHeaderFromText(Spaces(219));
     EXPECT_EQ(blank.h04, "   ");
     EXPECT_TRUE(blank.h10.IsNull());
     ASSERT_TRUE(EditorHeaderToText(blank, out));
-    EXPECT_EQ(out, "00" + Sp(184) + "000000" + Sp(11) + "000000" + "1.0" + Sp(7));
+    EXPECT_EQ(out, "00" + Spaces(184) + "000000" + Spaces(11) + "000000" + "1.0" + Spaces(7));
 }
 
 TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
@@ -268,7 +273,7 @@ TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
         EXPECT_TRUE(error.contains(c.value)) << error.toStdString();
     }
 
-    StationEditorHeader h = EditorHeaderFromText(Sp(219));
+    StationEditorHeader h = EditorHeaderFromText(Spaces(219));
     h.h02 = QString(41, QChar(0x0416)); // 41 letters, 82 bytes
     QByteArray out;
     QString error;

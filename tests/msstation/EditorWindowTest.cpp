@@ -43,6 +43,10 @@ struct Editor {
         ed.PrepareStationEditor(countries);
         ed.FillEditorDefaults();
     }
+    // Writes `bytes` to the file `name` and opens the editor on it at record `index`.
+    bool Open(const QString &name, const QByteArray &bytes, int index) {
+        return ed.OpenStationEditor(pf.write(name, bytes), index);
+    }
     QStringList TableNames() const {
         QStringList names;
         for (int r = 0; r < ed.table.rowCount(); ++r) {
@@ -266,8 +270,7 @@ TEST(EditorWindow, SaveStationRewritesOnlyHeaderAndThatRecord) {
     Editor t;
     ScriptedPrompter prompts;
     const QByteArray old = ThreeStations();
-    const QString path = t.pf.write("s.txt", old);
-    ASSERT_TRUE(t.ed.OpenStationEditor(path, 2));
+    ASSERT_TRUE(t.Open("s.txt", old, 2));
     t.ed.tx4Aname.setText("Delta");
     t.ed.tx9Aazim.setText("45");
     t.ed.tx8B1max.setText("-3");
@@ -298,8 +301,7 @@ TEST(EditorWindow, SaveRefusesValuesThatDoNotFit) {
     Editor t;
     ScriptedPrompter prompts;
     const QByteArray old = ThreeStations();
-    const QString path = t.pf.write("s.txt", old);
-    ASSERT_TRUE(t.ed.OpenStationEditor(path, 0));
+    ASSERT_TRUE(t.Open("s.txt", old, 0));
 
     // 13 characters, within the field's 20, but 22 bytes, over its 20.
     const QString name = QString::fromUtf8("Станция Юг-12");
@@ -323,8 +325,7 @@ TEST(EditorWindow, CopyOrAddAppendsACopyOfTheStoredRecord) {
     Editor t;
     ScriptedPrompter prompts;
     const QByteArray old = ThreeStations();
-    const QString path = t.pf.write("s.txt", old);
-    ASSERT_TRUE(t.ed.OpenStationEditor(path, 1));
+    ASSERT_TRUE(t.Open("s.txt", old, 1));
     t.ed.tx4Aname.setText("not saved");
     t.ed.BtnAdd.click();
     const QByteArray now = t.pf.read("s.txt");
@@ -347,8 +348,7 @@ TEST(EditorWindow, DeleteRemovesTheRecordButNeverTheLast) {
     Editor t;
     ScriptedPrompter prompts;
     const QByteArray old = ThreeStations();
-    const QString path = t.pf.write("s.txt", old);
-    ASSERT_TRUE(t.ed.OpenStationEditor(path, 1));
+    ASSERT_TRUE(t.Open("s.txt", old, 1));
     t.ed.BtnDelete.click();
     EXPECT_EQ(t.pf.read("s.txt"), old.left(438) + old.mid(657));
     EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Gamma"}));
@@ -361,8 +361,7 @@ TEST(EditorWindow, DeleteRemovesTheRecordButNeverTheLast) {
     EXPECT_EQ(t.pf.read("s.txt"), afterDelete);
 
     const QByteArray one = Header() + ListRecord("Only");
-    const QString single = t.pf.write("one.txt", one);
-    ASSERT_TRUE(t.ed.OpenStationEditor(single, 0));
+    ASSERT_TRUE(t.Open("one.txt", one, 0));
     t.ed.BtnDelete.click();
     EXPECT_EQ(t.pf.read("one.txt"), one);
     EXPECT_EQ(t.TableNames(), QStringList({"Only"}));
@@ -450,9 +449,8 @@ TEST(EditorWindow, TabGoesDownEachHeaderColumnAndLongTextsShowTheirStart) {
     QByteArray head = Header();
     const QByteArray contents = "A file contents text long enough to pass the right edge of its box";
     head.replace(2, 80, contents.leftJustified(80));
-    const QString path = t.pf.write("long.txt", head + rec);
     ScriptedPrompter prompts;
-    ASSERT_TRUE(ed.OpenStationEditor(path, 0));
+    ASSERT_TRUE(t.Open("long.txt", head + rec, 0));
     struct Case {
         QLineEdit *edit;
         int length;

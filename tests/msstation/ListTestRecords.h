@@ -1,11 +1,15 @@
 #pragma once
-// Station records and files for the list tests: the default record with a few fields replaced.
+// Station records and files for the tests: blanks, and the default record with a few fields replaced.
 #include "StationFile.h"
 #include "StationRecordOps.h"
 
 #include <QByteArray>
 #include <QList>
 #include <utility>
+
+inline QByteArray Spaces(int n) {
+    return QByteArray(n, ' ');
+}
 
 // Puts `value` (padded with blanks, cut to the width) into the record at a field's place.
 inline void SetListField(QByteArray &record, int offset, int width, const QByteArray &value) {

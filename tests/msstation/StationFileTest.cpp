@@ -1,3 +1,4 @@
+#include "ListTestRecords.h"
 #include "StationFile.h"
 #include "StationJson.h"
 #include "StationLockedFolder.h"
@@ -9,20 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Spaces(int n) {
-    return QByteArray(n, ' ');
-}
-
 StationRecord Named(const QByteArray &name) {
     StationRecord r;
     r.f4A = name;
     return r;
-}
-
-QString Stdout(const std::function<void()> &run) {
-    testing::internal::CaptureStdout();
-    run();
-    return QString::fromStdString(testing::internal::GetCapturedStdout());
 }
 } // namespace
 
@@ -88,7 +79,7 @@ TEST(StationFile, ReaderRefusesMissingEmptyAndMissizedFilesLeavingTheFileAlone) 
         StationFile file;
         file.stations.append(Named("kept"));
         bool ok = true;
-        const QString printed = Stdout([&] { ok = ReadStationFile(path, file); });
+        const QString printed = CapturedStdout([&] { ok = ReadStationFile(path, file); });
         EXPECT_FALSE(ok) << c.name;
         EXPECT_EQ(printed, c.expected.contains(u"%1") ? c.expected.arg(path) : c.expected) << c.name;
         ASSERT_EQ(file.stations.size(), 1) << c.name;
@@ -192,7 +183,7 @@ TEST(StationFile, WritersInALockedFolderKeepTheOldFiles) {
 
     EXPECT_FALSE(WriteStationFile(txt, file));
     EXPECT_EQ(prompter.LastText(), "Error cant open file to write: " + txt + "\n");
-    QString printed = Stdout([&] { EXPECT_FALSE(WriteStationFileJson(json, file)); });
+    QString printed = CapturedStdout([&] { EXPECT_FALSE(WriteStationFileJson(json, file)); });
     EXPECT_EQ(printed, "Error cant open file to write: " + json + "\n");
 
     QString error;

@@ -10,19 +10,11 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
-namespace {
-QString Stdout(const std::function<void()> &run) {
-    testing::internal::CaptureStdout();
-    run();
-    return QString::fromStdString(testing::internal::GetCapturedStdout());
-}
-} // namespace
-
 TEST(StationJson, GoldenTextToJsonAndBackIsByteExact) {
     TempProgramFolder tmp;
     const QString json = tmp.file("g.json");
-    QString printed =
-        Stdout([&] { EXPECT_TRUE(ConvertStationTxtToJson(TestDataPath("msstation/golden.txt"), json)); });
+    QString printed = CapturedStdout(
+        [&] { EXPECT_TRUE(ConvertStationTxtToJson(TestDataPath("msstation/golden.txt"), json)); });
     EXPECT_EQ(printed, "JSON saved to: " + json + "\n");
     EXPECT_EQ(tmp.read("g.json"), TestData("msstation/golden.json"));
 
@@ -73,7 +65,7 @@ TEST(StationJson, ReadingRulesAndRefusals) {
         const QString in = tmp.write(QString("%1.json").arg(c.name), c.json);
         const QString out = tmp.file(QString("%1.txt").arg(c.name));
         bool ok = !c.ok;
-        const QString printed = Stdout([&] { ok = ConvertStationJsonToTxt(in, out); });
+        const QString printed = CapturedStdout([&] { ok = ConvertStationJsonToTxt(in, out); });
         EXPECT_EQ(ok, c.ok) << c.name;
         EXPECT_EQ(QFile::exists(out), c.ok) << c.name;
         if (c.ok) {
@@ -88,8 +80,8 @@ TEST(StationJson, ReadingRulesAndRefusals) {
     EXPECT_EQ(tmp.read("null field.txt").size(), 438);
     EXPECT_EQ(prompter.Count(), 0);
 
-    QString printed =
-        Stdout([&] { EXPECT_FALSE(ConvertStationJsonToTxt(tmp.file("none.json"), tmp.file("n.txt"))); });
+    QString printed = CapturedStdout(
+        [&] { EXPECT_FALSE(ConvertStationJsonToTxt(tmp.file("none.json"), tmp.file("n.txt"))); });
     EXPECT_EQ(printed, "File JSON not found: " + tmp.file("none.json") + "\n");
 }
 
@@ -109,13 +101,13 @@ TEST(StationJson, FailedWriteKeepsTheOldFileAndClaimsNothing) {
     QDir(tmp.path()).mkdir("taken");
     const QString path = tmp.file("taken");
     bool ok = true;
-    QString printed = Stdout([&] { ok = WriteStationFileJson(path, StationFile()); });
+    QString printed = CapturedStdout([&] { ok = WriteStationFileJson(path, StationFile()); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(printed, "Error cant open file to write: " + path + "\n");
     EXPECT_FALSE(printed.contains("JSON saved to"));
 
     // A text file that cannot be read gives no JSON at all.
-    printed = Stdout([&] { ok = ConvertStationTxtToJson(tmp.file("none.txt"), tmp.file("x.json")); });
+    printed = CapturedStdout([&] { ok = ConvertStationTxtToJson(tmp.file("none.txt"), tmp.file("x.json")); });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(QFile::exists(tmp.file("x.json")));
 }
@@ -124,9 +116,8 @@ TEST(StationJson, ReadStationFileJsonKeepsTheFileOnFailure) {
     TempProgramFolder tmp;
     StationFile file;
     file.header.H01 = "99";
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(ReadStationFileJson(tmp.write("bad.json", R"({"stations":[{"1A":1}]})"), file));
-    testing::internal::GetCapturedStdout();
+    const QString bad = tmp.write("bad.json", R"({"stations":[{"1A":1}]})");
+    CapturedStdout([&] { EXPECT_FALSE(ReadStationFileJson(bad, file)); });
     EXPECT_EQ(file.header.H01, "99");
     ASSERT_TRUE(ReadStationFileJson(tmp.write("ok.json", R"({"stations":[{"1A":"x"}]})"), file));
     EXPECT_EQ(file.header.H01, ""); // a fresh file
@@ -150,7 +141,7 @@ TEST(StationJson, EscapedBytesInFieldsSurviveTextToJsonToText) {
     const QByteArray text = tmp.read("in.txt");
 
     const QString json = tmp.file("s.json");
-    Stdout([&] { EXPECT_TRUE(ConvertStationTxtToJson(txt, json)); });
+    CapturedStdout([&] { EXPECT_TRUE(ConvertStationTxtToJson(txt, json)); });
     const QByteArray doc = tmp.read("s.json");
     EXPECT_FALSE(doc.contains('\n')); // one line, so the first-line reader takes all of it
     EXPECT_TRUE(doc.contains(R"(\"quoted\" \\)"));
@@ -192,7 +183,7 @@ TEST(StationJson, SplitLetterAtAFieldEndStaysInItsField) {
     StationFile file;
     file.stations = {rec, rec};
     const QString txt = tmp.write("split.txt", StationFileToText(file));
-    Stdout([&] { ASSERT_TRUE(ConvertStationTxtToJson(txt, tmp.file("split.json"))); });
+    CapturedStdout([&] { ASSERT_TRUE(ConvertStationTxtToJson(txt, tmp.file("split.json"))); });
     ASSERT_TRUE(ConvertStationJsonToTxt(tmp.file("split.json"), tmp.file("back.txt")));
     const QByteArray back = tmp.read("back.txt");
     ASSERT_EQ(back.size(), 3 * 219);

@@ -1,15 +1,13 @@
 #include "StationRecordOps.h"
 #include "StationFile.h"
+
+#include "ListTestRecords.h"
 #include "TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Spaces(int n) {
-    return QByteArray(n, ' ');
-}
-
 // A distinct 219-byte record whose 4A is `name`; a line feed in 13Z to catch first-line reading.
 QByteArray Rec(const QByteArray &name) {
     StationRecord r;

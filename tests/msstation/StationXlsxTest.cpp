@@ -1,4 +1,5 @@
 #include "StationXlsx.h"
+#include "StationLockedFolder.h"
 #include "TestSeams.h"
 #include "TestUtil.h"
 #include "XlsxReader.h"
@@ -11,26 +12,29 @@
 
 namespace {
 
+using FieldTexts = std::map<QByteArray, QByteArray>; // code -> text
+
+QByteArray TextOf(const FieldTexts& values, const char* code) {
+    auto it = values.find(code);
+    return it == values.end() ? QByteArray() : it->second;
+}
+
 // A record from code -> text, each field left-justified in its width as the text writer stores it.
-StationRecord Record(const std::map<QByteArray, QByteArray>& values) {
+StationRecord Record(const FieldTexts& values) {
     StationRecord r;
-    for (const StationFieldDef& f : StationRecordFields()) {
-        auto it = values.find(f.code);
-        r.*f.member = FitFieldLeft(it == values.end() ? QByteArray() : it->second, f.width);
-    }
+    for (const StationFieldDef& f : StationRecordFields())
+        r.*f.member = FitFieldLeft(TextOf(values, f.code), f.width);
     return r;
 }
 
-StationFileHeader Header(const std::map<QByteArray, QByteArray>& values) {
+StationFileHeader Header(const FieldTexts& values) {
     StationFileHeader h;
-    for (const StationHeaderFieldDef& f : StationHeaderFields()) {
-        auto it = values.find(f.code);
-        h.*f.member = FitFieldLeft(it == values.end() ? QByteArray() : it->second, f.width);
-    }
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
+        h.*f.member = FitFieldLeft(TextOf(values, f.code), f.width);
     return h;
 }
 
-const std::map<QByteArray, QByteArray> kStation = {
+const FieldTexts kStation = {
     {"1A", " 1000.00000M"},
     {"1Z", "A"},
     {"6A", "FB"},
@@ -62,7 +66,7 @@ const std::map<QByteArray, QByteArray> kStation = {
 };
 
 // The same station as the conversion writes it back: values right-justified in their widths.
-const std::map<QByteArray, QByteArray> kStationBack = {
+const FieldTexts kStationBack = {
     {"1A", "1000M"},     {"1Z", "A"},
     {"6A", "FB"},        {"6B", "CO"},
     {"6Z", "A"},         {"10Z", "1"},
@@ -92,12 +96,10 @@ StationFile SampleFile(int stations) {
     return f;
 }
 
-QByteArray RightJustified(const std::map<QByteArray, QByteArray>& values) {
+QByteArray RightJustified(const FieldTexts& values) {
     QByteArray out;
-    for (const StationFieldDef& f : StationRecordFields()) {
-        auto it = values.find(f.code);
-        out += FitFieldRight(it == values.end() ? QByteArray() : it->second, f.width);
-    }
+    for (const StationFieldDef& f : StationRecordFields())
+        out += FitFieldRight(TextOf(values, f.code), f.width);
     return out;
 }
 
@@ -252,11 +254,12 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
 
     ASSERT_TRUE(WriteStationFile(tmp.file("s.txt"), SampleFile(1)));
     tmp.write("old.xlsx", "old");
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool written = ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("old.xlsx"));
-    QFile::setPermissions(tmp.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!written) { // root may write anyway
+    bool written = true;
+    {
+        StationLockedFolder lock(tmp.path());
+        written = ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("old.xlsx"));
+    }
+    if (!written) { // a folder that cannot be locked here takes the file
         EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("Error while write excel file: ")));
         EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
     }

@@ -1,0 +1,68 @@
+#pragma once
+// The cells of an entry as the text and XLSX forms both lay them out: the fields 0A to 9X1 (4C as
+// one combined text), then the co-polar pattern name, its count and that many angle/attenuation
+// pairs, then the same for the cross-polar pattern. Used by HcmTxt.cpp and HcmXlsx.cpp only.
+#include "HcmData.h"
+#include "Scan.h"
+
+#include <QStringView>
+
+namespace HCMFS {
+
+// The record's field with that number, or an empty field.
+inline const HcmFld& FieldOrEmpty(const HcmData& rec, int number)
+{
+    static const HcmFld empty;
+    const HcmFld* f = rec.flds.find(number);
+    return f ? *f : empty;
+}
+
+inline QString OneValueText(const HcmFld& f) { return f.val.size() == 1 ? f.val.first() : QString(); }
+
+// Reads the cells `v` (a list of texts or of views) into a new entry. `set(field, number, text)`
+// stores one text in a field, a pattern count as the number read; `pairs(an, at, first, n)` stores
+// the n pairs that start at cell `first`. A count places the cells after it; pairs are taken only
+// when the row holds all of them (the co-polar ones also need the cell after them).
+template <class Cells, class Set, class Pairs>
+void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs)
+{
+    const qint64 count = qint64(v.size());
+    auto cell = [&](qint64 i) -> const auto& { return v[typename Cells::size_type(i)]; };
+    auto readCount = [&](qint64 i) { return ScanInt(QStringView(cell(i)).toLatin1()); };
+
+    for (int p = 0; p <= 48 && p < count; p++) {
+        if (p == EntryFld::F4C)
+            e.Set4CText(QStringView(cell(p)).toString());
+        else if (HcmFld* f = e.FindFld(p))
+            set(*f, p, cell(p));
+    }
+    e.type = ParseHcmEntity(OneValueText(FieldOrEmpty(e, EntryFld::F0A)));
+
+    qint64 n = 0;
+    if (count >= 50)
+        set(*e.FindFld(EntryFld::F9Xptcp), EntryFld::F9Xptcp, cell(49));
+    if (count >= 51) {
+        const int c = readCount(50);
+        if (!IsNull(c)) {
+            set(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, QString::number(c));
+            n = c > 0 ? c : 0;
+        }
+    }
+    const qint64 ptxp = 51 + 2 * n;
+    if (n > 0 && count > ptxp)
+        pairs(*e.FindFld(EntryFld::F9XCPan), *e.FindFld(EntryFld::F9XCPat), qint64(51), n);
+    if (count > ptxp)
+        set(*e.FindFld(EntryFld::F9Xptxp), EntryFld::F9Xptxp, cell(ptxp));
+    qint64 m = 0;
+    if (count > ptxp + 1) {
+        const int c = readCount(ptxp + 1);
+        if (!IsNull(c)) {
+            set(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, QString::number(c));
+            m = c > 0 ? c : 0;
+        }
+    }
+    if (m > 0 && count >= ptxp + 2 + 2 * m)
+        pairs(*e.FindFld(EntryFld::F9XXPan), *e.FindFld(EntryFld::F9XXPat), ptxp + 2, m);
+}
+
+} // namespace HCMFS
