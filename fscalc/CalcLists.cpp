@@ -1,0 +1,112 @@
+#include "fscalc/CalcLists.h"
+
+#include "fsmodel/HcmPack.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace HCMFS;
+
+namespace {
+
+bool HasPosition(const CalcStation& s) {
+    return s.latitude != CalcStation::kUnsetPosition && s.longitude != CalcStation::kUnsetPosition;
+}
+
+bool Calculable(const CalcStation& s) {
+    return s.frequency > 0 && HasPosition(s);
+}
+
+} // namespace
+
+void CalcLists::Pair(std::vector<CalcStation>& ptx, std::vector<CalcStation>& prx) {
+    if (ptx.empty() || ptx.size() != prx.size())
+        return;
+    ptrList.reserve(ptrList.size() + ptx.size());
+    for (size_t i = 0; i < ptx.size(); i++)
+        ptrList.emplace_back(std::move(ptx[i]), std::move(prx[i]));
+}
+
+bool CalcLists::LoadPack(const HcmPack& pack) {
+    const TStdAnt stdAnt;
+    std::vector<CalcStation> ptx, prx;
+    for (const HcmEntry& e : pack.entries) {
+        switch (e.type) {
+        case HcmEntity::TX:
+            txList.emplace_back(stdAnt, e);
+            break;
+        case HcmEntity::RX:
+            rxList.emplace_back(stdAnt, e);
+            break;
+        case HcmEntity::PTX:
+            ptx.emplace_back(stdAnt, e);
+            break;
+        case HcmEntity::PRX:
+            prx.emplace_back(stdAnt, e);
+            break;
+        default:
+            break;
+        }
+    }
+    Pair(ptx, prx);
+    fileName = pack.fileName;
+    return !txList.empty() && !rxList.empty();
+}
+
+bool CalcLists::LoadTxt(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.atEnd())
+        return false;
+    file.close();
+    // The data layer's text reader splits the lines and keeps exactly those whose 0A holds one
+    // value naming a kind of entry, each read as HcmEntry::FromTxt reads it; a file without such
+    // lines leaves the pack empty.
+    HcmPack pack;
+    pack.LoadTxt(path);
+    const TStdAnt stdAnt;
+    std::vector<CalcStation> ptx, prx;
+    for (const HcmEntry& e : pack.entries) {
+        CalcStation s(stdAnt, e);
+        if (!Calculable(s))
+            continue;
+        if (s.isPassive)
+            (s.isTx ? ptx : prx).push_back(std::move(s));
+        else
+            (s.isTx ? txList : rxList).push_back(std::move(s));
+    }
+    Pair(ptx, prx);
+    if (IsValid())
+        fileName = path;
+    return !txList.empty() && !rxList.empty();
+}
+
+bool CalcLists::IsValid() const {
+    if (txList.empty() || txList.size() != rxList.size())
+        return false;
+    for (const auto& [ptx, prx] : ptrList)
+        if (!Calculable(ptx) || !Calculable(prx))
+            return false;
+    return true;
+}
+
+HcmError CalcLists::FirstError() const {
+    for (const CalcStation& s : txList)
+        if (s.tError.code != 0)
+            return s.tError;
+    for (const CalcStation& s : rxList)
+        if (s.tError.code != 0)
+            return s.tError;
+    for (const auto& [ptx, prx] : ptrList) {
+        if (prx.tError.code != 0)
+            return prx.tError;
+        if (ptx.tError.code != 0)
+            return ptx.tError;
+    }
+    return HcmError(0, QString());
+}
+
+void CalcLists::Clear() {
+    txList.clear();
+    rxList.clear();
+    ptrList.clear();
+}
