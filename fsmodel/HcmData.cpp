@@ -2,6 +2,7 @@
 
 #include "HcmHash.h"
 #include "Scan.h"
+#include "Text.h"
 #include "Tr.h"
 
 #include <QMutex>
@@ -237,14 +238,24 @@ std::uint32_t HcmData::GetHashValue() const
     double frequency = 0;
     if (const HcmFld* f = FindFld(QStringLiteral("1A")); f && f->val.size() == 1)
         frequency = ScanDouble(f->val.first());
-    const QString unit = GetFld(QStringLiteral("1A1")).GetText().toUpper();
+    // The unit and the co-ordinate texts as the calculation station reads them, or a calculated
+    // station would not find its entry: the unit trimmed, and a 4C kept whole because it does not
+    // split (longitude degrees above 180) taken by its halves.
+    const QString unit = TrimBoth(GetFld(QStringLiteral("1A1")).GetText()).toUpper();
     if (unit == u"K")
         frequency /= 1000000;
     else if (unit == u"M")
         frequency /= 1000;
+    QString longitude = GetFld(QStringLiteral("4C1")).GetText();
+    QString latitude = GetFld(QStringLiteral("4C2")).GetText();
+    if (longitude.isEmpty() && latitude.isEmpty()) {
+        const QString whole = GetFld(QStringLiteral("4C")).GetText();
+        longitude = whole.left(8);
+        if (whole.size() == 15)
+            latitude = whole.mid(8, 7);
+    }
     return HcmStationHash(isTx, isPassive, frequency, GetFld(QStringLiteral("4A")).GetText(),
-                          GetFld(QStringLiteral("4B")).GetText(), GetFld(QStringLiteral("4C1")).GetText(),
-                          GetFld(QStringLiteral("4C2")).GetText());
+                          GetFld(QStringLiteral("4B")).GetText(), longitude, latitude);
 }
 
 } // namespace HCMFS
