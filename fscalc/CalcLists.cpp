@@ -30,6 +30,16 @@ void CalcLists::Pair(std::vector<CalcStation>& ptx, std::vector<CalcStation>& pr
 bool CalcLists::LoadPack(const HcmPack& pack) {
     const TStdAnt stdAnt;
     std::vector<CalcStation> ptx, prx;
+    // Counted first: a station is large, and moving thousands of them as the lists grow costs
+    // more than a pass over the kinds.
+    size_t counts[6] = {};
+    for (const HcmEntry& e : pack.entries)
+        if (int(e.type) >= 0 && int(e.type) < 6)
+            counts[int(e.type)]++;
+    txList.reserve(txList.size() + counts[int(HcmEntity::TX)]);
+    rxList.reserve(rxList.size() + counts[int(HcmEntity::RX)]);
+    ptx.reserve(counts[int(HcmEntity::PTX)]);
+    prx.reserve(counts[int(HcmEntity::PRX)]);
     for (const HcmEntry& e : pack.entries) {
         switch (e.type) {
         case HcmEntity::TX:

@@ -26,9 +26,25 @@ bool IsMandatory(const HcmFld& f) {
     return f.def.mandat != FldMandat::OFF;
 }
 
+// A decimal number read as base's scanner reads the text, without first converting the whole
+// text on the heap: a file of thousands of stations reads tens of numbers for each.
+double ScanNumber(const QString& text) {
+    constexpr qsizetype kShort = 64;
+    if (text.size() > kShort)
+        return ScanDouble(text);
+    char bytes[kShort];
+    for (qsizetype i = 0; i < text.size(); i++) {
+        const char16_t c = text[i].unicode();
+        bytes[i] = c < 0x80 ? char(c) : '\x7f'; // no number goes on past a non-ASCII character
+    }
+    return ScanDouble(bytes, int(text.size()));
+}
+
 // The value text as a decimal number; null when it is none (several values never are one).
 double Number(const HcmFld& f) {
-    return ScanDouble(f.GetText());
+    if (f.val.size() == 1)
+        return ScanNumber(f.val.first());
+    return ScanNumber(f.GetText());
 }
 
 void SortByAngle(AntPoints& points) {
@@ -45,7 +61,9 @@ int CalcStation::ByKind(int tx, int rx, int ptx, int prx) const {
 }
 
 int CalcStation::Result(int code) {
-    tError = ErrorCodes::Instance().Get(code);
+    // Most readers succeed one after another: a code already held keeps its message.
+    if (tError.code != code || tError.text.isEmpty())
+        tError = ErrorCodes::Instance().Get(code);
     return code;
 }
 
@@ -376,9 +394,10 @@ int CalcStation::ReadPatternData(const HcmEntry& entry, int angles, int attenuat
     const QStringList& at = Fld(entry, attenuations).val;
     if (an.isEmpty() || an.size() != at.size())
         return Result(fault);
+    out.reserve(size_t(an.size()) + 1);
     for (qsizetype i = 0; i < an.size(); i++) {
-        double angle = ScanDouble(an[i]);
-        const double att = ScanDouble(at[i]);
+        double angle = ScanNumber(an[i]);
+        const double att = ScanNumber(at[i]);
         if (IsNull(angle) || IsNull(att))
             return Result(fault);
         if (angle < 0)
