@@ -3,6 +3,7 @@
 #include "maskdb/MaskDlg.h"
 #include "MaskFixture.h"
 #include "TestUtil.h"
+#include "uikit/Layout.h"
 #include "uikit/TestSeams.h"
 
 #include <QDir>
@@ -61,9 +62,16 @@ struct MaskProgram {
 TEST(MaskDlg, LayoutAndFirstState) {
     MaskProgram p;
     ScriptedPrompter prompter;
+    SetLayoutScale(1.0);
     MaskDlg dlg(FilledPairs());
     EXPECT_EQ(prompter.Count(), 0);
     EXPECT_EQ(dlg.windowTitle(), "...");
+    EXPECT_EQ(dlg.size(), QSize(396, 292));
+    EXPECT_EQ(dlg.minimumSize(), QSize(396, 292));
+    EXPECT_EQ(dlg.tree.geometry(), QRect(4, 4, 388, 248));
+    EXPECT_EQ(dlg.ok.geometry(), QRect(252, 256, 64, 28));
+    EXPECT_EQ(dlg.cancel.geometry(), QRect(324, 256, 64, 28));
+    SetLayoutScale(0);
     EXPECT_FALSE(dlg.ok.isEnabled());
     EXPECT_TRUE(dlg.ok.isDefault());
     EXPECT_TRUE(dlg.ok.font().bold());
