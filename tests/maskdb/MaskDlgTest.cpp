@@ -255,3 +255,20 @@ TEST(MaskDlg, FirstOpeningOverTheShippedData) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.fields[3].a.val.toString().isEmpty());
 }
+
+TEST(MaskDlg, RunsThroughTheModalSeam) {
+    MaskProgram p;
+    ScriptedModalRunner runner;
+    runner.ThenAs<MaskDlg>([](MaskDlg& d) { d.tree.setCurrentItem(FindItem(d, "-10\t   0")); }).PressOk();
+    MaskDlg dlg(TwoCveList::SpectrumMask());
+    EXPECT_TRUE(RunModalOK(dlg));
+    EXPECT_EQ(Values(dlg.fields), QStringList({"-10/0", "10/25", "/", "/", "/", "/"}));
+    EXPECT_EQ(runner.titles, QStringList{"..."});
+
+    // OK refused while nothing is chosen leaves the dialog open; the script then cancels it.
+    ScriptedModalRunner second;
+    second.PressOk().PressCancel();
+    MaskDlg other(FilledPairs());
+    EXPECT_FALSE(RunModalOK(other));
+    EXPECT_EQ(Values(other.fields), Values(FilledPairs()));
+}
