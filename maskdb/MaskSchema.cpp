@@ -56,7 +56,7 @@ SchemaResult CreateSchema(Sqlite3Session& session, const QString& path, Progress
     for (const QString& statement : statements) {
         QSqlQuery q(session.Db());
         if (!q.exec(statement)) {
-            const QString error = q.lastError().text();
+            const QString error = Sqlite3Session::ErrorText(q.lastError());
             q = QSqlQuery();
             session.Rollback();
             return fail(error);

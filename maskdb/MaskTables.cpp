@@ -14,11 +14,6 @@
 
 namespace {
 
-QString ErrorText(const QSqlError& e) {
-    QString text = e.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
-}
-
 template <class R> QString ColumnType(const MaskColumn<R>& c) {
     switch (c.type) {
     case MaskColumnType::Integer:
@@ -76,6 +71,13 @@ template <class Traits> void BindRow(QSqlQuery& q, const typename Traits::Row& r
         q.bindValue(i++, c.get(row));
 }
 
+template <class Traits> QVariantList RowValues(const typename Traits::Row& row) {
+    QVariantList values;
+    for (const auto& c : Traits::columns)
+        values << c.get(row);
+    return values;
+}
+
 // Own columns first, then the joined ones, in the order the statements select them.
 template <class Traits> typename Traits::Row ReadRow(const QSqlQuery& q, bool withJoined) {
     typename Traits::Row row{};
@@ -89,17 +91,17 @@ template <class Traits> typename Traits::Row ReadRow(const QSqlQuery& q, bool wi
     return row;
 }
 
-// Runs a prepared read; false (with the reason kept in the session) when it failed.
-bool RunRead(Sqlite3Session& s, QSqlQuery& q, const QString& text, const QVariantList& values) {
+// Prepares, binds and runs one statement; false (with the reason kept in the session) when it failed.
+bool Run(Sqlite3Session& s, QSqlQuery& q, const QString& text, const QVariantList& values) {
     q.setForwardOnly(true);
     if (!q.prepare(text)) {
-        s.SetError(ErrorText(q.lastError()));
+        s.SetError(Sqlite3Session::ErrorText(q.lastError()));
         return false;
     }
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (!q.exec()) {
-        s.SetError(ErrorText(q.lastError()));
+        s.SetError(Sqlite3Session::ErrorText(q.lastError()));
         return false;
     }
     return true;
@@ -109,7 +111,7 @@ template <class Traits>
 int AppendRows(Sqlite3Session& s, const QString& text, const QVariantList& values, bool withJoined,
                QList<typename Traits::Row>& rows) {
     QSqlQuery q(s.Db());
-    if (RunRead(s, q, text, values)) {
+    if (Run(s, q, text, values)) {
         while (q.next())
             rows.append(ReadRow<Traits>(q, withJoined));
     }
@@ -160,9 +162,9 @@ template <class Traits> typename Traits::Row MaskTableAccess<Traits>::Get(Sqlite
         return Row{};
     s.ClearError();
     QSqlQuery q(s.Db());
-    if (RunRead(s, q,
-                SelectText<Traits>() + QStringLiteral(" WHERE ") + KeyName<Traits>() + QStringLiteral(" = ?"),
-                {MaskColumnDetail::ToSql(id)}) &&
+    if (Run(s, q,
+            SelectText<Traits>() + QStringLiteral(" WHERE ") + KeyName<Traits>() + QStringLiteral(" = ?"),
+            {MaskColumnDetail::ToSql(id)}) &&
         q.next())
         return ReadRow<Traits>(q, false);
     return Row{};
@@ -178,8 +180,8 @@ typename Traits::Row MaskTableAccess<Traits>::GetByName(Sqlite3Session& s,
     const QString column = Traits::columns[Traits::nameColumn].id.ToString();
     // An empty name is NULL, as the stored empty names are, and so matches nothing.
     const QVariant value = MaskColumnDetail::ToSql(name);
-    if (RunRead(s, q, SelectText<Traits>() + QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
-                {value}) &&
+    if (Run(s, q, SelectText<Traits>() + QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
+            {value}) &&
         q.next())
         return ReadRow<Traits>(q, false);
     return Row{};
@@ -213,16 +215,7 @@ template <class Traits> bool MaskTableAccess<Traits>::Insert(Sqlite3Session& s, 
         return false;
     s.ClearError();
     QSqlQuery q(s.Db());
-    if (!q.prepare(InsertText<Traits>())) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    BindRow<Traits>(q, row);
-    if (!q.exec()) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    return true;
+    return Run(s, q, InsertText<Traits>(), RowValues<Traits>(row));
 }
 
 template <class Traits> bool MaskTableAccess<Traits>::Update(Sqlite3Session& s, const Row& row) const {
@@ -230,17 +223,7 @@ template <class Traits> bool MaskTableAccess<Traits>::Update(Sqlite3Session& s, 
         return false;
     s.ClearError();
     QSqlQuery q(s.Db());
-    if (!q.prepare(UpdateText<Traits>())) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    BindRow<Traits>(q, row);
-    q.bindValue(int(Traits::columns.size()), Traits::columns[0].get(row));
-    if (!q.exec()) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    return true;
+    return Run(s, q, UpdateText<Traits>(), RowValues<Traits>(row) << Traits::columns[0].get(row));
 }
 
 template <class Traits> bool MaskTableAccess<Traits>::Delete(Sqlite3Session& s, int id) const {
@@ -248,17 +231,9 @@ template <class Traits> bool MaskTableAccess<Traits>::Delete(Sqlite3Session& s, 
         return false;
     s.ClearError();
     QSqlQuery q(s.Db());
-    if (!q.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Traits::table.ToString(), KeyName<Traits>()))) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    q.bindValue(0, MaskColumnDetail::ToSql(id));
-    if (!q.exec()) {
-        s.SetError(ErrorText(q.lastError()));
-        return false;
-    }
-    return true;
+    return Run(s, q,
+               QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Traits::table.ToString(), KeyName<Traits>()),
+               {MaskColumnDetail::ToSql(id)});
 }
 
 template <class Traits>

@@ -9,11 +9,12 @@ QString NextConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("maskdb-%1").arg(++counter);
 }
-QString ErrorText(const QSqlError& e) {
+} // namespace
+
+QString Sqlite3Session::ErrorText(const QSqlError& e) {
     QString text = e.text().trimmed();
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
-} // namespace
 
 Sqlite3Session::Sqlite3Session() : name_(NextConnectionName()) {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);

@@ -3,6 +3,7 @@
 // removes it again when it is destroyed, so two dialogs (or a test and a dialog) never share or
 // leak a connection.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 class Sqlite3Session {
@@ -27,6 +28,9 @@ public:
     bool HasError() const { return !lastError_.isEmpty(); }
     void ClearError() { lastError_.clear(); }
     void SetError(const QString& error) { lastError_ = error; }
+
+    // The text of a database error; never empty, so a failure always leaves a reason behind.
+    static QString ErrorText(const QSqlError& error);
 
     bool Begin();
     bool Commit();
