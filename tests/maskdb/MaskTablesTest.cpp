@@ -327,3 +327,26 @@ TEST(MaskTables, ParentSelectsJoinAndOrder) {
     EXPECT_EQ(p[1].MP_FREQ, 3.5);
     EXPECT_EQ(p[1].MP_ATTEN, 20.0);
 }
+
+TEST(MaskTables, ContentTestOfEveryTable) {
+    MaskFile f;
+    Sqlite3Session& s = f.s;
+    // Per table: a line that fails the content test (counted, not stored), then one that passes.
+    auto check = [&](const auto& table, const char* name, const QByteArray& refused, const QByteArray& kept) {
+        SCOPED_TRACE(name);
+        const QString path =
+            f.folder.write(QString(name) + ".txt", "X_ID;NAME\n" + refused + "\n" + kept + "\n");
+        EXPECT_EQ(table.Import(s, path, true), 2);
+        const auto rows = table.SelectAll(s);
+        ASSERT_EQ(rows.size(), 1);
+    };
+    check(MaskGroupTable(), "maskgroup", "1;", "2;G");
+    check(BandTable(), "bands", "1;", "2;B");
+    check(ChSpacingTable(), "spacings", "1;0", "2;7");
+    check(BitrateTable(), "bitrates", "1;", "2;8");
+    check(ClassTable(), "classes", "x;0;", "x;1;A");
+    check(MgBndTable(), "cband", "1;0;0", "2;0;3");
+    check(MgBndCspTable(), "cchannel", "1;0", "2;0;0");           // spacing 0 reads as 1 and passes
+    check(MaskTable(), "cmask", "1;0;0;-1;a remark", "2;0;0;0;"); // class 0 reads as 1
+    check(MPointTable(), "mpoints", "1;0;0;0", "2;0;0;5");
+}
