@@ -1,0 +1,294 @@
+#include "maskdb/MaskTables.h"
+
+#include "base/Null.h"
+#include "base/Text.h"
+#include "maskdb/Sqlite3Session.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <cmath>
+
+namespace {
+
+template <class R> QString ColumnType(const MaskColumn<R>& c) {
+    switch (c.type) {
+    case MaskColumnType::Integer:
+        return QStringLiteral("integer");
+    case MaskColumnType::Real:
+        return QStringLiteral("real");
+    case MaskColumnType::Text:
+        break;
+    }
+    return QStringLiteral("text");
+}
+
+template <class Traits> QString ColumnList() {
+    QStringList names;
+    for (const auto& c : Traits::columns)
+        names << c.id.ToString();
+    return names.join(QStringLiteral(", "));
+}
+
+template <class Traits> const QString& SelectText() {
+    static const QString text =
+        QStringLiteral("SELECT %1 FROM %2").arg(ColumnList<Traits>(), Traits::table.ToString());
+    return text;
+}
+
+template <class Traits> const QString& InsertText() {
+    static const QString text = [] {
+        QStringList marks;
+        for (size_t i = 0; i < Traits::columns.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(Traits::table.ToString(), ColumnList<Traits>(), marks.join(QStringLiteral(", ")));
+    }();
+    return text;
+}
+
+template <class Traits> const QString& UpdateText() {
+    static const QString text = [] {
+        QStringList sets;
+        for (const auto& c : Traits::columns)
+            sets << c.id.ToString() + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(Traits::table.ToString(), sets.join(QStringLiteral(", ")), Traits::columns[0].id.ToString());
+    }();
+    return text;
+}
+
+template <class Traits> QString KeyName() {
+    return Traits::columns[0].id.ToString();
+}
+
+template <class Traits> void BindRow(QSqlQuery& q, const typename Traits::Row& row) {
+    int i = 0;
+    for (const auto& c : Traits::columns)
+        q.bindValue(i++, c.get(row));
+}
+
+template <class Traits> QVariantList RowValues(const typename Traits::Row& row) {
+    QVariantList values;
+    for (const auto& c : Traits::columns)
+        values << c.get(row);
+    return values;
+}
+
+// Own columns first, then the joined ones, in the order the statements select them.
+template <class Traits> typename Traits::Row ReadRow(const QSqlQuery& q, bool withJoined) {
+    typename Traits::Row row{};
+    int i = 0;
+    for (const auto& c : Traits::columns)
+        c.set(row, q.value(i++));
+    if (withJoined) {
+        for (const auto& c : Traits::joined)
+            c.set(row, q.value(i++));
+    }
+    return row;
+}
+
+// Prepares, binds and runs one statement; false (with the reason kept in the session) when it failed.
+bool Run(Sqlite3Session& s, QSqlQuery& q, const QString& text, const QVariantList& values) {
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) {
+        s.SetError(Sqlite3Session::ErrorText(q.lastError()));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec()) {
+        s.SetError(Sqlite3Session::ErrorText(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+template <class Traits>
+int AppendRows(Sqlite3Session& s, const QString& text, const QVariantList& values, bool withJoined,
+               QList<typename Traits::Row>& rows) {
+    QSqlQuery q(s.Db());
+    if (Run(s, q, text, values)) {
+        while (q.next())
+            rows.append(ReadRow<Traits>(q, withJoined));
+    }
+    return int(rows.size());
+}
+
+} // namespace
+
+namespace MaskColumnDetail {
+QVariant ToSql(int v) {
+    return IsNull(v) ? QVariant(QMetaType::fromType<int>()) : QVariant(v);
+}
+QVariant ToSql(double v) {
+    return std::isfinite(v) ? QVariant(v) : QVariant(QMetaType::fromType<double>());
+}
+QVariant ToSql(const QString& v) {
+    return v.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v);
+}
+void FromSql(const QVariant& v, int& out) {
+    out = v.isNull() ? NullInt : v.toInt();
+}
+void FromSql(const QVariant& v, double& out) {
+    out = v.isNull() ? NullDouble : v.toDouble();
+}
+void FromSql(const QVariant& v, QString& out) {
+    out = v.isNull() ? QString() : v.toString();
+}
+} // namespace MaskColumnDetail
+
+template <class Traits> QString CreateTableStatement() {
+    QStringList defs;
+    bool first = true;
+    for (const auto& c : Traits::columns) {
+        QString def = c.id.ToString() + u' ' + ColumnType(c);
+        if (first)
+            def += QStringLiteral(" primary key");
+        if (c.references)
+            def += QStringLiteral(" REFERENCES ") + c.references->ToString();
+        defs << def;
+        first = false;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(Traits::table.ToString(), defs.join(QStringLiteral(", ")));
+}
+
+template <class Traits> typename Traits::Row MaskTableAccess<Traits>::Get(Sqlite3Session& s, int id) const {
+    if (!s.IsOpen())
+        return Row{};
+    s.ClearError();
+    QSqlQuery q(s.Db());
+    if (Run(s, q,
+            SelectText<Traits>() + QStringLiteral(" WHERE ") + KeyName<Traits>() + QStringLiteral(" = ?"),
+            {MaskColumnDetail::ToSql(id)}) &&
+        q.next())
+        return ReadRow<Traits>(q, false);
+    return Row{};
+}
+
+template <class Traits>
+typename Traits::Row MaskTableAccess<Traits>::GetByName(Sqlite3Session& s,
+                                                        const QString& name) const requires hasName {
+    if (!s.IsOpen())
+        return Row{};
+    s.ClearError();
+    QSqlQuery q(s.Db());
+    const QString column = Traits::columns[Traits::nameColumn].id.ToString();
+    // An empty name is NULL, as the stored empty names are, and so matches nothing.
+    const QVariant value = MaskColumnDetail::ToSql(name);
+    if (Run(s, q, SelectText<Traits>() + QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
+            {value}) &&
+        q.next())
+        return ReadRow<Traits>(q, false);
+    return Row{};
+}
+
+template <class Traits>
+QList<typename Traits::Row> MaskTableAccess<Traits>::SelectAll(Sqlite3Session& s) const {
+    QList<Row> rows;
+    AppendAll(s, rows);
+    return rows;
+}
+
+template <class Traits> int MaskTableAccess<Traits>::AppendAll(Sqlite3Session& s, QList<Row>& rows) const {
+    if (!s.IsOpen())
+        return 0;
+    s.ClearError();
+    return AppendRows<Traits>(s, SelectText<Traits>(), {}, false, rows);
+}
+
+template <class Traits>
+int MaskTableAccess<Traits>::SelectByParent(Sqlite3Session& s, int parentId,
+                                            QList<Row>& rows) const requires hasParent {
+    if (!s.IsOpen())
+        return 0;
+    s.ClearError();
+    return AppendRows<Traits>(s, QString::fromLatin1(Traits::parentSelect), {parentId}, true, rows);
+}
+
+template <class Traits> bool MaskTableAccess<Traits>::Insert(Sqlite3Session& s, const Row& row) const {
+    if (!s.IsOpen())
+        return false;
+    s.ClearError();
+    QSqlQuery q(s.Db());
+    return Run(s, q, InsertText<Traits>(), RowValues<Traits>(row));
+}
+
+template <class Traits> bool MaskTableAccess<Traits>::Update(Sqlite3Session& s, const Row& row) const {
+    if (!s.IsOpen())
+        return false;
+    s.ClearError();
+    QSqlQuery q(s.Db());
+    return Run(s, q, UpdateText<Traits>(), RowValues<Traits>(row) << Traits::columns[0].get(row));
+}
+
+template <class Traits> bool MaskTableAccess<Traits>::Delete(Sqlite3Session& s, int id) const {
+    if (!s.IsOpen())
+        return false;
+    s.ClearError();
+    QSqlQuery q(s.Db());
+    return Run(s, q,
+               QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Traits::table.ToString(), KeyName<Traits>()),
+               {MaskColumnDetail::ToSql(id)});
+}
+
+template <class Traits>
+int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool parseOption) const {
+    if (!QFileInfo(path).isFile())
+        return 0;
+    QFile file(path);
+    // A file that cannot be read counts as empty.
+    const bool readable = file.open(QIODevice::ReadOnly);
+
+    const bool open = s.IsOpen();
+    s.ClearError();
+    if (open && !s.Begin())
+        return 0;
+    // One statement prepared for the whole file: the inserts are the bulk of an import.
+    QSqlQuery insert(open ? s.Db() : QSqlDatabase());
+    const bool prepared = open && insert.prepare(InsertText<Traits>());
+
+    int count = 0;
+    while (readable && !file.atEnd()) {
+        QByteArray bytes = file.readLine();
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        const QString line = QString::fromUtf8(bytes);
+        if (TrimBoth(line).isEmpty())
+            continue;
+        if (line.contains(QLatin1String("ID;")))
+            continue;
+        Row row;
+        ParseRow(row, line, parseOption);
+        if (prepared && Traits::Accept(row)) {
+            BindRow<Traits>(insert, row);
+            // A refused row (a key already used) is lost; the rest of the file goes on.
+            insert.exec();
+        }
+        ++count;
+    }
+    insert = QSqlQuery();
+    if (open && !s.Commit()) {
+        s.Rollback();
+        return 0;
+    }
+    return count;
+}
+
+#define MASKDB_INSTANTIATE(T)                                                                                \
+    template class MaskTableAccess<T>;                                                                       \
+    template QString CreateTableStatement<T>();
+MASKDB_INSTANTIATE(MaskGroupTraits)
+MASKDB_INSTANTIATE(BandTraits)
+MASKDB_INSTANTIATE(ChSpacingTraits)
+MASKDB_INSTANTIATE(BitrateTraits)
+MASKDB_INSTANTIATE(ClassTraits)
+MASKDB_INSTANTIATE(MgBndTraits)
+MASKDB_INSTANTIATE(MgBndCspTraits)
+MASKDB_INSTANTIATE(MaskTraits)
+MASKDB_INSTANTIATE(MPointTraits)
+#undef MASKDB_INSTANTIATE

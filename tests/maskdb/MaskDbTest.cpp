@@ -1,0 +1,192 @@
+// Opening mask.db beside the program, its first filling from the text files, and the mask tree.
+#include "maskdb/MaskDb.h"
+#include "MaskFixture.h"
+#include "TestUtil.h"
+#include "base/Null.h"
+#include "base/Program.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptedMaskPrompts : MaskDbPrompts {
+    bool answer = true;
+    QStringList shown;
+    bool ConfirmCreate(const QString& q) override {
+        shown << "ask: " + q;
+        return answer;
+    }
+    void Created(const QString& note) override { shown << "note: " + note; }
+    void Failed(const QString& message) override { shown << "failed: " + message; }
+};
+
+struct Node {
+    int parent, id, key;
+    QString label;
+    bool box;
+};
+
+struct RecordingTree : MaskTreeSink {
+    QList<Node> nodes;
+    void AddNode(int parentId, int id, int key, const QString& label, bool openBox) override {
+        nodes.append({parentId, id, key, label, openBox});
+    }
+    // The labels, indented two blanks a level, as FixtureTree() has them.
+    QStringList Outline() const {
+        QMap<int, int> depth;
+        QStringList out;
+        for (const Node& n : nodes) {
+            depth[n.id] = n.parent ? depth[n.parent] + 1 : 0;
+            out << QString(2 * depth[n.id], u' ') + n.label;
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(MaskDb, MissingFileIsCreatedAndFilledOnYes) {
+    TempProgramFolder program;
+    WriteMaskFixture(program);
+    ScriptedMaskPrompts prompts;
+    QString connection;
+    {
+        MaskDb db(&prompts);
+        connection = db.connection.ConnectionName();
+        EXPECT_EQ(db.OpenStatus(), OpenResult::Created);
+        EXPECT_TRUE(db.IsOpen());
+        const QString path = program.file("mask.db");
+        EXPECT_EQ(prompts.shown,
+                  QStringList({"ask: Внимание, не найден файл БД: " + path + ". Создать новый?",
+                               "note: Для корректной работы, следует перезапустить приложение."}));
+        EXPECT_EQ(db.maskGroupTable.SelectAll(db.connection).size(), 3);
+        EXPECT_EQ(db.mPointTable.SelectAll(db.connection).size(), 13);
+        QList<MPointRow> points;
+        EXPECT_EQ(db.GetPoints(5, points), 8);
+        EXPECT_TRUE(db.LastError().isEmpty());
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(connection));
+
+    // The next opening finds the file: no question, nothing imported twice.
+    prompts.shown.clear();
+    MaskDb again(&prompts);
+    EXPECT_EQ(again.OpenStatus(), OpenResult::Opened);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(again.mPointTable.SelectAll(again.connection).size(), 13);
+}
+
+TEST(MaskDb, NoLeavesNoFileAndAsksAgain) {
+    TempProgramFolder program;
+    WriteMaskFixture(program);
+    ScriptedMaskPrompts prompts;
+    prompts.answer = false;
+    for (int round = 0; round < 2; ++round) {
+        MaskDb db(&prompts);
+        EXPECT_EQ(db.OpenStatus(), OpenResult::Declined);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_FALSE(QFileInfo::exists(program.file("mask.db")));
+        RecordingTree tree;
+        db.FillTree(tree);
+        EXPECT_TRUE(tree.nodes.isEmpty());
+        QList<MPointRow> points;
+        db.GetPoints(1, points);
+        EXPECT_FALSE(db.LastError().isEmpty()); // a read on no database is a failure, not "no points"
+    }
+    EXPECT_EQ(prompts.shown.size(), 2);
+}
+
+TEST(MaskDb, FailuresAreToldWithoutTheRestartNote) {
+    TempProgramFolder program;
+    ScriptedMaskPrompts prompts;
+    // A file that is not a database.
+    program.write("mask.db", QByteArray(2048, 'z'));
+    {
+        MaskDb db(&prompts);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(prompts.shown, QStringList{"failed: Can't open database file: " + program.file("mask.db")});
+    }
+    // A program folder where the file cannot be made.
+    prompts.shown.clear();
+    SetProgramFolder(program.file("gone"));
+    MaskDb db(&prompts);
+    SetProgramFolder(program.path());
+    EXPECT_EQ(db.OpenStatus(), OpenResult::Failed);
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_TRUE(prompts.shown[0].startsWith("ask: "));
+    EXPECT_TRUE(
+        prompts.shown[1].startsWith("failed: Can't create database file: " + program.file("gone/mask.db")));
+}
+
+TEST(MaskDb, MissingCsvFolderGivesEmptyTables) {
+    TempProgramFolder program;
+    ScriptedMaskPrompts prompts;
+    MaskDb db(&prompts);
+    EXPECT_EQ(db.OpenStatus(), OpenResult::Created);
+    EXPECT_EQ(CountTables(db.connection), 9);
+    EXPECT_TRUE(db.maskGroupTable.SelectAll(db.connection).isEmpty());
+}
+
+TEST(MaskDb, ImportFillsOnlyEmptyTables) {
+    TempProgramFolder program;
+    ScriptedMaskPrompts prompts;
+    MaskDb db(&prompts);
+    db.bandTable.Insert(db.connection, {40, "Kept band"});
+    WriteMaskFixture(program, "later");
+    db.ImportTextFiles(program.file("later"));
+    ASSERT_EQ(db.bandTable.SelectAll(db.connection).size(), 1);
+    EXPECT_EQ(db.maskGroupTable.SelectAll(db.connection).size(), 3);
+    db.ImportTextFiles(program.file("later"));
+    EXPECT_EQ(db.maskGroupTable.SelectAll(db.connection).size(), 3);
+}
+
+TEST(MaskDb, TreeLabelsWidthsAndIds) {
+    TempProgramFolder program;
+    WriteMaskFixture(program);
+    ScriptedMaskPrompts prompts;
+    MaskDb db(&prompts);
+    RecordingTree tree;
+    db.FillTree(tree);
+    EXPECT_EQ(db.bitrateWidth, 4);
+    EXPECT_EQ(db.classWidth, 3);
+    EXPECT_EQ(tree.Outline(), FixtureTree());
+
+    // Ids count from 1 in the order of adding; every node is in the map with its row and level.
+    ASSERT_EQ(db.nodes.size(), tree.nodes.size());
+    for (int i = 0; i < tree.nodes.size(); ++i) {
+        const Node& n = tree.nodes[i];
+        EXPECT_EQ(n.id, i + 1);
+        EXPECT_EQ(db.nodes.value(n.id).id, n.key);
+        EXPECT_EQ(n.box, db.nodes.value(n.id).kind != int(MaskNodeKind::MP)) << n.label.toStdString();
+    }
+    // The 28 MHz node stands for CHSPACING key 1 (the files' spacing 0), not its link key.
+    const Node spacing = tree.nodes[FixtureTree().indexOf("    28 MHz")];
+    EXPECT_EQ(db.nodes.value(spacing.id).kind, int(MaskNodeKind::CSP));
+    EXPECT_EQ(db.nodes.value(spacing.id).id, 1);
+    EXPECT_EQ(db.nodes.value(spacing.id).ToString(), "node: [1, CSP]");
+    EXPECT_EQ(MaskTreeNode().ToString(), "node: [0, NONE]");
+    EXPECT_EQ(MaskNodeKindText(9), "NONE");
+
+    // A second fill of the same database gives the same ids.
+    RecordingTree second;
+    MaskDb other(&prompts);
+    other.FillTree(second);
+    ASSERT_EQ(second.nodes.size(), tree.nodes.size());
+    for (int i = 0; i < tree.nodes.size(); ++i)
+        EXPECT_EQ(second.nodes[i].id, tree.nodes[i].id);
+}
+
+TEST(MaskDb, LabelsOfNullsAndEmptyLookups) {
+    TempProgramFolder program;
+    ScriptedMaskPrompts prompts;
+    MaskDb db(&prompts);
+    RecordingTree tree;
+    db.FillTree(tree);
+    EXPECT_EQ(db.bitrateWidth, 1); // no BITRATE or CLASS rows
+    EXPECT_EQ(db.classWidth, 1);
+    EXPECT_EQ(MaskDb::PointLabel({1, 1, NullDouble, 3}), "\t   3");
+    EXPECT_EQ(MaskDb::PointLabel({1, 1, -10, 0}), "-10\t   0");
+    EXPECT_EQ(MaskDb::SpacingLabel(28), "28 MHz");
+    EXPECT_EQ(MaskDb::SpacingLabel(3.5), "3.5 MHz");
+}
