@@ -1,0 +1,1 @@
+#include "Annex11.h"
