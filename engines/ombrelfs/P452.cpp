@@ -342,7 +342,7 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
     // Troposcatter.
     {
         const double lf = 25.0 * std::log10(in.f) - 2.5 * std::pow(std::log10(in.f / 2.0), 2);
-        const double lc = 0.051 * std::exp(0.055 * (in.Gt + in.Gr));
+        const double lc = r.Lc = 0.051 * std::exp(0.055 * (in.Gt + in.Gr));
         const double ag = GasLoss(in.f, dn, 3.0, in.press, tempK);
         r.Lbs = 190.0 + lf + 20.0 * std::log10(dn) + 0.573 * r.theta - 0.15 * in.N0 + lc + ag -
                 10.1 * std::pow(-std::log10(in.p / 50.0), 0.7);
@@ -412,10 +412,18 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
         const double lminbap = eta * (mx + std::log(std::exp(a - mx) + std::exp(b - mx)));
         const double lbda = lminbap > r.Lbd ? r.Lbd : lminbap + (r.Lbd - lminbap) * fk;
         const double lbam = lbda + (lminb0p - lbda) * fj;
+        r.Lbam = lbam;
         r.Lb = -5.0 * std::log10(std::pow(10.0, -0.2 * r.Lbs) + std::pow(10.0, -0.2 * lbam));
     }
     o = r;
     return true;
+}
+
+void P452SetGains(double Gt, double Gr, P452Result& r) {
+    const double lc = 0.051 * std::exp(0.055 * (Gt + Gr));
+    r.Lbs += lc - r.Lc;
+    r.Lc = lc;
+    r.Lb = -5.0 * std::log10(std::pow(10.0, -0.2 * r.Lbs) + std::pow(10.0, -0.2 * r.Lbam));
 }
 
 } // namespace ombrelfs

@@ -43,6 +43,9 @@ struct P452Result {
     double dtm = 0, dlm = 0, beta0 = 0, omega = 0;
     double Lb = 0, Lbfsg = 0, Lb0p = 0, Lb0b = 0, Ldsph = 0, Ld50 = 0, Ldp = 0, Lbd50 = 0, Lbd = 0;
     double Lbs = 0, Lba = 0, Ag = 0;
+    // What the gains act on: the aperture-to-medium coupling loss inside Lbs and the loss the
+    // troposcatter term combines with.
+    double Lc = 0, Lbam = 0;
 };
 
 // Scratch space one caller reuses between calls, so a run of many paths allocates once.
@@ -53,6 +56,9 @@ struct P452Scratch {
 // False when the input cannot carry a calculation (fewer than three points, distances that do not
 // ascend, a frequency or time percentage outside the method's range); the result is then untouched.
 bool P452BasicLoss(const P452Input& in, P452Result& out, P452Scratch& scratch);
+
+// Only troposcatter depends on the antenna gains: new gains give new Lbs and Lb without the rest.
+void P452SetGains(double Gt, double Gr, P452Result& r);
 
 // Specific attenuation of dry air and of water vapour, dB/km (ITU-R P.676 Annex 1).
 double DryAirAttenuation(double fGHz, double pressHpa, double tempK, double rho);
