@@ -419,6 +419,14 @@ const char* ErrorText(int code) {
     return nullptr;
 }
 
+std::vector<int> ErrorCodesWritten()
+{
+    std::vector<int> codes;
+    for (const ErrorEntry& e : kErrors)
+        codes.push_back(e.code);
+    return codes;
+}
+
 double PatternAttenuation(const std::vector<OmbrelPoint>& p, double offAxis, bool leftSide) {
     if (p.empty())
         return 0;

@@ -38,6 +38,8 @@ enum EngineError {
 
 // The message of a code the engine writes; null for another code.
 const char* ErrorText(int code);
+// Every code the engine writes, 0 included.
+std::vector<int> ErrorCodesWritten();
 
 // The texts and lists of a record keep their forms (see ombrel_text_valid, ombrel_list_valid).
 bool StationRecordValid(const EngineStationRec* s);
