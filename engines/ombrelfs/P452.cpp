@@ -31,9 +31,14 @@ double InvCumNorm(double x) {
     return x <= 0.5 ? T(x) - Xi(x) : Xi(1 - x) - T(1 - x);
 }
 
-// Elevation angle from a point at height hFrom to one at hTo, dist km apart (mrad).
+// Elevation angle from a point at height hFrom to one at hTo, dist km apart (mrad). The arctangent
+// rises with its argument, so a search for the largest angle compares arguments and takes one
+// arctangent at the end.
+double ElevationArg(double hFrom, double hTo, double dist, double ae) {
+    return (hTo - hFrom) / (1000.0 * dist) - dist / (2.0 * ae);
+}
 double Elevation(double hFrom, double hTo, double dist, double ae) {
-    return 1000.0 * std::atan((hTo - hFrom) / (1000.0 * dist) - dist / (2.0 * ae));
+    return 1000.0 * std::atan(ElevationArg(hFrom, hTo, dist, ae));
 }
 
 struct Profile {
@@ -129,8 +134,9 @@ double DeltaBullington(const P452Input& in, const Profile& pr, double hts, doubl
     return lbulla + std::max(ldsph - lbulls, 0.0);
 }
 
-double GasLoss(double f, double dist, double rho, double press, double tempK) {
-    return (DryAirAttenuation(f, press, tempK, rho) + WaterVapourAttenuation(f, press, tempK, rho)) * dist;
+// Specific attenuation of the gases, dB/km.
+double GasRate(double f, double rho, double press, double tempK) {
+    return DryAirAttenuation(f, press, tempK, rho) + WaterVapourAttenuation(f, press, tempK, rho);
 }
 
 } // namespace
@@ -231,14 +237,15 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
     // Path profile analysis.
     std::size_t ilt = 0, ilr = 0;
     {
-        double thmax = kLowest;
+        double argmax = kLowest;
         for (std::size_t i = 1; i + 1 < n; ++i) {
-            const double t = Elevation(hts, h[i], dd[i], ae);
-            if (t > thmax) {
-                thmax = t;
+            const double t = ElevationArg(hts, h[i], dd[i], ae);
+            if (t > argmax) {
+                argmax = t;
                 ilt = i;
             }
         }
+        const double thmax = 1000.0 * std::atan(argmax);
         const double thtd = Elevation(hts, hrs, dn, ae);
         r.lineOfSight = !(thmax > thtd);
         r.theta_t = std::max(thmax, thtd);
@@ -260,15 +267,15 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
             ilr = ilt;
         } else {
             r.dlt = dd[ilt];
-            double thr = kLowest;
+            double argr = kLowest;
             for (std::size_t j = 1; j + 1 < n; ++j) {
-                const double t = Elevation(hrs, h[j], dn - dd[j], ae);
-                if (t > thr) {
-                    thr = t;
+                const double t = ElevationArg(hrs, h[j], dn - dd[j], ae);
+                if (t > argr) {
+                    argr = t;
                     ilr = j;
                 }
             }
-            r.theta_r = thr;
+            r.theta_r = 1000.0 * std::atan(argr);
             r.dlr = dn - dd[ilr];
         }
         r.theta = 1000.0 * dn / ae + r.theta_t + r.theta_r;
@@ -312,12 +319,13 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
 
     const double tempK = in.temp + 273.15;
     const double rho = 7.5 + 2.5 * r.omega;
+    const double gasRate = GasRate(in.f, rho, in.press, tempK);
 
     // Line of sight with gaseous attenuation and short-term enhancements.
     {
         const double dh = (hts - hrs) / 1000.0;
         const double dfs = std::sqrt(dn * dn + dh * dh);
-        r.Ag = GasLoss(in.f, dfs, rho, in.press, tempK);
+        r.Ag = gasRate * dfs;
         r.Lbfsg = 92.4 + 20.0 * std::log10(in.f) + 20.0 * std::log10(dfs) + r.Ag;
         const double es = 2.6 * (1 - std::exp(-0.1 * (r.dlt + r.dlr)));
         r.Lb0p = r.Lbfsg + es * std::log10(in.p / 50.0);
@@ -343,7 +351,7 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
     {
         const double lf = 25.0 * std::log10(in.f) - 2.5 * std::pow(std::log10(in.f / 2.0), 2);
         const double lc = r.Lc = 0.051 * std::exp(0.055 * (in.Gt + in.Gr));
-        const double ag = GasLoss(in.f, dn, 3.0, in.press, tempK);
+        const double ag = GasRate(in.f, 3.0, in.press, tempK) * dn;
         r.Lbs = 190.0 + lf + 20.0 * std::log10(dn) + 0.573 * r.theta - 0.15 * in.N0 + lc + ag -
                 10.1 * std::pow(-std::log10(in.p / 50.0), 0.7);
     }
@@ -387,7 +395,7 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
                              std::exp(-(9.51 - 4.8 * lb + 0.198 * lb * lb) * 1e-6 * std::pow(dn, 1.13));
         const double ap =
             -12 + (1.2 + 3.7e-3 * dn) * std::log10(in.p / beta) + 12 * std::pow(in.p / beta, gamma);
-        const double ag = GasLoss(f, dn, rho, in.press, tempK);
+        const double ag = gasRate * dn;
         r.Lba = af + gd * thp + ap + ag;
     }
 
