@@ -301,8 +301,10 @@ int RunLeg(const LegInput& in, char polFrom, char polTo, int noCp, int noXp, con
     P452Input pin;
     pin.f = in.fGHz;
     pin.p = std::clamp(std::isfinite(params->time_percentage) ? params->time_percentage : 50.0, 0.001, 50.0);
-    pin.htg = std::max<double>(in.from->h_ant, 0);
-    pin.hrg = std::max<double>(in.to->h_ant, 0);
+    // The method has no antenna at ground level (its effective heights would vanish): such an antenna
+    // stands 1 m above ground.
+    pin.htg = std::max<double>(in.from->h_ant, 1);
+    pin.hrg = std::max<double>(in.to->h_ant, 1);
     pin.latt = in.from->latitude;
     pin.lont = in.from->longitude;
     pin.latr = in.to->latitude;
@@ -419,8 +421,7 @@ const char* ErrorText(int code) {
     return nullptr;
 }
 
-std::vector<int> ErrorCodesWritten()
-{
+std::vector<int> ErrorCodesWritten() {
     std::vector<int> codes;
     for (const ErrorEntry& e : kErrors)
         codes.push_back(e.code);

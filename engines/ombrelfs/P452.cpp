@@ -423,6 +423,9 @@ bool P452BasicLoss(const P452Input& in, P452Result& o, P452Scratch& scratch) {
         r.Lbam = lbam;
         r.Lb = -5.0 * std::log10(std::pow(10.0, -0.2 * r.Lbs) + std::pow(10.0, -0.2 * lbam));
     }
+    // Inputs outside the method's reach (an antenna at ground level on flat ground) leave no number.
+    if (!std::isfinite(r.Lb))
+        return false;
     o = r;
     return true;
 }

@@ -54,7 +54,8 @@ struct P452Scratch {
 };
 
 // False when the input cannot carry a calculation (fewer than three points, distances that do not
-// ascend, a frequency or time percentage outside the method's range); the result is then untouched.
+// ascend, a frequency or time percentage outside the method's range, antennas at ground level where
+// the loss has no value); the result is then untouched.
 bool P452BasicLoss(const P452Input& in, P452Result& out, P452Scratch& scratch);
 
 // Only troposcatter depends on the antenna gains: new gains give new Lbs and Lb without the rest.

@@ -298,6 +298,26 @@ TEST_F(EngineDllTest, MasksThatDoNotOverlapGiveNoInterference) {
     EXPECT_GT(r.pathTxRx.Lb, 0);
 }
 
+TEST_F(EngineDllTest, GroundLevelAntennasOverFlatGroundStillCalculate)
+{
+    EngineDll& dll = GetEngineDll();
+    ASSERT_TRUE(dll.IsBound());
+    FakeStation t = Tx(), x = Rx();
+    t.h_ant = x.h_ant = 0;
+    t.h_asl = x.h_asl = 150;
+    EngineStation tx(t), rx(x);
+    EngineResult r;
+    r.distTxRx = 39.3;
+    std::vector<ProfilePoint> flat;
+    for (int i = 0; i < 394; ++i)
+        flat.push_back({0.1 * i, 150, 0, 0});
+    EngineResult::SetProfile(r.profileTxRx, flat);
+    ASSERT_TRUE(dll.CallActive(r, tx, rx, Params()));
+    EXPECT_EQ(r.error, 0) << qPrintable(r.ErrorText());
+    EXPECT_TRUE(std::isfinite(r.pathTxRx.Lb));
+    EXPECT_TRUE(std::isfinite(r.I));
+}
+
 TEST_F(EngineDllTest, ErrorPaths) {
     EngineDll& dll = GetEngineDll();
     ASSERT_TRUE(dll.IsBound());
