@@ -295,6 +295,8 @@ def main():
             sys.exit("make_demo_maps: %s (install python3-netcdf4 and run with /usr/bin/python3)" % e)
         if not os.path.exists(args.dcw):
             sys.exit("make_demo_maps: %s is missing (install gmt-dcw)" % args.dcw)
+        print("make_demo_maps: making the demo map data in %s (first start only; about a minute)" % maps,
+              flush=True)
         ds = netCDF4.Dataset(args.dcw)
         countries = {code: read_polygons(ds, iso) for code, iso in table if iso}
         if not all(os.path.exists(p) for p in wanted_borders):
