@@ -211,7 +211,7 @@ void LogPath(DebugLog& log, const std::string& prefix, const PathResult& r) {
     log.Add(prefix + "distance_km", r.dKm);
     log.Add(prefix + "azimuth_deg", r.azimuth);
     log.Add(prefix + "back_azimuth_deg", r.backAzimuth);
-    log.Add(prefix + "error", r.error);
+    log.Add(prefix + "path_error", r.error);
     if (r.error != kNoError)
         return;
     log.Add(prefix + "tx_ground_m", r.txGround);
