@@ -39,13 +39,17 @@ std::string Number(double v) {
 // "key = value" lines, written beside the debug path and renamed over it once complete.
 class DebugLog {
 public:
-    void Add(const std::string& key, const std::string& value) { text_ += key + " = " + value + "\n"; }
+    explicit DebugLog(const MsEngineInput& in) : path_(Text(in.debugPath, sizeof in.debugPath)) {}
+    void Add(const std::string& key, const std::string& value) {
+        if (!path_.empty())
+            text_ += key + " = " + value + "\n";
+    }
     void Add(const std::string& key, double value) { Add(key, Number(value)); }
     void Add(const std::string& key, int value) { Add(key, std::to_string(value)); }
-    void Write(const std::string& path) const {
-        if (path.empty())
+    void Write() const {
+        if (path_.empty())
             return;
-        std::string temp = path + ".part";
+        std::string temp = path_ + ".part";
         {
             std::ofstream f(temp, std::ios::binary | std::ios::trunc);
             if (!f)
@@ -54,10 +58,11 @@ public:
             if (!f.flush())
                 return;
         }
-        std::rename(temp.c_str(), path.c_str());
+        std::rename(temp.c_str(), path_.c_str());
     }
 
 private:
+    std::string path_;
     std::string text_;
 };
 
@@ -112,37 +117,83 @@ PathResult EvaluatePath(const terrain::Sampler& sampler, const Transmitter& tx, 
     r.backAzimuth = terrain::Azimuth(rxLon, rxLat, tx.lon, tx.lat);
     const double d = r.dKm;
 
-    // Dense samples where the method looks at the terrain (15 km from the transmitter for h1 and
-    // its clearance angle, 16 km before the receiver for the clearance angle there), sparse ones
-    // between them for the land and sea lengths.
+    // Heights where the method looks at the terrain: 15 km from the transmitter (h1 and its
+    // clearance angle) and 16 km before the receiver (the clearance angle there), 100 m apart
+    // within 3 km of either end, where the angles are most sensitive, 250 m beyond. Morphology only
+    // for the land and sea lengths, at most 100 steps.
     std::vector<double> xs;
     auto addRange = [&](double from, double to, double step) {
         for (double x = from; x < to - 1e-9; x += step)
             xs.push_back(x);
     };
-    if (d <= 31.0) {
+    auto addEnd = [&](double from, double to, bool fromTx) {
+        double nearEnd = std::min(3.0, to - from);
+        if (fromTx) {
+            addRange(from, from + nearEnd, 0.1);
+            addRange(from + nearEnd, to, 0.25);
+        } else {
+            addRange(from, to - nearEnd, 0.25);
+            addRange(to - nearEnd, to, 0.1);
+        }
+    };
+    if (d <= 6.0) {
         addRange(0.0, d, 0.1);
+    } else if (d <= 31.0) {
+        addEnd(0.0, d / 2, true);
+        addEnd(d / 2, d, false);
     } else {
-        addRange(0.0, 15.0, 0.1);
-        addRange(15.0, d - 16.0, std::max(0.5, (d - 31.0) / 200.0));
-        addRange(d - 16.0, d, 0.1);
+        addEnd(0.0, 15.0, true);
+        addRange(15.0, d - 16.0, std::max(1.0, (d - 31.0) / 100.0));
+        addEnd(d - 16.0, d, false);
     }
     xs.push_back(d);
     const std::size_t n = xs.size();
+    // Great-circle points every 2 km, straight lines in degrees between them (off the circle by
+    // well under a metre): the samples need no trigonometry of their own.
+    const int anchorSteps = std::max(1, int(std::ceil(d / 2.0)));
+    std::vector<double> anchorLon(std::size_t(anchorSteps) + 1), anchorLat(anchorLon.size());
+    for (int i = 0; i <= anchorSteps; ++i) {
+        std::size_t k = std::size_t(i);
+        if (i == 0) {
+            anchorLon[k] = tx.lon;
+            anchorLat[k] = tx.lat;
+        } else if (i == anchorSteps) {
+            anchorLon[k] = rxLon;
+            anchorLat[k] = rxLat;
+        } else {
+            Destination(tx.lon, tx.lat, r.azimuth, d * i / anchorSteps, anchorLon[k], anchorLat[k]);
+        }
+    }
+    auto pointAt = [&](double x, double& lon, double& lat) {
+        double u = std::clamp(x / d * anchorSteps, 0.0, double(anchorSteps));
+        std::size_t k = std::min(std::size_t(u), std::size_t(anchorSteps) - 1);
+        double f = u - double(k);
+        double dLon = anchorLon[k + 1] - anchorLon[k];
+        if (dLon > 180)
+            dLon -= 360;
+        else if (dLon < -180)
+            dLon += 360;
+        lon = anchorLon[k] + f * dLon;
+        if (lon > 180)
+            lon -= 360;
+        else if (lon < -180)
+            lon += 360;
+        lat = anchorLat[k] + f * (anchorLat[k + 1] - anchorLat[k]);
+    };
     std::vector<double> hs(n);
-    std::vector<int> ms(n);
     bool missing = false;
     for (std::size_t i = 0; i < n; ++i) {
-        double lon = rxLon, lat = rxLat;
-        if (i == 0) {
-            lon = tx.lon;
-            lat = tx.lat;
-        } else if (i + 1 < n) {
-            Destination(tx.lon, tx.lat, r.azimuth, xs[i], lon, lat);
-        }
+        double lon, lat;
+        pointAt(xs[i], lon, lat);
         hs[i] = sampler.Height(lon, lat);
-        ms[i] = sampler.Morpho(lon, lat);
         missing = missing || hs[i] == terrain::kNoData;
+    }
+    const int morphoSteps = std::max(1, int(std::ceil(d / std::max(0.25, d / 100.0))));
+    std::vector<int> ms(std::size_t(morphoSteps) + 1);
+    for (int i = 0; i <= morphoSteps; ++i) {
+        double lon, lat;
+        pointAt(d * i / morphoSteps, lon, lat);
+        ms[std::size_t(i)] = sampler.Morpho(lon, lat);
     }
 
     if (Given(tx.siteHeight))
@@ -163,10 +214,11 @@ PathResult EvaluatePath(const terrain::Sampler& sampler, const Transmitter& tx, 
         return r;
 
     double sea = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        sea += (xs[i + 1] - xs[i]) * 0.5 * ((ms[i] == kMorphoSea) + (ms[i + 1] == kMorphoSea));
+    for (int i = 0; i < morphoSteps; ++i)
+        sea += d / morphoSteps * 0.5 *
+               ((ms[std::size_t(i)] == kMorphoSea) + (ms[std::size_t(i) + 1] == kMorphoSea));
     r.seaKm = sea;
-    r.rxAtSea = ms[n - 1] == kMorphoSea;
+    r.rxAtSea = ms.back() == kMorphoSea;
 
     const double txAsl = r.txGround + tx.ha;
     const double rxAsl = r.rxGround + h2;
@@ -301,7 +353,7 @@ void Finish(DebugLog& log, const MsEngineInput& in, MsEngineOutput& out) {
     log.Add("out_margin_db", out.margin);
     log.Add("annex1_used", in.annex1);
     log.Add("error", out.error);
-    log.Write(Text(in.debugPath, sizeof in.debugPath));
+    log.Write();
 }
 
 void StoreResult(const PathResult& r, const Transmitter& tx, double rxLon, double rxLat, double lossDb,
@@ -399,7 +451,7 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
 
 // Line and CBR calculations share everything but the outline they read.
 void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOutput* out, bool cbr) {
-    DebugLog log;
+    DebugLog log(*in);
     LogInput(log, cbr ? "CbrCalc" : "LineCalc", *in);
     Transmitter tx;
     double h2 = 0;
@@ -481,7 +533,7 @@ bool ModeParameters(int mode, double& timePercent, double& h2) {
 }
 
 void PointToPointWith(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOutput* out) {
-    DebugLog log;
+    DebugLog log(*in);
     LogInput(log, "PointToPoint", *in);
     Transmitter tx;
     double h2 = 0;
