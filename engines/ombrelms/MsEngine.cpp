@@ -492,6 +492,8 @@ void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOut
         else
             WorstPoint(sampler, tx, pts, extraKm, h2, *in, *out, log);
     }
+    if (out->error != kNoError)
+        in->annex1 = 0;
     log.Add("time_percent", tx.timePercent);
     log.Add("h2_m", h2);
     Finish(log, *in, *out);
