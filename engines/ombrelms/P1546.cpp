@@ -216,25 +216,33 @@ double ProfileHeightAt(const double* distKm, const double* heightM, int n, doubl
     return heightM[n - 1];
 }
 
-// Mean of the piecewise-linear profile between two distances.
+// Mean of the piecewise-linear profile between two distances, in one pass over the points.
 double ProfileMean(const double* distKm, const double* heightM, int n, double from, double to) {
     if (to <= from)
         return ProfileHeightAt(distKm, heightM, n, from);
-    double area = 0, x0 = from, y0 = ProfileHeightAt(distKm, heightM, n, from);
-    for (int i = 0; i < n; ++i) {
-        if (distKm[i] <= from)
-            continue;
-        double x1 = std::min(distKm[i], to), y1 = ProfileHeightAt(distKm, heightM, n, x1);
+    auto between = [&](int i, double x) {
+        double span = distKm[i] - distKm[i - 1];
+        return span > 0 ? heightM[i - 1] + (heightM[i] - heightM[i - 1]) * (x - distKm[i - 1]) / span
+                        : heightM[i];
+    };
+    int i = 0;
+    while (i < n && distKm[i] <= from)
+        ++i;
+    if (i == 0 || i == n)
+        return ProfileHeightAt(distKm, heightM, n, from);
+    double area = 0, x0 = from, y0 = between(i, from);
+    for (; i < n; ++i) {
+        const bool last = distKm[i] >= to;
+        const double x1 = last ? to : distKm[i];
+        const double y1 = last ? between(i, to) : heightM[i];
         area += 0.5 * (y0 + y1) * (x1 - x0);
         x0 = x1;
         y0 = y1;
-        if (distKm[i] >= to)
+        if (last)
             break;
     }
-    if (x0 < to) {
-        double y1 = ProfileHeightAt(distKm, heightM, n, to);
-        area += 0.5 * (y0 + y1) * (to - x0);
-    }
+    if (x0 < to)
+        area += y0 * (to - x0); // the profile ends before `to`: its last height holds
     return area / (to - from);
 }
 
