@@ -102,7 +102,8 @@ QStringList HcmXlsxCellValues(const QString& cell) {
     return {cell};
 }
 
-void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
+// The cell count after cells 10 and 11 were joined (or not).
+static qsizetype ReadRowCells(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
     QStringList v = row;
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
@@ -123,6 +124,11 @@ void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells
             an.SetValues(angles);
             at.SetValues(attenuations);
         });
+    return v.size();
+}
+
+void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
+    ReadRowCells(e, row, twoCoordinateCells);
 }
 
 void HcmEntry::FromXlsxRow(const QStringList& row) {
@@ -201,27 +207,175 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     return true;
 }
 
-bool HcmPack::LoadXlsx(const QString& name, QString* error) {
-    // Nothing of the pack changes until the workbook has been read: a file that cannot be read
-    // must not leave an empty pack that the next save would write over the user's data.
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
-        if (error)
-            *error = tr_("File not found: %1").arg(name);
-        return false;
-    }
-    XlsxSheet sheet;
-    QString why;
-    if (!ReadXlsxActiveSheet(name, sheet, &why)) {
-        if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, why);
-        return false;
+namespace {
+
+// The texts of one column's cells repeat a great deal (codes, units, dates, whole antenna
+// patterns); equal bytes give the same shared text instead of a new one per cell. A column whose
+// texts hardly repeat (names, remarks) stops being looked up.
+class CellTextPool {
+public:
+    QString Text(int col, const XlsxRowCell& c) {
+        if (c.shared)
+            return *c.shared;
+        if (c.utf8.empty())
+            return QString();
+        if (c.escaped || c.utf8.size() > kMaxKey || col < 0)
+            return c.Text();
+        if (size_t(col) >= columns_.size())
+            columns_.resize(size_t(col) + 1);
+        Column& p = columns_[size_t(col)];
+        if (!p.enabled)
+            return c.Text();
+        if (p.table.empty())
+            p.table.resize(kSlots);
+        size_t h = 1469598103934665603ull;
+        for (char ch : c.utf8) {
+            h ^= uchar(ch);
+            h *= 1099511628211ull;
+        }
+        p.lookups++;
+        const size_t mask = p.table.size() - 1;
+        size_t i = h & mask;
+        for (; p.table[i].used; i = (i + 1) & mask) {
+            if (p.table[i].hash == h && p.table[i].key == c.utf8) {
+                p.hits++;
+                return p.table[i].text;
+            }
+        }
+        QString text = c.Text();
+        if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
+            p.enabled = false;
+            p.table = {};
+        } else if (p.count * 2 < p.table.size()) {
+            p.table[i] = Slot{h, true, std::string(c.utf8), text};
+            p.count++;
+        }
+        return text;
     }
 
-    HcmHeader newHeader(header);
-    newHeader.ClearValues();
-    QStringList newColumns;
-    HcmEntryMap newEntries;
+private:
+    static constexpr size_t kMaxKey = 24;
+    static constexpr size_t kSlots = 4096;
+    struct Slot {
+        size_t hash = 0;
+        bool used = false;
+        std::string key;
+        QString text;
+    };
+    struct Column {
+        std::vector<Slot> table;
+        size_t lookups = 0, hits = 0, count = 0;
+        bool enabled = true;
+    };
+    std::vector<Column> columns_;
+};
+
+// Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
+// numbered from the first used row, and each row reads as wide as the widest row of the sheet.
+// That width is known only at the end, so an entry row that is short of its own layout (a
+// pattern cut off, no pattern fields) is kept and read again once the width is known; rows that
+// hold their whole layout cannot change. Anything the stream cannot follow (rows out of order, a
+// used area that does not begin in column A, under three columns) is left to the whole-sheet
+// reading.
+class StreamLoad {
+public:
+    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns)
+        : reader_(reader), header_(header), entries_(entries), columns_(columns),
+          n_(int(header.flds.size())) {}
+
+    void Row(int index, const std::vector<XlsxRowCell>& cells) {
+        if (broken_)
+            return;
+        if (!started_) {
+            started_ = true;
+            firstRow_ = index;
+        }
+        const int r = index - firstRow_;
+        if (r < 0) {
+            broken_ = true;
+            return;
+        }
+        texts_.clear();
+        const int width = cells.back().col + 1;
+        texts_.reserve(std::max(width, 3));
+        for (const XlsxRowCell& c : cells) {
+            while (texts_.size() < c.col)
+                texts_.append(QString());
+            texts_.append(c.type == XlsxCell::Text ? pool_.Text(c.col, c) : reader_.DisplayText(c));
+        }
+        if (r < n_) {
+            while (texts_.size() < 3)
+                texts_.append(QString());
+            if (HcmFld* f = header_.FindFld(texts_[0])) {
+                f->val.clear();
+                AddCellValues(*f, texts_[1]);
+            }
+        } else if (r == n_) {
+            columns_ = texts_;
+            codeRow_ = true;
+            two_ =
+                texts_.value(10) == QLatin1StringView("4C1") && texts_.value(11) == QLatin1StringView("4C2");
+        } else {
+            HcmEntry e(fresh_);
+            const qsizetype count = ReadRowCells(e, texts_, two_);
+            if (e.type == HcmEntity::None)
+                return;
+            const qsizetype pos = entries_.size();
+            entries_.insert(number_++, std::move(e));
+            const HcmEntry& kept = entries_.valueAt(pos);
+            auto pairs = [&](int size) {
+                const HcmFld& f = FieldOrEmpty(kept, size);
+                return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
+            };
+            if (count <
+                53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) + 2 * qsizetype(pairs(EntryFld::F9Xxpsize)))
+                short_.push_back({pos, texts_});
+        }
+    }
+
+    // False when the whole-sheet reading has to take over.
+    bool Finish(const XlsxStreamInfo& info) {
+        if (info.rowCount == 0)
+            return true;
+        if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
+            return false;
+        const int width = info.colCount;
+        if (codeRow_) {
+            while (columns_.size() < width)
+                columns_.append(QString());
+        } else if (info.rowCount > n_) {
+            columns_ = QStringList(width, QString());
+        }
+        for (auto& [pos, row] : short_) {
+            if (row.size() >= width)
+                continue;
+            while (row.size() < width)
+                row.append(QString());
+            HcmEntry e(fresh_);
+            ReadRowCells(e, row, two_);
+            entries_.valueAt(pos) = std::move(e);
+        }
+        return true;
+    }
+
+private:
+    const XlsxReader& reader_;
+    HcmHeader& header_;
+    HcmEntryMap& entries_;
+    QStringList& columns_;
+    const int n_;
+    const HcmEntry fresh_;
+    CellTextPool pool_;
+    QStringList texts_;
+    std::vector<std::pair<qsizetype, QStringList>> short_;
+    bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
+    int firstRow_ = 0;
+    int number_ = 0;
+};
+
+// The same reading over a sheet held whole: for sheets the stream cannot follow.
+void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& newEntries,
+                   QStringList& newColumns) {
     const int n = int(newHeader.flds.size());
     const HcmEntry fresh;
     bool twoCoordinateCells = false;
@@ -248,13 +402,63 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
                 newEntries.insert(number++, std::move(e));
         }
     }
+}
+
+} // namespace
+
+bool HcmPack::LoadXlsx(const QString& name, QString* error) {
+    // Nothing of the pack changes until the workbook has been read: a file that cannot be read
+    // must not leave an empty pack that the next save would write over the user's data.
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir()) {
+        if (error)
+            *error = tr_("File not found: %1").arg(name);
+        return false;
+    }
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = tr_("Cannot read %1: %2").arg(name, why);
+        return false;
+    };
+    XlsxReader reader;
+    QString why;
+    if (!reader.Open(name, &why))
+        return fail(why);
+    const int sheetIndex = reader.ActiveSheet();
+
+    HcmHeader newHeader(header);
+    newHeader.ClearValues();
+    QStringList newColumns;
+    HcmEntryMap newEntries;
+    XlsxStreamInfo streamed;
+    bool whole = false;
+    {
+        StreamLoad load(reader, newHeader, newEntries, newColumns);
+        const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
+            load.Row(index, cells);
+        };
+        if (!reader.StreamSheet(sheetIndex, row, &streamed, &why))
+            return fail(why);
+        whole = !load.Finish(streamed);
+    }
+    int rowCount = streamed.rowCount;
+    if (whole) {
+        newHeader.ClearValues();
+        newEntries.clear();
+        newColumns.clear();
+        XlsxSheet sheet;
+        if (!reader.ReadSheet(sheetIndex, sheet, &why))
+            return fail(why);
+        LoadFromSheet(sheet, newHeader, newEntries, newColumns);
+        rowCount = sheet.RowCount();
+    }
 
     header = std::move(newHeader);
     xlsxColumns = std::move(newColumns);
     entries = std::move(newEntries);
     fileName = name;
     fileType = HcmFileType::XLSX;
-    if (sheet.RowCount() == 0 && error)
+    if (rowCount == 0 && error)
         *error = tr_("%1 holds no rows").arg(name);
-    return sheet.RowCount() > 0;
+    return rowCount > 0;
 }

@@ -1,0 +1,91 @@
+// 100,000 entries with antenna patterns saved and opened again in every file form.
+#include "HcmPack.h"
+#include "TestUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace HCMFS;
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+// Entries of the kinds a real file mixes: most with patterns of up to six points, some with empty
+// pattern fields and some with a name but no points, so that rows of a workbook differ in width.
+QByteArray EntryLine(int i) {
+    static const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
+    QString line =
+        QString::fromLatin1(kinds[i % 4]) + u';' + QString::number(7.1 + (i % 50) * 0.01) +
+        QStringLiteral(";G;A;FX;CO;P;01022024;Station ") + QString::number(i) + QStringLiteral(";HRV;") +
+        QString::asprintf("0%dE%02d%02d45N%02d%02d", 13 + i % 6, i % 60, (i * 7) % 60, i % 60, (i * 3) % 60) +
+        u';' + QString::number(100 + i % 900) +
+        QStringLiteral(";28M0D7W;Maker;Radio-18;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;") +
+        QString::number((i * 37) % 3600 / 10.0) +
+        QStringLiteral(";-1.5;V;-140;2.5;25;Remark \u00e9;A;15012024;20022024;HRV2024Z000001;AntCo;ANT-") +
+        QString::number(i % 40) + QStringLiteral(";7.1;8.5;38.5;");
+    const int shape = i % 10;
+    if (shape == 0)
+        return (line + QStringLiteral(";;;;")).toUtf8();
+    if (shape == 1)
+        return (line + QStringLiteral("CP;0;XP;0;")).toUtf8();
+    const int cp = 1 + i % 6, xp = i % 5;
+    line += QStringLiteral("CP;") + QString::number(cp) + u';';
+    for (int k = 0; k < cp; k++)
+        line += QString::number(k * 10) + u';' + QString::number(k * (2 + (i % 40) * 0.1)) + u';';
+    line += QStringLiteral("XP;") + QString::number(xp) + u';';
+    for (int k = 0; k < xp; k++)
+        line += QString::number(k * 10) + u';' + QString::number(30 + k * 1.5) + u';';
+    return line.toUtf8();
+}
+
+void ExpectSamePack(const HcmPack& a, const HcmPack& b, const char* form) {
+    ASSERT_EQ(a.GetCount(), b.GetCount()) << form;
+    for (qsizetype i = 0; i < a.header.flds.size(); i++)
+        EXPECT_EQ(a.header.flds.valueAt(i).val, b.header.flds.valueAt(i).val) << form << " header " << i;
+    int failures = 0;
+    for (qsizetype k = 0; k < a.entries.size() && failures < 5; k++) {
+        const HcmEntry& x = a.entries.valueAt(k);
+        const HcmEntry& y = b.entries.valueAt(k);
+        bool same = x.type == y.type && x.flds.size() == y.flds.size();
+        for (qsizetype i = 0; same && i < x.flds.size(); i++)
+            same = x.flds.valueAt(i).val == y.flds.valueAt(i).val;
+        if (!same) {
+            failures++;
+            ADD_FAILURE() << form << ": entry " << k << " differs\n"
+                          << x.ToString().toStdString() << y.ToString().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
+    TempFolder tmp;
+    QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
+    for (int i = 0; i < kEntries; i++)
+        text += EntryLine(i) + "\r\n";
+    const QString txt = tmp.write(QStringLiteral("large.txt"), text);
+
+    HcmPack pack;
+    QString error;
+    ASSERT_TRUE(pack.LoadTxt(txt, &error)) << error.toStdString();
+    ASSERT_EQ(pack.GetCount(), kEntries);
+
+    // The text form gives back its bytes.
+    ASSERT_TRUE(pack.SaveTxt(tmp.file(QStringLiteral("saved.txt")), &error)) << error.toStdString();
+    EXPECT_TRUE(tmp.read(QStringLiteral("saved.txt")) == text);
+
+    HcmPack fromJson;
+    ASSERT_TRUE(pack.SaveJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
+    ASSERT_TRUE(fromJson.LoadJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
+    ExpectSamePack(pack, fromJson, "JSON");
+
+    // The sheet of this workbook is far above what one part of a workbook from elsewhere may
+    // unpack to without cells in it; every workbook the program writes must open again.
+    HcmPack fromXlsx;
+    ASSERT_TRUE(pack.SaveXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
+    ASSERT_TRUE(fromXlsx.LoadXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
+    ExpectSamePack(pack, fromXlsx, "XLSX");
+}
