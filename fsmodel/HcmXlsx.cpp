@@ -8,6 +8,7 @@
 #include "XlsxWriter.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -52,9 +53,55 @@ QString PairCount(const HcmFld& size, qsizetype pairs) {
 }
 
 void AddCellValues(HcmFld& f, const QString& cell) {
+    if (!cell.startsWith(u'[')) {
+        f.AddValue(cell);
+        return;
+    }
     for (const QString& v : HcmXlsxCellValues(cell))
         f.AddValue(v);
 }
+
+// While one workbook is read, equal one-value cells of a field share one value list, which saves
+// an allocation per cell and keeps a large pack small; a value changed later detaches as usual.
+// A field whose values hardly repeat (names, co-ordinates) stops being looked up.
+class ListPool {
+public:
+    // What a fresh field stores for the cell, as AddCellValues gives it.
+    void Set(HcmFld& f, int number, const QString& cell) {
+        if (number < 0 || number >= kFields || cell.size() > 24 || cell.startsWith(u'[')) {
+            AddCellValues(f, cell);
+            return;
+        }
+        Field& p = fields_[number];
+        if (!p.enabled) {
+            AddCellValues(f, cell);
+            return;
+        }
+        p.lookups++;
+        auto it = p.lists.constFind(cell);
+        if (it != p.lists.cend()) {
+            p.hits++;
+            f.val = *it;
+            return;
+        }
+        AddCellValues(f, cell);
+        if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
+            p.enabled = false;
+            p.lists.clear();
+        } else if (p.lists.size() < 4096) {
+            p.lists.insert(cell, f.val);
+        }
+    }
+
+private:
+    static constexpr int kFields = 64;
+    struct Field {
+        QHash<QString, QStringList> lists;
+        size_t lookups = 0, hits = 0;
+        bool enabled = true;
+    };
+    Field fields_[kFields];
+};
 
 class RowBuilder {
 public:
@@ -102,21 +149,32 @@ QStringList HcmXlsxCellValues(const QString& cell) {
     return {cell};
 }
 
-// The cell count after cells 10 and 11 were joined (or not).
-static qsizetype ReadRowCells(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
-    QStringList v = row;
+// Reads the cells `v` into `e`, joining cells 10 and 11 in `v` first where the layout has them
+// apart (never when `joined` says that was done already); true when it joined them.
+static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, ListPool* pool = nullptr,
+                         bool joined = false) {
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
     const bool wholeInOneCell = v.size() > 10 && !Split4C(v[10], lon, lat).isEmpty();
-    if (v.size() > 11 && !wholeInOneCell &&
+    bool join = false;
+    if (!joined && v.size() > 11 && !wholeInOneCell &&
         (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
         v[10] += v[11];
         v.removeAt(11);
+        join = true;
     }
     ReadEntryCells(
-        e, v, [](HcmFld& f, int, const QString& cell) { AddCellValues(f, cell); },
+        e, v,
+        [pool](HcmFld& f, int number, const QString& cell) {
+            if (pool)
+                pool->Set(f, number, cell);
+            else
+                AddCellValues(f, cell);
+        },
         [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             QStringList angles, attenuations;
+            angles.reserve(n);
+            attenuations.reserve(n);
             for (qint64 k = 0; k < n; ++k) {
                 angles << v[first + 2 * k];
                 attenuations << v[first + 2 * k + 1];
@@ -124,11 +182,12 @@ static qsizetype ReadRowCells(HcmEntry& e, const QStringList& row, bool twoCoord
             an.SetValues(angles);
             at.SetValues(attenuations);
         });
-    return v.size();
+    return join;
 }
 
 void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
-    ReadRowCells(e, row, twoCoordinateCells);
+    QStringList v = row;
+    ReadRowCells(e, v, twoCoordinateCells);
 }
 
 void HcmEntry::FromXlsxRow(const QStringList& row) {
@@ -317,7 +376,8 @@ public:
                 texts_.value(10) == QLatin1StringView("4C1") && texts_.value(11) == QLatin1StringView("4C2");
         } else {
             HcmEntry e(fresh_);
-            const qsizetype count = ReadRowCells(e, texts_, two_);
+            const bool joined = ReadRowCells(e, texts_, two_, &lists_);
+            const qsizetype count = texts_.size();
             if (e.type == HcmEntity::None)
                 return;
             const qsizetype pos = entries_.size();
@@ -329,7 +389,7 @@ public:
             };
             if (count <
                 53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) + 2 * qsizetype(pairs(EntryFld::F9Xxpsize)))
-                short_.push_back({pos, texts_});
+                short_.push_back({pos, joined, texts_});
         }
     }
 
@@ -346,14 +406,16 @@ public:
         } else if (info.rowCount > n_) {
             columns_ = QStringList(width, QString());
         }
-        for (auto& [pos, row] : short_) {
-            if (row.size() >= width)
+        for (ShortRow& s : short_) {
+            // A joined row is one cell narrower than the sheet.
+            const qsizetype w = s.joined ? width - 1 : width;
+            if (s.cells.size() >= w)
                 continue;
-            while (row.size() < width)
-                row.append(QString());
+            while (s.cells.size() < w)
+                s.cells.append(QString());
             HcmEntry e(fresh_);
-            ReadRowCells(e, row, two_);
-            entries_.valueAt(pos) = std::move(e);
+            ReadRowCells(e, s.cells, two_, &lists_, s.joined);
+            entries_.valueAt(s.pos) = std::move(e);
         }
         return true;
     }
@@ -366,8 +428,14 @@ private:
     const int n_;
     const HcmEntry fresh_;
     CellTextPool pool_;
+    ListPool lists_;
     QStringList texts_;
-    std::vector<std::pair<qsizetype, QStringList>> short_;
+    struct ShortRow {
+        qsizetype pos;
+        bool joined;
+        QStringList cells;
+    };
+    std::vector<ShortRow> short_;
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
