@@ -1077,7 +1077,7 @@ bool HasEscapes(std::string_view utf8) {
 // yields something and for the text kept. A bomb of blanks or comments runs out of allowance
 // long before it costs much time, a sheet of real cells never does.
 constexpr qint64 kStreamSlackBytes = 64ll * 1024 * 1024;
-constexpr qint64 kBytesPerItem = 256;
+constexpr qint64 kBytesPerItem = 1024;
 
 struct SharedStringsHandler {
     bool capturing = false;

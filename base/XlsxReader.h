@@ -110,7 +110,7 @@ public:
     // whole (relations, workbook, styles) are capped here.
     static constexpr qint64 kMaxPartBytes = 64ll * 1024 * 1024;
     // Sheets and shared strings are streamed, not held whole: they are capped by the total and by
-    // what they hold (64 MiB beyond 256 bytes per row, cell or string and the texts kept), so a
+    // what they hold (64 MiB beyond 1 KiB per row, cell or string and the texts kept), so a
     // pack of 100,000 entries with 18 points in each antenna pattern (a 617 MB sheet) opens while
     // a part of blanks is refused early.
     static constexpr qint64 kMaxTotalBytes = 4ll * 1024 * 1024 * 1024;

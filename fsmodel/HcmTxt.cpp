@@ -8,6 +8,7 @@
 #include "Tr.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <array>
 #include <vector>
 
@@ -499,6 +500,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
     HcmEntryMap newEntries;
     const HcmEntry fresh;
     ValuePool pool;
+    // One line buffer for the whole file: a text allocated and freed per line leaves the heap
+    // fragmented under the entries, which makes every later entry dearer to allocate.
+    QString lineBuffer;
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     int i = 0;
     qsizetype start = bom;
     while (start < bytes.size()) {
@@ -511,7 +516,15 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         const char* raw = bytes.constData() + start;
         // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
         const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
-        const QString line = plainUtf8 ? QString::fromUtf8(raw, len) : DecodeKeepingBytes(raw, len);
+        QString legacy;
+        if (plainUtf8) {
+            lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
+            const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
+            lineBuffer.truncate(end - lineBuffer.constData());
+        } else {
+            legacy = DecodeKeepingBytes(raw, len);
+        }
+        const QString& line = plainUtf8 ? lineBuffer : legacy;
         start = end + 1;
 
         HcmEntry entry(fresh);

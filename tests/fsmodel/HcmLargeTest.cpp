@@ -76,11 +76,15 @@ TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
     // The text form gives back its bytes.
     ASSERT_TRUE(pack.SaveTxt(tmp.file(QStringLiteral("saved.txt")), &error)) << error.toStdString();
     EXPECT_TRUE(tmp.read(QStringLiteral("saved.txt")) == text);
+    text.clear();
+    text.squeeze();
 
-    HcmPack fromJson;
-    ASSERT_TRUE(pack.SaveJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
-    ASSERT_TRUE(fromJson.LoadJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
-    ExpectSamePack(pack, fromJson, "JSON");
+    {
+        HcmPack fromJson;
+        ASSERT_TRUE(pack.SaveJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(fromJson.LoadJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
+        ExpectSamePack(pack, fromJson, "JSON");
+    }
 
     // The sheet of this workbook is far above what one part of a workbook from elsewhere may
     // unpack to without cells in it; every workbook the program writes must open again.
