@@ -63,7 +63,7 @@ void BM_HcmJsonLoad10k(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.json"));
     MakeBenchPack(10000).SaveJson(path);
-    const double floor = bench::ReadMemchrMs(path);
+    double floor = bench::ReadMemchrMs(path);
     double loadMs = 0, held = 0;
     for (auto _ : state) {
         // Opening a file into a fresh pack; freeing the pack afterwards is not part of it.
@@ -84,6 +84,8 @@ void BM_HcmJsonLoad10k(benchmark::State& state) {
     state.counters["file_MB"] = fileMb;
     state.counters["pack_heap_MB"] = held;
     state.counters["heap_per_file_MB"] = held / fileMb;
+    // Measured again once the file has surely been read: the lower of the two counts.
+    floor = std::min(floor, bench::ReadMemchrMs(path));
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
 }

@@ -104,7 +104,7 @@ double HeapMb() {
 
 void BM_HcmTxtLoad(benchmark::State& state) {
     const BenchFile& f = File();
-    const double floor = bench::ReadMemchrMs(f.path);
+    double floor = bench::ReadMemchrMs(f.path);
     double held = 0, loadMs = 0;
     for (auto _ : state) {
         const double before = HeapMb();
@@ -124,6 +124,8 @@ void BM_HcmTxtLoad(benchmark::State& state) {
     state.counters["file_MB"] = fileMb;
     state.counters["pack_heap_MB"] = held;
     state.counters["heap_per_file_MB"] = held / fileMb;
+    // Measured again once the file has surely been read: the lower of the two counts.
+    floor = std::min(floor, bench::ReadMemchrMs(f.path));
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
     state.counters["peak_rss_MB"] = PeakRssMb();

@@ -130,7 +130,7 @@ void BM_HcmXlsxLoad(benchmark::State& state) {
     }
     const QString path = dir.path() + "/pack.xlsx";
     qint64 sheetBytes = 0;
-    const double floor = bench::InflateScanMs(path, "xl/worksheets/sheet1.xml", &sheetBytes);
+    double floor = bench::InflateScanMs(path, "xl/worksheets/sheet1.xml", &sheetBytes);
     ResetPeak();
     const double base = CurrentMB();
     double loadMs = 0;
@@ -146,6 +146,8 @@ void BM_HcmXlsxLoad(benchmark::State& state) {
     state.counters["file_MB"] = fileMb;
     state.counters["sheet_MB"] = double(sheetBytes) / (1024 * 1024);
     state.counters["peak_per_file_MB"] = (PeakMB() - base) / fileMb;
+    // Measured again once the file has surely been read: the lower of the two counts.
+    floor = std::min(floor, bench::InflateScanMs(path, "xl/worksheets/sheet1.xml"));
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
 }

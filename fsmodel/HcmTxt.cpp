@@ -337,6 +337,24 @@ QString DecodeKeepingBytes(const char* s, qsizetype n)
 }
 
 // UTF-8 of a line, with the kept bytes of a legacy file put back as they were read.
+// The UTF-8 that toUtf8() gives, written straight into `out` without a text of its own.
+void AppendUtf8(QByteArray& out, QStringView s)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 * s.size()); // a UTF-16 unit never takes more than three bytes
+    char* p = out.data() + at;
+    const QChar* d = s.data();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (; i < n && d[i].unicode() < 0x80; i++)
+        *p++ = char(d[i].unicode());
+    if (i < n) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        p = encoder.appendToBuffer(p, s.sliced(i));
+    }
+    out.truncate(p - out.constData());
+}
+
 void AppendEncoded(QByteArray& out, const QString& line)
 {
     const QChar* d = line.constData();
@@ -345,14 +363,11 @@ void AppendEncoded(QByteArray& out, const QString& line)
     for (qsizetype i = 0; i < size; i++) {
         if (!IsRawByteChar(d, i))
             continue;
-        out += QStringView(d + start, i - start).toUtf8();
+        AppendUtf8(out, QStringView(d + start, i - start));
         out += char(d[i].unicode() - kRawByteBase);
         start = i + 1;
     }
-    if (start == 0)
-        out += line.toUtf8();
-    else
-        out += QStringView(d + start, size - start).toUtf8();
+    AppendUtf8(out, QStringView(d + start, size - start));
 }
 
 } // namespace
