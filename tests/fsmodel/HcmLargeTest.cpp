@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace HCMFS;
 
@@ -59,6 +60,19 @@ void ExpectSamePack(const HcmPack& a, const HcmPack& b, const char* form) {
     }
 }
 
+// The unpacked size of the workbook's sheet.
+qint64 SheetBytes(const QString& path) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return -1;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const qint64 size = zip_stat(z, "xl/worksheets/sheet1.xml", 0, &st) == 0 ? qint64(st.size) : -1;
+    zip_discard(z);
+    return size;
+}
+
 } // namespace
 
 TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
@@ -86,10 +100,11 @@ TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
         ExpectSamePack(pack, fromJson, "JSON");
     }
 
-    // The sheet of this workbook is far above what one part of a workbook from elsewhere may
-    // unpack to without cells in it; every workbook the program writes must open again.
+    // The sheet of this workbook unpacks to more than 256 MiB, which a workbook part could never
+    // be before; every workbook the program writes must open again.
     HcmPack fromXlsx;
     ASSERT_TRUE(pack.SaveXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
+    EXPECT_GT(SheetBytes(tmp.file(QStringLiteral("large.xlsx"))), 256ll * 1024 * 1024);
     ASSERT_TRUE(fromXlsx.LoadXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
     ExpectSamePack(pack, fromXlsx, "XLSX");
 }
