@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -15,30 +16,40 @@ constexpr int kEntries = 100000;
 
 // Entries of the kinds a real file mixes: most with patterns of up to six points, some with empty
 // pattern fields and some with a name but no points, so that rows of a workbook differ in width.
-QByteArray EntryLine(int i) {
+void AppendEntryLine(QByteArray& out, int i) {
     static const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
-    QString line =
-        QString::fromLatin1(kinds[i % 4]) + u';' + QString::number(7.1 + (i % 50) * 0.01) +
-        QStringLiteral(";G;A;FX;CO;P;01022024;Station ") + QString::number(i) + QStringLiteral(";HRV;") +
-        QString::asprintf("0%dE%02d%02d45N%02d%02d", 13 + i % 6, i % 60, (i * 7) % 60, i % 60, (i * 3) % 60) +
-        u';' + QString::number(100 + i % 900) +
-        QStringLiteral(";28M0D7W;Maker;Radio-18;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;") +
-        QString::number((i * 37) % 3600 / 10.0) +
-        QStringLiteral(";-1.5;V;-140;2.5;25;Remark \u00e9;A;15012024;20022024;HRV2024Z000001;AntCo;ANT-") +
-        QString::number(i % 40) + QStringLiteral(";7.1;8.5;38.5;");
+    char coords[32];
+    std::snprintf(coords, sizeof coords, "0%dE%02d%02d45N%02d%02d", 13 + i % 6, i % 60, (i * 7) % 60, i % 60,
+                  (i * 3) % 60);
+    out.append(kinds[i % 4]).append(';').append(QByteArray::number(7.1 + (i % 50) * 0.01));
+    out.append(";G;A;FX;CO;P;01022024;Station ").append(QByteArray::number(i)).append(";HRV;");
+    out.append(coords).append(';').append(QByteArray::number(100 + i % 900));
+    out.append(";28M0D7W;Maker;Radio-18;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;");
+    out.append(QByteArray::number((i * 37) % 3600 / 10.0));
+    out.append(";-1.5;V;-140;2.5;25;Remark \xC3\xA9;A;15012024;20022024;HRV2024Z000001;AntCo;ANT-");
+    out.append(QByteArray::number(i % 40)).append(";7.1;8.5;38.5;");
     const int shape = i % 10;
-    if (shape == 0)
-        return (line + QStringLiteral(";;;;")).toUtf8();
-    if (shape == 1)
-        return (line + QStringLiteral("CP;0;XP;0;")).toUtf8();
+    if (shape == 0) {
+        out.append(";;;;");
+        return;
+    }
+    if (shape == 1) {
+        out.append("CP;0;XP;0;");
+        return;
+    }
     const int cp = 1 + i % 6, xp = i % 5;
-    line += QStringLiteral("CP;") + QString::number(cp) + u';';
+    out.append("CP;").append(QByteArray::number(cp)).append(';');
     for (int k = 0; k < cp; k++)
-        line += QString::number(k * 10) + u';' + QString::number(k * (2 + (i % 40) * 0.1)) + u';';
-    line += QStringLiteral("XP;") + QString::number(xp) + u';';
+        out.append(QByteArray::number(k * 10))
+            .append(';')
+            .append(QByteArray::number(k * (2 + (i % 40) * 0.1)))
+            .append(';');
+    out.append("XP;").append(QByteArray::number(xp)).append(';');
     for (int k = 0; k < xp; k++)
-        line += QString::number(k * 10) + u';' + QString::number(30 + k * 1.5) + u';';
-    return line.toUtf8();
+        out.append(QByteArray::number(k * 10))
+            .append(';')
+            .append(QByteArray::number(30 + k * 1.5))
+            .append(';');
 }
 
 void ExpectSamePack(const HcmPack& a, const HcmPack& b, const char* form) {
@@ -78,8 +89,11 @@ qint64 SheetBytes(const QString& path) {
 TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
     TempFolder tmp;
     QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
-    for (int i = 0; i < kEntries; i++)
-        text += EntryLine(i) + "\r\n";
+    text.reserve(kEntries * 400);
+    for (int i = 0; i < kEntries; i++) {
+        AppendEntryLine(text, i);
+        text += "\r\n";
+    }
     const QString txt = tmp.write(QStringLiteral("large.txt"), text);
 
     HcmPack pack;
