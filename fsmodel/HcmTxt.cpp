@@ -342,17 +342,9 @@ void AppendUtf8(QByteArray& out, QStringView s)
 {
     const qsizetype at = out.size();
     out.resize(at + 3 * s.size()); // a UTF-16 unit never takes more than three bytes
-    char* p = out.data() + at;
-    const QChar* d = s.data();
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    for (; i < n && d[i].unicode() < 0x80; i++)
-        *p++ = char(d[i].unicode());
-    if (i < n) {
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        p = encoder.appendToBuffer(p, s.sliced(i));
-    }
-    out.truncate(p - out.constData());
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const char* end = encoder.appendToBuffer(out.data() + at, s);
+    out.truncate(end - out.constData());
 }
 
 void AppendEncoded(QByteArray& out, const QString& line)
