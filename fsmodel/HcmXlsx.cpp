@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace HCMFS {
 
@@ -155,12 +156,16 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
                          bool joined = false) {
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
-    const bool wholeInOneCell = v.size() > 10 && !Split4C(v[10], lon, lat).isEmpty();
+    // (No co-ordinate form is shorter than 13 characters: the usual longitude cell needs no test.)
+    const bool wholeInOneCell = v.size() > 10 && v[10].size() >= 13 && !Split4C(v[10], lon, lat).isEmpty();
     bool join = false;
     if (!joined && v.size() > 11 && !wholeInOneCell &&
         (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
         v[10] += v[11];
-        v.removeAt(11);
+        // Shifted down by hand: removing from the middle may leave the list's free room in front,
+        // and the reader reuses the list for every row.
+        std::move(v.begin() + 12, v.end(), v.begin() + 11);
+        v.removeLast();
         join = true;
     }
     ReadEntryCells(
@@ -286,7 +291,7 @@ public:
         if (!p.enabled)
             return c.Text();
         if (p.table.empty())
-            p.table.resize(kSlots);
+            p.table.resize(kFirstSlots);
         size_t h = 1469598103934665603ull;
         for (char ch : c.utf8) {
             h ^= uchar(ch);
@@ -305,16 +310,18 @@ public:
         if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
             p.enabled = false;
             p.table = {};
-        } else if (p.count * 2 < p.table.size()) {
+        } else if (p.count < kMaxItems) {
             p.table[i] = Slot{h, true, std::string(c.utf8), text};
-            p.count++;
+            if (++p.count * 2 > p.table.size())
+                Grow(p);
         }
         return text;
     }
 
 private:
     static constexpr size_t kMaxKey = 24;
-    static constexpr size_t kSlots = 4096;
+    static constexpr size_t kFirstSlots = 64;
+    static constexpr size_t kMaxItems = 4096;
     struct Slot {
         size_t hash = 0;
         bool used = false;
@@ -326,6 +333,20 @@ private:
         size_t lookups = 0, hits = 0, count = 0;
         bool enabled = true;
     };
+
+    static void Grow(Column& p) {
+        std::vector<Slot> old(p.table.size() * 2);
+        old.swap(p.table);
+        const size_t mask = p.table.size() - 1;
+        for (Slot& s : old) {
+            if (!s.used)
+                continue;
+            size_t i = s.hash & mask;
+            while (p.table[i].used)
+                i = (i + 1) & mask;
+            p.table[i] = std::move(s);
+        }
+    }
     std::vector<Column> columns_;
 };
 
