@@ -744,11 +744,19 @@ bool AppendUtf8(std::string& out, uint32_t cp) {
     return true;
 }
 
+// The first '&' or CR from `from`: a plain loop, as find_first_of calls memchr once a character.
+size_t FindAmpOrCr(std::string_view in, size_t from) {
+    for (size_t i = from; i < in.size(); ++i)
+        if (in[i] == '&' || in[i] == '\r')
+            return i;
+    return std::string_view::npos;
+}
+
 // Character data with entities resolved and line ends normalised; false on an unknown entity.
 bool AppendDecoded(std::string& out, std::string_view in) {
     size_t i = 0;
     while (i < in.size()) {
-        const size_t amp = in.find_first_of("&\r", i);
+        const size_t amp = FindAmpOrCr(in, i);
         if (amp == std::string_view::npos) {
             out.append(in.substr(i));
             return true;
@@ -805,8 +813,16 @@ bool AppendDecoded(std::string& out, std::string_view in) {
     return true;
 }
 
+// Names and attribute values are a few characters long: plain loops, not a library call each.
+size_t FindChar(std::string_view s, char c, size_t from = 0) {
+    for (size_t i = from; i < s.size(); ++i)
+        if (s[i] == c)
+            return i;
+    return std::string_view::npos;
+}
+
 std::string_view LocalName(std::string_view qname) {
-    const size_t colon = qname.find(':');
+    const size_t colon = FindChar(qname, ':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
 
@@ -834,7 +850,7 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
         if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
             return false;
         const char q = attrs[i++];
-        const size_t end = attrs.find(q, i);
+        const size_t end = FindChar(attrs, q, i);
         if (end == std::string_view::npos)
             return false;
         if (LocalName(an) == name) {
@@ -1146,11 +1162,11 @@ void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
         if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
             return;
         const char q = attrs[i++];
-        const size_t end = attrs.find(q, i);
+        const size_t end = FindChar(attrs, q, i);
         if (end == std::string_view::npos)
             return;
         const std::string_view value = attrs.substr(i, end - i);
-        const bool plain = value.find_first_of("&\r") == std::string_view::npos;
+        const bool plain = FindAmpOrCr(value, 0) == std::string_view::npos;
         // The first of a repeated name counts, as FindAttr takes it.
         if (an.size() == 1) {
             if (an[0] == 'r' && !out.hasR)
