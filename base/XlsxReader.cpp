@@ -586,8 +586,9 @@ namespace {
 // One packed part, unpacked while the XML reader pulls it, within the size caps.
 class ZipEntryDevice : public QIODevice {
 public:
-    ZipEntryDevice(zip_file_t* file, qint64 partCap, qint64* totalLeft)
-        : file_(file), partLeft_(partCap), totalLeft_(totalLeft) {
+    // `earned`, when given, raises the part's cap as the reader finds content in it.
+    ZipEntryDevice(zip_file_t* file, qint64 partCap, qint64* totalLeft, const qint64* earned = nullptr)
+        : file_(file), partLeft_(partCap), totalLeft_(totalLeft), earned_(earned) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~ZipEntryDevice() override {
@@ -615,7 +616,7 @@ protected:
         }
         partLeft_ -= n;
         *totalLeft_ -= n;
-        if (partLeft_ < 0 || *totalLeft_ < 0) {
+        if (partLeft_ + (earned_ ? *earned_ : 0) < 0 || *totalLeft_ < 0) {
             tooLarge = true;
             eof_ = true;
             return -1;
@@ -628,6 +629,7 @@ private:
     zip_file_t* file_;
     qint64 partLeft_;
     qint64* totalLeft_;
+    const qint64* earned_;
     bool eof_ = false;
 };
 
@@ -742,11 +744,19 @@ bool AppendUtf8(std::string& out, uint32_t cp) {
     return true;
 }
 
+// The first '&' or CR from `from`: a plain loop, as find_first_of calls memchr once a character.
+size_t FindAmpOrCr(std::string_view in, size_t from) {
+    for (size_t i = from; i < in.size(); ++i)
+        if (in[i] == '&' || in[i] == '\r')
+            return i;
+    return std::string_view::npos;
+}
+
 // Character data with entities resolved and line ends normalised; false on an unknown entity.
 bool AppendDecoded(std::string& out, std::string_view in) {
     size_t i = 0;
     while (i < in.size()) {
-        const size_t amp = in.find_first_of("&\r", i);
+        const size_t amp = FindAmpOrCr(in, i);
         if (amp == std::string_view::npos) {
             out.append(in.substr(i));
             return true;
@@ -803,8 +813,16 @@ bool AppendDecoded(std::string& out, std::string_view in) {
     return true;
 }
 
+// Names and attribute values are a few characters long: plain loops, not a library call each.
+size_t FindChar(std::string_view s, char c, size_t from = 0) {
+    for (size_t i = from; i < s.size(); ++i)
+        if (s[i] == c)
+            return i;
+    return std::string_view::npos;
+}
+
 std::string_view LocalName(std::string_view qname) {
-    const size_t colon = qname.find(':');
+    const size_t colon = FindChar(qname, ':');
     return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
 }
 
@@ -832,7 +850,7 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
         if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
             return false;
         const char q = attrs[i++];
-        const size_t end = attrs.find(q, i);
+        const size_t end = FindChar(attrs, q, i);
         if (end == std::string_view::npos)
             return false;
         if (LocalName(an) == name) {
@@ -1061,6 +1079,22 @@ bool ToDouble(std::string_view s, double& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(v);
 }
 
+// A text as stored (UTF-8, entities resolved) with its "_xHHHH_" escapes decoded.
+QString XlsxStoredText(std::string_view utf8, bool escaped) {
+    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return escaped ? DecodeEscapes(s) : s;
+}
+
+bool HasEscapes(std::string_view utf8) {
+    return utf8.find("_x") != std::string_view::npos;
+}
+
+// What a streamed part may unpack to: a fixed slack plus an allowance for each element that
+// yields something and for the text kept. A bomb of blanks or comments runs out of allowance
+// long before it costs much time, a sheet of real cells never does.
+constexpr qint64 kStreamSlackBytes = 64ll * 1024 * 1024;
+constexpr qint64 kBytesPerItem = 1024;
+
 struct SharedStringsHandler {
     bool capturing = false;
     QString error;
@@ -1068,11 +1102,17 @@ struct SharedStringsHandler {
     QStringList* strings;
     bool inSi = false, inRPh = false;
     std::string cur;
+    qint64 earned = 0;
 
     bool Start(std::string_view name, std::string_view) {
         if (name == "si") {
+            if (strings->size() >= XlsxReader::kMaxStreamedCells) {
+                error = QStringLiteral("too many shared strings");
+                return false;
+            }
             inSi = true;
             cur.clear();
+            earned += kBytesPerItem;
         } else if (name == "rPh") {
             inRPh = true;
         } else if (name == "t" && inSi && !inRPh) {
@@ -1088,48 +1128,185 @@ struct SharedStringsHandler {
         } else if (name == "rPh") {
             inRPh = false;
         } else if (name == "si") {
-            strings->append(DecodeEscapes(QString::fromUtf8(cur.data(), qsizetype(cur.size()))));
+            earned += qint64(cur.size());
+            strings->append(XlsxStoredText(cur, HasEscapes(cur)));
             inSi = false;
         }
     }
 };
 
+// The attributes of a cell element in one pass over their text: r, s and t. False when they are
+// malformed in a way that FindAttr would also fail on for the attribute asked for.
+struct CellAttrs {
+    std::string_view r, s, t;
+    bool hasR = false, hasS = false, hasT = false;
+    bool rPlain = true, sPlain = true, tPlain = true; // no '&' or CR: the raw text is the value
+};
+
+void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
+    size_t i = 0;
+    while (i < attrs.size()) {
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
+            ++i;
+        const std::string_view an = LocalName(attrs.substr(nameStart, i - nameStart));
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        if (i >= attrs.size() || attrs[i] != '=')
+            return;
+        ++i;
+        while (i < attrs.size() && IsXmlSpace(attrs[i]))
+            ++i;
+        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+            return;
+        const char q = attrs[i++];
+        const size_t end = FindChar(attrs, q, i);
+        if (end == std::string_view::npos)
+            return;
+        const std::string_view value = attrs.substr(i, end - i);
+        const bool plain = FindAmpOrCr(value, 0) == std::string_view::npos;
+        // The first of a repeated name counts, as FindAttr takes it.
+        if (an.size() == 1) {
+            if (an[0] == 'r' && !out.hasR)
+                out.r = value, out.hasR = true, out.rPlain = plain;
+            else if (an[0] == 's' && !out.hasS)
+                out.s = value, out.hasS = true, out.sPlain = plain;
+            else if (an[0] == 't' && !out.hasT)
+                out.t = value, out.hasT = true, out.tPlain = plain;
+        }
+        i = end + 1;
+    }
+}
+
+// Reads the cells of a sheet row by row and hands each finished row to `onRow`, its cells sorted
+// by column, a repeated column keeping its last value, cells without a value left out. A row is
+// finished when the next one begins or the sheet ends (a stray cell between rows belongs to the
+// row before it).
 struct SheetHandler {
     bool capturing = false;
     std::string text;
     QString error;
     const QStringList* shared = nullptr;
-    std::vector<XlsxSheet::Row>* rows = nullptr;
     std::vector<XlsxSheet::ColumnInfo>* cols = nullptr;
+    const XlsxReader::RowFn* onRow = nullptr;
+    XlsxStreamInfo* info = nullptr;
+    qint64 earned = 0;
+    qint64 maxCells = XlsxReader::kMaxStreamedCells;
 
     int lastRow = -1, lastCol = -1;
+    bool haveRow = false;
     bool inCell = false, inIs = false, inRPh = false, hasV = false, hasInline = false;
     enum { None, V, T } target = None;
-    XlsxCell cell;
-    std::string type, vText, inlineText, attr;
+    enum class CellType { Number, Shared, Inline, Str, Bool, Error } ctype = CellType::Number;
+    XlsxRowCell cell;
+    std::string vText, inlineText, attr;
+
+    // The current row: its cells, their texts in one buffer (offset, size) until it is handed out.
+    std::vector<XlsxRowCell> cells;
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::string arena;
+    std::vector<size_t> order;
+    std::vector<XlsxRowCell> sorted;
 
     bool Bad(const QString& why) {
         error = why;
         return false;
     }
 
+    void Flush() {
+        if (!haveRow || cells.empty())
+            return;
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (spans[i].second || cells[i].type == XlsxCell::Text || cells[i].type == XlsxCell::Error)
+                if (!cells[i].shared)
+                    cells[i].utf8 = std::string_view(arena).substr(spans[i].first, spans[i].second);
+        const std::vector<XlsxRowCell>* out = &cells;
+        bool inOrder = true;
+        for (size_t i = 1; i < cells.size() && inOrder; ++i)
+            inOrder = cells[i - 1].col < cells[i].col;
+        if (!inOrder) {
+            sorted = cells;
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const XlsxRowCell& a, const XlsxRowCell& b) { return a.col < b.col; });
+            std::vector<XlsxRowCell> kept;
+            kept.reserve(sorted.size());
+            for (XlsxRowCell& c : sorted) {
+                if (!kept.empty() && kept.back().col == c.col)
+                    kept.back() = c;
+                else
+                    kept.push_back(c);
+            }
+            sorted = std::move(kept);
+            out = &sorted;
+        }
+        XlsxStreamInfo& in = *info;
+        if (in.rowCount > 0 && lastRow <= in.lastRowSeen)
+            in.ordered = false;
+        in.lastRowSeen = std::max(in.lastRowSeen, lastRow);
+        const int minCol = out->front().col, maxCol = out->back().col;
+        if (in.rowCount == 0) {
+            in.firstRow = lastRow;
+            in.firstCol = minCol;
+            in.rowCount = 1;
+            in.colCount = maxCol - minCol + 1;
+        } else {
+            const int lastR = std::max(in.firstRow + in.rowCount - 1, lastRow);
+            const int lastC = std::max(in.firstCol + in.colCount - 1, maxCol);
+            in.firstRow = std::min(in.firstRow, lastRow);
+            in.firstCol = std::min(in.firstCol, minCol);
+            in.rowCount = lastR - in.firstRow + 1;
+            in.colCount = lastC - in.firstCol + 1;
+        }
+        (*onRow)(lastRow, *out);
+        cells.clear();
+        spans.clear();
+        arena.clear();
+    }
+
     bool Start(std::string_view name, std::string_view attrs) {
         if (name == "c") {
-            if (rows->empty())
+            if (!haveRow)
                 return Bad(QStringLiteral("a cell outside a row"));
-            cell = XlsxCell();
+            if (++info->cells > maxCells)
+                return Bad(QStringLiteral("too many cells"));
+            earned += kBytesPerItem;
+            cell = XlsxRowCell();
+            CellAttrs a;
+            ScanCellAttrs(attrs, a);
             int row = lastRow, col = lastCol + 1;
-            if (FindAttr(attrs, "r", attr) && !attr.empty() && !ParseRef(attr, row, col))
+            std::string_view r = a.r;
+            if (a.hasR && !a.rPlain)
+                r = FindAttr(attrs, "r", attr) ? std::string_view(attr) : std::string_view();
+            if (a.hasR && !r.empty() && !ParseRef(r, row, col))
                 return Bad(QStringLiteral("a bad cell reference"));
             if (row != lastRow || col > 16383)
                 return Bad(QStringLiteral("a cell outside its row"));
             lastCol = col;
             cell.col = col;
-            bool ok = false;
-            if (FindAttr(attrs, "s", attr))
-                cell.style = std::max(0, ToInt(attr, &ok));
-            if (!FindAttr(attrs, "t", type))
-                type.clear();
+            if (a.hasS) {
+                std::string_view s = a.s;
+                if (!a.sPlain)
+                    s = FindAttr(attrs, "s", attr) ? std::string_view(attr) : std::string_view();
+                bool ok = false;
+                cell.style = std::max(0, ToInt(s, &ok));
+            }
+            std::string_view t = a.hasT ? a.t : std::string_view();
+            if (a.hasT && !a.tPlain)
+                t = FindAttr(attrs, "t", attr) ? std::string_view(attr) : std::string_view();
+            if (t == "inlineStr")
+                ctype = CellType::Inline;
+            else if (t == "s")
+                ctype = CellType::Shared;
+            else if (t == "str" || t == "d")
+                ctype = CellType::Str;
+            else if (t == "b")
+                ctype = CellType::Bool;
+            else if (t == "e")
+                ctype = CellType::Error;
+            else
+                ctype = CellType::Number;
             inCell = true;
             hasV = hasInline = false;
             vText.clear();
@@ -1148,6 +1325,8 @@ struct SheetHandler {
             target = T;
             text.clear();
         } else if (name == "row") {
+            Flush();
+            earned += kBytesPerItem;
             int r = lastRow + 2;
             if (FindAttr(attrs, "r", attr)) {
                 bool ok = false;
@@ -1159,7 +1338,7 @@ struct SheetHandler {
                 return Bad(QStringLiteral("a bad row number"));
             lastRow = r - 1;
             lastCol = -1;
-            rows->push_back({lastRow, {}});
+            haveRow = true;
         } else if (name == "col") {
             bool ok1 = false, ok2 = false;
             int mn = 0, mx = 0;
@@ -1178,7 +1357,7 @@ struct SheetHandler {
 
     void End(std::string_view name) {
         if (name == "v" && target == V) {
-            vText = text;
+            vText.swap(text);
             hasV = true;
             capturing = false;
             target = None;
@@ -1196,19 +1375,26 @@ struct SheetHandler {
         }
     }
 
-    static QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+    void KeepText(const std::string& s, bool decodeEscapes) {
+        spans.emplace_back(arena.size(), s.size());
+        arena += s;
+        earned += qint64(s.size());
+        cell.escaped = decodeEscapes && HasEscapes(s);
+    }
 
     void FinishCell() {
         if (!error.isEmpty())
             return;
-        if (type == "inlineStr") {
-            if (hasInline) {
-                cell.type = XlsxCell::Text;
-                cell.text = DecodeEscapes(Utf8(inlineText));
-            }
-        } else if (!hasV) {
-            // a cell with a format only
-        } else if (type == "s") {
+        switch (ctype) {
+        case CellType::Inline:
+            if (!hasInline)
+                return;
+            cell.type = XlsxCell::Text;
+            KeepText(inlineText, true);
+            break;
+        case CellType::Shared: {
+            if (!hasV)
+                return;
             bool ok = false;
             const int si = ToInt(vText, &ok);
             if (!ok || si < 0 || si >= shared->size()) {
@@ -1216,30 +1402,50 @@ struct SheetHandler {
                 return;
             }
             cell.type = XlsxCell::Text;
-            cell.text = (*shared)[si];
-        } else if (type == "str" || type == "d") {
+            cell.shared = &(*shared)[si];
+            spans.emplace_back(0, 0);
+            break;
+        }
+        case CellType::Str:
+            if (!hasV)
+                return;
             cell.type = XlsxCell::Text;
-            cell.text = DecodeEscapes(Utf8(vText));
-        } else if (type == "b") {
+            KeepText(vText, true);
+            break;
+        case CellType::Bool: {
+            if (!hasV)
+                return;
             bool ok = false;
             cell.type = XlsxCell::Bool;
             cell.number = ToInt(vText, &ok) != 0 || QString::fromUtf8(vText).trimmed().compare(
                                                         QLatin1StringView("true"), Qt::CaseInsensitive) == 0;
-        } else if (type == "e") {
+            spans.emplace_back(0, 0);
+            break;
+        }
+        case CellType::Error:
+            if (!hasV)
+                return;
             cell.type = XlsxCell::Error;
-            cell.text = Utf8(vText);
-        } else {
+            KeepText(vText, false);
+            break;
+        case CellType::Number: {
+            if (!hasV)
+                return;
             double d = 0;
             if (ToDouble(vText, d)) {
                 cell.type = XlsxCell::Number;
                 cell.number = d;
+                spans.emplace_back(0, 0);
             } else if (!QString::fromUtf8(vText).trimmed().isEmpty()) {
                 error = QStringLiteral("a bad number");
                 return;
+            } else {
+                return;
             }
+            break;
         }
-        if (cell.type != XlsxCell::Empty)
-            rows->back().cells.push_back(std::move(cell));
+        }
+        cells.push_back(cell);
     }
 };
 
@@ -1267,19 +1473,22 @@ struct XlsxReader::Impl {
     // Opens one part and hands it to `read` (bool(ZipEntryDevice&, QString& why)), unpacked within
     // `cap` and the workbook's total. A missing part is an error only when `required`.
     template <class Read>
-    bool WithPart(const QString& name, bool required, qint64 cap, Read&& read, QString& error) {
+    bool WithPart(const QString& name, bool required, qint64 cap, Read&& read, QString& error,
+                  const qint64* earned = nullptr) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
                 error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
             return !required;
         }
-        const QString tooLarge = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+        const QString tooLarge =
+            QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
         // The stored size may lie; the device counts the bytes really unpacked as well.
         zip_stat_t st;
         zip_stat_init(&st);
+        // A streamed part earns its room while it is read, so only the total is known beforehand.
         if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-            (st.size > zip_uint64_t(cap) || qint64(st.size) > totalLeft)) {
+            ((!earned && st.size > zip_uint64_t(cap)) || qint64(st.size) > totalLeft)) {
             error = tooLarge;
             return false;
         }
@@ -1289,7 +1498,7 @@ struct XlsxReader::Impl {
                     QString::fromUtf8(zip_strerror(zip));
             return false;
         }
-        ZipEntryDevice dev(f, cap, &totalLeft);
+        ZipEntryDevice dev(f, cap, &totalLeft, earned);
         QString why;
         const bool ok = read(dev, why);
         if (dev.tooLarge) {
@@ -1328,8 +1537,9 @@ struct XlsxReader::Impl {
     // The big parts (sheets, shared strings) through the fast scanner and one of its handlers.
     template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
         return WithPart(
-            name, true, kMaxStreamedPartBytes,
-            [&](ZipEntryDevice& dev, QString& why) { return FastXml(dev).Run(handler, why); }, error);
+            name, true, kStreamSlackBytes,
+            [&](ZipEntryDevice& dev, QString& why) { return FastXml(dev).Run(handler, why); }, error,
+            &handler.earned);
     }
 
     struct Rel {
@@ -1491,7 +1701,13 @@ int XlsxReader::ActiveSheet() const {
     return d_->activeSheet;
 }
 
-bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut) {
+bool XlsxReader::StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* infoOut, QString* errorOut) {
+    return StreamSheetImpl(index, onRow, infoOut, nullptr, kMaxStreamedCells, errorOut);
+}
+
+bool XlsxReader::StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* infoOut,
+                                 std::vector<XlsxSheet::ColumnInfo>* cols, qint64 maxCells,
+                                 QString* errorOut) {
     auto fail = [&](const QString& e) {
         if (errorOut)
             *errorOut = e;
@@ -1505,22 +1721,77 @@ bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut) {
     if (part.isEmpty() || !d_->HasPart(part))
         return fail(QStringLiteral("The sheet \"") + d_->sheetNames[index] + QStringLiteral("\" is missing"));
 
-    std::vector<XlsxSheet::Row> rows;
-    std::vector<XlsxSheet::ColumnInfo> cols;
+    std::vector<XlsxSheet::ColumnInfo> noCols;
+    XlsxStreamInfo info;
     QString error;
     SheetHandler h;
     h.shared = &d_->sharedStrings;
-    h.rows = &rows;
-    h.cols = &cols;
-    const bool ok = d_->ScanPart(part, h, error);
-    if (!ok)
+    h.cols = cols ? cols : &noCols;
+    h.onRow = &onRow;
+    h.info = &info;
+    h.maxCells = maxCells;
+    if (!d_->ScanPart(part, h, error)) {
+        if (h.error == QLatin1StringView("too many cells"))
+            error = QStringLiteral("The sheet is too large");
         return fail(error);
+    }
+    h.Flush();
+    if (infoOut)
+        *infoOut = info;
+    return true;
+}
+
+QString XlsxReader::DisplayText(const XlsxRowCell& c) const {
+    switch (c.type) {
+    case XlsxCell::Text:
+    case XlsxCell::Error:
+        return c.Text();
+    case XlsxCell::Bool:
+        return c.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCell::Number:
+        return FormatXlsxNumber(c.number, d_->styles->Code(c.style));
+    case XlsxCell::Empty:
+        break;
+    }
+    return QString();
+}
+
+QString XlsxRowCell::Text() const {
+    if (shared)
+        return *shared;
+    return XlsxStoredText(utf8, escaped);
+}
+
+bool XlsxReader::ReadSheet(int index, XlsxSheet& out, QString* errorOut) {
+    // The whole sheet is held as cells, so it is capped by the used area it hands out.
+    std::vector<XlsxSheet::Row> rows;
+    std::vector<XlsxSheet::ColumnInfo> cols;
+    const RowFn keep = [&](int row, const std::vector<XlsxRowCell>& cells) {
+        XlsxSheet::Row r;
+        r.index = row;
+        r.cells.reserve(cells.size());
+        for (const XlsxRowCell& c : cells) {
+            XlsxCell x;
+            x.col = c.col;
+            x.style = c.style;
+            x.type = c.type;
+            x.number = c.number;
+            if (c.type == XlsxCell::Text || c.type == XlsxCell::Error)
+                x.text = c.Text();
+            r.cells.push_back(std::move(x));
+        }
+        rows.push_back(std::move(r));
+    };
+    if (!StreamSheetImpl(index, keep, nullptr, &cols, kMaxUsedCells, errorOut))
+        return false;
     out = XlsxSheet();
     out.name = d_->sheetNames[index];
     out.Finish(std::move(rows), std::move(cols), d_->styles);
     if (qint64(out.RowCount()) * qint64(out.ColumnCount()) > kMaxUsedCells) {
         out = XlsxSheet();
-        return fail(QStringLiteral("The sheet is too large"));
+        if (errorOut)
+            *errorOut = QStringLiteral("The sheet is too large");
+        return false;
     }
     return true;
 }

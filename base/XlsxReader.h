@@ -4,7 +4,9 @@
 // unpacked, no DTD or entity is resolved, and a damaged or foreign file is a failure with a reason.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct XlsxCell {
@@ -14,6 +16,28 @@ struct XlsxCell {
     Type type = Empty;
     double number = 0; // Number; Bool as 0/1
     QString text;      // Text (shared, inline or formula string), Error ("#N/A"), ISO date cells
+};
+
+// One cell of a row handed out while a sheet is streamed; it lives for that call only.
+struct XlsxRowCell {
+    int col = 0;
+    int style = 0;
+    XlsxCell::Type type = XlsxCell::Empty;
+    double number = 0;
+    const QString* shared = nullptr; // Text from the shared strings
+    std::string_view utf8;           // other Text and Error cells: the text as stored
+    bool escaped = false;            // utf8 holds "_xHHHH_" escapes
+    // The text of a Text or Error cell, decoded.
+    QString Text() const;
+};
+
+// What streaming a sheet found: the used area as XlsxSheet gives it, and whether the rows came
+// in strictly increasing order (otherwise XlsxSheet would merge and sort them).
+struct XlsxStreamInfo {
+    int firstRow = 0, firstCol = 0, rowCount = 0, colCount = 0;
+    bool ordered = true;
+    int lastRowSeen = -1;
+    qint64 cells = 0;
 };
 
 struct XlsxStyles; // number formats and fonts of the workbook, shared by its sheets
@@ -85,11 +109,14 @@ public:
     // Caps on unpacked bytes; a part or a workbook above them is refused as damaged. Parts held
     // whole (relations, workbook, styles) are capped here.
     static constexpr qint64 kMaxPartBytes = 64ll * 1024 * 1024;
-    // Sheets and shared strings are streamed, not held whole, so they may be larger: a pack of
-    // 10,000 entries with 18 points in each antenna pattern is a 60 MB sheet.
-    static constexpr qint64 kMaxStreamedPartBytes = 256ll * 1024 * 1024;
-    static constexpr qint64 kMaxTotalBytes = 512ll * 1024 * 1024;
-    // Cap on the cells of a used area handed out row by row (rows x columns).
+    // Sheets and shared strings are streamed, not held whole: they are capped by the total and by
+    // what they hold (64 MiB beyond 1 KiB per row, cell or string and the texts kept), so a
+    // pack of 100,000 entries with 18 points in each antenna pattern (a 617 MB sheet) opens while
+    // a part of blanks is refused early.
+    static constexpr qint64 kMaxTotalBytes = 4ll * 1024 * 1024 * 1024;
+    // Cap on the cells of a streamed sheet (and on shared strings).
+    static constexpr qint64 kMaxStreamedCells = 64'000'000;
+    // Cap on the cells of a sheet held whole and on its used area (rows x columns).
     static constexpr qint64 kMaxUsedCells = 20'000'000;
 
     // Opens the workbook and reads its sheet list, shared strings and styles.
@@ -99,7 +126,17 @@ public:
     int ActiveSheet() const;
     bool ReadSheet(int index, XlsxSheet& out, QString* error = nullptr);
 
+    // Reads a sheet without holding it: each row that has a value is handed to `onRow` as it
+    // ends, with its cells sorted by column (a repeated column keeps its last value). `info`
+    // receives the used area and the order of the rows.
+    using RowFn = std::function<void(int row, const std::vector<XlsxRowCell>& cells)>;
+    bool StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* info, QString* error = nullptr);
+    // The text XlsxSheet::DisplayText gives for a streamed cell.
+    QString DisplayText(const XlsxRowCell& cell) const;
+
 private:
+    bool StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* info,
+                         std::vector<XlsxSheet::ColumnInfo>* cols, qint64 maxCells, QString* error);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

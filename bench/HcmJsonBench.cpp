@@ -1,14 +1,16 @@
 // Loading and saving a 10,000-entry data file in the JSON form.
+#include "Floor.h"
 #include "HcmJson.h"
 #include "HcmPack.h"
 
+#include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
 
 namespace {
-HcmPack MakeBenchPack(int count)
-{
+HcmPack MakeBenchPack(int count) {
     using namespace HCMFS;
     HcmPack pack;
     for (HcmFld& f : pack.header.flds)
@@ -46,8 +48,7 @@ HcmPack MakeBenchPack(int count)
     return pack;
 }
 
-void BM_HcmJsonSave10k(benchmark::State& state)
-{
+void BM_HcmJsonSave10k(benchmark::State& state) {
     QTemporaryDir dir;
     const HcmPack pack = MakeBenchPack(10000);
     const QString path = dir.filePath(QStringLiteral("bench.json"));
@@ -58,22 +59,35 @@ void BM_HcmJsonSave10k(benchmark::State& state)
 }
 BENCHMARK(BM_HcmJsonSave10k)->Unit(benchmark::kMillisecond);
 
-void BM_HcmJsonLoad10k(benchmark::State& state)
-{
+void BM_HcmJsonLoad10k(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.json"));
     MakeBenchPack(10000).SaveJson(path);
+    double floor = bench::ReadMemchrMs(path);
+    double loadMs = 0, held = 0;
     for (auto _ : state) {
         // Opening a file into a fresh pack; freeing the pack afterwards is not part of it.
+        const double before = double(mallinfo2().uordblks);
+        const auto t0 = std::chrono::steady_clock::now();
         auto pack = std::make_unique<HcmPack>();
         bool ok = pack->LoadJson(path);
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
+        loadMs += bench::Ms(t0);
+        held = (double(mallinfo2().uordblks) - before) / (1024.0 * 1024.0);
         if (!ok || pack->GetCount() != 10000)
             state.SkipWithError("load failed");
         pack.reset();
         state.ResumeTiming();
     }
+    const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = fileMb;
+    state.counters["pack_heap_MB"] = held;
+    state.counters["heap_per_file_MB"] = held / fileMb;
+    // Measured again once the file has surely been read: the lower of the two counts.
+    floor = std::min(floor, bench::ReadMemchrMs(path));
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
 }
 BENCHMARK(BM_HcmJsonLoad10k)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,6 +3,7 @@
 // station file written as a workbook and converted back to text. Run one benchmark per process
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
+#include "Floor.h"
 #include "HcmPack.h"
 #include "StationXlsx.h"
 #include "TestSeams.h"
@@ -25,6 +26,17 @@ double PeakMB() {
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Resident memory now (VmRSS).
+double CurrentMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
@@ -116,13 +128,28 @@ void BM_HcmXlsxLoad(benchmark::State& state) {
         HcmPack pack = MakePack(int(state.range(0)));
         pack.SaveXlsx(dir.path() + "/pack.xlsx");
     }
+    const QString path = dir.path() + "/pack.xlsx";
+    qint64 sheetBytes = 0;
+    double floor = bench::InflateScanMs(path, "xl/worksheets/sheet1.xml", &sheetBytes);
     ResetPeak();
+    const double base = CurrentMB();
+    double loadMs = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         HcmPack pack;
-        if (!pack.LoadXlsx(dir.path() + "/pack.xlsx") || pack.GetCount() != kRecords)
+        if (!pack.LoadXlsx(path) || pack.GetCount() != kRecords)
             state.SkipWithError("load failed");
+        loadMs += bench::Ms(t0);
     }
+    const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
     state.counters["peak_MB"] = PeakMB();
+    state.counters["file_MB"] = fileMb;
+    state.counters["sheet_MB"] = double(sheetBytes) / (1024 * 1024);
+    state.counters["peak_per_file_MB"] = (PeakMB() - base) / fileMb;
+    // Measured again once the file has surely been read: the lower of the two counts.
+    floor = std::min(floor, bench::InflateScanMs(path, "xl/worksheets/sheet1.xml"));
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
 }
 BENCHMARK(BM_HcmXlsxLoad)->Arg(0)->Arg(18)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,6 +8,7 @@
 #include "Tr.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <array>
 #include <vector>
 
@@ -336,6 +337,16 @@ QString DecodeKeepingBytes(const char* s, qsizetype n)
 }
 
 // UTF-8 of a line, with the kept bytes of a legacy file put back as they were read.
+// The UTF-8 that toUtf8() gives, written straight into `out` without a text of its own.
+void AppendUtf8(QByteArray& out, QStringView s)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 * s.size()); // a UTF-16 unit never takes more than three bytes
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const char* end = encoder.appendToBuffer(out.data() + at, s);
+    out.truncate(end - out.constData());
+}
+
 void AppendEncoded(QByteArray& out, const QString& line)
 {
     const QChar* d = line.constData();
@@ -344,14 +355,11 @@ void AppendEncoded(QByteArray& out, const QString& line)
     for (qsizetype i = 0; i < size; i++) {
         if (!IsRawByteChar(d, i))
             continue;
-        out += QStringView(d + start, i - start).toUtf8();
+        AppendUtf8(out, QStringView(d + start, i - start));
         out += char(d[i].unicode() - kRawByteBase);
         start = i + 1;
     }
-    if (start == 0)
-        out += line.toUtf8();
-    else
-        out += QStringView(d + start, size - start).toUtf8();
+    AppendUtf8(out, QStringView(d + start, size - start));
 }
 
 } // namespace
@@ -499,6 +507,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
     HcmEntryMap newEntries;
     const HcmEntry fresh;
     ValuePool pool;
+    // One line buffer for the whole file: a text allocated and freed per line leaves the heap
+    // fragmented under the entries, which makes every later entry dearer to allocate.
+    QString lineBuffer;
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     int i = 0;
     qsizetype start = bom;
     while (start < bytes.size()) {
@@ -511,7 +523,15 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         const char* raw = bytes.constData() + start;
         // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
         const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
-        const QString line = plainUtf8 ? QString::fromUtf8(raw, len) : DecodeKeepingBytes(raw, len);
+        QString legacy;
+        if (plainUtf8) {
+            lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
+            const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
+            lineBuffer.truncate(end - lineBuffer.constData());
+        } else {
+            legacy = DecodeKeepingBytes(raw, len);
+        }
+        const QString& line = plainUtf8 ? lineBuffer : legacy;
         start = end + 1;
 
         HcmEntry entry(fresh);

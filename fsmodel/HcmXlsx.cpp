@@ -8,8 +8,10 @@
 #include "XlsxWriter.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace HCMFS {
 
@@ -52,9 +54,55 @@ QString PairCount(const HcmFld& size, qsizetype pairs) {
 }
 
 void AddCellValues(HcmFld& f, const QString& cell) {
+    if (!cell.startsWith(u'[')) {
+        f.AddValue(cell);
+        return;
+    }
     for (const QString& v : HcmXlsxCellValues(cell))
         f.AddValue(v);
 }
+
+// While one workbook is read, equal one-value cells of a field share one value list, which saves
+// an allocation per cell and keeps a large pack small; a value changed later detaches as usual.
+// A field whose values hardly repeat (names, co-ordinates) stops being looked up.
+class ListPool {
+public:
+    // What a fresh field stores for the cell, as AddCellValues gives it.
+    void Set(HcmFld& f, int number, const QString& cell) {
+        if (number < 0 || number >= kFields || cell.size() > 24 || cell.startsWith(u'[')) {
+            AddCellValues(f, cell);
+            return;
+        }
+        Field& p = fields_[number];
+        if (!p.enabled) {
+            AddCellValues(f, cell);
+            return;
+        }
+        p.lookups++;
+        auto it = p.lists.constFind(cell);
+        if (it != p.lists.cend()) {
+            p.hits++;
+            f.val = *it;
+            return;
+        }
+        AddCellValues(f, cell);
+        if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
+            p.enabled = false;
+            p.lists.clear();
+        } else if (p.lists.size() < 4096) {
+            p.lists.insert(cell, f.val);
+        }
+    }
+
+private:
+    static constexpr int kFields = 64;
+    struct Field {
+        QHash<QString, QStringList> lists;
+        size_t lookups = 0, hits = 0;
+        bool enabled = true;
+    };
+    Field fields_[kFields];
+};
 
 class RowBuilder {
 public:
@@ -102,20 +150,36 @@ QStringList HcmXlsxCellValues(const QString& cell) {
     return {cell};
 }
 
-void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
-    QStringList v = row;
+// Reads the cells `v` into `e`, joining cells 10 and 11 in `v` first where the layout has them
+// apart (never when `joined` says that was done already); true when it joined them.
+static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, ListPool* pool = nullptr,
+                         bool joined = false) {
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
-    const bool wholeInOneCell = v.size() > 10 && !Split4C(v[10], lon, lat).isEmpty();
-    if (v.size() > 11 && !wholeInOneCell &&
+    // (No co-ordinate form is shorter than 13 characters: the usual longitude cell needs no test.)
+    const bool wholeInOneCell = v.size() > 10 && v[10].size() >= 13 && !Split4C(v[10], lon, lat).isEmpty();
+    bool join = false;
+    if (!joined && v.size() > 11 && !wholeInOneCell &&
         (twoCoordinateCells || (MatchPattern(v[10], kLongitudeForm) && MatchPattern(v[11], kLatitudeForm)))) {
         v[10] += v[11];
-        v.removeAt(11);
+        // Shifted down by hand: removing from the middle may leave the list's free room in front,
+        // and the reader reuses the list for every row.
+        std::move(v.begin() + 12, v.end(), v.begin() + 11);
+        v.removeLast();
+        join = true;
     }
     ReadEntryCells(
-        e, v, [](HcmFld& f, int, const QString& cell) { AddCellValues(f, cell); },
+        e, v,
+        [pool](HcmFld& f, int number, const QString& cell) {
+            if (pool)
+                pool->Set(f, number, cell);
+            else
+                AddCellValues(f, cell);
+        },
         [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             QStringList angles, attenuations;
+            angles.reserve(n);
+            attenuations.reserve(n);
             for (qint64 k = 0; k < n; ++k) {
                 angles << v[first + 2 * k];
                 attenuations << v[first + 2 * k + 1];
@@ -123,6 +187,12 @@ void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells
             an.SetValues(angles);
             at.SetValues(attenuations);
         });
+    return join;
+}
+
+void ReadHcmXlsxRow(HcmEntry& e, const QStringList& row, bool twoCoordinateCells) {
+    QStringList v = row;
+    ReadRowCells(e, v, twoCoordinateCells);
 }
 
 void HcmEntry::FromXlsxRow(const QStringList& row) {
@@ -201,27 +271,200 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     return true;
 }
 
-bool HcmPack::LoadXlsx(const QString& name, QString* error) {
-    // Nothing of the pack changes until the workbook has been read: a file that cannot be read
-    // must not leave an empty pack that the next save would write over the user's data.
-    const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
-        if (error)
-            *error = tr_("File not found: %1").arg(name);
-        return false;
-    }
-    XlsxSheet sheet;
-    QString why;
-    if (!ReadXlsxActiveSheet(name, sheet, &why)) {
-        if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, why);
-        return false;
+namespace {
+
+// The texts of one column's cells repeat a great deal (codes, units, dates, whole antenna
+// patterns); equal bytes give the same shared text instead of a new one per cell. A column whose
+// texts hardly repeat (names, remarks) stops being looked up.
+class CellTextPool {
+public:
+    QString Text(int col, const XlsxRowCell& c) {
+        if (c.shared)
+            return *c.shared;
+        if (c.utf8.empty())
+            return QString();
+        if (c.escaped || c.utf8.size() > kMaxKey || col < 0)
+            return c.Text();
+        if (size_t(col) >= columns_.size())
+            columns_.resize(size_t(col) + 1);
+        Column& p = columns_[size_t(col)];
+        if (!p.enabled)
+            return c.Text();
+        if (p.table.empty())
+            p.table.resize(kFirstSlots);
+        size_t h = 1469598103934665603ull;
+        for (char ch : c.utf8) {
+            h ^= uchar(ch);
+            h *= 1099511628211ull;
+        }
+        p.lookups++;
+        const size_t mask = p.table.size() - 1;
+        size_t i = h & mask;
+        for (; p.table[i].used; i = (i + 1) & mask) {
+            if (p.table[i].hash == h && p.table[i].key == c.utf8) {
+                p.hits++;
+                return p.table[i].text;
+            }
+        }
+        QString text = c.Text();
+        if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
+            p.enabled = false;
+            p.table = {};
+        } else if (p.count < kMaxItems) {
+            p.table[i] = Slot{h, true, std::string(c.utf8), text};
+            if (++p.count * 2 > p.table.size())
+                Grow(p);
+        }
+        return text;
     }
 
-    HcmHeader newHeader(header);
-    newHeader.ClearValues();
-    QStringList newColumns;
-    HcmEntryMap newEntries;
+private:
+    static constexpr size_t kMaxKey = 24;
+    static constexpr size_t kFirstSlots = 64;
+    static constexpr size_t kMaxItems = 4096;
+    struct Slot {
+        size_t hash = 0;
+        bool used = false;
+        std::string key;
+        QString text;
+    };
+    struct Column {
+        std::vector<Slot> table;
+        size_t lookups = 0, hits = 0, count = 0;
+        bool enabled = true;
+    };
+
+    static void Grow(Column& p) {
+        std::vector<Slot> old(p.table.size() * 2);
+        old.swap(p.table);
+        const size_t mask = p.table.size() - 1;
+        for (Slot& s : old) {
+            if (!s.used)
+                continue;
+            size_t i = s.hash & mask;
+            while (p.table[i].used)
+                i = (i + 1) & mask;
+            p.table[i] = std::move(s);
+        }
+    }
+    std::vector<Column> columns_;
+};
+
+// Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
+// numbered from the first used row, and each row reads as wide as the widest row of the sheet.
+// That width is known only at the end, so an entry row that is short of its own layout (a
+// pattern cut off, no pattern fields) is kept and read again once the width is known; rows that
+// hold their whole layout cannot change. Anything the stream cannot follow (rows out of order, a
+// used area that does not begin in column A, under three columns) is left to the whole-sheet
+// reading.
+class StreamLoad {
+public:
+    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns)
+        : reader_(reader), header_(header), entries_(entries), columns_(columns),
+          n_(int(header.flds.size())) {}
+
+    void Row(int index, const std::vector<XlsxRowCell>& cells) {
+        if (broken_)
+            return;
+        if (!started_) {
+            started_ = true;
+            firstRow_ = index;
+        }
+        const int r = index - firstRow_;
+        if (r < 0) {
+            broken_ = true;
+            return;
+        }
+        texts_.clear();
+        const int width = cells.back().col + 1;
+        texts_.reserve(std::max(width, 3));
+        for (const XlsxRowCell& c : cells) {
+            while (texts_.size() < c.col)
+                texts_.append(QString());
+            texts_.append(c.type == XlsxCell::Text ? pool_.Text(c.col, c) : reader_.DisplayText(c));
+        }
+        if (r < n_) {
+            while (texts_.size() < 3)
+                texts_.append(QString());
+            if (HcmFld* f = header_.FindFld(texts_[0])) {
+                f->val.clear();
+                AddCellValues(*f, texts_[1]);
+            }
+        } else if (r == n_) {
+            columns_ = texts_;
+            codeRow_ = true;
+            two_ =
+                texts_.value(10) == QLatin1StringView("4C1") && texts_.value(11) == QLatin1StringView("4C2");
+        } else {
+            HcmEntry e(fresh_);
+            const bool joined = ReadRowCells(e, texts_, two_, &lists_);
+            const qsizetype count = texts_.size();
+            if (e.type == HcmEntity::None)
+                return;
+            const qsizetype pos = entries_.size();
+            entries_.insert(number_++, std::move(e));
+            const HcmEntry& kept = entries_.valueAt(pos);
+            auto pairs = [&](int size) {
+                const HcmFld& f = FieldOrEmpty(kept, size);
+                return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
+            };
+            if (count <
+                53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) + 2 * qsizetype(pairs(EntryFld::F9Xxpsize)))
+                short_.push_back({pos, joined, texts_});
+        }
+    }
+
+    // False when the whole-sheet reading has to take over.
+    bool Finish(const XlsxStreamInfo& info) {
+        if (info.rowCount == 0)
+            return true;
+        if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
+            return false;
+        const int width = info.colCount;
+        if (codeRow_) {
+            while (columns_.size() < width)
+                columns_.append(QString());
+        } else if (info.rowCount > n_) {
+            columns_ = QStringList(width, QString());
+        }
+        for (ShortRow& s : short_) {
+            // A joined row is one cell narrower than the sheet.
+            const qsizetype w = s.joined ? width - 1 : width;
+            if (s.cells.size() >= w)
+                continue;
+            while (s.cells.size() < w)
+                s.cells.append(QString());
+            HcmEntry e(fresh_);
+            ReadRowCells(e, s.cells, two_, &lists_, s.joined);
+            entries_.valueAt(s.pos) = std::move(e);
+        }
+        return true;
+    }
+
+private:
+    const XlsxReader& reader_;
+    HcmHeader& header_;
+    HcmEntryMap& entries_;
+    QStringList& columns_;
+    const int n_;
+    const HcmEntry fresh_;
+    CellTextPool pool_;
+    ListPool lists_;
+    QStringList texts_;
+    struct ShortRow {
+        qsizetype pos;
+        bool joined;
+        QStringList cells;
+    };
+    std::vector<ShortRow> short_;
+    bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
+    int firstRow_ = 0;
+    int number_ = 0;
+};
+
+// The same reading over a sheet held whole: for sheets the stream cannot follow.
+void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& newEntries,
+                   QStringList& newColumns) {
     const int n = int(newHeader.flds.size());
     const HcmEntry fresh;
     bool twoCoordinateCells = false;
@@ -248,13 +491,63 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
                 newEntries.insert(number++, std::move(e));
         }
     }
+}
+
+} // namespace
+
+bool HcmPack::LoadXlsx(const QString& name, QString* error) {
+    // Nothing of the pack changes until the workbook has been read: a file that cannot be read
+    // must not leave an empty pack that the next save would write over the user's data.
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir()) {
+        if (error)
+            *error = tr_("File not found: %1").arg(name);
+        return false;
+    }
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = tr_("Cannot read %1: %2").arg(name, why);
+        return false;
+    };
+    XlsxReader reader;
+    QString why;
+    if (!reader.Open(name, &why))
+        return fail(why);
+    const int sheetIndex = reader.ActiveSheet();
+
+    HcmHeader newHeader(header);
+    newHeader.ClearValues();
+    QStringList newColumns;
+    HcmEntryMap newEntries;
+    XlsxStreamInfo streamed;
+    bool whole = false;
+    {
+        StreamLoad load(reader, newHeader, newEntries, newColumns);
+        const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
+            load.Row(index, cells);
+        };
+        if (!reader.StreamSheet(sheetIndex, row, &streamed, &why))
+            return fail(why);
+        whole = !load.Finish(streamed);
+    }
+    int rowCount = streamed.rowCount;
+    if (whole) {
+        newHeader.ClearValues();
+        newEntries.clear();
+        newColumns.clear();
+        XlsxSheet sheet;
+        if (!reader.ReadSheet(sheetIndex, sheet, &why))
+            return fail(why);
+        LoadFromSheet(sheet, newHeader, newEntries, newColumns);
+        rowCount = sheet.RowCount();
+    }
 
     header = std::move(newHeader);
     xlsxColumns = std::move(newColumns);
     entries = std::move(newEntries);
     fileName = name;
     fileType = HcmFileType::XLSX;
-    if (sheet.RowCount() == 0 && error)
+    if (rowCount == 0 && error)
         *error = tr_("%1 holds no rows").arg(name);
-    return sheet.RowCount() > 0;
+    return rowCount > 0;
 }

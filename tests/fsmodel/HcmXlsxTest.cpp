@@ -393,3 +393,108 @@ TEST(HcmXlsx, CoordinatesThatDoNotSplitKeepTheirCellsAndTheirText) {
         ExpectSameValues(pack.GetEntry(1), back.GetEntry(1), "second entry");
     }
 }
+
+namespace {
+
+// The pack a workbook gives when the sheet is held whole and read row by row over its used area,
+// as opening a workbook has always read it.
+HcmPack ReadOverWholeSheet(const QString& path) {
+    HcmPack pack;
+    XlsxSheet s;
+    EXPECT_TRUE(ReadXlsxActiveSheet(path, s));
+    const int n = int(pack.header.flds.size());
+    bool two = false;
+    int number = 0;
+    for (int r = 0; r < s.RowCount(); ++r) {
+        if (r > n && s.UsedRowEmpty(r))
+            continue;
+        const QStringList texts = s.UsedRowTexts(r);
+        if (r < n) {
+            if (texts.size() >= 3)
+                if (HcmFld* f = pack.header.FindFld(texts[0]))
+                    f->val = HcmXlsxCellValues(texts[1]);
+        } else if (r == n) {
+            pack.xlsxColumns = texts;
+            two = texts.value(10) == QStringLiteral("4C1") && texts.value(11) == QStringLiteral("4C2");
+        } else {
+            HcmEntry e;
+            ReadHcmXlsxRow(e, texts, two);
+            if (e.type != HcmEntity::None)
+                pack.entries.insert(number++, std::move(e));
+        }
+    }
+    return pack;
+}
+
+} // namespace
+
+// Rows of every width: the entries of a workbook read as wide as its widest row, whatever order
+// the short and the long rows come in, and sheets laid out unusually read as they always have.
+TEST(HcmXlsx, RowsOfEveryShapeReadAsOverTheWholeSheet) {
+    TempProgramFolder tmp;
+    QStringList codes;
+    HcmPack model = TwoEntryPack();
+    const QStringList full = model.GetEntry(0).ToXlsxRow(codes); // 54 cells, counts "0"
+    auto cut = [&](int n) { return full.mid(0, n); };
+    QStringList withPairs = full;
+    withPairs[51] = QStringLiteral("3"); // three pairs, then the cross-polar name and count
+    withPairs =
+        withPairs.mid(0, 52) + QStringList{"0", "1", "10", "2", "20", "3", "XP", "2", "0", "5", "9", "6"};
+    QStringList cutPairs = withPairs.mid(0, 55); // the count says three pairs, one and a half follow
+    QStringList cutXp = withPairs.mid(0, 62);    // the cross-polar pairs cut short
+    QStringList bigCount = full.mid(0, 52);      // a count of 2 and nothing after it
+    bigCount[51] = QStringLiteral("2");
+    QStringList list = full;
+    list[1] = QStringLiteral("[\"1\",\"2\"]");
+
+    struct Shape {
+        const char* name;
+        int firstRow; // where the header rows begin
+        int firstCol; // where every row begins
+        bool codeRow;
+        QList<QStringList> rows;
+    };
+    const QList<Shape> shapes = {
+        {"short rows first", 0, 0, true, {cut(11), cut(12), cut(50), cut(51), cut(53), full, withPairs}},
+        {"long rows first", 0, 0, true, {withPairs, cutPairs, cutXp, bigCount, cut(3), list, full}},
+        {"no code row, offset", 4, 0, false, {cut(49), withPairs, cut(10), cutPairs}},
+        {"all rows alike", 0, 0, true, {full, full, full}},
+        {"from column B", 0, 1, true, {full, cut(20), withPairs}},
+        {"two columns", 0, 0, true, {cut(2), cut(2)}},
+    };
+    for (const Shape& shape : shapes) {
+        const QString path = tmp.file(QString::fromLatin1(shape.name) + QStringLiteral(".xlsx"));
+        {
+            XlsxWriter w(path, QStringLiteral("Sheet1"), true);
+            int row = shape.firstRow;
+            const HcmPack& h = model;
+            for (const HcmFld& f : h.header.flds) {
+                w.SetText(row, shape.firstCol, f.code);
+                w.SetText(row, shape.firstCol + 1, HcmXlsxCellText(f));
+                if (shape.name != std::string("two columns"))
+                    w.SetText(row, shape.firstCol + 2, f.name);
+                ++row;
+            }
+            if (shape.codeRow)
+                for (int c = 0; c < codes.size(); ++c)
+                    w.SetText(row, shape.firstCol + c, codes[c]);
+            ++row;
+            for (const QStringList& cells : shape.rows) {
+                for (int c = 0; c < cells.size(); ++c)
+                    w.SetText(row, shape.firstCol + c, cells[c]);
+                ++row;
+            }
+            ASSERT_TRUE(w.Save()) << shape.name;
+        }
+        const HcmPack expected = ReadOverWholeSheet(path);
+        HcmPack got;
+        QString error;
+        ASSERT_TRUE(got.LoadXlsx(path, &error)) << shape.name << ": " << error.toStdString();
+        EXPECT_EQ(got.xlsxColumns, expected.xlsxColumns) << shape.name;
+        ExpectSameValues(expected.header, got.header, shape.name);
+        ASSERT_EQ(got.GetCount(), expected.GetCount()) << shape.name;
+        for (int k = 0; k < got.GetCount(); ++k)
+            ExpectSameValues(expected.entries.valueAt(k), got.entries.valueAt(k),
+                             (std::string(shape.name) + " entry " + std::to_string(k)).c_str());
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The floors the readers are measured against, in the same process: the least work any reader of
+// the file must do (read the bytes and find the line ends; inflate the sheet and find its tags).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <zip.h>
+
+namespace bench {
+
+template <class F> double BestMs(int runs, F&& f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return best;
+}
+
+inline qint64 CountByte(const char* p, qint64 n, char c) {
+    qint64 count = 0;
+    const char* end = p + n;
+    while (p < end) {
+        const void* hit = std::memchr(p, c, size_t(end - p));
+        if (!hit)
+            break;
+        count++;
+        p = static_cast<const char*>(hit) + 1;
+    }
+    return count;
+}
+
+// Reading the whole file and counting its lines.
+inline double ReadMemchrMs(const QString& path) {
+    volatile qint64 sink = 0;
+    return BestMs(5, [&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray b = f.readAll();
+        sink = sink + CountByte(b.constData(), b.size(), '\n');
+    });
+}
+
+// Inflating one part of a workbook and counting its tags; the part's unpacked size in `bytes`.
+inline double InflateScanMs(const QString& path, const char* part, qint64* bytes = nullptr) {
+    volatile qint64 sink = 0;
+    qint64 total = 0;
+    const double ms = BestMs(3, [&] {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+        if (!z)
+            return;
+        zip_file_t* f = zip_fopen(z, part, 0);
+        if (f) {
+            static char buf[256 * 1024];
+            total = 0;
+            zip_int64_t n;
+            while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+                total += n;
+                sink = sink + CountByte(buf, n, '<');
+            }
+            zip_fclose(f);
+        }
+        zip_discard(z);
+    });
+    if (bytes)
+        *bytes = total;
+    return ms;
+}
+
+inline double Ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace bench
