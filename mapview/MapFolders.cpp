@@ -2,7 +2,7 @@
 
 #include "PathNoCase.h"
 #include "Program.h"
-#include "Progress.h"
+#include "base/Progress.h"
 #include "Scan.h"
 #include "Tr.h"
 

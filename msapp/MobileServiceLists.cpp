@@ -2,6 +2,7 @@
 #include "MobileService.h"
 
 #include "FileChooser.h"
+#include "msstation/StationReports.h"
 #include "Prompter.h"
 #include "StationEditorActions.h"
 #include "StationRecordOps.h"

@@ -200,30 +200,6 @@ bool CopyStationFileBytes(const QString &from, const QString &to, QString *error
     return true;
 }
 
-bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error) {
-    switch (StationFileFormOf(chosen)) {
-    case StationFileForm::Json:
-        return ConvertStationJsonToTxt(chosen, stationsTxt);
-    case StationFileForm::Xlsx:
-        return ConvertStationXlsxToTxt(chosen, stationsTxt);
-    case StationFileForm::Text:
-        break;
-    }
-    return CopyStationFileBytes(chosen, stationsTxt, error);
-}
-
-bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error) {
-    switch (StationFileFormOf(chosen)) {
-    case StationFileForm::Json:
-        return ConvertStationTxtToJson(stationsTxt, chosen);
-    case StationFileForm::Xlsx:
-        return ConvertStationTxtToXlsx(stationsTxt, chosen);
-    case StationFileForm::Text:
-        break;
-    }
-    return CopyStationFileBytes(stationsTxt, chosen, error);
-}
-
 bool DeleteListFile(const QString &stationsTxt, QString *error) {
     QFileInfo info(stationsTxt);
     if (!info.exists() && !info.isSymLink())

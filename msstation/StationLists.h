@@ -65,10 +65,5 @@ QString FolderOfFile(const QString &path);
 // Byte copy for Open and Save. Refuses to copy a file onto itself and leaves the target as it was
 // on failure; `error` receives the text to show.
 bool CopyStationFileBytes(const QString &from, const QString &to, QString *error);
-// Open: replaces stations.txt from the chosen file, converting JSON and XLSX.
-// Save: writes stations.txt to the chosen file in the form its extension names.
-// The converters report their own failures; `error` is set for a failed byte copy only.
-bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error);
-bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error);
 // Delete All: removes stations.txt; a missing file is no error.
 bool DeleteListFile(const QString &stationsTxt, QString *error);

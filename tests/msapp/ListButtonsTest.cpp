@@ -1,4 +1,5 @@
 // The seven buttons of both list tabs, driven offscreen over a temporary program folder.
+#include "msstation/StationReports.h"
 #include "../msstation/ListTestRecords.h"
 #include "MobileService.h"
 
