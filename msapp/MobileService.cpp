@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+namespace velantra {
+
 namespace {
 // The program always paints with the light colours, whatever the desktop's colour scheme.
 void UseLightColours() {
@@ -206,3 +208,5 @@ void MobileService::ShowAbout() {
     AboutDlg about(this);
     RunModal(about);
 }
+
+} // namespace velantra

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+namespace velantra {
+
 void MobileService::PrepareStationsLists() {
     SetupStationTable(refTab.RefTable, StationListHeaders(), StationListWidths());
     SetupStationTable(testTab.TestTable, StationListHeaders(), StationListWidths());
@@ -159,3 +161,5 @@ void MobileService::ListDeleteOne(bool isRef) {
     }
     ReloadStations();
 }
+
+} // namespace velantra

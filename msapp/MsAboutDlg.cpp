@@ -4,6 +4,8 @@
 #include "MobileService.h"
 #include "VelantraImages.h"
 
+namespace velantra {
+
 AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Velantra"));
     QFont f = cancel.font();
@@ -33,3 +35,5 @@ QString AboutDlg::AboutText() {
                           "Ombrel-Agreement\n\nVersion: ") +
            QLatin1String(ProgramVersion);
 }
+
+} // namespace velantra

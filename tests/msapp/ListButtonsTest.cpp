@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 namespace {
 struct Tab {
     QTableWidget *table;
