@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "MsAboutDlg.h"
 
 #include "Layout.h"
@@ -7,7 +8,7 @@
 namespace velantra {
 
 AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Velantra"));
+    setWindowTitle(tr_("About Velantra"));
     QFont f = cancel.font();
     f.setBold(true);
     f.setPixelSize(LayoutPx(14));

@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "StationEditor.h"
 
 #include "StationDropList.h"
@@ -71,7 +72,7 @@ void SelectCountry(DropList& list, const QString& code) {
 }
 
 StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Station Editor"));
+    setWindowTitle(tr_("Station Editor"));
     Layout();
     SetLimits();
     SetTips();
@@ -740,7 +741,7 @@ void StationEditor::ShowEditorStation(int n) {
         RecordToEditor(text, n);
         MoveCursor(n);
     } else {
-        PromptOK(QStringLiteral("There is no such Station index = ") + QString::number(n) +
+        PromptOK(tr_("There is no such Station index = ") + QString::number(n) +
                  QStringLiteral(" in file ") + stationEditorFile);
     }
 }

@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "StationFile.h"
 
 #include "SaveFile.h"
@@ -176,20 +177,20 @@ bool StationFileFromText(const QByteArray &bytes, StationFile &file) {
 
 Result LoadStationFile(const QString &path, StationFile &file) {
     if (!QFileInfo::exists(path))
-        return Result::Fail(QStringLiteral("Файл не найден: ") + path);
+        return Result::Fail(tr_("Файл не найден: ") + path);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
     QByteArray bytes;
     if (!LoadFileBytes(path, bytes))
-        return Result::Fail(QStringLiteral("Не удалось открыть файл: ") + path);
+        return Result::Fail(tr_("Не удалось открыть файл: ") + path);
     StationFile parsed;
     if (!StationFileFromText(bytes, parsed))
-        return Result::Fail(QStringLiteral("Некорректный размер файла. Должен быть кратен 219 байт."));
+        return Result::Fail(tr_("Некорректный размер файла. Должен быть кратен 219 байт."));
     file = std::move(parsed);
     return Result::Ok();
 }
 
 Result SaveStationFile(const QString &path, const StationFile &file) {
     if (!SaveFileAtomic(path, StationFileToText(file)))
-        return Result::Fail(QStringLiteral("Error cant open file to write: ") + path);
+        return Result::Fail(tr_("Error cant open file to write: ") + path);
     return Result::Ok();
 }

@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "StationJson.h"
 
 #include "Json.h"
@@ -228,13 +229,13 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
 
 Result SaveStationFileJson(const QString& path, const StationFile& file) {
     if (!SaveFileAtomic(path, StationFileToJson(file)))
-        return Result::Fail(QStringLiteral("Error cant open file to write: ") + path);
+        return Result::Fail(tr_("Error cant open file to write: ") + path);
     return Result::Ok();
 }
 
 Result LoadStationFileJson(const QString& path, StationFile& file) {
     if (!QFileInfo::exists(path))
-        return Result::Fail(QStringLiteral("File JSON not found: ") + path);
+        return Result::Fail(tr_("File JSON not found: ") + path);
     QByteArray line;
     LoadFileBytes(path, line);
     // Our writer puts the document on one line; only that line is read.
@@ -245,6 +246,6 @@ Result LoadStationFileJson(const QString& path, StationFile& file) {
             line.chop(1);
     }
     if (!StationFileFromJson(line, file))
-        return Result::Fail(QStringLiteral("Error while parsing JSON"));
+        return Result::Fail(tr_("Error while parsing JSON"));
     return Result::Ok();
 }

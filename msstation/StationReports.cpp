@@ -65,12 +65,12 @@ bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
 bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath) {
     StationFile file;
     if (!ReadStationFile(txtPath, file)) {
-        PromptOK(QStringLiteral("Error while read Station File"));
+        PromptOK(tr_("Error while read Station File"));
         return false;
     }
     QString error;
     if (!WriteStationFileXlsx(xlsxPath, file, &error)) {
-        PromptOK(QStringLiteral("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
+        PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
         return false;
     }
     return true;

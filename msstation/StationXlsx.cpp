@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "StationXlsx.h"
 
 #include "SaveFile.h"
@@ -179,10 +180,10 @@ StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet) {
 
 Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file) {
     if (!QFileInfo::exists(xlsxPath))
-        return Result::Fail(QStringLiteral("There is no excel file"));
+        return Result::Fail(tr_("There is no excel file"));
     XlsxSheet sheet;
     if (!ReadXlsxActiveSheet(xlsxPath, sheet))
-        return Result::Fail(QStringLiteral("Error while open excel file"));
+        return Result::Fail(tr_("Error while open excel file"));
     file = StationFileFromXlsxSheet(sheet);
     return Result::Ok();
 }
@@ -196,6 +197,6 @@ Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& 
         for (const StationFieldDef& f : StationRecordFields())
             bytes += FitFieldRight(s.*f.member, f.width);
     if (!SaveFileAtomic(txtPath, bytes))
-        return Result::Fail(QStringLiteral("Не удалось открыть файл для записи: ") + txtPath);
+        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath);
     return Result::Ok();
 }
