@@ -170,12 +170,33 @@ void MobileService::PrepareCountriesList() {
 
 void MobileService::PrepareMapTree() {}
 
-void MobileService::UpdateMapTree() {}
+void MobileService::UpdateMapTree() {
+    for (const auto &[slot, page] : tabPages)
+        page->StationsChanged(stationItems);
+}
 
 void MobileService::ClearAllResults() {
     hasP2pResults = false;
     hasLineResults = false;
     hasCbrResults = false;
+    for (const auto &[slot, page] : tabPages)
+        page->ClearResults();
+}
+
+void MobileService::SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page) {
+    const int index = int(slot);
+    const QString caption = mainTab.tabText(index);
+    const bool current = mainTab.currentIndex() == index;
+    mainTab.removeTab(index);
+    mainTab.insertTab(index, &page->Page(), caption);
+    if (current)
+        mainTab.setCurrentIndex(index);
+    tabPages[slot] = std::move(page);
+}
+
+MainTabPage *MobileService::TabPage(MainTabSlot slot) const {
+    auto it = tabPages.find(slot);
+    return it == tabPages.end() ? nullptr : it->second.get();
 }
 
 void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }
