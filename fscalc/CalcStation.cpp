@@ -1,6 +1,6 @@
-#include "CalcStation.h"
+#include "fscalc/CalcStation.h"
 
-#include "HcmHash.h"
+#include "fsmodel/HcmHash.h"
 
 std::uint32_t CalcStation::GetHashValue() const
 {

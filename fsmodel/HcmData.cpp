@@ -1,8 +1,8 @@
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
-#include "HcmHash.h"
-#include "Scan.h"
-#include "Tr.h"
+#include "fsmodel/HcmHash.h"
+#include "base/Scan.h"
+#include "base/Tr.h"
 
 #include <QMutex>
 
