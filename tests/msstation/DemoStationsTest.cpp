@@ -1,5 +1,6 @@
-#include "StationConvert.h"
-#include "StationFile.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationReports.h"
 
 #include <gtest/gtest.h>
 
