@@ -1,7 +1,7 @@
 // Loading and saving an HCM text file of 10,000 entries with antenna patterns.
+#include "base/SaveFile.h"
 #include "bench/Floor.h"
 #include "fsmodel/HcmPack.h"
-#include "base/SaveFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

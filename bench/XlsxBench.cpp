@@ -4,8 +4,8 @@
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
 #include "bench/Floor.h"
-#include "msstation/StationReports.h"
 #include "fsmodel/HcmPack.h"
+#include "msstation/StationReports.h"
 #include "msstation/StationXlsx.h"
 #include "tests/support/TestSeams.h"
 
