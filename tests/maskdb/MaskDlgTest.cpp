@@ -2,9 +2,9 @@
 // node, and the first opening over the shipped text files.
 #include "maskdb/MaskDlg.h"
 #include "MaskFixture.h"
+#include "TestSeams.h"
 #include "TestUtil.h"
 #include "uikit/Layout.h"
-#include "uikit/TestSeams.h"
 
 #include <QDir>
 #include <QDirIterator>
