@@ -18,14 +18,29 @@ template <class Row> void FillValues(Row& row, const EngineResult& r) {
     row.msgError = r.ErrorText();
 }
 
+// The station tables, each followed by an empty line, then the output values.
+QString JoinReport(std::initializer_list<QString> parts) {
+    qsizetype size = 0;
+    for (const QString& p : parts)
+        size += p.size() + 1;
+    QString report;
+    report.reserve(size);
+    for (const QString& p : parts) {
+        report += p;
+        if (&p != parts.end() - 1)
+            report += u'\n';
+    }
+    return report;
+}
+
 QString ActiveReport(const EngineResult& r, const CalcStation& tx, const CalcStation& rx) {
-    return CalcStationText(tx) + u'\n' + CalcStationText(rx) + u'\n' + OutputValuesReport(r);
+    return JoinReport({CalcStationText(tx), CalcStationText(rx), OutputValuesReport(r)});
 }
 
 QString PassiveReport(const EngineResult& r, const CalcStation& tx, const CalcStation& prx,
                       const CalcStation& ptx, const CalcStation& rx) {
-    return CalcStationText(tx) + u'\n' + CalcStationText(prx) + u'\n' + CalcStationText(ptx) + u'\n' +
-           CalcStationText(rx) + u'\n' + OutputValuesReportPassive(r);
+    return JoinReport({CalcStationText(tx), CalcStationText(prx), CalcStationText(ptx), CalcStationText(rx),
+                       OutputValuesReportPassive(r)});
 }
 
 } // namespace

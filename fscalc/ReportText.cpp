@@ -4,6 +4,7 @@
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineRecords.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -100,16 +101,27 @@ struct ValueLines {
     }
 
     // Entries of six characters, ten to a line; the last line is ended only when it is full.
+    // Written directly rather than through FormatC: a list run builds thousands of such reports.
     template <class Value> void Entries(const std::vector<ProfilePoint>& points, Value value) {
+        QByteArray line;
+        line.reserve(qsizetype(points.size()) * 6 + qsizetype(points.size()) / 10 + 1);
         int n = 0;
         for (const ProfilePoint& p : points) {
-            out += FormatC(" %5i", value(p));
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value(p)).ptr;
+            const int width = int(end - digits);
+            line.append(' ');
+            if (width < 5)
+                line.append(5 - width, ' ');
+            line.append(digits, width);
             if (++n % 10 == 0)
-                out += u'\n';
+                line.append('\n');
         }
+        out += QLatin1StringView(line);
     }
     void Profile(const OmbrelList& list, const char* terrainHeading, const char* morphoHeading) {
         const std::vector<ProfilePoint> points = EngineResult::Profile(list);
+        out.reserve(out.size() + qsizetype(points.size()) * 12 + 512);
         out += QString::fromLatin1(terrainHeading);
         out += QStringLiteral("  Number of points           = ") + FormatC("%8i", int(points.size())) +
                QStringLiteral("\n\n");
