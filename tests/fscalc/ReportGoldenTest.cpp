@@ -1,13 +1,13 @@
 // The detailed reports of real calculations, byte for byte: stations read from entry lines, paths
 // calculated by the engine library beside the test program, texts compared with the golden files
 // in tests/data/fscalc/reports. HCM_WRITE_GOLDEN=1 rewrites the files instead (then read them).
-#include "CalcTestLines.h"
-#include "TestUtil.h"
 #include "fscalc/CalcResultRow.h"
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineDll.h"
 #include "fscalc/ReportText.h"
 #include "fscalc/StdAnt.h"
+#include "tests/common/TestUtil.h"
+#include "tests/fscalc/CalcTestLines.h"
 
 #include <QFile>
 #include <QStringList>
