@@ -1,3 +1,4 @@
+#include "base/Tr.h"
 #include "MobileService.h"
 
 #include "Editors.h"
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
+
+namespace velantra {
 
 namespace {
 // The program always paints with the light colours, whatever the desktop's colour scheme.
@@ -41,7 +44,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
 
     if (!QFileInfo(settings.countriesFile).isFile()) {
         // An error box, not a warning: the program cannot go on and ends after it.
-        PromptError(QStringLiteral("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
+        PromptError(tr_("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
         startFailed = true;
         return;
     }
@@ -56,7 +59,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
     lay->Add(&mainTab, LeftPos(12, 232), TopPos(16, 132));
     lay->SetPlace(&mainTab, HSizePos(0, 0), VSizePos(0, 0));
     setCentralWidget(&central);
-    setWindowTitle(QStringLiteral("Velantra version ") + QLatin1String(ProgramVersion));
+    setWindowTitle(tr_("Velantra version ") + QLatin1String(ProgramVersion));
     setWindowIcon(QIcon(QPixmap::fromImage(Images::icon96x96())));
     setMinimumSize(800, 600);
     resize(1400, 800);
@@ -74,8 +77,8 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
                        "QTabBar::tab:selected { background: rgb(255,255,150); }"));
     UseLightColours();
 
-    settingsWindow.setWindowTitle(QStringLiteral("Settings"));
-    stationEditor.setWindowTitle(QStringLiteral("Station Editor"));
+    settingsWindow.setWindowTitle(tr_("Settings"));
+    stationEditor.setWindowTitle(tr_("Station Editor"));
 
     PrepareMapTree();
     PrepareStationsLists();
@@ -206,3 +209,5 @@ void MobileService::ShowAbout() {
     AboutDlg about(this);
     RunModal(about);
 }
+
+} // namespace velantra

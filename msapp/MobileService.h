@@ -20,6 +20,8 @@
 
 class QMenuBar;
 
+namespace velantra {
+
 inline constexpr const char *ProgramVersion = "1.20";
 
 // What the program's file selectors keep between their runs: the file types they offer, in the
@@ -111,3 +113,5 @@ private:
     void BrowseFolder(QString &folder, const QString &title);
     bool startFailed = false;
 };
+
+} // namespace velantra
