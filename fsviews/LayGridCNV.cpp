@@ -28,7 +28,7 @@ using HCMFS::FldEditType;
 LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
     auto* placer = new LayoutPlacer(this, 448, 268);
-    placer->Add(grid, HSizePos(0, 0), VSizePos(0, 0));
+    AddGridToolStrip(placer, grid, true);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
     SetUpRecordGrid(grid);

@@ -12,7 +12,7 @@
 LayGridViewH::LayGridViewH(const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), model_(new RecordTableModel(columns, this)) {
     auto* placer = new LayoutPlacer(this, 448, 268);
-    placer->Add(grid, HSizePos(0, 0), VSizePos(0, 0));
+    AddGridToolStrip(placer, grid, false);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
     SetUpRecordGrid(grid);

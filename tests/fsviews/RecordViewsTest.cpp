@@ -8,6 +8,7 @@
 #include "fsviews/RecordTableModel.h"
 #include "uikit/WindowState.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -183,4 +184,30 @@ TEST(RecordViews, ColumnLayoutThroughTheWindowState) {
     // A damaged state leaves the built layout.
     EXPECT_FALSE(state2.Restore(QByteArray("junk")));
     EXPECT_EQ(entries2.table->grid->horizontalHeader()->sectionSize(3), 333);
+}
+
+TEST(RecordViews, FieldGridNavigationButtons) {
+    HcmHeader header;
+    LayGridCNV grid(false);
+    grid.fields.Load(header);
+    grid.ShowRecord(header);
+    ASSERT_EQ(grid.RowCount(), 10);
+    auto press = [&grid](const char* name) {
+        QAction* a = grid.findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    press("Last");
+    EXPECT_EQ(grid.grid->currentIndex().row(), 9);
+    press("Next");
+    EXPECT_EQ(grid.grid->currentIndex().row(), 9);
+    press("Previous");
+    EXPECT_EQ(grid.grid->currentIndex().row(), 8);
+    press("First");
+    EXPECT_EQ(grid.grid->currentIndex().row(), 0);
+    press("Previous");
+    EXPECT_EQ(grid.grid->currentIndex().row(), 0);
+    // The record table's strip carries no tools.
+    LayViewEntrisH entries;
+    EXPECT_EQ(entries.findChild<QAction*>("Next"), nullptr);
 }
