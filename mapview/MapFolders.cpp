@@ -1,10 +1,10 @@
-#include "MapFolders.h"
+#include "mapview/MapFolders.h"
 
-#include "PathNoCase.h"
-#include "Program.h"
+#include "mapview/PathNoCase.h"
+#include "base/Program.h"
 #include "base/Progress.h"
-#include "Scan.h"
-#include "Tr.h"
+#include "base/Scan.h"
+#include "base/Tr.h"
 
 #include <QDir>
 #include <QFile>

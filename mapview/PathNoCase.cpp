@@ -1,6 +1,6 @@
-#include "PathNoCase.h"
+#include "mapview/PathNoCase.h"
 
-#include "Program.h"
+#include "base/Program.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,17 +1,17 @@
 #include "base/Tr.h"
-#include "MobileService.h"
+#include "msapp/MobileService.h"
 
-#include "Editors.h"
-#include "FileChooser.h"
-#include "Layout.h"
-#include "ModalRun.h"
-#include "MsAboutDlg.h"
-#include "Null.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "VelantraImages.h"
+#include "uikit/Editors.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
+#include "msapp/MsAboutDlg.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "uikit/Prompter.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -170,12 +170,33 @@ void MobileService::PrepareCountriesList() {
 
 void MobileService::PrepareMapTree() {}
 
-void MobileService::UpdateMapTree() {}
+void MobileService::UpdateMapTree() {
+    for (const auto &[slot, page] : tabPages)
+        page->StationsChanged(stationItems);
+}
 
 void MobileService::ClearAllResults() {
     hasP2pResults = false;
     hasLineResults = false;
     hasCbrResults = false;
+    for (const auto &[slot, page] : tabPages)
+        page->ClearResults();
+}
+
+void MobileService::SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page) {
+    const int index = int(slot);
+    const QString caption = mainTab.tabText(index);
+    const bool current = mainTab.currentIndex() == index;
+    mainTab.removeTab(index);
+    mainTab.insertTab(index, &page->Page(), caption);
+    if (current)
+        mainTab.setCurrentIndex(index);
+    tabPages[slot] = std::move(page);
+}
+
+MainTabPage *MobileService::TabPage(MainTabSlot slot) const {
+    auto it = tabPages.find(slot);
+    return it == tabPages.end() ? nullptr : it->second.get();
 }
 
 void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }

@@ -1,6 +1,6 @@
 // Cell displays, file selectors, the polarisation list and the add prompt.
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include "base/Program.h"
 #include "fsviews/CellDisplays.h"

@@ -1,7 +1,7 @@
 // The field grid driven through its real editors: what each field kind accepts, what storing
 // writes back, and that showing and storing an untouched record changes nothing.
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CodeLists.h"

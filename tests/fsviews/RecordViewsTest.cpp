@@ -1,5 +1,5 @@
 // The record tables and the header and entries views: their column sets, rows and cursors.
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include "fsmodel/HcmPack.h"
 #include "fsviews/HcmViews.h"

@@ -1,9 +1,9 @@
-#include "MapFolders.h"
-#include "Null.h"
-#include "PathNoCase.h"
-#include "TestSeams.h"
+#include "mapview/MapFolders.h"
+#include "base/Null.h"
+#include "mapview/PathNoCase.h"
+#include "tests/support/TestSeams.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
