@@ -9,6 +9,7 @@
 #include "fsviews/FieldEditors.h"
 #include "fsviews/HcmViews.h"
 #include "fsviews/LayGridCNV.h"
+#include "uikit/AcceptDialog.h"
 #include "uikit/Editors.h"
 
 #include <QDialog>
@@ -295,4 +296,29 @@ TEST(FieldGrid, UntouchedRoundTripOfEveryFixtureEntry) {
             }
         }
     }
+}
+
+// A dialog's OK checks the editors inside the grid's cells and stays open on a refused value.
+TEST(FieldGrid, DialogOkChecksTheCellEditors) {
+    InControl control(true);
+    HcmHeader header;
+    header.SetValue("H02", "Links");
+    AcceptDialog dialog;
+    auto* grid = new LayGridCNV(true, &dialog);
+    grid->fields = OneCveList{FldCVE("H01"), FldCVE("H02")};
+    grid->ShowRecord(header);
+    dialog.show();
+    qobject_cast<QLineEdit*>(grid->RowEditor(0))->setText("5");
+    qobject_cast<QLineEdit*>(grid->RowEditor(1))->clear();
+
+    ScriptedPrompter prompter;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(prompter.Texts(), (QStringList{"Please enter a value. The field must not be empty."}));
+    qobject_cast<QLineEdit*>(grid->RowEditor(1))->setText("Links 2");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    grid->StoreRecord(header);
+    EXPECT_EQ(header.GetFld("H01").GetText(), "5");
+    EXPECT_EQ(header.GetFld("H02").GetText(), "Links 2");
 }
