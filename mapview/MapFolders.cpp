@@ -1,10 +1,10 @@
 #include "mapview/MapFolders.h"
 
-#include "mapview/PathNoCase.h"
 #include "base/Program.h"
 #include "base/Progress.h"
 #include "base/Scan.h"
 #include "base/Tr.h"
+#include "mapview/PathNoCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ namespace {
 constexpr double kRadToDeg = 57.295779513;
 constexpr int kRecordSize = 16;
 
-double LittleEndianDouble(const char *p) {
+double LittleEndianDouble(const char* p) {
     quint64 bits;
     std::memcpy(&bits, p, 8);
     bits = qFromLittleEndian(bits);
@@ -29,7 +29,7 @@ double LittleEndianDouble(const char *p) {
 }
 
 // Degrees from a tile title such as E012N45 or W005S12; the letters are read in upper case.
-void ParseTileTitle(const QString &fileName, TerrainTileInfo &tile) {
+void ParseTileTitle(const QString& fileName, TerrainTileInfo& tile) {
     const QString title = fileName.section(u'.', 0, 0).toUpper();
     int e = int(title.indexOf(u'E'));
     const bool west = e < 0;
@@ -52,8 +52,8 @@ void ParseTileTitle(const QString &fileName, TerrainTileInfo &tile) {
 // Reads the samples around a point from the tile that covers it: s[0] the sample itself, s[1]
 // its east neighbour, s[2] and s[3] the two above them (only s[0] when `four` is false).
 // `fx`/`fy` receive the interpolation weights. False when the file or the samples cannot be read.
-bool ReadTileSamples(const QString &folder, double lon, double lat, bool topo, bool four, qint16 s[4],
-                     double &fx, double &fy) {
+bool ReadTileSamples(const QString& folder, double lon, double lat, bool topo, bool four, qint16 s[4],
+                     double& fx, double& fy) {
     if (folder.isEmpty() || !std::isfinite(lon) || !std::isfinite(lat))
         return false;
     const QString name = TerrainTileNameAt(lon, lat, topo);
@@ -87,7 +87,7 @@ bool ReadTileSamples(const QString &folder, double lon, double lat, bool topo, b
 
 } // namespace
 
-QList<QPointF> ReadBorderPoints(const QByteArray &data) {
+QList<QPointF> ReadBorderPoints(const QByteArray& data) {
     QList<QPointF> points;
     qint64 record = 0;
     for (qint64 at = 0; at + kRecordSize <= data.size(); at += kRecordSize) {
@@ -99,7 +99,7 @@ QList<QPointF> ReadBorderPoints(const QByteArray &data) {
     return points;
 }
 
-void MapFolders::LoadBorders(Progress *progress) {
+void MapFolders::LoadBorders(Progress* progress) {
     borders.clear();
     QStringList files;
     if (!borderFolder.isEmpty())
@@ -108,7 +108,7 @@ void MapFolders::LoadBorders(Progress *progress) {
         progress->SetTotal(int(files.size()));
         progress->Show();
     }
-    for (const QString &path : files) {
+    for (const QString& path : files) {
         if (progress)
             progress->Step();
         QFile f(path);
@@ -142,11 +142,11 @@ void MapFolders::LoadCountries() {
     }
 }
 
-void MapFolders::LoadTerrainTiles(Progress *progress) {
+void MapFolders::LoadTerrainTiles(Progress* progress) {
     tiles.clear();
     struct Search {
-        const QString *folder;
-        const char *mask;
+        const QString* folder;
+        const char* mask;
         bool topo;
     } const searches[] = {
         {&topoFolder, "*.33E", true},
@@ -155,19 +155,19 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
         {&morphoFolder, "*.63M", false},
     };
     QList<QPair<QString, bool>> found;
-    for (const Search &s : searches) {
+    for (const Search& s : searches) {
         if (s.folder->isEmpty())
             continue;
         QStringList paths;
         FindFilesRecursive(*s.folder, QString::fromLatin1(s.mask), paths);
-        for (const QString &p : paths)
+        for (const QString& p : paths)
             found.append({p, s.topo});
     }
     if (progress) {
         progress->SetTotal(int(found.size()));
         progress->Show();
     }
-    for (const auto &[path, topo] : found) {
+    for (const auto& [path, topo] : found) {
         if (progress)
             progress->Step();
         TerrainTileInfo tile;
@@ -180,7 +180,7 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
     }
 }
 
-void MapFolders::LoadWithProgress(Progress &progress) {
+void MapFolders::LoadWithProgress(Progress& progress) {
     progress.SetPos(0);
     progress.SetTitle(tr_("Loading country borders..."));
     LoadBorders(&progress);

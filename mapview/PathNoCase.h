@@ -5,4 +5,4 @@
 
 // The existing path that equals `path` when letters are compared without regard to case, part
 // by part (the exact spelling wins where it exists); `path` itself when there is none.
-QString ResolvePathNoCase(const QString &path);
+QString ResolvePathNoCase(const QString& path);
