@@ -1,5 +1,7 @@
 #include "fsapp/KorvessaImages.h"
 
+#include "fsviews/ViewArt.h"
+
 #include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
@@ -16,61 +18,25 @@ namespace korvessa {
 
 namespace {
 
-using PaintFn = void (*)(QPainter&);
+// The helpers, and the EDIT and ADD art, are shared with the field editors that show them.
+using ViewArt::Add;
+using ViewArt::Edit;
+using ViewArt::kGreen;
+using ViewArt::kOutline;
+using ViewArt::kPaper;
+using ViewArt::kYellow;
+using ViewArt::PageShape;
+using ViewArt::Paint;
+using ViewArt::PaintFn;
+using ViewArt::Pen;
+using ViewArt::Pencil;
+using ViewArt::Plus;
+using ViewArt::TextLines;
 
-const QColor kOutline(60, 60, 70);
-const QColor kPaper(252, 252, 248);
-const QColor kGreen(46, 150, 70);
 const QColor kDarkGreen(24, 100, 44);
 const QColor kRed(205, 45, 40);
 const QColor kBlue(40, 100, 190);
-const QColor kYellow(245, 196, 60);
 const QColor kSteel(110, 118, 130);
-
-QImage Paint(const QSize& size, PaintFn fn) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size.width() / 32.0, size.height() / 32.0);
-    fn(p);
-    p.end();
-    return img;
-}
-
-QPen Pen(const QColor& c, double w = 1.0) {
-    QPen pen(c, w);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
-}
-
-void PageShape(QPainter& p, const QRectF& r, double fold = 6) {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
-    p.setPen(Pen(kOutline));
-    p.setBrush(kPaper);
-    p.drawPath(path);
-    QPolygonF corner;
-    corner << QPointF(r.right() - fold, r.top()) << QPointF(r.right() - fold, r.top() + fold)
-           << QPointF(r.right(), r.top() + fold);
-    p.setBrush(QColor(215, 215, 210));
-    p.drawPolygon(corner);
-}
-
-void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5) {
-    p.setPen(Pen(QColor(120, 130, 150), 1.2));
-    for (int i = 0; i < lines; ++i) {
-        double y = r.top() + i * step;
-        double w = (i % 3 == 2) ? r.width() * 0.6 : r.width();
-        p.drawLine(QPointF(r.left(), y), QPointF(r.left() + w, y));
-    }
-}
 
 void Sheet(QPainter& p, const QRectF& r) {
     p.setPen(Pen(kDarkGreen));
@@ -104,15 +70,6 @@ void Folder(QPainter& p, bool open) {
     else
         front << QPointF(3, 13) << QPointF(27, 13) << QPointF(27, 26) << QPointF(3, 26);
     p.drawPolygon(front);
-}
-
-void Plus(QPainter& p, QPointF c, double r, const QColor& fill) {
-    p.setPen(Pen(fill.darker(140)));
-    p.setBrush(fill);
-    p.drawEllipse(c, r, r);
-    p.setPen(Pen(Qt::white, r * 0.38));
-    p.drawLine(QPointF(c.x() - r * 0.55, c.y()), QPointF(c.x() + r * 0.55, c.y()));
-    p.drawLine(QPointF(c.x(), c.y() - r * 0.55), QPointF(c.x(), c.y() + r * 0.55));
 }
 
 // A lattice mast with a dish; `base` is the foot centre.
@@ -172,24 +129,6 @@ void Floppy(QPainter& p, const QColor& body) {
     p.setPen(Pen(QColor(150, 160, 180), 1));
     p.drawLine(QPointF(10, 20), QPointF(22, 20));
     p.drawLine(QPointF(10, 24), QPointF(22, 24));
-}
-
-void Pencil(QPainter& p, QPointF tip, double len) {
-    p.save();
-    p.translate(tip);
-    p.rotate(-45);
-    p.setPen(Pen(kOutline, 0.8));
-    QPolygonF point;
-    point << QPointF(0, 0) << QPointF(5, -2.2) << QPointF(5, 2.2);
-    p.setBrush(QColor(240, 215, 170));
-    p.drawPolygon(point);
-    p.setBrush(kOutline);
-    p.drawPolygon(QPolygonF() << QPointF(0, 0) << QPointF(1.8, -0.8) << QPointF(1.8, 0.8));
-    p.setBrush(kYellow);
-    p.drawRect(QRectF(5, -2.2, len - 9, 4.4));
-    p.setBrush(QColor(230, 120, 140));
-    p.drawRoundedRect(QRectF(len - 4, -2.2, 4, 4.4), 1, 1);
-    p.restore();
 }
 
 void Check(QPainter& p, QPointF a, QPointF b, QPointF c, double w) {
@@ -286,10 +225,6 @@ void Config(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(g);
     p.drawPath(gear);
-}
-
-void Add(QPainter& p) {
-    Plus(p, QPointF(16, 16), 13, kGreen);
 }
 
 void About(QPainter& p) {
@@ -419,12 +354,6 @@ void Map(QPainter& p) {
     p.drawPath(pin);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(17, 10.5), 1.6, 1.6);
-}
-
-void Edit(QPainter& p) {
-    PageShape(p, QRectF(3, 2, 19, 26));
-    TextLines(p, QRectF(6, 10, 12, 14), 4);
-    Pencil(p, QPointF(13, 25), 22);
 }
 
 void ViewData(QPainter& p) {

@@ -1,4 +1,5 @@
 #include "fsapp/KorvessaImages.h"
+#include "fsviews/ViewArt.h"
 
 #include <QPainter>
 #include <QSet>
@@ -90,4 +91,9 @@ TEST(StartImages, SetReplacesOneImage) {
     EXPECT_EQ(painted, 1);
     list.Set(5, blue); // outside the list: ignored
     EXPECT_EQ(list.Get("B"), blue);
+}
+
+TEST(StartImages, FieldEditorImagesAreTheListsOwn) {
+    EXPECT_EQ(Images::EDIT(), FieldImages::EDIT());
+    EXPECT_EQ(Images::ADD_2(), FieldImages::ADD_2());
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The look and manners every record grid of Korvessa shares: alternately coloured rows, the row
+// indicator, the cell display and its fonts, absolute column widths, copying cells.
+#include <QString>
+
+class LayoutPlacer;
+class QTableView;
+class QToolBar;
+class QWidget;
+
+// Rows: the first and every second one on the info colour, the others on the highlight colour
+// blended into the paper colour (220 of 255); the system text colour on both.
+void SetUpRecordGrid(QTableView* grid);
+// Gives a column the header's default width, raised to at least `minWidth`.
+void SetColumnMinWidth(QTableView* grid, int column, int minWidth);
+// The selected cells as tab-separated lines (row by row), what Ctrl+C puts on the clipboard.
+QString SelectedCellsText(const QTableView* grid);
+
+// Places `grid` over the whole host but for a tool strip along its bottom, separated from it by a
+// line. With `navigation` the strip holds, at its right end, the buttons that make the first,
+// previous, next and last row current; otherwise it holds no tools.
+QToolBar* AddGridToolStrip(LayoutPlacer* placer, QTableView* grid, bool navigation);
+// What the navigation buttons do: -2 first, -1 previous, +1 next, +2 last.
+void MoveGridCursor(QTableView* grid, int move);

@@ -1,0 +1,44 @@
+#pragma once
+// A read-only table of HCM records laid out horizontally: one row per record, a "T_No" column and
+// one column per item of its column list. Shows a header as its one row, or every entry of a pack.
+#include "fsmodel/FldCVE.h"
+#include "fsviews/RecordColumns.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+class HcmPack;
+class QTableView;
+class RecordTableModel;
+class WindowState;
+
+class LayGridViewH : public QWidget {
+    Q_OBJECT
+public:
+    explicit LayGridViewH(const OneCveList& columns, QWidget* parent = nullptr);
+    ~LayGridViewH() override;
+
+    void ShowRecord(const HCMFS::HcmData& record);
+    void ShowEntries(const HcmPack& pack);
+    // The record number of the current row ("T_No" - 1), -1 when there is no current row.
+    int GetCursorEntry() const;
+    // Rows go, columns stay.
+    void ClearRows();
+    // Blanks the values the column list took from the records shown.
+    void ClearValues();
+    int RowCount() const;
+
+    // The column layout (count, order, widths) in the window-state file under `key`.
+    void Serialize(WindowState& state, const QString& key);
+    QByteArray SaveColumns() const;
+    bool RestoreColumns(const QByteArray& state);
+
+    const OneCveList& Columns() const;
+    RecordTableModel* Model() const { return model_; }
+
+    // The owners bind its context menu (customContextMenuRequested) and double click.
+    QTableView* grid;
+
+private:
+    RecordTableModel* model_;
+};
