@@ -1,5 +1,5 @@
-#include "mapview/MapColours.h"
 #include "mapview/MapProjection.h"
+#include "mapview/MapColours.h"
 #include "mapview/TileStore.h"
 
 #include "TestUtil.h"
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 TEST(MapProjection, MercatorRoundTripWithinAMetre) {
-    const QPointF points[] = {{0, 0}, {12.5, 45.5}, {-21, 28}, {179.99, 85.0}, {-179.99, -85.0},
-                              {37.123456, -3.654321}, {-0.000004, 51.4779}};
+    const QPointF points[] = {{0, 0},           {12.5, 45.5},           {-21, 28},           {179.99, 85.0},
+                              {-179.99, -85.0}, {37.123456, -3.654321}, {-0.000004, 51.4779}};
     for (QPointF g : points) {
         const QPointF back = MercatorToGeo(GeoToMercator(g));
         EXPECT_LT(DistanceKm(g.x(), g.y(), back.x(), back.y()) * 1000.0, 1.0) << g.x() << " " << g.y();
@@ -67,9 +67,9 @@ TEST(MapColours, Tables) {
     struct Case {
         double h;
         MapColour c;
-    } heights[] = {{50, {0, 255, 0}},          {300, {255, 177, 0}},   {1000, {197, 117, 9}},
-                   {5000, {255, 255, 255}},    {-9999, {0, 0, 255}},   {0, {0, 0, 255}},
-                   {100, {255, 255, 0}},       {2250, {139, 34, 137}}, {3000, {255, 255, 255}}};
+    } heights[] = {{50, {0, 255, 0}},       {300, {255, 177, 0}},   {1000, {197, 117, 9}},
+                   {5000, {255, 255, 255}}, {-9999, {0, 0, 255}},   {0, {0, 0, 255}},
+                   {100, {255, 255, 0}},    {2250, {139, 34, 137}}, {3000, {255, 255, 255}}};
     for (const Case& c : heights)
         EXPECT_EQ(HeightColor(c.h), c.c) << c.h;
     EXPECT_EQ(MorphoColor(3), (MapColour{0, 0, 0}));
@@ -90,7 +90,8 @@ TEST(TileStore, CachePathsAddressesAndBodies) {
     EXPECT_EQ(GetTileCachePath(-1, 3, 2, false), program.file("TilesSputnic/z2/x0/y0/-1.3.png"));
     EXPECT_EQ(TileUrl("http://127.0.0.1:8/", 3, 4, 5, TileLayer::Hybrid),
               "http://127.0.0.1:8/vt/lyrs=h@169000000&hl=en&x=3&y=4&z=5");
-    EXPECT_EQ(TileUrl("http://h", 3, 4, 5, TileLayer::Standard), "http://h/vt/lyrs=p@169000000&hl=en&x=3&y=4&z=5");
+    EXPECT_EQ(TileUrl("http://h", 3, 4, 5, TileLayer::Standard),
+              "http://h/vt/lyrs=p@169000000&hl=en&x=3&y=4&z=5");
     EXPECT_EQ(TileUrl("http://h", 3, 4, 5, TileLayer::HybridFixed),
               "http://h/vt/lyrs=y@169000000&hl=en&x=3&y=4&z=5");
 
