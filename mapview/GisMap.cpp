@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -350,31 +351,114 @@ void GisMap::PaintProfile(QPainter& w) {
     }
 }
 
+namespace {
+// Small station marks drawn once into transparent images: blitting one at whole pixels gives the
+// same pixels as drawing it there, at a fraction of the cost of a 2-pixel stroke. The key is the
+// mark's kind, its size or direction and its colour.
+struct SpriteKey {
+    int kind, a, b;
+    QRgb colour;
+    friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
+    friend size_t qHash(const SpriteKey& k, size_t seed = 0) {
+        return qHashMulti(seed, k.kind, k.a, k.b, k.colour);
+    }
+};
+constexpr int kSpritePad = 3;
+constexpr int kSpriteMax = 48;    // larger circles are drawn directly
+constexpr int kLineSpriteMax = 8; // so are longer lines (few distinct short ones exist)
+
+// The sprite and the image point that corresponds to the mark's reference point.
+const QImage& Sprite(const SpriteKey& key, QPoint& origin) {
+    static QHash<SpriteKey, QImage> sprites;
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        QImage img;
+        const int pad = kSpritePad;
+        if (key.kind == 0) { // triangle of half-size a
+            img =
+                QImage(2 * key.a + 2 * pad + 1, 2 * key.a + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
+        } else if (key.kind == 1) { // circle of side a
+            img = QImage(key.a + 2 * pad + 1, key.a + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
+        } else { // line by (a, b)
+            img = QImage(std::abs(key.a) + 2 * pad + 1, std::abs(key.b) + 2 * pad + 1,
+                         QImage::Format_ARGB32_Premultiplied);
+        }
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setPen(QPen(QColor::fromRgb(key.colour), 2));
+        const QPoint o = origin = key.kind == 0 ? QPoint(pad + key.a, pad + key.a)
+                                  : key.kind == 1
+                                      ? QPoint(pad, pad)
+                                      : QPoint(pad + std::max(0, -key.a), pad + std::max(0, -key.b));
+        if (key.kind == 0) {
+            const QPoint tri[3] = {
+                {o.x() - key.a, o.y() + key.a}, {o.x(), o.y() - key.a}, {o.x() + key.a, o.y() + key.a}};
+            p.drawPolygon(tri, 3);
+        } else if (key.kind == 1) {
+            p.drawEllipse(QRect(o.x(), o.y(), key.a, key.a));
+        } else {
+            p.drawLine(o, o + QPoint(key.a, key.b));
+        }
+        p.end();
+        it = sprites.insert(key, img);
+    }
+    origin = key.kind == 0   ? QPoint(kSpritePad + key.a, kSpritePad + key.a)
+             : key.kind == 1 ? QPoint(kSpritePad, kSpritePad)
+                             : QPoint(kSpritePad + std::max(0, -key.a), kSpritePad + std::max(0, -key.b));
+    return *it;
+}
+
+void DrawSprite(QPainter& w, const SpriteKey& key, QPoint at) {
+    QPoint origin;
+    const QImage& img = Sprite(key, origin);
+    w.drawImage(at - origin, img);
+}
+} // namespace
+
 void GisMap::PaintStations(QPainter& w) {
     const int c = zoom >= 7 ? 5 : 3;
     const QColor ref = build == MapBuild::Korvessa ? QColor(192, 0, 50) : QColor(50, 0, 192);
     const QColor other = build == MapBuild::Korvessa ? QColor(50, 0, 192) : QColor(192, 0, 50);
     const QColor ink = palette().color(QPalette::WindowText);
+    const QRect view(QPoint(0, 0), viewSize);
+    const int labelRoom = zoom >= 8 ? 8 * w.fontMetrics().averageCharWidth() + 40 : 0;
     w.setBrush(Qt::NoBrush);
     for (const StationRec& st : stations) {
         const QPointF g(st.longitude, st.latitude);
         const QPointF sf = GeoToScreen(g);
         const QPoint s(int(sf.x()), int(sf.y()));
+        // Stations whose marks cannot reach the control are skipped: an upper bound of the
+        // circle's or the azimuth line's reach at the station's Mercator scale, and the label.
+        const double cosLat =
+            std::max(std::cos(std::clamp(st.latitude, -maxLat, maxLat) * M_PI / 180.0), 1e-3);
+        const double reachKm = st.radius > 0 ? st.radius : 3.0;
+        const double reach = reachKm * 1000.0 / metresPerPixel / cosLat * 1.1 + c + 4 + labelRoom +
+                             (zoom >= 8 ? int(st.name.size()) * 5 : 0);
+        if (sf.x() < -reach || sf.y() < -reach || sf.x() > view.width() + reach ||
+            sf.y() > view.height() + reach)
+            continue;
         if (st.radius > 0) {
             const int topY = int(GeoToScreen(DestinationPoint(g, 0, st.radius)).y());
             const int bottomY = int(GeoToScreen(DestinationPoint(g, 180, st.radius)).y());
             const int leftX = int(GeoToScreen(DestinationPoint(g, 270, st.radius)).x());
             const int side = std::abs(topY - bottomY);
-            w.setPen(QPen(QColor(0, 128, 128), 2));
-            w.drawEllipse(QRect(leftX, topY, side, side));
+            if (side <= kSpriteMax) {
+                DrawSprite(w, {1, side, 0, qRgb(0, 128, 128)}, QPoint(leftX, topY));
+            } else {
+                w.setPen(QPen(QColor(0, 128, 128), 2));
+                w.drawEllipse(QRect(leftX, topY, side, side));
+            }
         } else {
-            const QPointF e = GeoToScreen(DestinationPoint(g, st.azimut, 3.0));
-            w.setPen(QPen(Qt::black, 2));
-            w.drawLine(s, QPoint(int(e.x()), int(e.y())));
+            const QPointF ef = GeoToScreen(DestinationPoint(g, st.azimut, 3.0));
+            const QPoint e(int(ef.x()), int(ef.y()));
+            if (std::abs(e.x() - s.x()) <= kLineSpriteMax && std::abs(e.y() - s.y()) <= kLineSpriteMax) {
+                DrawSprite(w, {2, e.x() - s.x(), e.y() - s.y(), qRgb(0, 0, 0)}, s);
+            } else {
+                w.setPen(QPen(Qt::black, 2));
+                w.drawLine(s, e);
+            }
         }
-        w.setPen(QPen(st.isRef ? ref : other, 2));
-        const QPoint tri[3] = {{s.x() - c, s.y() + c}, {s.x(), s.y() - c}, {s.x() + c, s.y() + c}};
-        w.drawPolygon(tri, 3);
+        DrawSprite(w, {0, c, 0, (st.isRef ? ref : other).rgb()}, s);
         if (zoom >= 8) {
             w.setPen(ink);
             TextAt(w, s.x() + c - int(st.name.size()) * 5 / 2, s.y() + c, st.name);

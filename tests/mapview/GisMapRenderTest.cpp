@@ -274,3 +274,50 @@ TEST(GisMapRender, DragKeepsThePointUnderTheMouse) {
     map.SetZoom(0);
     EXPECT_EQ(map.zoom, 1);
 }
+
+TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
+    TempProgramFolder program;
+    for (int zoom : {3, 6, 9, 12}) {
+        SCOPED_TRACE(zoom);
+        GisMap map;
+        map.resize(400, 300);
+        map.SetCenter(30, -10, zoom);
+        QList<StationRec> list;
+        for (int i = 0; i < 12; ++i) {
+            StationRec s;
+            s.longitude = 30 + (i % 4 - 1.5) * 0.02 * (1 << (12 - zoom));
+            s.latitude = -10 + (i / 4 - 1) * 0.02 * (1 << (12 - zoom));
+            s.azimut = i * 37;
+            s.radius = i % 2 ? 0 : 2.0 * (1 + i) * (1 << (12 - zoom)) / 16.0;
+            s.isRef = i % 3 == 0;
+            list.append(s);
+        }
+        map.stations = list;
+        const QImage img = Render(map);
+        // The same marks drawn one by one with a 2-pixel pen.
+        QImage ref(map.size(), QImage::Format_RGB32);
+        ref.fill(kGrey);
+        QPainter p(&ref);
+        const int c = zoom >= 7 ? 5 : 3;
+        for (const StationRec& st : list) {
+            const QPointF g(st.longitude, st.latitude);
+            const QPoint sp(int(map.GeoToScreen(g).x()), int(map.GeoToScreen(g).y()));
+            if (st.radius > 0) {
+                const int top = int(map.GeoToScreen(DestinationPoint(g, 0, st.radius)).y());
+                const int bottom = int(map.GeoToScreen(DestinationPoint(g, 180, st.radius)).y());
+                const int left = int(map.GeoToScreen(DestinationPoint(g, 270, st.radius)).x());
+                p.setPen(QPen(QColor(0, 128, 128), 2));
+                p.drawEllipse(QRect(left, top, std::abs(top - bottom), std::abs(top - bottom)));
+            } else {
+                const QPointF e = map.GeoToScreen(DestinationPoint(g, st.azimut, 3.0));
+                p.setPen(QPen(Qt::black, 2));
+                p.drawLine(sp, QPoint(int(e.x()), int(e.y())));
+            }
+            p.setPen(QPen(st.isRef ? QColor(50, 0, 192) : QColor(192, 0, 50), 2));
+            const QPoint tri[3] = {{sp.x() - c, sp.y() + c}, {sp.x(), sp.y() - c}, {sp.x() + c, sp.y() + c}};
+            p.drawPolygon(tri, 3);
+        }
+        p.end();
+        EXPECT_EQ(img, ref);
+    }
+}
