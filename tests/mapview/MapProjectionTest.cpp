@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -96,7 +97,11 @@ TEST(TileStore, CachePathsAddressesAndBodies) {
               "http://h/vt/lyrs=y@169000000&hl=en&x=3&y=4&z=5");
 
     EXPECT_EQ(TileServerAddress(), "");
-    program.write("tiles.ini", "server=http://127.0.0.1:9999\n");
+    // The shipped file sets no server.
+    ASSERT_TRUE(QFile::copy(HCM_SOURCE_DIR "/data/tiles.ini", program.file("tiles.ini")));
+    EXPECT_EQ(TileServerAddress(), "");
+    QFile::remove(program.file("tiles.ini"));
+    program.write("tiles.ini", "; the server\nserver=http://127.0.0.1:9999\n");
     EXPECT_EQ(TileServerAddress(), "http://127.0.0.1:9999");
 
     auto png = [](int w, int h) {
