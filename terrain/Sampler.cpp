@@ -24,6 +24,23 @@ void Destination(double lon, double lat, double theta, double d, double& outLon,
     outLat = phi / kDeg;
 }
 
+double HeightOf(const Tile* tile, const SamplePos& pos) {
+    std::int16_t s[4];
+    if (!tile || !tile->Four(pos, s))
+        return kNoData;
+    for (std::int16_t v : s)
+        if (v == kNoData) // even where its weight is 0
+            return kNoData;
+    const double fx = pos.col - std::floor(pos.col), fy = pos.row - std::floor(pos.row);
+    return std::round(Bilinear(s[0], s[1], s[2], s[3], fx, fy));
+}
+
+int MorphoOf(const Tile* tile, const SamplePos& pos) {
+    if (!tile)
+        return 0;
+    return tile->Sample(pos.block, int(pos.row), int(pos.col)).value_or(0);
+}
+
 } // namespace
 
 std::shared_ptr<const Tile> Sampler::GetTile(double lon, double lat, Kind kind) const {
@@ -45,25 +62,14 @@ double Sampler::Height(double lon, double lat) const {
     const auto pos = MapPosition(lon, lat);
     if (!pos || topoFolder.empty())
         return kNoData;
-    const auto tile = GetTile(lon, lat, Kind::Height);
-    std::int16_t s[4];
-    if (!tile || !tile->Four(*pos, s))
-        return kNoData;
-    for (std::int16_t v : s)
-        if (v == kNoData) // even where its weight is 0
-            return kNoData;
-    const double fx = pos->col - std::floor(pos->col), fy = pos->row - std::floor(pos->row);
-    return std::round(Bilinear(s[0], s[1], s[2], s[3], fx, fy));
+    return HeightOf(GetTile(lon, lat, Kind::Height).get(), *pos);
 }
 
 int Sampler::Morpho(double lon, double lat) const {
     const auto pos = MapPosition(lon, lat);
     if (!pos || morphoFolder.empty())
         return 0;
-    const auto tile = GetTile(lon, lat, Kind::Morpho);
-    if (!tile)
-        return 0;
-    return tile->Sample(pos->block, int(pos->row), int(pos->col)).value_or(0);
+    return MorphoOf(GetTile(lon, lat, Kind::Morpho).get(), *pos);
 }
 
 double DistanceKm(double lon1, double lat1, double lon2, double lat2) {
@@ -102,6 +108,9 @@ Profile MakeProfile(const Sampler& sampler, double lon1, double lat1, double lon
     p.lon.resize(count);
     p.lat.resize(count);
     const std::size_t h = std::size_t(std::round(double(count) / 2));
+    // Consecutive samples mostly share their tiles: look them up again only when the cell changes.
+    std::optional<Cell> cell;
+    std::shared_ptr<const Tile> topo, morpho;
     for (std::size_t i = 0; i < count; ++i) {
         double lon, lat;
         if (i <= h)
@@ -110,8 +119,20 @@ Profile MakeProfile(const Sampler& sampler, double lon1, double lat1, double lon
             Destination(lon2, lat2, th21, double(count - 1 - i) * delta, lon, lat);
         p.lon[i] = lon;
         p.lat[i] = lat;
-        p.heights[i] = sampler.Height(lon, lat);
-        p.morpho[i] = sampler.Morpho(lon, lat);
+        const auto pos = MapPosition(lon, lat);
+        if (!pos) {
+            p.heights[i] = kNoData;
+            p.morpho[i] = 0;
+            continue;
+        }
+        const auto here = CellAt(lon, lat);
+        if (here != cell) {
+            cell = here;
+            topo = sampler.topoFolder.empty() ? nullptr : sampler.GetTile(lon, lat, Kind::Height);
+            morpho = sampler.morphoFolder.empty() ? nullptr : sampler.GetTile(lon, lat, Kind::Morpho);
+        }
+        p.heights[i] = HeightOf(topo.get(), *pos);
+        p.morpho[i] = MorphoOf(morpho.get(), *pos);
     }
     return p;
 }

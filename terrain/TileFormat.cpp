@@ -100,6 +100,22 @@ std::string TruncatedTileName(double lon, double lat, Kind kind) {
     return name;
 }
 
+std::string ProfileTileName(int kind, double lon, double lat) {
+    const auto cell = CellAt(lon, lat);
+    if (!cell)
+        return {};
+    std::string name;
+    name += lon >= 0 ? 'E' : 'W';
+    name += Padded(std::abs(cell->lonI), 3);
+    const std::string lonPart = name;
+    name += lat >= 0 ? 'N' : 'S';
+    name += Padded(std::abs(cell->latI), 2);
+    name += std::fabs(lat) < 50 ? ".33" : ".63";
+    if (kind == 0 || kind == 1)
+        name += kind == 0 ? 'E' : 'M';
+    return lonPart + "/" + name;
+}
+
 std::string TileSubPath(const std::string& name) {
     return name.substr(0, 4) + "/" + name;
 }

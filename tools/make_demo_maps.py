@@ -146,9 +146,11 @@ def land_mask(polys_by_country, box, step_s=3):
             t = (yr - y[e]) / (y2[e] - y[e])
             xr = x[e] + t * (x2[e] - x[e])
             cols = np.clip(np.ceil((xr - lon0) / d), 0, nx).astype(np.int64)
-            toggles = np.zeros((ny, nx + 1), dtype=np.int32)
-            np.add.at(toggles, (rows, cols), 1)
-            land |= (np.cumsum(toggles, axis=1)[:, :nx] % 2).astype(bool)
+            # Only the rows the outline spans are filled.
+            top, bottom = int(rows.min()), int(rows.max()) + 1
+            toggles = np.zeros((bottom - top, nx + 1), dtype=np.uint8)
+            np.add.at(toggles, (rows - top, cols), 1)
+            land[top:bottom] |= (np.cumsum(toggles, axis=1, dtype=np.uint8)[:, :nx] & 1).astype(bool)
     return land
 
 
@@ -295,6 +297,8 @@ def main():
             sys.exit("make_demo_maps: %s (install python3-netcdf4 and run with /usr/bin/python3)" % e)
         if not os.path.exists(args.dcw):
             sys.exit("make_demo_maps: %s is missing (install gmt-dcw)" % args.dcw)
+        print("make_demo_maps: making the demo map data in %s (first start only; some seconds)" % maps,
+              flush=True)
         ds = netCDF4.Dataset(args.dcw)
         countries = {code: read_polygons(ds, iso) for code, iso in table if iso}
         if not all(os.path.exists(p) for p in wanted_borders):

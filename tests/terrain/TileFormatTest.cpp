@@ -59,6 +59,24 @@ TEST(TileFormat, NamesAtNegativeAndWholeDegrees) {
     EXPECT_EQ(TileName({-1, -21}, Kind::Morpho, false), "w001s21.33M");
     EXPECT_EQ(TileName({10, -50}, Kind::Height, true, 101), "E010S50.33E");
     EXPECT_EQ(TileSubPath("e012n45.33E"), "e012/e012n45.33E");
+
+    struct Profile {
+        int kind;
+        double lon, lat;
+        const char* path;
+    } profiles[] = {
+        {0, 12.3, 45.6, "E012/E012N45.33E"},
+        {1, -0.5, -33.2, "W001/W001S34.33M"},
+        {0, -12.0, 45.5, "W012/W012N45.33E"},
+        {0, 10.0, 49.9, "E010/E010N49.33E"},
+        {0, 10.0, 50.0, "E010/E010N50.63E"},
+        {0, 10.0, -50.5, "E010/E010S51.63E"},
+        {0, 10.0, -49.5, "E010/E010S50.33E"},
+        {2, 10.0, 1.0, "E010/E010N01.33"},
+        {0, 1e300, 10.0, ""},
+    };
+    for (const Profile& p : profiles)
+        EXPECT_EQ(ProfileTileName(p.kind, p.lon, p.lat), p.path) << p.lon << " " << p.lat;
 }
 
 // Inputs that once converted huge or non-finite doubles to integers: no name, no position, no data.
