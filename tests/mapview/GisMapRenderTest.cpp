@@ -3,8 +3,12 @@
 #include "TerrainTiles.h"
 #include "TestUtil.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -320,4 +324,33 @@ TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
         p.end();
         EXPECT_EQ(img, ref);
     }
+}
+
+TEST(GisMapRender, WidgetEventsDriveTheMap) {
+    TempProgramFolder program;
+    GisMap map;
+    map.keyboard = [] { return Qt::KeyboardModifiers(); };
+    map.resize(800, 600);
+    map.SetCenter(10, 50, 8);
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    const QPointF grabbed = map.ScreenToGeo(QPointF(300, 200));
+    QTest::mousePress(&map, Qt::LeftButton, {}, {300, 200});
+    QMouseEvent move(QEvent::MouseMove, QPointF(360, 250), map.mapToGlobal(QPointF(360, 250)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&map, &move);
+    EXPECT_TRUE(map.dragging);
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, {360, 250});
+    EXPECT_FALSE(map.dragging);
+    const QPointF now = map.ScreenToGeo(QPointF(360, 250));
+    EXPECT_LT(DistanceKm(grabbed.x(), grabbed.y(), now.x(), now.y()), 0.7);
+
+    QTest::mouseDClick(&map, Qt::LeftButton, {}, {200, 100});
+    EXPECT_TRUE(map.heightPatch);
+    EXPECT_EQ(map.patchPoint, QPoint(200, 100));
+    QWheelEvent wheel(QPointF(100, 100), map.mapToGlobal(QPointF(100, 100)), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&map, &wheel);
+    EXPECT_EQ(map.zoom, 9);
+    EXPECT_FALSE(map.heightPatch);
 }
