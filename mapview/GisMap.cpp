@@ -44,7 +44,10 @@ GisMap::GisMap(MapBuild b, QWidget* parent) : QWidget(parent), build(b), tiles_(
     SetZoom(5);
 }
 
-GisMap::~GisMap() = default;
+GisMap::~GisMap() {
+    // Downloads end (aborted) before anything else of the map goes.
+    delete tiles_;
+}
 
 void GisMap::OnTileDone() {
     lastTileRefresh = QDateTime::currentDateTime();
