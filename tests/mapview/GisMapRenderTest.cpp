@@ -354,3 +354,26 @@ TEST(GisMapRender, WidgetEventsDriveTheMap) {
     EXPECT_EQ(map.zoom, 9);
     EXPECT_FALSE(map.heightPatch);
 }
+
+TEST(GisMapRender, TileOutlinesAndTheDistanceLabelOfEachBuild) {
+    TempProgramFolder program;
+    for (MapBuild build : {MapBuild::Velantra, MapBuild::Korvessa}) {
+        GisMap map(build);
+        map.resize(800, 600);
+        map.SetCenter(12.5, 45.5, 8);
+        map.mapData.tiles = {{true, 12, 45, "/x/TOPO/E012/E012N45.33E"},
+                             {false, 13, 45, "/x/MORPHO/E013/E013N45.33M"}};
+        map.showTopoTiles = true;
+        Render(map);
+        map.distanceTool = true;
+        map.distanceStart = {100, 500};
+        map.cursor = {300, 500};
+        const QImage img = Render(map);
+        // The height tile's south edge; the morphology tile is not outlined without its flag.
+        EXPECT_TRUE(Near(img, map.GeoToScreen({12.5, 45}), Qt::black, 1));
+        EXPECT_FALSE(Near(img, map.GeoToScreen({13.5, 45}), Qt::black, 1));
+        // Velantra writes the distance on a white box; Korvessa on the map itself.
+        EXPECT_EQ(Near(img, {101, 503}, Qt::white, 2), build == MapBuild::Velantra);
+        EXPECT_TRUE(Near(img, {200, 500}, QColor(50, 50, 50), 1));
+    }
+}
