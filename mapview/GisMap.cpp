@@ -163,14 +163,18 @@ void GisMap::PaintLayers(QPainter& w) {
 }
 
 void GisMap::ProjectBorders() {
-    const void* from = mapData.borders.constData();
-    qsizetype count = 0;
-    for (const BorderShape& s : mapData.borders)
-        count += s.points.size() + 1;
-    if (from == projectedFrom_ && count == projectedCount_)
+    // The projection is redone when the list may have changed: its storage, a shape's name,
+    // extension, storage, length or end points.
+    size_t sig = qHash(quintptr(mapData.borders.constData()));
+    for (const BorderShape& s : mapData.borders) {
+        sig = qHashMulti(sig, s.name, s.ext, quintptr(s.points.constData()), s.points.size());
+        if (!s.points.isEmpty())
+            sig = qHashMulti(sig, s.points.first().x(), s.points.first().y(), s.points.last().x(),
+                             s.points.last().y());
+    }
+    if (sig == bordersSignature_ && !projected_.empty() == !mapData.borders.isEmpty())
         return;
-    projectedFrom_ = from;
-    projectedCount_ = count;
+    bordersSignature_ = sig;
     projected_.clear();
     projected_.reserve(size_t(mapData.borders.size()));
     for (const BorderShape& s : mapData.borders) {
@@ -568,6 +572,7 @@ void GisMap::MouseWheel(QPoint, int zdelta) {
     if (z == zoom)
         return;
     SetCenter(cursorGeo.x(), cursorGeo.y(), z);
+    emit cursorChanged(); // the zoom readout
 }
 
 void GisMap::mouseMoveEvent(QMouseEvent* e) {

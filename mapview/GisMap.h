@@ -127,8 +127,7 @@ private:
 
     TileLoader* tiles_;
     std::vector<ProjectedShape> projected_;
-    const void* projectedFrom_ = nullptr;
-    qsizetype projectedCount_ = -1;
+    size_t bordersSignature_ = 0;
     bool anchorPending_ = false;
     bool leftArmed_ = false;
     QPoint pressPoint_;

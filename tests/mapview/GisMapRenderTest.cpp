@@ -377,3 +377,16 @@ TEST(GisMapRender, TileOutlinesAndTheDistanceLabelOfEachBuild) {
         EXPECT_TRUE(Near(img, {200, 500}, QColor(50, 50, 50), 1));
     }
 }
+
+TEST(GisMapRender, ReplacedBordersAreDrawnAnew) {
+    TempProgramFolder program;
+    GisMap map;
+    map.resize(400, 300);
+    map.SetCenter(15.5, 5.5, 5);
+    map.mapData.borders = {Square("KEN", 10, 0, 21, 11)};
+    EXPECT_EQ(Render(map).pixelColor(200, 150), QColor(255, 182, 193));
+    map.mapData.borders[0].name = "ALG"; // same storage and points, another country
+    EXPECT_EQ(Render(map).pixelColor(200, 150), QColor(152, 251, 152));
+    map.mapData.borders = {Square("ALG", 30, 0, 41, 11)}; // same size elsewhere
+    EXPECT_EQ(Render(map).pixelColor(200, 150), kGrey);
+}
