@@ -431,6 +431,9 @@ void GisMap::PaintStations(QPainter& w) {
     const int labelRoom = zoom >= 8 ? 8 * w.fontMetrics().averageCharWidth() + 40 : 0;
     w.setBrush(Qt::NoBrush);
     for (const StationRec& st : stations) {
+        // A station without a valid position (-900) has no place on the map, not the world's corner.
+        if (!(std::fabs(st.longitude) <= 180.0 && std::fabs(st.latitude) <= 90.0))
+            continue;
         const QPointF g(st.longitude, st.latitude);
         const QPointF sf = GeoToScreen(g);
         const QPoint s(int(sf.x()), int(sf.y()));

@@ -390,3 +390,14 @@ TEST(GisMapRender, ReplacedBordersAreDrawnAnew) {
     map.mapData.borders = {Square("ALG", 30, 0, 41, 11)}; // same size elsewhere
     EXPECT_EQ(Render(map).pixelColor(200, 150), kGrey);
 }
+
+TEST(GisMapRender, StationsWithoutAPositionAreNotDrawn) {
+    TempProgramFolder program;
+    GisMap map;
+    map.resize(400, 300);
+    map.SetCenter(-179, -84, 4);
+    StationRec none; // -900, -900
+    map.stations = {none};
+    const QImage img = Render(map);
+    EXPECT_FALSE(Near(img, map.GeoToScreen({-180, -85.05}), QColor(192, 0, 50), 6));
+}
