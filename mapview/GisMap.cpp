@@ -1,8 +1,8 @@
-#include "GisMap.h"
+#include "mapview/GisMap.h"
 
-#include "TileLoader.h"
 #include "base/Format.h"
 #include "base/Tr.h"
+#include "mapview/TileLoader.h"
 
 #include <QApplication>
 #include <QGuiApplication>

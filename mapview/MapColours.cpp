@@ -1,4 +1,4 @@
-#include "MapColours.h"
+#include "mapview/MapColours.h"
 
 #include <QHash>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "MapProjection.h"
+#include "mapview/MapProjection.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // One calculation result drawn on Velantra's map, as the runs make it.
-#include "MapColours.h"
+#include "mapview/MapColours.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "TileLoader.h"
+#include "mapview/TileLoader.h"
 
 #include "base/SaveFile.h"
 

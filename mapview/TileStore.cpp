@@ -1,4 +1,4 @@
-#include "TileStore.h"
+#include "mapview/TileStore.h"
 
 #include "base/Program.h"
 

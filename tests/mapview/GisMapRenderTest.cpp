@@ -1,7 +1,7 @@
 #include "mapview/GisMap.h"
 
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 #include "mapview/MapColours.h"
 #include "mapview/TileStore.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QBuffer>
 #include <QDir>

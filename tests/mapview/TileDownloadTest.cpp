@@ -1,7 +1,7 @@
 #include "mapview/GisMap.h"
 #include "mapview/TileLoader.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
