@@ -5,6 +5,8 @@
 #include "SaveFile.h"
 #include "Text.h"
 
+#include <QStringDecoder>
+
 namespace
 {
 
@@ -70,7 +72,10 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes)
                 e++;
             if (e < eol && s[e] == '=') {
                 QString key = QString::fromUtf8(s + i, k - i);
-                QString value = QString::fromUtf8(TrimBoth(QByteArray(s + e + 1, eol - e - 1)));
+                // A byte-order mark inside a value is part of it: dropping it would leave blanks
+                // after it that the next load trims, so the value would change on every save.
+                QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+                QString value = utf8(TrimBoth(QByteArray(s + e + 1, eol - e - 1)));
                 out.append({key, value});
             }
         }

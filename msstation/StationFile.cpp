@@ -206,8 +206,9 @@ bool ReadStationFile(const QString &path, StationFile &file, QString *error) {
 }
 
 bool WriteStationFile(const QString &path, const StationFile &file) {
-    if (!SaveFileAtomic(path, StationFileToText(file))) {
-        PromptOK(QStringLiteral("Error cant open file to write: ") + path + u'\n');
+    QString why;
+    if (!SaveFileAtomic(path, StationFileToText(file), &why)) {
+        PromptOK(QStringLiteral("Error cant open file to write: ") + path + u'\n' + why + u'\n');
         return false;
     }
     return true;

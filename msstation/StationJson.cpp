@@ -227,8 +227,9 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
 }
 
 bool WriteStationFileJson(const QString& path, const StationFile& file) {
-    if (!SaveFileAtomic(path, StationFileToJson(file))) {
-        StationStdout(QStringLiteral("Error cant open file to write: ") + path + u'\n');
+    QString why;
+    if (!SaveFileAtomic(path, StationFileToJson(file), &why)) {
+        StationStdout(QStringLiteral("Error cant open file to write: ") + path + u'\n' + why + u'\n');
         return false;
     }
     StationStdout(QStringLiteral("JSON saved to: ") + path + u'\n');

@@ -212,8 +212,9 @@ bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
         for (const StationFieldDef& f : StationRecordFields())
             bytes += FitFieldRight(s.*f.member, f.width);
 
-    if (!SaveFileAtomic(txtPath, bytes)) {
-        PromptOK(QStringLiteral("Не удалось открыть файл для записи: ") + txtPath);
+    QString why;
+    if (!SaveFileAtomic(txtPath, bytes, &why)) {
+        PromptOK(QStringLiteral("Не удалось открыть файл для записи: ") + txtPath + u'\n' + why);
         return false;
     }
     PromptOK(QStringLiteral("Station saved to: ") + txtPath);
