@@ -184,9 +184,16 @@ TEST(StationFile, WritersInALockedFolderKeepTheOldFiles) {
         GTEST_SKIP() << "cannot make a folder read-only here";
 
     EXPECT_FALSE(WriteStationFile(txt, file));
-    EXPECT_EQ(prompter.LastText(), "Error cant open file to write: " + txt + "\nPermission denied\n");
+    // Permissions stop a user, the immutable attribute root.
+    const QStringList reasons = {"Permission denied", "Operation not permitted"};
+    const QString said = prompter.LastText();
+    EXPECT_TRUE(said == "Error cant open file to write: " + txt + "\n" + reasons[0] + "\n" ||
+                said == "Error cant open file to write: " + txt + "\n" + reasons[1] + "\n")
+        << said.toStdString();
     QString printed = CapturedStdout([&] { EXPECT_FALSE(WriteStationFileJson(json, file)); });
-    EXPECT_EQ(printed, "Error cant open file to write: " + json + "\nPermission denied\n");
+    EXPECT_TRUE(printed == "Error cant open file to write: " + json + "\n" + reasons[0] + "\n" ||
+                printed == "Error cant open file to write: " + json + "\n" + reasons[1] + "\n")
+        << printed.toStdString();
 
     QString error;
     QByteArray prefix = "Copy";
