@@ -1,10 +1,10 @@
 #include "MapFolders.h"
 
-#include "PathNoCase.h"
 #include "Program.h"
 #include "Progress.h"
 #include "Scan.h"
 #include "Tr.h"
+#include "terrain/TileCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,40 +73,18 @@ void ParseTileTitle(const QString &fileName, TerrainTileInfo &tile) {
         tile.latDeg = -tile.latDeg;
 }
 
-// Reads the samples around a point from the tile that covers it: s[0] the sample itself, s[1]
-// its east neighbour, s[2] and s[3] the two above them (only s[0] when `four` is false).
-// `fx`/`fy` receive the interpolation weights. False when the file or the samples cannot be read.
-bool ReadTileSamples(const QString &folder, double lon, double lat, bool topo, bool four, qint16 s[4],
-                     double &fx, double &fy) {
-    if (folder.isEmpty() || !std::isfinite(lon) || !std::isfinite(lat))
-        return false;
-    const QString name = TerrainTileNameAt(lon, lat, topo);
-    QFile f(ResolvePathNoCase(AppendFileName(AppendFileName(folder, name.left(4)), name)));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const double lonI = std::floor(lon), latI = std::floor(lat);
-    // Position inside the cell in twelfths of a degree (the 5' blocks), from whole seconds.
-    const double x = (std::floor(lon * 3600) - lonI * 3600) * 12 / 3600.0;
-    const double y = (std::floor(lat * 3600) - latI * 3600) * 12 / 3600.0;
-    const int n = std::fabs(latI) < 50 ? 100 : 50;
-    const int block = int(y) * 12 + int(x);
-    const double cx = n * (x - std::floor(x));
-    const double ry = 100 * (y - std::floor(y));
-    const qint64 offset = qint64(block) * (n + 1) * 202 + (qint64(int(ry)) * (n + 1) + int(cx)) * 2;
-    fx = cx - std::floor(cx);
-    fy = ry - std::floor(ry);
-    char buf[4];
-    if (!f.seek(offset) || f.read(buf, 4) != 4)
-        return false;
-    s[0] = qFromLittleEndian<qint16>(buf);
-    s[1] = qFromLittleEndian<qint16>(buf + 2);
-    if (!four)
-        return true;
-    if (!f.seek(offset + qint64(n + 1) * 2) || f.read(buf, 4) != 4)
-        return false;
-    s[2] = qFromLittleEndian<qint16>(buf);
-    s[3] = qFromLittleEndian<qint16>(buf + 2);
-    return true;
+// The tile covering the point, read whole once and kept in `cache` until the folders are reloaded.
+std::shared_ptr<const terrain::Tile> TileAt(terrain::TileCache& cache, const QString& folder, double lon,
+                                            double lat, bool topo, terrain::SamplePos& pos) {
+    const auto cell = terrain::CellAt(lon, lat);
+    if (folder.isEmpty() || !cell)
+        return nullptr;
+    const int w = terrain::RowWidth(cell->latI);
+    const auto p = terrain::SecondsPosition(lon, lat, w);
+    if (!p)
+        return nullptr;
+    pos = *p;
+    return cache.Get(folder.toStdString(), *cell, topo ? terrain::Kind::Height : terrain::Kind::Morpho, w);
 }
 
 } // namespace
@@ -148,6 +126,8 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
         }
     }
 }
+
+MapFolders::MapFolders() : tileCache(std::make_shared<terrain::TileCache>()) {}
 
 void MapFolders::LoadBorders(Progress *progress) {
     borders.clear();
@@ -194,6 +174,7 @@ void MapFolders::LoadCountries() {
 
 void MapFolders::LoadTerrainTiles(Progress *progress) {
     tiles.clear();
+    tileCache->Clear(); // the readout rereads tiles after a reload
     struct Search {
         const QString *folder;
         const char *mask;
@@ -243,51 +224,32 @@ void MapFolders::LoadWithProgress(Progress &progress) {
 }
 
 double MapFolders::HeightAt(QPointF p) const {
-    qint16 s[4];
-    double fx = 0, fy = 0;
-    if (!ReadTileSamples(topoFolder, p.x(), p.y(), true, true, s, fx, fy))
+    terrain::SamplePos pos;
+    const auto tile = TileAt(*tileCache, topoFolder, p.x(), p.y(), true, pos);
+    std::int16_t s[4];
+    if (!tile || !tile->Four(pos, s))
         return 0.0;
-    for (qint16 v : s)
-        if (v == -9999)
+    for (std::int16_t v : s)
+        if (v == terrain::kNoData)
             return 0.0;
-    const double a = s[0] + (s[1] - s[0]) * fx;
-    const double b = s[2] + (s[3] - s[2]) * fx;
-    return a + fy * (b - a);
+    return terrain::Bilinear(s[0], s[1], s[2], s[3], pos.col - std::floor(pos.col),
+                             pos.row - std::floor(pos.row));
 }
 
 int MapFolders::MorphoAt(QPointF p) const {
-    qint16 s[4];
-    double fx = 0, fy = 0;
-    if (!ReadTileSamples(morphoFolder, p.x(), p.y(), false, false, s, fx, fy))
+    terrain::SamplePos pos;
+    const auto tile = TileAt(*tileCache, morphoFolder, p.x(), p.y(), false, pos);
+    if (!tile)
         return 0;
-    return quint16(s[0]);
+    return quint16(tile->Sample(pos.block, int(pos.row), int(pos.col)).value_or(0));
 }
 
 QString GetTerrainTileName(double lon, double lat, bool topo) {
-    QString name;
-    const double alon = std::fabs(lon);
-    name += lon >= 0 ? u'E' : u'W';
-    name += alon >= 100 ? QString() : alon >= 10 ? QStringLiteral("0") : QStringLiteral("00");
-    name += QString::number(qint64(alon)).left(3);
-    const double alat = std::fabs(lat);
-    name += lat > -1 ? u'N' : u'S';
-    if (alat < 10)
-        name += u'0';
-    name += QString::number(qint64(alat)).left(2);
-    name += alat < 50 ? QStringLiteral(".33") : QStringLiteral(".63");
-    name += topo ? u'E' : u'M';
-    return name;
+    return QString::fromStdString(
+        terrain::TruncatedTileName(lon, lat, topo ? terrain::Kind::Height : terrain::Kind::Morpho));
 }
 
 QString TerrainTileNameAt(double lon, double lat, bool topo) {
-    const int lonI = int(std::floor(lon));
-    const int latI = int(std::floor(lat));
-    QString name;
-    name += lonI >= 0 ? u'E' : u'W';
-    name += QString::number(std::abs(lonI)).rightJustified(3, u'0');
-    name += latI >= 0 ? u'N' : u'S';
-    name += QString::number(std::abs(latI)).rightJustified(2, u'0');
-    name += std::abs(latI) < 50 ? QStringLiteral(".33") : QStringLiteral(".63");
-    name += topo ? u'E' : u'M';
-    return name;
+    return QString::fromStdString(
+        terrain::TileNameAt(lon, lat, topo ? terrain::Kind::Height : terrain::Kind::Morpho));
 }

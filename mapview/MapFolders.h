@@ -6,6 +6,11 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace terrain {
+class TileCache;
+}
 
 class Progress;
 
@@ -43,11 +48,15 @@ public:
     void LoadWithProgress(Progress &progress);
 
     // Height (m) at a point from the height tile covering it, bilinearly interpolated; 0 when the
-    // tile cannot be read or a sample around the point has no data (-9999). Opens the file at
-    // every call.
+    // tile cannot be read or a sample around the point has no data (-9999). Tiles are read whole
+    // once and kept until LoadTerrainTiles runs again.
     double HeightAt(QPointF lonLat) const;
     // Morphology code of the sample at the point; 0 when the tile cannot be read.
     int MorphoAt(QPointF lonLat) const;
+
+    // The readout's tiles; copies of the folders share them.
+    std::shared_ptr<terrain::TileCache> tileCache;
+    MapFolders();
 };
 
 // Reads a border file's outline (16-byte records of two little-endian doubles, radians):
@@ -67,9 +76,10 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
 
 // The tile name the fixed-service map readout uses: E/W, the whole degrees of |lon| in three
 // digits, N (lat > -1) or S, the whole degrees of |lat| in two digits, ".33" (|lat| < 50) or
-// ".63", then "E" for heights or "M" for morphology: E012N45.33E for (12.7, 45.2).
+// ".63", then "E" for heights or "M" for morphology: E012N45.33E for (12.7, 45.2). "" for a
+// coordinate that is not finite.
 QString GetTerrainTileName(double lon, double lat, bool topo);
 
 // The name of the tile that covers the point, from its south-west corner (floor of both
-// coordinates), in the same upper-case form: W004S01.33E for (-3.5, -0.5).
+// coordinates), in the same upper-case form: W004S01.33E for (-3.5, -0.5); "" outside the globe.
 QString TerrainTileNameAt(double lon, double lat, bool topo);

@@ -1,6 +1,5 @@
 #include "MapFolders.h"
 #include "Null.h"
-#include "PathNoCase.h"
 #include "TestSeams.h"
 
 #include "TestUtil.h"
@@ -247,12 +246,4 @@ TEST(MapFolders, HeightAndMorphologyAtAPointFromTilesNamedInAnyCase) {
     EXPECT_EQ(m.MorphoAt({13.5, 45.5}), 0);
     m.morphoFolder.clear();
     EXPECT_EQ(m.MorphoAt({12.5, 45.5}), 0);
-}
-
-TEST(PathNoCase, FindsTheSpellingOnDisk) {
-    TempProgramFolder tmp;
-    tmp.write("Topo/e012/e012n45.33E", "x");
-    EXPECT_EQ(ResolvePathNoCase(tmp.file("Topo/E012/E012N45.33E")), tmp.file("Topo/e012/e012n45.33E"));
-    EXPECT_EQ(ResolvePathNoCase(tmp.file("Topo/e012/e012n45.33E")), tmp.file("Topo/e012/e012n45.33E"));
-    EXPECT_EQ(ResolvePathNoCase(tmp.file("Topo/E013/E013N45.33E")), tmp.file("Topo/E013/E013N45.33E"));
 }

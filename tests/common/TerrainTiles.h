@@ -1,0 +1,13 @@
+#pragma once
+// Small terrain tiles for tests, written in the exact layout the readers expect.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The bytes of a whole tile of row width w whose sample at (block, row, col) is value(...).
+std::string TerrainTileBytes(int w, const std::function<std::int16_t(int block, int row, int col)>& value);
+// A tile whose samples follow value(xs, ys): xs and ys are the sample's seconds east of the cell's
+// west edge and north of its south edge (0..3600).
+std::string TerrainTileBytesAt(int w, const std::function<std::int16_t(int xs, int ys)>& value);
+// Writes `bytes` to `path`, creating its folders; false when it cannot.
+bool WriteTestFile(const std::string& path, const std::string& bytes);
