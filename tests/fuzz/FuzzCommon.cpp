@@ -8,16 +8,14 @@
 #include <cstdlib>
 
 namespace {
-QTemporaryDir& Folder()
-{
+QTemporaryDir& Folder() {
     static QTemporaryDir dir;
     return dir;
 }
 } // namespace
 
 // Readers use Qt's file and text classes; they want an application object and the C number locale.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication* app = nullptr;
     if (!app)
         app = new QCoreApplication(*argc, *argv);
@@ -25,18 +23,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-void FuzzCheck(bool holds, const char* what)
-{
+void FuzzCheck(bool holds, const char* what) {
     if (holds)
         return;
     std::fprintf(stderr, "property broken: %s\n", what);
     std::abort();
 }
 
-QString FuzzPath(const QString& name) { return Folder().filePath(name); }
+QString FuzzPath(const QString& name) {
+    return Folder().filePath(name);
+}
 
-QString FuzzFile(const uint8_t* data, size_t size, const QString& name)
-{
+QString FuzzFile(const uint8_t* data, size_t size, const QString& name) {
     const QString path = FuzzPath(name);
     QFile f(path);
     FuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -45,8 +43,7 @@ QString FuzzFile(const uint8_t* data, size_t size, const QString& name)
     return path;
 }
 
-QByteArray FuzzTestData(const QString& relative)
-{
+QByteArray FuzzTestData(const QString& relative) {
     QFile f(QStringLiteral(HCM_TEST_DATA_DIR "/") + relative);
     FuzzCheck(f.open(QIODevice::ReadOnly), "test data missing");
     return f.readAll();

@@ -2,8 +2,7 @@
 #include "FuzzCommon.h"
 #include "mapview/MapFolders.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QList<QPointF> points = ReadBorderPoints(bytes);
     FuzzCheck(points.size() <= bytes.size() / 16, "one point per record at most");

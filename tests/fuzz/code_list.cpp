@@ -3,8 +3,7 @@
 #include "FuzzCommon.h"
 #include "fsmodel/CodeLists.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzFile(data, size, QStringLiteral("list.txt"));
     CodeList a(QStringLiteral("a")), b(QStringLiteral("b")), codes(QStringLiteral("c"));
     FuzzCheck(a.Load(path) == a.GetCount(), "count of a list");

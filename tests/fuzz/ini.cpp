@@ -2,8 +2,7 @@
 #include "FuzzCommon.h"
 #include "fsmodel/IniCfg.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     IniCfg ini(FuzzPath(QStringLiteral("none.ini")));
     ini.values = IniCfg::Parse(bytes);

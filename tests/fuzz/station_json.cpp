@@ -3,8 +3,7 @@
 #include "msstation/StationFile.h"
 #include "msstation/StationJson.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray golden = FuzzTestData(QStringLiteral("msstation/golden.txt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     StationFile file;

@@ -2,8 +2,7 @@
 #include "FuzzCommon.h"
 #include "msstation/StationFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray golden = FuzzTestData(QStringLiteral("msstation/golden.txt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     StationFile file;

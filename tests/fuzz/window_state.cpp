@@ -3,8 +3,7 @@
 #include "FuzzCommon.h"
 #include "fsapp/KorvessaStart.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     StateTexts texts;
     texts.insert(QStringLiteral("kept"), QStringLiteral("value"));
