@@ -74,7 +74,8 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes)
                 QString key = QString::fromUtf8(s + i, k - i);
                 // A byte-order mark inside a value is part of it: dropping it would leave blanks
                 // after it that the next load trims, so the value would change on every save.
-                QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+                QStringDecoder utf8(QStringConverter::Utf8,
+                                    QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
                 QString value = utf8(TrimBoth(QByteArray(s + e + 1, eol - e - 1)));
                 out.append({key, value});
             }
