@@ -1,8 +1,7 @@
-#include "CalcStation.h"
+#include "fscalc/CalcStation.h"
 
-#include "HcmHash.h"
+#include "fsmodel/HcmHash.h"
 
-std::uint32_t CalcStation::GetHashValue() const
-{
+std::uint32_t CalcStation::GetHashValue() const {
     return HcmStationHash(isTx, isPassive, frequency, name_of_station, country, sLonge, sLat);
 }

@@ -1,8 +1,8 @@
 // Every writer of this folder on a disk that fills up: the old file stays byte for byte and the
 // system's reason reaches the caller.
-#include "HcmPack.h"
-#include "IniCfg.h"
-#include "TestUtil.h"
+#include "fsmodel/HcmPack.h"
+#include "fsmodel/IniCfg.h"
+#include "tests/common/TestUtil.h"
 
 #include <functional>
 #include <gtest/gtest.h>

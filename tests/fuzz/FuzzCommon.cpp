@@ -1,4 +1,4 @@
-#include "FuzzCommon.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Border files: any bytes give at most one point per whole 16-byte record.
-#include "FuzzCommon.h"
 #include "mapview/MapFolders.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,7 +1,7 @@
 // Code lists: any file loads to a count that matches the items, the same way twice, and a code-only
 // file gives every item its code as name.
-#include "FuzzCommon.h"
 #include "fsmodel/CodeLists.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzFile(data, size, QStringLiteral("list.txt"));

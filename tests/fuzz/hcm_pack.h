@@ -1,7 +1,7 @@
 #pragma once
 // The three HCM forms share one check: a failed load leaves the pack, load -> save -> load is stable.
-#include "FuzzCommon.h"
 #include "fsmodel/HcmPack.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "hcm_pack.h"
+#include "tests/fuzz/hcm_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckHcmForm(

@@ -1,6 +1,6 @@
 // Ini files: parse -> write -> parse gives the same pairs, and the written form is then fixed.
-#include "FuzzCommon.h"
 #include "fsmodel/IniCfg.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,7 +1,7 @@
 // Station JSON files: a failed read leaves the file as it was; read -> write -> read is stable.
-#include "FuzzCommon.h"
 #include "msstation/StationFile.h"
 #include "msstation/StationJson.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray golden = FuzzTestData(QStringLiteral("msstation/golden.txt"));

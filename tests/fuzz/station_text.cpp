@@ -1,6 +1,6 @@
 // Station text files: a failed read leaves the file as it was; what reads writes back byte for byte.
-#include "FuzzCommon.h"
 #include "msstation/StationFile.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray golden = FuzzTestData(QStringLiteral("msstation/golden.txt"));

@@ -1,7 +1,7 @@
 // Terrain tile names from any coordinates: the first byte picks the kind, then two little-endian
 // doubles give longitude and latitude. A name is empty or has the tile form's fixed length.
-#include "FuzzCommon.h"
 #include "mapview/MapFolders.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Korvessa's window-state texts: a damaged file changes nothing and asks for no more memory than its
 // size; what loads stores back to the same bytes.
-#include "FuzzCommon.h"
 #include "fsapp/KorvessaStart.h"
+#include "tests/fuzz/FuzzCommon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

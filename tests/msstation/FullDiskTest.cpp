@@ -1,15 +1,15 @@
 // Every writer of this folder on a disk that fills up: the old file stays byte for byte and the
 // system's reason reaches the user (message box, printed line or error text).
-#include "SettingsData.h"
-#include "StationEditorActions.h"
-#include "StationFile.h"
-#include "StationJson.h"
-#include "StationLists.h"
-#include "StationRecordOps.h"
-#include "StationXlsx.h"
-#include "TableExport.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "msstation/SettingsData.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationLists.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationXlsx.h"
+#include "msstation/TableExport.h"
+#include "tests/common/TestUtil.h"
+#include "uikit/TestSeams.h"
 
 #include <QFileInfo>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "StationXlsx.h"
-#include "StationLockedFolder.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
+#include "msstation/StationXlsx.h"
+#include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
+#include "tests/common/TestUtil.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "uikit/TestSeams.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -244,9 +244,9 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
 
     ASSERT_TRUE(WriteStationFileXlsx(tmp.file("ok.xlsx"), SampleFile(1)));
     EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("ok.xlsx"), tmp.file("no/dir/a.txt")));
-    EXPECT_EQ(prompter.LastText(),
-              QStringLiteral("Не удалось открыть файл для записи: ") + tmp.file("no/dir/a.txt") +
-                  QStringLiteral("\nNo such file or directory"));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Не удалось открыть файл для записи: ") +
+                                       tmp.file("no/dir/a.txt") +
+                                       QStringLiteral("\nNo such file or directory"));
 
     tmp.write("short.txt", "too short");
     EXPECT_FALSE(ConvertStationTxtToXlsx(tmp.file("short.txt"), tmp.file("x.xlsx")));
