@@ -1,25 +1,129 @@
 #include "base/SaveFile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Fail(QString* error, int errnum) {
+    if (error)
+        *error = SystemErrorText(errnum);
+    return false;
+}
+
+// Writes all of data, resuming after interrupts and short writes; errno tells why it stopped.
+bool WriteAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// A new file beside the target, with a name no one else uses.
+int CreateBeside(const QString& target, QByteArray& tempName) {
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+                             QString::number(QRandomGenerator::global()->generate(), 36);
+        tempName = QFile::encodeName(name);
+        const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString SystemErrorText(int errnum) {
+    return qt_error_string(errnum);
+}
+
+QString SaveTargetPath(const QString& path) {
+    QString target = path;
+    // The same bound on a chain of links as the system's own (ELOOP beyond it).
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        target = next;
+    }
+    return target;
+}
+
+bool SyncFileToDisk(const QString& path, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    return synced || Fail(error, why);
+}
 
 bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (path.isEmpty())
+        return Fail(error, ENOENT);
+    const QString target = SaveTargetPath(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool hadFile = ::stat(targetName.constData(), &old) == 0;
+    if (hadFile && S_ISDIR(old.st_mode))
+        return Fail(error, EISDIR);
+
+    QByteArray tempName;
+    const int fd = CreateBeside(target, tempName);
+    if (fd < 0)
+        return Fail(error, errno);
+    // Every step is checked: a buffered write that fails late would otherwise leave a cut file to
+    // be renamed over the old one.
+    bool ok = WriteAll(fd, data.constData(), data.size());
+    // The new file keeps the old one's permissions; a new file gets those the umask allows.
+    if (ok && hadFile)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
     }
-    if (f.write(data) != data.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
+    if (ok && std::rename(tempName.constData(), targetName.constData()) != 0) {
+        ok = false;
+        why = errno;
     }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (!ok) {
+        ::unlink(tempName.constData());
+        return Fail(error, why);
+    }
+    // The rename itself reaches the disk with the folder; its failure cannot lose the old data.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

@@ -1,9 +1,12 @@
 #include "base/XlsxWriter.h"
 
+#include "base/SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <map>
@@ -86,8 +89,9 @@ private:
 } // namespace
 
 XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsInOrder)
-    : d_(new Impl), path_(path) {
-    const QFileInfo target(path);
+    // A symbolic link is written through, as every other writer does: the file it names is replaced.
+    : d_(new Impl), path_(SaveTargetPath(path)) {
+    const QFileInfo target(path_);
     if (path.isEmpty() || target.isDir()) {
         Fail(QStringLiteral("Not a file name: ") + path);
         return;
@@ -219,9 +223,13 @@ bool XlsxWriter::Save(QString* error) {
                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(d_->tempPath, perms);
+    QString why;
+    if (!SyncFileToDisk(d_->tempPath, &why))
+        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + why);
     // rename() replaces the target in one step, so readers see either the old or the new file.
     if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)
-        return failed(QStringLiteral("Cannot replace ") + path_);
+        return failed(QStringLiteral("Cannot replace ") + path_ + QStringLiteral(": ") +
+                      SystemErrorText(errno));
     saved_ = true;
     return true;
 }

@@ -5,6 +5,8 @@
 #include "base/SaveFile.h"
 #include "base/Text.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 bool IsIdentStart(char c) {
@@ -61,7 +63,11 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes) {
                 e++;
             if (e < eol && s[e] == '=') {
                 QString key = QString::fromUtf8(s + i, k - i);
-                QString value = QString::fromUtf8(TrimBoth(QByteArray(s + e + 1, eol - e - 1)));
+                // A byte-order mark inside a value is part of it: dropping it would leave blanks
+                // after it that the next load trims, so the value would change on every save.
+                QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                                QStringConverter::Flag::Stateless);
+                QString value = utf8(TrimBoth(QByteArray(s + e + 1, eol - e - 1)));
                 out.append({key, value});
             }
         }

@@ -89,8 +89,8 @@ QByteArray SettingsIniBytes(const SettingsData& s) {
     return out;
 }
 
-bool SaveSettings(const SettingsData& s) {
-    return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
+bool SaveSettings(const SettingsData& s, QString* error) {
+    return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s), error);
 }
 
 QString AddTrailingBackslash(const QString& path) {
@@ -152,12 +152,12 @@ const QStringList& BuiltInCountryCodes() {
     return codes;
 }
 
-bool WriteBuiltInCountryList(const QString& path) {
+bool WriteBuiltInCountryList(const QString& path, QString* error) {
     QDir().mkpath(QFileInfo(path).path());
     QByteArray out;
     for (const QString& code : BuiltInCountryCodes())
         out += code.toLatin1() + '\n';
-    return SaveFileAtomic(path, out);
+    return SaveFileAtomic(path, out, error);
 }
 
 void EnsureCountriesFile(SettingsData& s) {

@@ -34,8 +34,9 @@ constexpr int kMaxCalcDistKm = 999;
 QString SettingsIniPath();
 // Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
 void LoadSettings(SettingsData& s);
-// Writes the five lines, each ending in CR LF; false when the file could not be written.
-bool SaveSettings(const SettingsData& s);
+// Writes the five lines, each ending in CR LF; false with the reason in *error when the file could
+// not be written (the old file stays).
+bool SaveSettings(const SettingsData& s, QString* error = nullptr);
 // The exact bytes SaveSettings writes.
 QByteArray SettingsIniBytes(const SettingsData& s);
 
@@ -59,8 +60,9 @@ QString ConfiguredCountriesFile();
 QString FallbackCountriesFile();
 // The 58 built-in country codes, in their order.
 const QStringList& BuiltInCountryCodes();
-// Writes the built-in codes, each followed by a line feed, creating the folder when missing.
-bool WriteBuiltInCountryList(const QString& path);
+// Writes the built-in codes, each followed by a line feed, creating the folder when missing; false
+// with the reason in *error.
+bool WriteBuiltInCountryList(const QString& path, QString* error = nullptr);
 // Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
 // list to the fallback file and points countriesFile at it (whether or not the writing worked).
 void EnsureCountriesFile(SettingsData& s);

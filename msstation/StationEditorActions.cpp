@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 } // namespace
@@ -74,8 +76,11 @@ bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, cons
             *error = tr_("The station was not saved: its text is not %1 bytes long.").arg(R);
         return false;
     }
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (error)
+            *error = SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT);
         return false;
+    }
     QByteArray bytes;
     if (!LoadFileBytes(path, bytes, error))
         return false;
@@ -90,8 +95,11 @@ bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, cons
 }
 
 int CopyEditorRecord(const QString& path, int n, QString* error) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (error)
+            *error = SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT);
         return -1;
+    }
     if (!DuplicateStationRecord(path, n, error))
         return -1;
     const int count = CountStationRecords(path);

@@ -189,7 +189,8 @@ Result LoadStationFile(const QString& path, StationFile& file) {
 }
 
 Result SaveStationFile(const QString& path, const StationFile& file) {
-    if (!SaveFileAtomic(path, StationFileToText(file)))
-        return Result::Fail(tr_("Error cant open file to write: ") + path);
+    QString why;
+    if (!SaveFileAtomic(path, StationFileToText(file), &why))
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
     return Result::Ok();
 }

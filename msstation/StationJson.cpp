@@ -228,8 +228,9 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
 }
 
 Result SaveStationFileJson(const QString& path, const StationFile& file) {
-    if (!SaveFileAtomic(path, StationFileToJson(file)))
-        return Result::Fail(tr_("Error cant open file to write: ") + path);
+    QString why;
+    if (!SaveFileAtomic(path, StationFileToJson(file), &why))
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
     return Result::Ok();
 }
 

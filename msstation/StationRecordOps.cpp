@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 
@@ -15,9 +17,15 @@ qsizetype CountOf(const QByteArray& bytes) {
     return bytes.size() % R ? 0 : bytes.size() / R - 1;
 }
 
-// The whole file, or nothing when it is missing or unreadable.
-bool LoadWhole(const QString& path, QByteArray& bytes) {
-    return QFileInfo(path).isFile() && LoadFileBytes(path, bytes);
+// The whole file, or nothing with the reason when it is missing, a folder or unreadable.
+bool LoadWhole(const QString& path, QByteArray& bytes, QString* error = nullptr) {
+    const QFileInfo info(path);
+    if (info.isDir() || !info.exists()) {
+        if (error)
+            *error = SystemErrorText(info.isDir() ? EISDIR : ENOENT);
+        return false;
+    }
+    return LoadFileBytes(path, bytes, error);
 }
 } // namespace
 
@@ -88,7 +96,7 @@ QList<QByteArray> ReadStationRecords(const QString& path) {
 
 bool DuplicateStationRecord(const QString& path, int n, QString* error) {
     QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
+    if (n < 0 || !LoadWhole(path, bytes, error) || n >= CountOf(bytes))
         return false;
     bytes += StationRecordBytes(bytes, n);
     return SaveFileAtomic(path, bytes, error);
@@ -96,7 +104,7 @@ bool DuplicateStationRecord(const QString& path, int n, QString* error) {
 
 bool DeleteStationRecord(const QString& path, int n, QString* error) {
     QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes))
+    if (n < 0 || !LoadWhole(path, bytes, error))
         return false;
     const qsizetype count = CountOf(bytes);
     if (n >= count || count < 2)
@@ -107,7 +115,7 @@ bool DeleteStationRecord(const QString& path, int n, QString* error) {
 
 bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error) {
     QByteArray bytes;
-    if (k < 1 || !LoadWhole(path, bytes) || k > CountOf(bytes))
+    if (k < 1 || !LoadWhole(path, bytes, error) || k > CountOf(bytes))
         return false;
     const StationFieldDef& f4A = *FindStationField("4A");
     const qsizetype at = qsizetype(R) * k + f4A.offset;
@@ -123,7 +131,7 @@ bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QSt
 
 bool AppendDefaultStationRecord(const QString& path, QString* error) {
     QByteArray bytes;
-    if (QFileInfo::exists(path) && !LoadWhole(path, bytes))
+    if (QFileInfo::exists(path) && !LoadWhole(path, bytes, error))
         return false;
     if (bytes.size() % R)
         return false;
@@ -136,10 +144,10 @@ bool AppendDefaultStationRecord(const QString& path, QString* error) {
 bool AppendStationRecords(const QString& target, const QString& source, QString* error) {
     QByteArray src;
     const int count = CountStationRecords(source);
-    if (count == 0 || (count > 0 && !LoadWhole(source, src)))
+    if (count == 0 || (count > 0 && !LoadWhole(source, src, error)))
         return false;
     QByteArray bytes;
-    if (QFileInfo::exists(target) && !LoadWhole(target, bytes))
+    if (QFileInfo::exists(target) && !LoadWhole(target, bytes, error))
         return false;
     if (bytes.isEmpty())
         bytes = QByteArray(R, ' ');

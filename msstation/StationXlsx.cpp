@@ -196,7 +196,8 @@ Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& 
     for (const StationRecord& s : file.stations)
         for (const StationFieldDef& f : StationRecordFields())
             bytes += FitFieldRight(s.*f.member, f.width);
-    if (!SaveFileAtomic(txtPath, bytes))
-        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath);
+    QString why;
+    if (!SaveFileAtomic(txtPath, bytes, &why))
+        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + why);
     return Result::Ok();
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -219,4 +220,64 @@ TEST(Scan, NumbersIgnoreTheProcessLocale) {
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(scanned, 7.5);
     EXPECT_EQ(formatted, "1234.50");
+}
+
+TEST(SaveFile, WritesThroughALinkAndKeepsPermissions) {
+    TempFolder tmp;
+    const QString target = tmp.write("real/data.txt", "old");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions permissions = QFile::permissions(target);
+    const QString link = tmp.file("link.txt");
+    ASSERT_TRUE(QFile::link(target, link));
+    QString error;
+    ASSERT_TRUE(SaveFileAtomic(link, "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(tmp.read("real/data.txt"), "new");
+    EXPECT_EQ(QFile::permissions(target), permissions);
+    // A dangling link gets its file created where it points.
+    ASSERT_TRUE(QFile::link(tmp.file("real/later.txt"), tmp.file("later.txt")));
+    ASSERT_TRUE(SaveFileAtomic(tmp.file("later.txt"), "made"));
+    EXPECT_EQ(tmp.read("real/later.txt"), "made");
+    EXPECT_EQ(FilesIn(tmp.file("real")), QStringList({"data.txt", "later.txt"}));
+}
+
+TEST(SaveFile, FullDiskKeepsTheOldFileAndSaysWhy) {
+    TempFolder tmp;
+    const QString path = tmp.write("a.txt", "old contents");
+    // Both a small save, which a buffered writer would hold back until closing, and one past its buffer.
+    for (const qsizetype size : {qsizetype(100), qsizetype(40000)}) {
+        const LimitedRun run = RunWithFileSizeLimit(
+            16, [&](QString& said) { return SaveFileAtomic(path, QByteArray(size, 'x'), &said); });
+        ASSERT_TRUE(run.finished);
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.said, "File too large");
+        EXPECT_EQ(tmp.read("a.txt"), "old contents");
+        EXPECT_EQ(FilesIn(tmp.path()), QStringList{"a.txt"});
+    }
+    QString error;
+    EXPECT_FALSE(SaveFileAtomic(tmp.path(), "x", &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_FALSE(SaveFileAtomic(tmp.file("none/a.txt"), "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(Text, CutNeverDropsAValidCharacter) {
+    const struct {
+        QByteArray in;
+        int width;
+        QByteArray out;
+    } cases[] = {
+        {"abc\x80\x80\x80", 4, "abc\x80"},             // stray continuation bytes: "c" stays
+        {"abc\x80\x80\x80\x80\x80", 5, "abc\x80\x80"}, // more stray bytes than a character holds
+        {"ab\xD0\x96", 3, "ab"},                       // a two-byte character is not split
+        {"ab\xD0\x96", 4, "ab\xD0\x96"},
+        {"a\xE2\x82\xAC", 3, "a"}, // three-byte character cut after two of its bytes
+        {"\xF0\x9F\x98\x80z", 4, "\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98\x80z", 2, ""},
+        {"a\xD0\x96\x80\x80", 4, "a\xD0\x96\x80"}, // a stray byte after a whole character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8CutBytes(c.in, c.width), c.out) << c.in.toHex().toStdString() << " " << c.width;
+        EXPECT_EQ(Utf8FitLeft(c.in, c.width), c.out + QByteArray(c.width - c.out.size(), ' '));
+    }
 }

@@ -205,3 +205,18 @@ TEST(XlsxWriter, TextsThatLookLikeEscapesComeBackAsWritten) {
             EXPECT_EQ(s.DisplayText(r, 0), texts[r]) << rowsInOrder << " " << r;
     }
 }
+
+TEST(XlsxWriter, SaveWritesThroughALink) {
+    TempFolder tmp;
+    const QString target = tmp.write("real/book.xlsx", "old contents");
+    const QString link = tmp.file("link.xlsx");
+    ASSERT_TRUE(QFile::link(target, link));
+    XlsxWriter w(link, QStringLiteral("Sheet"));
+    w.SetText(0, 0, QStringLiteral("through"));
+    QString error;
+    ASSERT_TRUE(w.Save(&error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    XlsxSheet sheet;
+    ASSERT_TRUE(ReadXlsxActiveSheet(target, sheet));
+    EXPECT_EQ(sheet.DisplayText(0, 0), QStringLiteral("through"));
+}

@@ -9,9 +9,14 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -109,4 +114,67 @@ bool EnsureCommaLocale() {
         return true;
     unsetenv("LOCPATH");
     return false;
+}
+
+LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work) {
+    LimitedRun result;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return result;
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return result;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit cap = {rlim_t(limit), rlim_t(limit)};
+        char answer = 'x';
+        QByteArray said;
+        if (::setrlimit(RLIMIT_FSIZE, &cap) == 0) {
+            QString text;
+            answer = work(text) ? '1' : '0';
+            said = text.toUtf8();
+        }
+        QByteArray out = answer + said;
+        const char* p = out.constData();
+        qsizetype left = out.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fds[1], p, size_t(left));
+            if (n <= 0)
+                break;
+            p += n;
+            left -= n;
+        }
+        ::_exit(0); // no exit handlers: they belong to the parent
+    }
+    ::close(fds[1]);
+    QByteArray in;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        in.append(buffer, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !in.isEmpty() && in[0] != 'x') {
+        result.finished = true;
+        result.ok = in[0] == '1';
+        result.said = QString::fromUtf8(in.mid(1));
+    }
+    return result;
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }

@@ -59,3 +59,16 @@ QString CapturedStdout(const std::function<void()>& run);
 // Makes the decimal-comma locale de_DE.UTF-8 loadable: where the system has not generated it, it is
 // compiled once with localedef into a folder of ours and LOCPATH points there. False when neither works.
 bool EnsureCommaLocale();
+
+// What a piece of work reported when it ran in a child process whose files may grow to at most
+// `limit` bytes. SIGXFSZ is ignored there, so a write past the limit fails with "File too large" as a
+// full disk fails with "No space left on device", instead of ending the child.
+struct LimitedRun {
+    bool finished = false; // the child ran the work to its end and reported
+    bool ok = false;       // what the work returned
+    QString said;          // the text the work reported
+};
+LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work);
+
+// The names of the files in `folder` (hidden ones too), sorted.
+QStringList FilesIn(const QString& folder);

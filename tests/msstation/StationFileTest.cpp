@@ -157,13 +157,15 @@ TEST(StationFile, FailedWriteReportsAndLeavesNoHalfFile) {
     file.stations = {Named("x")};
     // A folder that does not exist, and a path taken by a folder: neither can be written.
     const QString paths[] = {tmp.file("no/such/folder/out.txt"), QDir(tmp.path()).filePath("taken")};
+    const QString reasons[] = {"No such file or directory", "Is a directory"};
     QDir(tmp.path()).mkdir("taken");
     tmp.write("taken/inside.txt", "keep");
-    for (const QString& p : paths) {
+    for (int i = 0; i < 2; ++i) {
+        const QString& p = paths[i];
         prompter.Clear();
         EXPECT_FALSE(WriteStationFile(p, file));
         ASSERT_EQ(prompter.Count(), 1);
-        EXPECT_EQ(prompter.LastText(), "Error cant open file to write: " + p + "\n");
+        EXPECT_EQ(prompter.LastText(), "Error cant open file to write: " + p + "\n" + reasons[i] + "\n");
         EXPECT_EQ(prompter.records[0].buttons, QStringList{"OK"});
     }
     EXPECT_EQ(tmp.read("taken/inside.txt"), "keep");
@@ -183,9 +185,16 @@ TEST(StationFile, WritersInALockedFolderKeepTheOldFiles) {
         GTEST_SKIP() << "cannot make a folder read-only here";
 
     EXPECT_FALSE(WriteStationFile(txt, file));
-    EXPECT_EQ(prompter.LastText(), "Error cant open file to write: " + txt + "\n");
+    // Permissions stop a user, the immutable attribute root.
+    const QStringList reasons = {"Permission denied", "Operation not permitted"};
+    const QString said = prompter.LastText();
+    EXPECT_TRUE(said == "Error cant open file to write: " + txt + "\n" + reasons[0] + "\n" ||
+                said == "Error cant open file to write: " + txt + "\n" + reasons[1] + "\n")
+        << said.toStdString();
     QString printed = CapturedStdout([&] { EXPECT_FALSE(WriteStationFileJson(json, file)); });
-    EXPECT_EQ(printed, "Error cant open file to write: " + json + "\n");
+    EXPECT_TRUE(printed == "Error cant open file to write: " + json + "\n" + reasons[0] + "\n" ||
+                printed == "Error cant open file to write: " + json + "\n" + reasons[1] + "\n")
+        << printed.toStdString();
 
     QString error;
     QByteArray prefix = "Copy";

@@ -104,7 +104,7 @@ TEST(StationJson, FailedWriteKeepsTheOldFileAndClaimsNothing) {
     bool ok = true;
     QString printed = CapturedStdout([&] { ok = WriteStationFileJson(path, StationFile()); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(printed, "Error cant open file to write: " + path + "\n");
+    EXPECT_EQ(printed, "Error cant open file to write: " + path + "\nIs a directory\n");
     EXPECT_FALSE(printed.contains("JSON saved to"));
 
     // A text file that cannot be read gives no JSON at all.

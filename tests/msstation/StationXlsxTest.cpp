@@ -245,8 +245,9 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
 
     ASSERT_TRUE(WriteStationFileXlsx(tmp.file("ok.xlsx"), SampleFile(1)));
     EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("ok.xlsx"), tmp.file("no/dir/a.txt")));
-    EXPECT_EQ(prompter.LastText(),
-              QStringLiteral("Не удалось открыть файл для записи: ") + tmp.file("no/dir/a.txt"));
+    EXPECT_EQ(prompter.LastText(), QStringLiteral("Не удалось открыть файл для записи: ") +
+                                       tmp.file("no/dir/a.txt") +
+                                       QStringLiteral("\nNo such file or directory"));
 
     tmp.write("short.txt", "too short");
     EXPECT_FALSE(ConvertStationTxtToXlsx(tmp.file("short.txt"), tmp.file("x.xlsx")));

@@ -92,3 +92,17 @@ TEST(WindowState, DamagedStateLeavesTheBuiltState) {
     EXPECT_FALSE(w.state.RestoreFromFile(tmp.file("missing.bin")));
     EXPECT_EQ(w.custom, 7);
 }
+
+TEST(WindowState, StateFileOnAFullDiskKeepsTheOldFileAndSaysWhy) {
+    TempFolder dir;
+    const QByteArray old = QByteArray("an older state file").repeated(8);
+    const QString path = dir.write("Korvessa.cfg", old);
+    Windows w;
+    const LimitedRun run =
+        RunWithFileSizeLimit(16, [&](QString& said) { return w.state.SaveToFile(path, &said); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.said, "File too large");
+    EXPECT_EQ(dir.read("Korvessa.cfg"), old);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"Korvessa.cfg"});
+}

@@ -1,0 +1,8 @@
+#include "tests/fuzz/hcm_pack.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckHcmForm(
+        data, size, QStringLiteral(".xlsx"), [](HcmPack& p, const QString& f) { return p.LoadXlsx(f); },
+        [](const HcmPack& p, const QString& f) { return HcmPack(p).SaveXlsx(f); });
+    return 0;
+}
