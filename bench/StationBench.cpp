@@ -1,4 +1,5 @@
 // Station files of 10,000 records: text read + write, and text -> JSON -> text.
+#include "msstation/StationReports.h"
 #include "SaveFile.h"
 #include "StationFile.h"
 #include "StationJson.h"

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace korvessa {
+
 namespace {
 
 void SetButton(QPushButton& b, int image, const QString& tip)
@@ -190,3 +192,5 @@ void StoreAppState(FormStart& form)
     if (!GetAppCFG().SaveIni())
         LogLine(QStringLiteral("Settings not saved to %1: %2").arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
 }
+
+} // namespace korvessa

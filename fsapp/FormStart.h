@@ -13,6 +13,8 @@ class QMenu;
 class QMenuBar;
 class WindowState;
 
+namespace korvessa {
+
 // The About dialog shown by the start window and the working windows.
 class AboutDlg : public QDialog {
     Q_OBJECT
@@ -78,3 +80,5 @@ protected:
 void LoadAppState(FormStart& form);
 // Saves the window state, then the configuration (keeping keys others wrote to the ini file).
 void StoreAppState(FormStart& form);
+
+} // namespace korvessa

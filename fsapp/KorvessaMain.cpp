@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+namespace korvessa {
+
 int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
 {
     const QString log = LogFileName();
@@ -54,3 +56,5 @@ int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
     LogLine(QStringLiteral("Korvessa ended"));
     return result;
 }
+
+} // namespace korvessa

@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QStringList>
 
+namespace korvessa {
+
 namespace {
 
 // Fills the "%s" places of a translated format in order; a translation may move them but
@@ -90,3 +92,5 @@ bool LoadStateTexts(const QByteArray& data, StateTexts& texts)
     texts = read;
     return true;
 }
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace korvessa {
+
 bool IsBareCodeListFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
@@ -99,3 +101,5 @@ void LoadCodeLists()
     if (!missing.isEmpty())
         PromptExclamation(MissingDataFilesText(missing));
 }
+
+} // namespace korvessa

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <clocale>
 
+using namespace korvessa;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

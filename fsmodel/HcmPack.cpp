@@ -1,6 +1,6 @@
 #include "HcmPack.h"
 
-#include "CoordParse.h"
+#include "base/Coord.h"
 #include "CoordPatterns.h"
 #include "Scan.h"
 

@@ -2,11 +2,14 @@
 #include "MobileService.h"
 
 #include "FileChooser.h"
+#include "msstation/StationReports.h"
 #include "Prompter.h"
 #include "StationEditorActions.h"
 #include "StationRecordOps.h"
 
 #include <QFileInfo>
+
+namespace velantra {
 
 void MobileService::PrepareStationsLists() {
     SetupStationTable(refTab.RefTable, StationListHeaders(), StationListWidths());
@@ -158,3 +161,5 @@ void MobileService::ListDeleteOne(bool isRef) {
     }
     ReloadStations();
 }
+
+} // namespace velantra

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <clocale>
 
+using namespace velantra;
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // QApplication takes the numeric locale from the environment; numbers are read and written in

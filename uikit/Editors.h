@@ -1,5 +1,5 @@
 #pragma once
-// Editors that can hold "no value", with the framework's checks. Each editor can tell why its
+// Editors that can hold "no value", with their own checks. Each editor can tell why its
 // current text would be refused (Refusal); a dialog's OK runs these checks over all its editors
 // (AcceptChecks in AcceptDialog.h) and stays open on the first refusal.
 //

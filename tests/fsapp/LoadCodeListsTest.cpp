@@ -5,6 +5,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace korvessa;
+
 namespace {
 QStringList S(std::initializer_list<const char*> items)
 {

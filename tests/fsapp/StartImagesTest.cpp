@@ -4,6 +4,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace korvessa;
+
 TEST(StartImages, NamesSizesAndOrder)
 {
     struct Row { const char* name; int size; int flags; };

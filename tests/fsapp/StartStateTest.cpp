@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <gtest/gtest.h>
 
+using namespace korvessa;
+
 TEST(StartState, TitleAndAboutTexts)
 {
     EXPECT_EQ(StartWindowTitle("Sample"), " Sample: Ombrel-FS ver. 2.6.3");

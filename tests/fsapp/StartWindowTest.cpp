@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+using namespace korvessa;
+
 namespace {
 
 const char* const kDataFiles[] = {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"};

@@ -1,4 +1,4 @@
-#include "CoordParse.h"
+#include "base/Coord.h"
 #include "CoordPatterns.h"
 #include "HcmPack.h"
 

@@ -4,7 +4,7 @@
 #include "MaskFixture.h"
 #include "TestUtil.h"
 #include "uikit/Layout.h"
-#include "uikit/TestSeams.h"
+#include "TestSeams.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,7 +5,7 @@
 #include "base/Null.h"
 #include "maskdb/MaskSchema.h"
 #include "maskdb/Sqlite3Session.h"
-#include "uikit/TestSeams.h"
+#include "TestSeams.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 namespace {
 // A real double click on the middle of a row's name cell.
 void DoubleClickRow(QTableWidget &t, int row) {

@@ -1,4 +1,5 @@
 // The seven buttons of both list tabs, driven offscreen over a temporary program folder.
+#include "msstation/StationReports.h"
 #include "../msstation/ListTestRecords.h"
 #include "MobileService.h"
 
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+using namespace velantra;
 
 namespace {
 struct Tab {

@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 namespace {
 QList<QByteArray> IniLines(const TempProgramFolder &pf) {
     QList<QByteArray> lines = pf.read("settings.ini").split('\n');

@@ -1,3 +1,4 @@
+#include "msstation/StationReports.h"
 #include "ListTestRecords.h"
 #include "StationFile.h"
 #include "StationJson.h"

@@ -1,3 +1,4 @@
+#include "msstation/StationReports.h"
 #include "StationJson.h"
 #include "StationFile.h"
 

@@ -1,3 +1,4 @@
+#include "msstation/StationReports.h"
 #include "StationXlsx.h"
 #include "StationLockedFolder.h"
 #include "TestSeams.h"

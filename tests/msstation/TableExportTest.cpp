@@ -1,3 +1,4 @@
+#include "msstation/StationReports.h"
 #include "TableExport.h"
 #include "TestSeams.h"
 #include "TestUtil.h"

@@ -1,6 +1,6 @@
 #include "FileChooser.h"
 #include "ModalRun.h"
-#include "Progress.h"
+#include "uikit/ProgressDialog.h"
 #include "Prompter.h"
 #include "TestSeams.h"
 

@@ -4,7 +4,7 @@
 // declares one on the stack.
 #include "FileChooser.h"
 #include "ModalRun.h"
-#include "Progress.h"
+#include "uikit/ProgressDialog.h"
 #include "Prompter.h"
 
 #include <QList>
