@@ -1,0 +1,63 @@
+// The one-path engine calls of the list runs.
+#include "fscalc/CalcStation.h"
+#include "fscalc/EngineDll.h"
+#include "fscalc/EngineRecords.h"
+#include "fscalc/TerrainProfile.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/ErrorCodes.h"
+
+namespace {
+
+constexpr int kTerrainError = 36;
+
+} // namespace
+
+void EngineResult::SetTerrainError() {
+    const HcmError e = GetHcmError(kTerrainError);
+    error = e.code;
+    SetEngineText(errorText, e.text);
+}
+
+void EngineResult::RunActive(const CalcStation& tx, const CalcStation& rx, const CalcParams& params,
+                             const AppCFG& cfg, const std::shared_ptr<terrain::TileCache>& tiles) {
+    const EngineStation etx(tx), erx(rx);
+    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    terr.Build(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
+    // The library gets a path without its terrain only for equal positions, which it judges itself.
+    if (TerrainProfile::IsTerrainFailure(terr.Error())) {
+        SetTerrainError();
+        return;
+    }
+    distTxRx = terr.distance;
+    hDirTxRx = terr.azimuth12;
+    hDirRxTx = terr.azimuth21;
+    SetProfile(profileTxRx, terr.points);
+    GetEngineDll().CallActive(*this, etx, erx, params);
+}
+
+void EngineResult::RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
+                              const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
+                              const std::shared_ptr<terrain::TileCache>& tiles) {
+    const EngineStation etx(tx), eprx(prx), eptx(ptx), erx(rx);
+    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    terr.Build(tx.longitude, tx.latitude, prx.longitude, prx.latitude);
+    if (TerrainProfile::IsTerrainFailure(terr.Error())) {
+        SetTerrainError();
+        return;
+    }
+    distTxPRx = terr.distance;
+    hDirTxPRx = terr.azimuth12;
+    hDirPRxTx = terr.azimuth21;
+    SetProfile(profileTxPRx, terr.points);
+    // The same object: equal positions on this leg leave the first leg's azimuths and points.
+    terr.Build(ptx.longitude, ptx.latitude, rx.longitude, rx.latitude);
+    if (TerrainProfile::IsTerrainFailure(terr.Error())) {
+        SetTerrainError();
+        return;
+    }
+    distPTxRx = terr.distance;
+    hDirPTxRx = terr.azimuth12;
+    hDirRxPTx = terr.azimuth21;
+    SetProfile(profilePTxRx, terr.points);
+    GetEngineDll().CallPassive(*this, etx, eprx, eptx, erx, params);
+}
