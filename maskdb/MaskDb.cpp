@@ -2,9 +2,13 @@
 
 #include "base/Format.h"
 #include "base/Program.h"
+#include "base/Progress.h"
 #include "base/Text.h"
 #include "base/Tr.h"
+<<<<<<< HEAD
 #include "base/Progress.h"
+=======
+>>>>>>> iss19
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,13 @@
 #include "maskdb/MaskSchema.h"
 
+#include "base/Progress.h"
 #include "base/Tr.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
+<<<<<<< HEAD
 #include "base/Progress.h"
+=======
+>>>>>>> iss19
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,9 +2,13 @@
 // node, and the first opening over the shipped text files.
 #include "maskdb/MaskDlg.h"
 #include "MaskFixture.h"
+#include "TestSeams.h"
 #include "TestUtil.h"
 #include "uikit/Layout.h"
+<<<<<<< HEAD
 #include "TestSeams.h"
+=======
+>>>>>>> iss19
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
 // The schema and the nine table accessors against a real SQLite file.
 #include "maskdb/MaskTables.h"
 #include "MaskFixture.h"
+#include "TestSeams.h"
 #include "TestUtil.h"
 #include "base/Null.h"
 #include "maskdb/MaskSchema.h"
 #include "maskdb/Sqlite3Session.h"
-#include "TestSeams.h"
 
 #include <QDir>
 #include <QSqlDatabase>

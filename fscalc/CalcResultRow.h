@@ -1,0 +1,89 @@
+#pragma once
+// The rows a calculation run leaves: one for the single-entry run, a list for the list runs and one
+// per station for the trigger run. The member names are the keys under which the windows export
+// the rows. A value that no engine call delivered reads -2222.
+#include <QDateTime>
+#include <QString>
+
+class CalcStation;
+class EngineResult;
+
+inline constexpr double kNotDelivered = -2222.0;
+
+struct SingleCalcResultRow {
+    int id = 0;
+    QDateTime date; // when the row was filled; null when never
+    QString txName;
+    QString prxName;
+    QString ptxName;
+    QString rxName;
+    QString txCountry;
+    QString rxCountry;
+    double td = kNotDelivered;
+    double i = kNotDelivered;
+    double o_area = kNotDelivered;
+    double nfd = kNotDelivered;
+    double md = kNotDelivered;
+    double a_tot = kNotDelivered;
+    int error = 0;
+    QString msgError;
+    QString report; // the detailed report text
+
+    void Clear();
+    void FromActive(const EngineResult& result, const CalcStation& tx, const CalcStation& rx);
+    void FromPassive(const EngineResult& result, const CalcStation& tx, const CalcStation& prx,
+                     const CalcStation& ptx, const CalcStation& rx);
+};
+
+// Which file each station of a row came from: the list runs place the names by it.
+//   active:  0 Testing Tx against Reference Rx, 1 Reference Tx against Testing Rx;
+//   passive: 0 Ref Tx, Test repeater, Ref Rx;   1 Ref Tx, Test repeater, Test Rx;
+//            2 Test Tx, Test repeater, Ref Rx;  3 Test Tx, Ref repeater, Ref Rx;
+//            4 Ref Tx, Ref repeater, Test Rx;   5 Test Tx, Ref repeater, Test Rx.
+// Any other value leaves every name and country empty.
+struct CalcResultRow {
+    int id = 0;
+    int uid = 0; // the hash of the Testing station the row is about
+    QDateTime date;
+    QString txTestName;
+    QString prxTestName;
+    QString ptxTestName;
+    QString rxTestName;
+    QString txCountry;
+    QString rxCountry;
+    QString prCountry;
+    QString txRefName;
+    QString prxRefName;
+    QString ptxRefName;
+    QString rxRefName;
+    double td = kNotDelivered;
+    double i = kNotDelivered;
+    double o_area = kNotDelivered;
+    double nfd = kNotDelivered;
+    double md = kNotDelivered;
+    double a_tot = kNotDelivered;
+    int error = 0;
+    QString msgError;
+    QString report;
+
+    void Clear();
+    void FromActive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
+                    const CalcStation& rx);
+    void FromPassive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
+                     const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx);
+};
+
+struct TriggerResultRow {
+    int id = 0;
+    QString name;
+    double longitude = 0; // degrees, west negative
+    double latitude = 0;  // degrees, south negative
+    double azimuth = 0;
+    int h_asl = 0;     // m
+    QString reference; // the station's co-ordinate reference
+    QString countries; // the countries within reach, as the engine listed them
+    int error = 0;
+
+    TriggerResultRow() = default;
+    TriggerResultRow(const CalcStation& station, const QString& countries, int error);
+};
