@@ -5,10 +5,6 @@
 #include "base/Progress.h"
 #include "base/Text.h"
 #include "base/Tr.h"
-<<<<<<< HEAD
-#include "base/Progress.h"
-=======
->>>>>>> iss19
 
 #include <QDir>
 #include <QFileInfo>

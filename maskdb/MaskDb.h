@@ -7,10 +7,6 @@
 #include "maskdb/MaskRows.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-<<<<<<< HEAD
-#include "base/Progress.h"
-=======
->>>>>>> iss19
 
 #include <QMap>
 #include <QString>

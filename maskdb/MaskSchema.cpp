@@ -4,10 +4,6 @@
 #include "base/Tr.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-<<<<<<< HEAD
-#include "base/Progress.h"
-=======
->>>>>>> iss19
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,10 +5,6 @@
 #include "TestSeams.h"
 #include "TestUtil.h"
 #include "uikit/Layout.h"
-<<<<<<< HEAD
-#include "TestSeams.h"
-=======
->>>>>>> iss19
 
 #include <QDir>
 #include <QDirIterator>
