@@ -1,4 +1,5 @@
 // The one-path engine calls of the list runs.
+#include "fscalc/CalcRuns.h"
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineDll.h"
 #include "fscalc/EngineRecords.h"
@@ -6,11 +7,31 @@
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/ErrorCodes.h"
 
+#include <ctime>
+
 namespace {
 
 constexpr int kTerrainError = 36;
 
+thread_local std::int64_t engineNs = 0;
+
+std::int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Counts the processor time of one library call towards this thread's engine time.
+struct EngineClock {
+    std::int64_t start = ThreadCpuNs();
+    ~EngineClock() { engineNs += ThreadCpuNs() - start; }
+};
+
 } // namespace
+
+std::int64_t ThreadEngineCpuNs() {
+    return engineNs;
+}
 
 void EngineResult::SetTerrainError() {
     const HcmError e = GetHcmError(kTerrainError);
@@ -32,6 +53,7 @@ void EngineResult::RunActive(const CalcStation& tx, const CalcStation& rx, const
     hDirTxRx = terr.azimuth12;
     hDirRxTx = terr.azimuth21;
     SetProfile(profileTxRx, terr.points);
+    const EngineClock clock;
     GetEngineDll().CallActive(*this, etx, erx, params);
 }
 
@@ -59,5 +81,6 @@ void EngineResult::RunPassive(const CalcStation& tx, const CalcStation& prx, con
     hDirPTxRx = terr.azimuth12;
     hDirRxPTx = terr.azimuth21;
     SetProfile(profilePTxRx, terr.points);
+    const EngineClock clock;
     GetEngineDll().CallPassive(*this, etx, eprx, eptx, erx, params);
 }
