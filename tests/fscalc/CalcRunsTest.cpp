@@ -248,6 +248,72 @@ TEST(ListRuns, BlocksRowTypesAndLimits) {
     EXPECT_TRUE(empty.closed);
 }
 
+// A square border outline of the border files' form (radians, every eleventh record left out).
+void WriteSquare(const TempFolder& folder, const QString& name, double lon0, double lat0) {
+    QByteArray bytes;
+    auto put = [&](double lon, double lat) {
+        const double v[2] = {lon / 57.295779513, lat / 57.295779513};
+        bytes.append(reinterpret_cast<const char*>(v), 16);
+    };
+    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    int n = 0;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < 3; ++k) {
+            const double t = k / 3.0;
+            put(lon0 + corners[side][0] + t * (corners[side + 1][0] - corners[side][0]),
+                lat0 + corners[side][1] + t * (corners[side + 1][1] - corners[side][1]));
+            if (++n % 10 == 0)
+                put(0, 0);
+        }
+    folder.write(name, bytes);
+}
+
+CalcStation TriggerStation(const char* name, double lon, double lat, double ghz) {
+    CalcStation s;
+    s.name_of_station = QString::fromLatin1(name);
+    s.longitude = lon;
+    s.latitude = lat;
+    s.frequency = ghz;
+    return s;
+}
+
+TEST_F(CalcRunsTest, TriggerRowsInVisitingOrder) {
+    WriteSquare(dir, QStringLiteral("BORDER/HOM.ALL"), 15.0, 45.0);
+    WriteSquare(dir, QStringLiteral("BORDER/NBR.ALL"), 16.5, 45.0); // about 40 km east of 16.0 E
+    cfg.paths.border_path = dir.file("BORDER");
+    CalcLists lists;
+    lists.txList = {TriggerStation("near", 15.9, 45.5, 13), TriggerStation("inland", 15.1, 45.5, 35)};
+    lists.ptrList = {
+        {TriggerStation("chain PTx", 15.95, 45.5, 13), TriggerStation("chain PRx", 15.1, 45.6, 35)}};
+    lists.rxList = {TriggerStation("no frequency", 15.9, 45.5, 0)};
+    std::vector<TriggerResultRow> rows(3);
+    Recorder progress;
+    EngineDll& dll = GetEngineDll();
+    CalcTrigger(rows, lists, cfg, &progress, Boxes());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("near"));
+    EXPECT_EQ(rows[0].countries, QStringLiteral("NBR"));
+    EXPECT_EQ(rows[0].error, 0);
+    EXPECT_EQ(rows[1].name, QStringLiteral("chain PTx"));
+    EXPECT_EQ(rows[1].countries, QStringLiteral("NBR"));
+    EXPECT_EQ(rows[2].name, QStringLiteral("no frequency"));
+    EXPECT_TRUE(rows[2].countries.isEmpty());
+    EXPECT_EQ(rows[2].error, 603);
+    EXPECT_EQ(progress.texts, QStringList{QStringLiteral("Triger calculation ...")});
+    EXPECT_EQ(progress.totals, (QList<int>{2, 2, 1, 1, 1}));
+    EXPECT_EQ(progress.steps, 5);
+    EXPECT_TRUE(progress.closed);
+    EXPECT_FALSE(dll.IsBound()) << "released after the run";
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // Empty lists: no rows, the window opens and closes.
+    Recorder none;
+    CalcTrigger(rows, CalcLists(), cfg, &none, Boxes());
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(none.shown && none.closed);
+    EXPECT_EQ(none.steps, 0);
+}
+
 TEST(ListRuns, DistanceOfEqualPositionsNeverPasses) {
     const double d = StationDistanceKm(39.123456, -4.987654, 39.123456, -4.987654);
     EXPECT_FALSE(d > 0 && d < 1000.0);
