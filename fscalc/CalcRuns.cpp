@@ -312,14 +312,20 @@ private:
             Flush();
     }
 
+    static inline thread_local std::int64_t pathNs = 0;
+
     std::optional<CalcResultRow> Calculate(const PathJob& job) const {
         EngineResult r;
         if (firstError_.code != 0) {
             SetResultError(r, firstError_);
-        } else if (job.chain) {
-            r.RunPassive(*job.tx, job.chain->second, job.chain->first, *job.rx, params_, cfg_, tiles_);
         } else {
-            r.RunActive(*job.tx, *job.rx, params_, cfg_, tiles_);
+            const std::int64_t t0 = stats_ ? CpuNs(CLOCK_THREAD_CPUTIME_ID) : 0;
+            if (job.chain)
+                r.RunPassive(*job.tx, job.chain->second, job.chain->first, *job.rx, params_, cfg_, tiles_);
+            else
+                r.RunActive(*job.tx, *job.rx, params_, cfg_, tiles_);
+            if (stats_)
+                pathNs += CpuNs(CLOCK_THREAD_CPUTIME_ID) - t0;
         }
         if (!KeepListResult(r.TD, r.I, r.error, params_))
             return std::nullopt;
@@ -337,12 +343,17 @@ private:
         std::vector<std::optional<CalcResultRow>> out(jobs_.size());
         std::atomic<std::size_t> next{0};
         std::atomic<std::int64_t> cpu{0}, engine{0};
+        std::atomic<std::int64_t> path{0};
         auto work = [&] {
-            const std::int64_t cpu0 = CpuNs(CLOCK_THREAD_CPUTIME_ID), engine0 = ThreadEngineCpuNs();
+            MeasureThreadEngineCpu(stats_ != nullptr);
+            const std::int64_t cpu0 = CpuNs(CLOCK_THREAD_CPUTIME_ID), engine0 = ThreadEngineCpuNs(),
+                               path0 = pathNs;
             for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();)
                 out[i] = Calculate(jobs_[i]);
             cpu += CpuNs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
             engine += ThreadEngineCpuNs() - engine0;
+            path += pathNs - path0;
+            MeasureThreadEngineCpu(false);
         };
         const int helpers = int(std::min<std::size_t>(std::size_t(threads_), jobs_.size())) - 1;
         std::vector<std::thread> pool;
@@ -359,6 +370,7 @@ private:
             stats_->paths += std::int64_t(jobs_.size());
             stats_->cpuSeconds += double(cpu.load()) * 1e-9;
             stats_->engineCpuSeconds += double(engine.load()) * 1e-9;
+            stats_->pathCpuSeconds += double(path.load()) * 1e-9;
         }
         jobs_.clear();
     }

@@ -33,6 +33,7 @@ struct ListRunStats {
     std::int64_t paths = 0;      // engine calls made
     double wallSeconds = 0;      // the run from start to end
     double cpuSeconds = 0;       // processor time of the run's threads
+    double pathCpuSeconds = 0;   // of that, inside the one-path calls (records, profiles, library)
     double engineCpuSeconds = 0; // of that, inside the library
     int threads = 0;
 };
@@ -53,5 +54,6 @@ double StationDistanceKm(double lon1, double lat1, double lon2, double lat2);
 // The list runs' keep rule for one result.
 bool KeepListResult(double td, double i, int error, const CalcParams& params);
 
-// Processor time this thread spent inside the library's path calls, ns.
+// Processor time this thread spent inside the library's path calls while measuring was on, ns.
 std::int64_t ThreadEngineCpuNs();
+void MeasureThreadEngineCpu(bool on);

@@ -14,6 +14,7 @@ namespace {
 constexpr int kTerrainError = 36;
 
 thread_local std::int64_t engineNs = 0;
+thread_local bool measuring = false;
 
 std::int64_t ThreadCpuNs() {
     timespec t{};
@@ -23,14 +24,21 @@ std::int64_t ThreadCpuNs() {
 
 // Counts the processor time of one library call towards this thread's engine time.
 struct EngineClock {
-    std::int64_t start = ThreadCpuNs();
-    ~EngineClock() { engineNs += ThreadCpuNs() - start; }
+    std::int64_t start = measuring ? ThreadCpuNs() : 0;
+    ~EngineClock() {
+        if (measuring)
+            engineNs += ThreadCpuNs() - start;
+    }
 };
 
 } // namespace
 
 std::int64_t ThreadEngineCpuNs() {
     return engineNs;
+}
+
+void MeasureThreadEngineCpu(bool on) {
+    measuring = on;
 }
 
 void EngineResult::SetTerrainError() {

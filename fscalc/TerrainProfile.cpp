@@ -75,39 +75,55 @@ void TerrainProfile::Sample(double lon1, double lat1, double lon2, double lat2) 
     const double alpha = azimuth12 * kRad;
     const double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), cosAlpha = std::cos(alpha);
     const bool east = lon1 < lon2;
+    // sin and cos of s*m by rotation, and cos(phi) from sin(phi): two inverse functions a point.
+    const double sinS = std::sin(s), cosS = std::cos(s);
+    double sinSm = 0, cosSm = 1;
     for (std::size_t m = 0; m < count; ++m) {
-        const double sm = s * double(m);
-        const double sinSm = std::sin(sm), cosSm = std::cos(sm);
-        const double phi = std::asin(Clamp1(cosAlpha * sinSm * cosPhi1 + cosSm * sinPhi1));
-        const double d = std::acos(Clamp1((cosSm - sinPhi1 * std::sin(phi)) / (cosPhi1 * std::cos(phi))));
+        if (m > 0) {
+            const double next = sinSm * cosS + cosSm * sinS;
+            cosSm = cosSm * cosS - sinSm * sinS;
+            sinSm = next;
+        }
+        const double sinPhi = Clamp1(cosAlpha * sinSm * cosPhi1 + cosSm * sinPhi1);
+        const double phi = std::asin(sinPhi), cosPhi = std::sqrt(1.0 - sinPhi * sinPhi);
+        const double d = std::acos(Clamp1((cosSm - sinPhi1 * sinPhi) / (cosPhi1 * cosPhi)));
         const double lambda = east ? lambda1 + d : lambda1 - d;
         const double lon = lambda / kRad, lat = phi / kRad;
         ProfilePoint p{step * double(m), 0.0, 0, 0};
-        p.height = HeightAt(lon, lat);
-        p.morpho = MorphoAt(lon, lat);
+        ReadPoint(lon, lat, p);
         points.push_back(p);
     }
 }
 
-std::shared_ptr<const terrain::Tile> TerrainProfile::TileFor(double lon, double lat, terrain::Kind kind,
-                                                             int missing) {
+const terrain::Tile* TerrainProfile::TileFor(double lon, double lat, terrain::Kind kind, int missing) {
     const auto cell = terrain::CellAt(lon, lat);
-    const std::string& folder = kind == terrain::Kind::Height ? topo_ : morpho_;
-    auto tile = cell ? cache_->Get(folder, *cell, kind) : nullptr;
-    if (!tile || tile->SampleCount() == 0) {
+    Held& held = held_[kind == terrain::Kind::Height ? 0 : 1];
+    if (!cell || !held.cell || !(*held.cell == *cell)) {
+        const std::string& folder = kind == terrain::Kind::Height ? topo_ : morpho_;
+        held.cell = cell;
+        held.tile = cell ? cache_->Get(folder, *cell, kind) : nullptr;
+    }
+    if (!held.tile || held.tile->SampleCount() == 0) {
         error = missing;
         return nullptr;
     }
-    return tile;
+    return held.tile.get();
 }
 
 std::int16_t TerrainProfile::HeightAt(double lon, double lat) {
-    const auto tile = TileFor(lon, lat, terrain::Kind::Height, kNoHeightTile);
-    if (!tile)
-        return 0;
-    const auto pos = terrain::SecondsPosition(lon, lat, tile->Width());
+    const terrain::Tile* tile = TileFor(lon, lat, terrain::Kind::Height, kNoHeightTile);
+    return tile ? HeightIn(*tile, terrain::SecondsPosition(lon, lat, tile->Width())) : 0;
+}
+
+int TerrainProfile::MorphoAt(double lon, double lat) {
+    const terrain::Tile* tile = TileFor(lon, lat, terrain::Kind::Morpho, kNoMorphoTile);
+    return tile ? MorphoIn(*tile, terrain::SecondsPosition(lon, lat, tile->Width())) : 0;
+}
+
+std::int16_t TerrainProfile::HeightIn(const terrain::Tile& tile,
+                                      const std::optional<terrain::SamplePos>& pos) {
     std::int16_t s[4];
-    if (!pos || !tile->Four(*pos, s)) {
+    if (!pos || !tile.Four(*pos, s)) {
         error = kShortTile;
         return 0;
     }
@@ -120,18 +136,30 @@ std::int16_t TerrainProfile::HeightAt(double lon, double lat) {
     return std::int16_t(std::clamp(std::round(v), -32768.0, 32767.0));
 }
 
-int TerrainProfile::MorphoAt(double lon, double lat) {
-    const auto tile = TileFor(lon, lat, terrain::Kind::Morpho, kNoMorphoTile);
-    if (!tile)
-        return 0;
-    const auto pos = terrain::SecondsPosition(lon, lat, tile->Width());
-    const auto v = pos ? tile->Sample(pos->block, int(pos->row), int(pos->col)) : std::nullopt;
+int TerrainProfile::MorphoIn(const terrain::Tile& tile, const std::optional<terrain::SamplePos>& pos) {
+    const auto v = pos ? tile.Sample(pos->block, int(pos->row), int(pos->col)) : std::nullopt;
     if (!v) {
         error = kShortTile;
         return 0;
     }
     const bool sea = *v & 1, coast = *v & 4;
     return sea == coast ? 0 : sea ? 1 : 4;
+}
+
+void TerrainProfile::ReadPoint(double lon, double lat, ProfilePoint& p) {
+    // Both kinds of tile share the cell and, by its latitude, the row width: one position for both.
+    const terrain::Tile* heights = TileFor(lon, lat, terrain::Kind::Height, kNoHeightTile);
+    std::optional<terrain::SamplePos> pos;
+    if (heights) {
+        pos = terrain::SecondsPosition(lon, lat, heights->Width());
+        p.height = HeightIn(*heights, pos);
+    }
+    const terrain::Tile* morpho = TileFor(lon, lat, terrain::Kind::Morpho, kNoMorphoTile);
+    if (morpho) {
+        if (!pos || pos->w != morpho->Width())
+            pos = terrain::SecondsPosition(lon, lat, morpho->Width());
+        p.morpho = MorphoIn(*morpho, pos);
+    }
 }
 
 QString TerrainProfile::TileName(int kind, double lon, double lat) {

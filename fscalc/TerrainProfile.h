@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TerrainProfile {
@@ -50,8 +51,20 @@ public:
     static bool IsTerrainFailure(int code) { return code != kOk && code != kSamePosition; }
 
 private:
-    std::shared_ptr<const terrain::Tile> TileFor(double lon, double lat, terrain::Kind kind, int missing);
+    std::int16_t HeightIn(const terrain::Tile& tile, const std::optional<terrain::SamplePos>& pos);
+    int MorphoIn(const terrain::Tile& tile, const std::optional<terrain::SamplePos>& pos);
+    // Height then morphology of one profile point.
+    void ReadPoint(double lon, double lat, ProfilePoint& p);
+    const terrain::Tile* TileFor(double lon, double lat, terrain::Kind kind, int missing);
+
+    // The tile of the last cell read, per kind (null when it has none): consecutive points share
+    // their cell, and the shared cache is not asked again for each of them.
+    struct Held {
+        std::optional<terrain::Cell> cell;
+        std::shared_ptr<const terrain::Tile> tile;
+    };
 
     std::shared_ptr<terrain::TileCache> cache_;
     std::string topo_, morpho_; // local 8-bit paths of the folders
+    Held held_[2];
 };
