@@ -96,7 +96,11 @@ void TerrainProfile::Sample(double lon1, double lat1, double lon2, double lat2) 
 }
 
 const terrain::Tile* TerrainProfile::TileFor(double lon, double lat, terrain::Kind kind, int missing) {
-    const auto cell = terrain::CellAt(lon, lat);
+    return TileIn(terrain::CellAt(lon, lat), kind, missing);
+}
+
+const terrain::Tile* TerrainProfile::TileIn(const std::optional<terrain::Cell>& cell, terrain::Kind kind,
+                                            int missing) {
     Held& held = held_[kind == terrain::Kind::Height ? 0 : 1];
     if (!cell || !held.cell || !(*held.cell == *cell)) {
         const std::string& folder = kind == terrain::Kind::Height ? topo_ : morpho_;
@@ -148,13 +152,14 @@ int TerrainProfile::MorphoIn(const terrain::Tile& tile, const std::optional<terr
 
 void TerrainProfile::ReadPoint(double lon, double lat, ProfilePoint& p) {
     // Both kinds of tile share the cell and, by its latitude, the row width: one position for both.
-    const terrain::Tile* heights = TileFor(lon, lat, terrain::Kind::Height, kNoHeightTile);
+    const auto cell = terrain::CellAt(lon, lat);
+    const terrain::Tile* heights = TileIn(cell, terrain::Kind::Height, kNoHeightTile);
     std::optional<terrain::SamplePos> pos;
     if (heights) {
         pos = terrain::SecondsPosition(lon, lat, heights->Width());
         p.height = HeightIn(*heights, pos);
     }
-    const terrain::Tile* morpho = TileFor(lon, lat, terrain::Kind::Morpho, kNoMorphoTile);
+    const terrain::Tile* morpho = TileIn(cell, terrain::Kind::Morpho, kNoMorphoTile);
     if (morpho) {
         if (!pos || pos->w != morpho->Width())
             pos = terrain::SecondsPosition(lon, lat, morpho->Width());

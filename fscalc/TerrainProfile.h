@@ -56,6 +56,7 @@ private:
     // Height then morphology of one profile point.
     void ReadPoint(double lon, double lat, ProfilePoint& p);
     const terrain::Tile* TileFor(double lon, double lat, terrain::Kind kind, int missing);
+    const terrain::Tile* TileIn(const std::optional<terrain::Cell>& cell, terrain::Kind kind, int missing);
 
     // The tile of the last cell read, per kind (null when it has none): consecutive points share
     // their cell, and the shared cache is not asked again for each of them.
