@@ -4,9 +4,9 @@
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
 #include "msstation/StationReports.h"
-#include "HcmPack.h"
-#include "StationXlsx.h"
-#include "TestSeams.h"
+#include "fsmodel/HcmPack.h"
+#include "msstation/StationXlsx.h"
+#include "tests/support/TestSeams.h"
 
 #include <QFile>
 #include <QFileInfo>

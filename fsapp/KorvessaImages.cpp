@@ -1,4 +1,4 @@
-#include "KorvessaImages.h"
+#include "fsapp/KorvessaImages.h"
 
 #include <QLinearGradient>
 #include <QMutexLocker>

@@ -1,10 +1,10 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
-#include "AppCFG.h"
-#include "Editors.h"
-#include "FormStart.h"
-#include "KorvessaStart.h"
-#include "Log.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/Editors.h"
+#include "fsapp/FormStart.h"
+#include "fsapp/KorvessaStart.h"
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QEventLoop>

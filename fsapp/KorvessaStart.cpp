@@ -1,7 +1,7 @@
-#include "KorvessaStart.h"
+#include "fsapp/KorvessaStart.h"
 
-#include "Program.h"
-#include "Tr.h"
+#include "base/Program.h"
+#include "base/Tr.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "LoadCodeLists.h"
+#include "fsapp/LoadCodeLists.h"
 
-#include "AppCFG.h"
-#include "CodeLists.h"
-#include "Program.h"
-#include "Prompter.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CodeLists.h"
+#include "base/Program.h"
+#include "uikit/Prompter.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
 #include <QApplication>
 #include <clocale>

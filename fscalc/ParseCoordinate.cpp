@@ -1,4 +1,4 @@
-#include "ParseCoordinate.h"
+#include "fscalc/ParseCoordinate.h"
 
 #include "base/Coord.h"
 

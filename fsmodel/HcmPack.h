@@ -1,7 +1,7 @@
 #pragma once
 // One HCM fixed-service data file in memory: header, entries by record number, the file it came
 // from and the entry column codes of its XLSX sheet.
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 #include "base/StationRec.h"
 
 #include <QList>

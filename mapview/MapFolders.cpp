@@ -1,9 +1,9 @@
-#include "MapFolders.h"
+#include "mapview/MapFolders.h"
 
-#include "Program.h"
+#include "base/Program.h"
 #include "base/Progress.h"
-#include "Scan.h"
-#include "Tr.h"
+#include "base/Scan.h"
+#include "base/Tr.h"
 #include "terrain/TileCache.h"
 
 #include <QDir>

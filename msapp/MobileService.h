@@ -1,14 +1,14 @@
 #pragma once
 // Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
 // Editor. It owns all of the program's state for the program's lifetime.
-#include "MapFolders.h"
+#include "mapview/MapFolders.h"
 #include "msapp/MainTabPage.h"
-#include "SettingsData.h"
-#include "SettingsWindow.h"
-#include "StationEditor.h"
-#include "StationFile.h"
-#include "StationListTabs.h"
-#include "StationLists.h"
+#include "msstation/SettingsData.h"
+#include "msstation/SettingsWindow.h"
+#include "msstation/StationEditor.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationLists.h"
 
 #include <QColor>
 #include <QComboBox>

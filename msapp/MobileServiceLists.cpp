@@ -1,11 +1,11 @@
 // The Reference and Test lists of the main window: the tables and the seven buttons of each.
-#include "MobileService.h"
+#include "msapp/MobileService.h"
 
-#include "FileChooser.h"
+#include "uikit/FileChooser.h"
 #include "msstation/StationReports.h"
-#include "Prompter.h"
-#include "StationEditorActions.h"
-#include "StationRecordOps.h"
+#include "uikit/Prompter.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationRecordOps.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "base/Tr.h"
-#include "MsAboutDlg.h"
+#include "msapp/MsAboutDlg.h"
 
-#include "Layout.h"
-#include "MobileService.h"
-#include "VelantraImages.h"
+#include "uikit/Layout.h"
+#include "msapp/MobileService.h"
+#include "msapp/VelantraImages.h"
 
 namespace velantra {
 

@@ -1,4 +1,4 @@
-#include "VelantraImages.h"
+#include "msapp/VelantraImages.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 // Velantra: co-ordination of mobile-service stations by the HCM method.
-#include "MobileService.h"
-#include "VelantraImages.h"
+#include "msapp/MobileService.h"
+#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <clocale>

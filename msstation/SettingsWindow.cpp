@@ -1,8 +1,8 @@
 #include "base/Tr.h"
-#include "SettingsWindow.h"
+#include "msstation/SettingsWindow.h"
 
-#include "Layout.h"
-#include "SettingsData.h"
+#include "uikit/Layout.h"
+#include "msstation/SettingsData.h"
 
 SettingsWindow::SettingsWindow(QWidget *parent) : QDialog(parent) {
     setWindowTitle(tr_("Settings"));

@@ -1,13 +1,13 @@
-#include "StationConvert.h"
+#include "msstation/StationConvert.h"
 
 #include "base/Coord.h"
 
-#include "Format.h"
-#include "Null.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/Format.h"
+#include "base/Null.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "base/Tr.h"
-#include "StationEditor.h"
+#include "msstation/StationEditor.h"
 
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "StationListTabs.h"
-#include "StationRecordOps.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationRecordOps.h"
 
-#include "Layout.h"
-#include "Prompter.h"
-#include "Text.h"
+#include "uikit/Layout.h"
+#include "uikit/Prompter.h"
+#include "base/Text.h"
 
 #include <QDate>
 #include <QFileInfo>

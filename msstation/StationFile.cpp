@@ -1,8 +1,8 @@
 #include "base/Tr.h"
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
-#include "SaveFile.h"
-#include "Text.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "base/Tr.h"
-#include "StationJson.h"
+#include "msstation/StationJson.h"
 
-#include "Json.h"
-#include "SaveFile.h"
+#include "base/Json.h"
+#include "base/SaveFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 // The JSON form of a station file (StationJsonFormat): one compact object on one line,
 // {"header":{"H01":..,"H14":..},"stations":[{"1A":..,..,"13X":..},..]}, keys in file order
 // (13Y between 13Z and 2W), values the field texts exactly as held, padding included.
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,15 +1,15 @@
-#include "StationLists.h"
+#include "msstation/StationLists.h"
 
-#include "Format.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "StationConvert.h"
-#include "StationFile.h"
-#include "StationJson.h"
-#include "StationRecordOps.h"
-#include "StationXlsx.h"
-#include "Text.h"
+#include "base/Format.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationXlsx.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFile>

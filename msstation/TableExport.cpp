@@ -1,9 +1,9 @@
-#include "TableExport.h"
+#include "msstation/TableExport.h"
 
-#include "Program.h"
-#include "Text.h"
-#include "Tr.h"
-#include "XlsxWriter.h"
+#include "base/Program.h"
+#include "base/Text.h"
+#include "base/Tr.h"
+#include "base/XlsxWriter.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -9,8 +9,8 @@
 //                                      "at most %1." when only one end of the range is set)
 //   "Null value not allowed."          an empty field that must not be empty
 //   "Invalid date !"                   text of a date field that is not a date
-#include "Date.h"
-#include "Null.h"
+#include "base/Date.h"
+#include "base/Null.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "base/Null.h"
 #include "base/Result.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

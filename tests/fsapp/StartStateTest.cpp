@@ -1,6 +1,6 @@
-#include "KorvessaStart.h"
-#include "Log.h"
-#include "TestUtil.h"
+#include "fsapp/KorvessaStart.h"
+#include "base/Log.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The shipped demo data file through the real library, over tiles this test writes for the demo
 // box: one single entry, the trigger check and a list-to-list run, with one pair checked against
 // a call of the library on a profile built here.
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
 #include "fscalc/EngineDll.h"

@@ -1,10 +1,10 @@
 // The report window offscreen: opening and reopening, the proposed name, saving (and a failed
 // save), the font dialog, and the state an owner keeps of it.
 #include "fscalc/FormReport.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
 #include "fscalc/ReportFile.h"
 #include "fsmodel/FontSelect.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 

@@ -1,13 +1,13 @@
 // The detailed reports of real calculations, byte for byte: stations read from entry lines, paths
 // calculated by the engine library beside the test program, texts compared with the golden files
 // in tests/data/fscalc/reports. HCM_WRITE_GOLDEN=1 rewrites the files instead (then read them).
-#include "CalcTestLines.h"
-#include "TestUtil.h"
 #include "fscalc/CalcResultRow.h"
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineDll.h"
 #include "fscalc/ReportText.h"
 #include "fscalc/StdAnt.h"
+#include "tests/common/TestUtil.h"
+#include "tests/fscalc/CalcTestLines.h"
 
 #include <QFile>
 #include <QStringList>
@@ -46,6 +46,22 @@ void ExpectGolden(const QString& name, const QString& text) {
         }
     }
     ADD_FAILURE() << qPrintable(name) << ": sizes differ";
+}
+
+// What a reader checks in a report: the station tables by their type lines, then the value lines
+// of "Output values" (47 active, 85 passive, none after an error).
+void ExpectShape(const QString& report, const QStringList& types, int valueLines) {
+    const qsizetype out = report.indexOf(QStringLiteral("  \nOutput values:\n"));
+    ASSERT_GE(out, 0);
+    QStringList found;
+    for (const QString& l : report.left(out).split(u'\n'))
+        if (l.contains(QStringLiteral(" Type of entry ")))
+            found << l.section(u'=', 1).trimmed();
+    EXPECT_EQ(found, types);
+    int values = -1; // the error line
+    for (const QString& l : report.mid(out).split(u'\n'))
+        values += l.contains(QStringLiteral("\t= ")) ? 1 : 0;
+    EXPECT_EQ(values, valueLines);
 }
 
 CalcStation Station(const QString& kind, const QString& changes) {
@@ -101,6 +117,7 @@ TEST_F(ReportGolden, ActiveResult) {
     SingleCalcResultRow row;
     row.FromActive(r, tx, rx);
     ExpectGolden("active.txt", row.report);
+    ExpectShape(row.report, {"TX", "RX"}, 47);
 }
 
 TEST_F(ReportGolden, PassiveResultWithoutRepeaterFrequencies) {
@@ -124,6 +141,9 @@ TEST_F(ReportGolden, PassiveResultWithoutRepeaterFrequencies) {
     SingleCalcResultRow row;
     row.FromPassive(r, tx, prx, ptx, far);
     ExpectGolden("passive.txt", row.report);
+    ExpectShape(row.report, {"TX", "PRX", "PTX", "RX"}, 85);
+    EXPECT_FALSE(row.report.contains(QStringLiteral("(PRx) Frequency")));
+    EXPECT_FALSE(row.report.contains(QStringLiteral("(PTx) Frequency")));
 }
 
 TEST_F(ReportGolden, ResultsWithAnError) {
@@ -139,6 +159,7 @@ TEST_F(ReportGolden, ResultsWithAnError) {
     CalcResultRow row;
     row.FromPassive(77, 2, r, tx, prx, ptx, rx);
     ExpectGolden("error.txt", row.report);
+    ExpectShape(row.report, {"TX", "PRX", "PTX", "RX"}, 0);
 
     // The Rx's antenna height fails its reading: its table still shows every value, and the
     // engine refuses the pair with the station's code.
@@ -150,6 +171,8 @@ TEST_F(ReportGolden, ResultsWithAnError) {
     CalcResultRow row2;
     row2.FromActive(77, 0, r2, tx, bad);
     ExpectGolden("error_station.txt", row2.report);
+    ExpectShape(row2.report, {"TX", "RX"}, 0);
+    EXPECT_TRUE(row2.report.contains(QStringLiteral("\n") + bad.tError.ToString() + QStringLiteral("\n")));
 }
 
 TEST_F(ReportGolden, ProfilesOfTenAndElevenPoints) {

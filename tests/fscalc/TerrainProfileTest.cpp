@@ -1,8 +1,8 @@
 // Profiles over small generated tiles: point counts and labels, azimuths, the tile a position is read
 // from, rounding, failures and the morphology codes.
 #include "fscalc/TerrainProfile.h"
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The schema and the nine table accessors against a real SQLite file.
 #include "maskdb/MaskTables.h"
-#include "MaskFixture.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/maskdb/MaskFixture.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 #include "base/Null.h"
 #include "maskdb/MaskSchema.h"
 #include "maskdb/Sqlite3Session.h"

@@ -1,11 +1,11 @@
 // The seven buttons of both list tabs, driven offscreen over a temporary program folder.
 #include "msstation/StationReports.h"
-#include "../msstation/ListTestRecords.h"
-#include "MobileService.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "msapp/MobileService.h"
 
-#include "StationJson.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "msstation/StationJson.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "msstation/StationReports.h"
-#include "TableExport.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
+#include "msstation/TableExport.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxReader.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
