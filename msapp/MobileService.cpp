@@ -1,17 +1,17 @@
-#include "base/Tr.h"
 #include "msapp/MobileService.h"
+#include "base/Tr.h"
 
+#include "base/Null.h"
+#include "base/Program.h"
+#include "msapp/MsAboutDlg.h"
+#include "msapp/VelantraImages.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
 #include "uikit/Editors.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
-#include "msapp/MsAboutDlg.h"
-#include "base/Null.h"
-#include "base/Program.h"
 #include "uikit/Prompter.h"
-#include "msstation/StationDropList.h"
-#include "msstation/StationEditorActions.h"
-#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ void UseLightColours() {
 }
 } // namespace
 
-MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
+MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     SetDefaultPromptTitle(QStringLiteral("Velantra"));
     statusFont = QApplication::font();
     statusFont.setPixelSize(22);
@@ -55,7 +55,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
     MainMenu(*menuBar());
 
     // The layout's tab control, then stretched over the whole client area.
-    auto *lay = new LayoutPlacer(&central, 464, 276, LayoutPlacer::NoSize);
+    auto* lay = new LayoutPlacer(&central, 464, 276, LayoutPlacer::NoSize);
     lay->Add(&mainTab, LeftPos(12, 232), TopPos(16, 132));
     lay->SetPlace(&mainTab, HSizePos(0, 0), VSizePos(0, 0));
     setCentralWidget(&central);
@@ -117,7 +117,7 @@ void MobileService::PrepareSettings() {
             [this] { settingsWindow.done(QDialog::Rejected); });
 }
 
-void MobileService::BrowseFolder(QString &folder, const QString &title) {
+void MobileService::BrowseFolder(QString& folder, const QString& title) {
     const QString chosen = ChooseFolder(title, folder);
     if (chosen.isEmpty())
         return;
@@ -138,7 +138,7 @@ void MobileService::ApplySettings() {
     settings.maxCalcDistKm = ClampCalcDistKm(settings.maxCalcDistKm);
     settingsWindow.EdMaxCalcDistKm.SetValue(settings.maxCalcDistKm);
 
-    MapFolders &map = MapData();
+    MapFolders& map = MapData();
     const bool changed = !SameFolderPath(map.borderFolder, settings.borderPath) ||
                          !SameFolderPath(map.morphoFolder, settings.morphoPath) ||
                          !SameFolderPath(map.topoFolder, settings.topoPath);
@@ -171,7 +171,7 @@ void MobileService::PrepareCountriesList() {
 void MobileService::PrepareMapTree() {}
 
 void MobileService::UpdateMapTree() {
-    for (const auto &[slot, page] : tabPages)
+    for (const auto& [slot, page] : tabPages)
         page->StationsChanged(stationItems);
 }
 
@@ -179,7 +179,7 @@ void MobileService::ClearAllResults() {
     hasP2pResults = false;
     hasLineResults = false;
     hasCbrResults = false;
-    for (const auto &[slot, page] : tabPages)
+    for (const auto& [slot, page] : tabPages)
         page->ClearResults();
 }
 
@@ -194,14 +194,18 @@ void MobileService::SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> pa
     tabPages[slot] = std::move(page);
 }
 
-MainTabPage *MobileService::TabPage(MainTabSlot slot) const {
+MainTabPage* MobileService::TabPage(MainTabSlot slot) const {
     auto it = tabPages.find(slot);
     return it == tabPages.end() ? nullptr : it->second.get();
 }
 
-void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }
+void MobileService::PrepareStationEditor() {
+    stationEditor.PrepareStationEditor(settings.countriesFile);
+}
 
-void MobileService::FillEditorDefaults() { stationEditor.FillEditorDefaults(); }
+void MobileService::FillEditorDefaults() {
+    stationEditor.FillEditorDefaults();
+}
 
 void MobileService::EditListStation(int kind, int row) {
     // Only the two lists open the editor; a row that matches no item still reports its missing file.
@@ -216,7 +220,7 @@ void MobileService::EditListStation(int kind, int row) {
 
 // ---------------------------------------------------------------- menu and About
 
-void MobileService::MainMenu(QMenuBar &bar) {
+void MobileService::MainMenu(QMenuBar& bar) {
     bar.clear();
     bar.addAction(QStringLiteral("Paths"), this, [this] {
         RunModal(settingsWindow);

@@ -26,7 +26,7 @@ class QMenuBar;
 
 namespace velantra {
 
-inline constexpr const char *ProgramVersion = "1.20";
+inline constexpr const char* ProgramVersion = "1.20";
 
 // What the program's file selectors keep between their runs: the file types they offer, in the
 // settings' form (one "description\tmasks" entry a line).
@@ -40,7 +40,7 @@ enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 class MobileService : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MobileService(QWidget *parent = nullptr);
+    explicit MobileService(QWidget* parent = nullptr);
     ~MobileService() override;
 
     // True when the start-up found no country list; the window must not be shown then.
@@ -52,7 +52,7 @@ public:
     void PrepareCountriesList();
     void PrepareResultLayouts();
     // The map data the settings feed.
-    MapFolders &MapData() { return mapData; }
+    MapFolders& MapData() { return mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -60,7 +60,7 @@ public:
     void RebuildStationItems();
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
-    QTableWidget &ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    QTableWidget& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -82,10 +82,10 @@ public:
     // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
     // from then on and passes it the list and result changes.
     void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
-    MainTabPage *TabPage(MainTabSlot slot) const;
+    MainTabPage* TabPage(MainTabSlot slot) const;
 
     // Menu and About.
-    void MainMenu(QMenuBar &bar);
+    void MainMenu(QMenuBar& bar);
     void ShowAbout();
 
     // Members, in construction order.
@@ -119,11 +119,11 @@ public:
     StationFile stationFile;
     StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.
-    QComboBox *lineLandTo = nullptr;
+    QComboBox* lineLandTo = nullptr;
 
 private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
-    void BrowseFolder(QString &folder, const QString &title);
+    void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
 };
 

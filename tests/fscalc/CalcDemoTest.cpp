@@ -1,8 +1,6 @@
 // The shipped demo data file through the real library, over tiles this test writes for the demo
 // box: one single entry, the trigger check and a list-to-list run, with one pair checked against
 // a call of the library on a profile built here.
-#include "tests/common/TerrainTiles.h"
-#include "tests/common/TestUtil.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
 #include "fscalc/EngineDll.h"
@@ -10,6 +8,8 @@
 #include "fsmodel/HcmPack.h"
 #include "terrain/Sampler.h"
 #include "terrain/TileFormat.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The calculation runs against the real library beside the test program: the shapes a single
 // run accepts, its error boxes, the trigger's rows, the list runs' path choice, blocks and keep rule.
 #include "fscalc/CalcRuns.h"
-#include "tests/fscalc/CalcTestLines.h"
-#include "tests/common/TestUtil.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/EngineDll.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
+#include "tests/fscalc/CalcTestLines.h"
 
 #include <gtest/gtest.h>
 
