@@ -5,9 +5,12 @@
 #include "fscalc/EngineDll.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/HcmPack.h"
+#include "terrain/TileFormat.h"
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/fscalc/CalcTestLines.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -312,6 +315,64 @@ TEST_F(CalcRunsTest, TriggerRowsInVisitingOrder) {
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(none.shown && none.closed);
     EXPECT_EQ(none.steps, 0);
+}
+
+// The one-path calls over flat ground in E015N45 (no tiles anywhere else).
+TEST_F(CalcRunsTest, OnePathCallsAndTheirProfiles) {
+    for (int kind : {0, 1}) {
+        const QString rel = QString::fromStdString(terrain::ProfileTileName(kind, 15.5, 45.5));
+        ASSERT_TRUE(
+            WriteTestFile(QFile::encodeName(dir.file((kind ? "MORPHO/" : "TOPO/") + rel)).toStdString(),
+                          TerrainTileBytesAt(101, [&](int, int) { return std::int16_t(kind ? 0 : 150); })));
+    }
+    EngineDll& dll = GetEngineDll();
+    ASSERT_TRUE(dll.IsBound());
+    const CalcStation tx = Station("TX", 15.50, 45.50), rx = Station("RX", 15.60, 45.52);
+    {
+        EngineResult r;
+        r.RunActive(tx, rx, params, cfg);
+        EXPECT_EQ(r.error, 0) << r.ErrorText().toStdString();
+        EXPECT_GT(r.distTxRx, 8.0);
+        EXPECT_GT(r.I, -2222.0);
+        const auto profile = EngineResult::Profile(r.profileTxRx);
+        ASSERT_GT(profile.size(), 80u);
+        EXPECT_EQ(profile.back().height, 150.0);
+    }
+    {
+        // On one spot: the library is asked all the same, with no distance, and answers itself.
+        EngineResult r;
+        r.RunActive(tx, Station("RX", 15.50, 45.50), params, cfg);
+        EXPECT_EQ(r.distTxRx, 0.0);
+        EXPECT_EQ(r.hDirTxRx, 0.0);
+        EXPECT_NE(r.error, 0);
+        EXPECT_NE(r.error, 36);
+    }
+    {
+        // A chain whose PTx stands on the Rx: the second leg keeps the first leg's azimuths and points.
+        EngineResult r;
+        const CalcStation prx = Station("PRX", 15.55, 45.51), ptx = Station("PTX", 15.60, 45.52);
+        r.RunPassive(tx, prx, ptx, rx, params, cfg);
+        EXPECT_NE(r.error, 36);
+        EXPECT_EQ(r.distPTxRx, 0.0);
+        EXPECT_GT(r.distTxPRx, 3.0);
+        EXPECT_EQ(r.hDirPTxRx, r.hDirTxPRx);
+        EXPECT_EQ(EngineResult::Profile(r.profilePTxRx).size(), EngineResult::Profile(r.profileTxPRx).size());
+    }
+    {
+        // Out of the tiles: error 36, and nothing handed to the library.
+        EngineResult r;
+        r.RunActive(tx, Station("RX", 16.2, 45.5), params, cfg);
+        EXPECT_EQ(r.error, 36);
+        EXPECT_EQ(r.ErrorText(), QStringLiteral("Error opening topo data file (no data)"));
+        EXPECT_EQ(r.I, 0.0);
+        EXPECT_TRUE(EngineResult::Profile(r.profileTxRx).empty());
+        EngineResult p;
+        p.RunPassive(tx, Station("PRX", 15.55, 45.51), Station("PTX", 15.55, 45.51),
+                     Station("RX", 16.2, 45.5), params, cfg);
+        EXPECT_EQ(p.error, 36);
+        EXPECT_GT(p.distTxPRx, 3.0); // the first leg was there
+        EXPECT_EQ(p.I, 0.0);
+    }
 }
 
 TEST(ListRuns, DistanceOfEqualPositionsNeverPasses) {
