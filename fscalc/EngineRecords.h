@@ -9,9 +9,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+class AppCFG;
+class CalcStation;
+struct CalcParams;
+namespace terrain {
+class TileCache;
+}
 
 // Reading a text member up to its first NUL, and writing one.
 QString EngineText(const OmbrelText& t);
@@ -55,6 +63,18 @@ public:
     static std::vector<ProfilePoint> Profile(const OmbrelList& list);
 
     bool IsValid() const;
+
+    // One path through the bound library: the stations' records, the terrain profiles from the
+    // folders of `cfg` (read through `tiles` when given, so a run reads each tile once), the
+    // distances, azimuths and profiles preset, then the call. A path without terrain data gets
+    // error 36 and is not handed to the library. Safe from several threads, each with its own result.
+    void RunActive(const CalcStation& tx, const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
+                   const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
+    void RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
+                    const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
+                    const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
+    // Error 36 with its text: the terrain of a path could not be read.
+    void SetTerrainError();
 };
 
 static_assert(sizeof(EngineStation) == 456 && std::is_standard_layout_v<EngineStation>);

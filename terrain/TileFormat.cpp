@@ -110,7 +110,9 @@ std::string ProfileTileName(int kind, double lon, double lat) {
     const std::string lonPart = name;
     name += lat >= 0 ? 'N' : 'S';
     name += Padded(std::abs(cell->latI), 2);
-    name += std::fabs(lat) < 50 ? ".33" : ".63";
+    // By the cell, as the tiles are named: a point between 49 and 50 degrees south lies in S50,
+    // which only exists as ".63".
+    name += RowWidth(cell->latI) == 101 ? ".33" : ".63";
     if (kind == 0 || kind == 1)
         name += kind == 0 ? 'E' : 'M';
     return lonPart + "/" + name;

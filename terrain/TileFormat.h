@@ -52,7 +52,7 @@ std::string TileNameAt(double lon, double lat, Kind kind);
 // letter. "" for coordinates that are not finite.
 std::string TruncatedTileName(double lon, double lat, Kind kind);
 // The fixed-service profile reader's relative path: "E"/"W" by lon >= 0 and "N"/"S" by lat >= 0, the
-// floored degrees (three and two digits), ".33" when the point's own |lat| < 50 else ".63", then "E"
+// floored degrees (three and two digits), ".33" or ".63" by the cell's latitude (RowWidth), then "E"
 // for kind 0, "M" for kind 1, nothing for another kind; the longitude part, "/", the name:
 // E012/E012N45.33E for (12.3, 45.6), W001/W001S34.33M for (-0.5, -33.2). "" outside the globe.
 std::string ProfileTileName(int kind, double lon, double lat);

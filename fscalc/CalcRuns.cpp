@@ -1,0 +1,472 @@
+#include "fscalc/CalcRuns.h"
+
+#include "base/Log.h"
+#include "base/Tr.h"
+#include "fscalc/CalcLists.h"
+#include "fscalc/CalcStation.h"
+#include "fscalc/EngineDll.h"
+#include "fscalc/EngineRecords.h"
+#include "fscalc/StdAnt.h"
+#include "fscalc/TerrainProfile.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/ErrorCodes.h"
+#include "fsmodel/HcmPack.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+using HCMFS::HcmEntity;
+using HCMFS::HcmEntry;
+
+namespace {
+
+// Releases the library however the run ends.
+struct FreeEngineAtEnd {
+    ~FreeEngineAtEnd() { GetEngineDll().Free(); }
+};
+
+void ShowError(const ErrorBox& box, const QString& text) {
+    if (box)
+        box(text);
+}
+
+void SetResultError(EngineResult& r, const HcmError& e) {
+    r.error = e.code;
+    SetEngineText(r.errorText, e.text);
+}
+
+// The error code of a pack that is not one path, by the first rule that applies.
+int ShapeError(int n, int tx, int rx, int ptx, int prx) {
+    if (n >= 5)
+        return 998;
+    if (n == 2 && tx * rx < 0)
+        return 998;
+    if (n == 4 && tx * rx * ptx * prx < 0)
+        return 998;
+    if (tx < 0)
+        return 1000;
+    if (rx < 0)
+        return 1001;
+    if (ptx < 0)
+        return 1077;
+    if (prx < 0)
+        return 1090;
+    return 998;
+}
+
+// A failed first profile of a single run: logged, shown, and the row stays cleared.
+void ReportProfileFailure(int code, const ErrorBox& showError) {
+    LogLine(QStringLiteral("terr.Error() = %1").arg(code));
+    ShowError(showError, tr_("Error opening topo data file (no data)"));
+}
+
+void RunSingleActive(EngineResult& result, SingleCalcResultRow& row, const CalcStation& tx,
+                     const CalcStation& rx, const CalcParams& params, TerrainProfile& terr,
+                     const ErrorBox& showError) {
+    const EngineStation etx(tx), erx(rx);
+    if (tx.tError.code != 0 || rx.tError.code != 0) {
+        SetResultError(result, tx.tError.code != 0 ? tx.tError : rx.tError);
+    } else {
+        terr.Build(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
+        if (terr.Error() != 0) {
+            ReportProfileFailure(terr.Error(), showError);
+            return;
+        }
+        result.distTxRx = terr.distance;
+        result.hDirTxRx = terr.azimuth12;
+        result.hDirRxTx = terr.azimuth21;
+        EngineResult::SetProfile(result.profileTxRx, terr.points);
+        GetEngineDll().CallActive(result, etx, erx, params);
+    }
+    row.FromActive(result, tx, rx);
+}
+
+void RunSinglePassive(EngineResult& result, SingleCalcResultRow& row, const CalcStation& tx,
+                      const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx,
+                      const CalcParams& params, TerrainProfile& terr, const ErrorBox& showError) {
+    const EngineStation etx(tx), eprx(prx), eptx(ptx), erx(rx);
+    const CalcStation* faulty = nullptr;
+    for (const CalcStation* s : {&tx, &rx, &prx, &ptx})
+        if (!faulty && s->tError.code != 0)
+            faulty = s;
+    if (faulty) {
+        SetResultError(result, faulty->tError);
+    } else {
+        terr.Build(tx.longitude, tx.latitude, prx.longitude, prx.latitude);
+        if (terr.Error() != 0) {
+            ReportProfileFailure(terr.Error(), showError);
+            return;
+        }
+        result.distTxPRx = terr.distance;
+        result.hDirTxPRx = terr.azimuth12;
+        result.hDirPRxTx = terr.azimuth21;
+        EngineResult::SetProfile(result.profileTxPRx, terr.points);
+        terr.Build(ptx.longitude, ptx.latitude, rx.longitude, rx.latitude);
+        // Equal positions go to the library with the first leg's azimuths and points; missing
+        // terrain does not go at all.
+        if (TerrainProfile::IsTerrainFailure(terr.Error())) {
+            result.SetTerrainError();
+        } else {
+            result.distPTxRx = terr.distance;
+            result.hDirPTxRx = terr.azimuth12;
+            result.hDirRxPTx = terr.azimuth21;
+            EngineResult::SetProfile(result.profilePTxRx, terr.points);
+            GetEngineDll().CallPassive(result, etx, eprx, eptx, erx, params);
+        }
+    }
+    row.FromPassive(result, tx, prx, ptx, rx);
+}
+
+} // namespace
+
+void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams& params, const AppCFG& cfg,
+                const ErrorBox& showError) {
+    row.Clear();
+    EngineResult result;
+    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path);
+    const FreeEngineAtEnd freeAtEnd;
+    if (!GetEngineDll().IsBound()) {
+        ShowError(showError, QString::fromLatin1(kEngineLoadError));
+        return;
+    }
+    int tx = -1, rx = -1, ptx = -1, prx = -1, n = 0;
+    std::vector<const HcmEntry*> entries;
+    for (const HcmEntry& e : pack.entries) {
+        int* first = e.type == HcmEntity::TX    ? &tx
+                     : e.type == HcmEntity::RX  ? &rx
+                     : e.type == HcmEntity::PTX ? &ptx
+                     : e.type == HcmEntity::PRX ? &prx
+                                                : nullptr;
+        if (first && *first < 0)
+            *first = n;
+        entries.push_back(&e);
+        ++n;
+    }
+    if (n == 2 && tx >= 0 && rx >= 0) {
+        const TStdAnt stdAnt;
+        const CalcStation stx(stdAnt, *entries[tx]), srx(stdAnt, *entries[rx]);
+        RunSingleActive(result, row, stx, srx, params, terr, showError);
+        return;
+    }
+    if (n == 4 && tx >= 0 && rx >= 0 && ptx >= 0 && prx >= 0) {
+        const TStdAnt stdAnt;
+        const CalcStation stx(stdAnt, *entries[tx]), sprx(stdAnt, *entries[prx]), sptx(stdAnt, *entries[ptx]),
+            srx(stdAnt, *entries[rx]);
+        RunSinglePassive(result, row, stx, sprx, sptx, srx, params, terr, showError);
+        return;
+    }
+    const HcmError e = GetHcmError(ShapeError(n, tx, rx, ptx, prx));
+    row.error = e.code;
+    row.msgError = e.text;
+}
+
+void CalcTrigger(std::vector<TriggerResultRow>& rows, const CalcLists& lists, const AppCFG& cfg,
+                 Progress* progress, const ErrorBox& showError) {
+    rows.clear();
+    const FreeEngineAtEnd freeAtEnd;
+    EngineDll& dll = GetEngineDll();
+    if (!dll.IsBound()) {
+        ShowError(showError, QString::fromLatin1(kEngineLoadError));
+        return;
+    }
+    if (progress) {
+        progress->SetText(tr_("Triger calculation ..."));
+        progress->SetTotal(int(lists.txList.size()));
+        progress->SetPos(0);
+        progress->Show();
+    }
+    QByteArray border = cfg.paths.border_path.toUtf8();
+    if (const qsizetype nul = border.indexOf('\0'); nul >= 0)
+        border.truncate(nul);
+    char buffer[200];
+    std::vector<const CalcStation*> group;
+    auto visit = [&] {
+        if (progress) {
+            progress->SetPos(0);
+            progress->SetTotal(int(group.size()));
+        }
+        for (const CalcStation* s : group) {
+            if (progress)
+                progress->Step(); // the check always visits every station
+            // One buffer for the run, cleared before every call and read only up to its end.
+            std::fill(std::begin(buffer), std::end(buffer), '\0');
+            std::int32_t flag = 0, error = 0;
+            dll.ombrelfsAnnex11(s->longitude, s->latitude, s->frequency, s->h_asl, border.constData(), buffer,
+                                &flag, &error);
+            if (flag != 0)
+                rows.emplace_back(
+                    *s, QString::fromUtf8(buffer, qsizetype(strnlen(buffer, sizeof buffer))).trimmed(),
+                    error);
+            else if (error != 0)
+                rows.emplace_back(*s, QString(), error);
+        }
+        group.clear();
+    };
+    for (const CalcStation& s : lists.txList)
+        group.push_back(&s);
+    visit();
+    for (const auto& chain : lists.ptrList)
+        group.push_back(&chain.second);
+    visit();
+    for (const auto& chain : lists.ptrList)
+        group.push_back(&chain.first);
+    visit();
+    for (const CalcStation& s : lists.rxList)
+        group.push_back(&s);
+    visit();
+    if (progress)
+        progress->Close();
+}
+
+double StationDistanceKm(double lon1, double lat1, double lon2, double lat2) {
+    constexpr double kPi = 3.1415926;
+    const double p1 = lat1 * kPi / 180, p2 = lat2 * kPi / 180, l1 = lon1 * kPi / 180, l2 = lon2 * kPi / 180;
+    return std::acos(std::cos(l1 - l2) * std::cos(p1) * std::cos(p2) + std::sin(p1) * std::sin(p2)) * 6371.0;
+}
+
+bool KeepListResult(double td, double i, int error, const CalcParams& params) {
+    // A TD that is not a number fails the comparison, so it counts as below minTD.
+    return (td >= params.minTD || error != 0) && (i != OMBREL_NOT_CALCULATED || params.isShowUnCalc);
+}
+
+namespace {
+
+using Chain = std::pair<CalcStation, CalcStation>; // (PTx, PRx)
+
+struct PathJob {
+    const CalcStation* tx;
+    const Chain* chain; // null for an active path
+    const CalcStation* rx;
+    int rowType;
+    int uid;
+};
+
+std::int64_t CpuNs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// One list run: picks the paths in loop order, has them calculated in batches over several threads,
+// and appends the kept rows in the order the paths were picked.
+class ListRun {
+public:
+    ListRun(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+            const CalcParams& params, const AppCFG& cfg, ListRunStats* stats, int threads)
+        : rows_(rows), params_(params), cfg_(cfg), stats_(stats),
+          threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
+          tiles_(std::make_shared<terrain::TileCache>()) {
+        // The station errors depend only on the two files: one outcome for every path of the runs.
+        firstError_ = test.FirstError();
+        if (firstError_.code == 0)
+            firstError_ = ref.FirstError();
+        start_ = std::chrono::steady_clock::now();
+    }
+
+    ~ListRun() {
+        Flush();
+        if (stats_) {
+            stats_->wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+            stats_->threads = std::max(stats_->threads, threads_);
+        }
+    }
+
+    void Active(const CalcStation& tx, const CalcStation& rx, int rowType, const CalcStation& uid) {
+        if (!FrequencyClose(tx, rx))
+            return;
+        const double d = StationDistanceKm(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
+        if (!(d > 0 && d < cfg_.calc.maxDistTxRX))
+            return;
+        Add({&tx, nullptr, &rx, rowType, int(uid.GetHashValue())});
+    }
+
+    void Passive(const CalcStation& tx, const Chain& chain, const CalcStation& rx, int rowType,
+                 const CalcStation& uid) {
+        if (!FrequencyClose(tx, rx))
+            return;
+        const CalcStation& ptx = chain.first;
+        const double dPtx = StationDistanceKm(ptx.longitude, ptx.latitude, rx.longitude, rx.latitude);
+        const double dTx = StationDistanceKm(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
+        if (!(dPtx > 0 && dTx > 0 && dPtx < cfg_.calc.maxDistPtxRX && dTx < cfg_.calc.maxDistTxRX))
+            return;
+        Add({&tx, &chain, &rx, rowType, int(uid.GetHashValue())});
+    }
+
+private:
+    static constexpr std::size_t kBatch = 4096;
+
+    bool FrequencyClose(const CalcStation& tx, const CalcStation& rx) const {
+        return std::fabs(tx.frequency - rx.frequency) * 1000.0 < cfg_.calc.maxDeltaFreqTxRx;
+    }
+
+    void Add(const PathJob& job) {
+        jobs_.push_back(job);
+        if (jobs_.size() >= kBatch)
+            Flush();
+    }
+
+    static inline thread_local std::int64_t pathNs = 0;
+
+    std::optional<CalcResultRow> Calculate(const PathJob& job) const {
+        EngineResult r;
+        if (firstError_.code != 0) {
+            SetResultError(r, firstError_);
+        } else {
+            const std::int64_t t0 = stats_ ? CpuNs(CLOCK_THREAD_CPUTIME_ID) : 0;
+            if (job.chain)
+                r.RunPassive(*job.tx, job.chain->second, job.chain->first, *job.rx, params_, cfg_, tiles_);
+            else
+                r.RunActive(*job.tx, *job.rx, params_, cfg_, tiles_);
+            if (stats_)
+                pathNs += CpuNs(CLOCK_THREAD_CPUTIME_ID) - t0;
+        }
+        if (!KeepListResult(r.TD, r.I, r.error, params_))
+            return std::nullopt;
+        CalcResultRow row;
+        if (job.chain)
+            row.FromPassive(job.uid, job.rowType, r, *job.tx, job.chain->second, job.chain->first, *job.rx);
+        else
+            row.FromActive(job.uid, job.rowType, r, *job.tx, *job.rx);
+        return row;
+    }
+
+    void Flush() {
+        if (jobs_.empty())
+            return;
+        std::vector<std::optional<CalcResultRow>> out(jobs_.size());
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::int64_t> cpu{0}, engine{0};
+        std::atomic<std::int64_t> path{0};
+        auto work = [&] {
+            MeasureThreadEngineCpu(stats_ != nullptr);
+            const std::int64_t cpu0 = CpuNs(CLOCK_THREAD_CPUTIME_ID), engine0 = ThreadEngineCpuNs(),
+                               path0 = pathNs;
+            for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();)
+                out[i] = Calculate(jobs_[i]);
+            cpu += CpuNs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+            engine += ThreadEngineCpuNs() - engine0;
+            path += pathNs - path0;
+            MeasureThreadEngineCpu(false);
+        };
+        const int helpers = int(std::min<std::size_t>(std::size_t(threads_), jobs_.size())) - 1;
+        std::vector<std::thread> pool;
+        pool.reserve(std::size_t(std::max(helpers, 0)));
+        for (int t = 0; t < helpers; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool)
+            t.join();
+        for (auto& row : out)
+            if (row)
+                rows_.push_back(std::move(*row));
+        if (stats_) {
+            stats_->paths += std::int64_t(jobs_.size());
+            stats_->cpuSeconds += double(cpu.load()) * 1e-9;
+            stats_->engineCpuSeconds += double(engine.load()) * 1e-9;
+            stats_->pathCpuSeconds += double(path.load()) * 1e-9;
+        }
+        jobs_.clear();
+    }
+
+    std::vector<CalcResultRow>& rows_;
+    const CalcParams& params_;
+    const AppCFG& cfg_;
+    ListRunStats* stats_;
+    int threads_;
+    std::shared_ptr<terrain::TileCache> tiles_;
+    HcmError firstError_;
+    std::vector<PathJob> jobs_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The run's progress window: made at the start with the outer list's length, closed at the end.
+class RunProgress {
+public:
+    RunProgress(Progress* p, const char* text, std::size_t total) : p_(p) {
+        if (!p_)
+            return;
+        p_->SetText(tr_(text));
+        p_->SetTotal(int(total));
+        p_->SetPos(0);
+        p_->Show();
+    }
+    ~RunProgress() {
+        if (p_)
+            p_->Close();
+    }
+    // The runs go through all their loops whatever the window says.
+    void Step() {
+        if (p_)
+            p_->Step();
+    }
+
+private:
+    Progress* p_;
+};
+
+} // namespace
+
+void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                     const CalcParams& params, const AppCFG& cfg, Progress* progress, ListRunStats* stats,
+                     int threads) {
+    RunProgress bar(progress, "Passive calculation ...", test.ptrList.size());
+    if (test.ptrList.empty())
+        return;
+    ListRun run(rows, test, ref, params, cfg, stats, threads);
+    for (const Chain& chain : test.ptrList) {
+        bar.Step();
+        for (const CalcStation& tx : ref.txList) {
+            for (const CalcStation& rx : ref.rxList)
+                run.Passive(tx, chain, rx, 0, chain.first);
+            for (const CalcStation& rx : test.rxList)
+                run.Passive(tx, chain, rx, 1, rx);
+        }
+        for (const CalcStation& tx : test.txList)
+            for (const CalcStation& rx : ref.rxList)
+                run.Passive(tx, chain, rx, 2, tx);
+    }
+}
+
+void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                const CalcParams& params, const AppCFG& cfg, Progress* progress, ListRunStats* stats,
+                int threads) {
+    RunProgress bar(progress, "TX calculation ...", test.txList.size());
+    if (test.txList.empty())
+        return;
+    ListRun run(rows, test, ref, params, cfg, stats, threads);
+    for (const CalcStation& tx : test.txList) {
+        bar.Step();
+        for (const CalcStation& rx : ref.rxList)
+            run.Active(tx, rx, 0, tx);
+        for (const Chain& chain : ref.ptrList)
+            for (const CalcStation& rx : ref.rxList)
+                run.Passive(tx, chain, rx, 3, tx);
+        for (const Chain& chain : ref.ptrList)
+            for (const CalcStation& rx : test.rxList)
+                run.Passive(tx, chain, rx, 5, tx);
+    }
+}
+
+void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                const CalcParams& params, const AppCFG& cfg, Progress* progress, ListRunStats* stats,
+                int threads) {
+    RunProgress bar(progress, "RX calculation ...", test.rxList.size());
+    if (test.rxList.empty())
+        return;
+    ListRun run(rows, test, ref, params, cfg, stats, threads);
+    for (const CalcStation& rx : test.rxList) {
+        bar.Step();
+        for (const CalcStation& tx : ref.txList)
+            run.Active(tx, rx, 1, rx);
+        for (const Chain& chain : ref.ptrList)
+            for (const CalcStation& tx : ref.txList)
+                run.Passive(tx, chain, rx, 4, rx);
+    }
+}

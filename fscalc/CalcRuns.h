@@ -1,0 +1,59 @@
+#pragma once
+// Korvessa's calculation runs: one data file's single path, the trigger check of a file's stations,
+// and the three list-to-list runs of a Testing file against a Reference file. They run without
+// windows: error boxes go through `showError`, progress through a Progress the caller passes (either
+// may be empty). The list runs need the engine library bound by the caller; the others bind it
+// themselves and release it on every way out.
+#include "base/Progress.h"
+#include "fscalc/CalcParams.h"
+#include "fscalc/CalcResultRow.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class AppCFG;
+class CalcLists;
+class HcmPack;
+
+using ErrorBox = std::function<void(const QString& text)>;
+
+// The single-entry calculation of a pack of one TX and one RX, or of a chain TX, PRX, PTX, RX.
+void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams& params, const AppCFG& cfg,
+                const ErrorBox& showError = {});
+
+// One row per station the library names countries for, or reports an error for: transmitters,
+// the chains' PRx, the chains' PTx, receivers, in this order.
+void CalcTrigger(std::vector<TriggerResultRow>& rows, const CalcLists& lists, const AppCFG& cfg,
+                 Progress* progress = nullptr, const ErrorBox& showError = {});
+
+// What a list run measured: the engine share of the processor time and the threads it used.
+struct ListRunStats {
+    std::int64_t paths = 0;      // engine calls made
+    double wallSeconds = 0;      // the run from start to end
+    double cpuSeconds = 0;       // processor time of the run's threads
+    double pathCpuSeconds = 0;   // of that, inside the one-path calls (records, profiles, library)
+    double engineCpuSeconds = 0; // of that, inside the library
+    int threads = 0;
+};
+
+// The list runs append to `rows`, in the order of their loops. `threads` 0 uses every core.
+void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                     const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                     ListRunStats* stats = nullptr, int threads = 0);
+void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                ListRunStats* stats = nullptr, int threads = 0);
+void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
+                const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                ListRunStats* stats = nullptr, int threads = 0);
+
+// The list runs' distance between two positions (degrees), km; not a number for some equal ones.
+double StationDistanceKm(double lon1, double lat1, double lon2, double lat2);
+// The list runs' keep rule for one result.
+bool KeepListResult(double td, double i, int error, const CalcParams& params);
+
+// Processor time this thread spent inside the library's path calls while measuring was on, ns.
+std::int64_t ThreadEngineCpuNs();
+void MeasureThreadEngineCpu(bool on);
