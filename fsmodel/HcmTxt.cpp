@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace HCMFS;
@@ -17,8 +19,8 @@ using namespace HCMFS;
 namespace {
 
 // One line of the text form into its values (the rules of SplitCsvLine). The values are views into
-// the line, or into `scratch` when quotes or CRs had to be taken out.
-void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
+// the line (true), or into `scratch` when quotes or CRs had to be taken out (false).
+bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
 {
     out.clear();
     // Plain lines (no quote, no CR) are cut into views in one pass.
@@ -39,12 +41,13 @@ void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
     if (plain) {
         if (start < size)
             out.push_back(line.mid(start));
-        return;
+        return true;
     }
     out.clear();
     scratch = SplitCsvLine(line.toString());
     for (const QString& v : scratch)
         out.push_back(v);
+    return false;
 }
 
 // Open addressing over precomputed hashes; the caller compares the candidates.
@@ -105,13 +108,29 @@ private:
     size_t count_ = 0;
 };
 
+// Eight bytes a step: most values are short, and every value of a line is hashed.
 inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull)
 {
-    for (QChar c : v) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
+    const char* p = reinterpret_cast<const char*>(v.data());
+    size_t left = size_t(v.size()) * sizeof(QChar);
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    };
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
     }
+    std::uint64_t w = left;
+    std::memcpy(&w, p, left); // the length stays in the bytes above the tail
+    mix(w ^ (std::uint64_t(left) << 56));
     return h;
+}
+
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
@@ -130,7 +149,7 @@ public:
             return QStringList{convert(raw)};
         const size_t h = HashView(raw);
         fp.lookups++;
-        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return it.raw == raw; })) {
+        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
             fp.hits++;
             return hit->list;
         }
@@ -144,9 +163,27 @@ public:
         return item.list;
     }
 
-    // The angle and attenuation lists of `n` pairs starting at values[first].
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an, QStringList& at)
+    // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
+    // values are views into one line, so that the pairs are one stretch of it.
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an, QStringList& at,
+               bool inLine)
     {
+        if (inLine) {
+            // One hash and one comparison over the stretch instead of one per value.
+            const QStringView last = values[first + size_t(2 * n - 1)];
+            const QStringView span(values[first].data(), last.data() + last.size() - values[first].data());
+            const size_t h = HashView(span, size_t(n));
+            auto same = [&](const SpanPairs& p) { return p.an.size() == n && SameText(p.span, span); };
+            if (auto* hit = spans_.Find(h, same)) {
+                an = hit->an;
+                at = hit->at;
+                return;
+            }
+            MakePairs(values, first, n, an, at);
+            if (spans_.size() < kMaxItems)
+                spans_.Insert(h, SpanPairs{span.toString(), an, at});
+            return;
+        }
         size_t h = 1469598103934665603ull;
         for (qint64 k = 0; k < 2 * n; k++)
             h = HashView(values[first + size_t(k)], h) * 31 + 1;
@@ -154,7 +191,8 @@ public:
             if (p.first.size() != n)
                 return false;
             for (qint64 k = 0; k < n; k++)
-                if (p.first[k] != values[first + size_t(2 * k)] || p.second[k] != values[first + size_t(2 * k + 1)])
+                if (!SameText(p.first[k], values[first + size_t(2 * k)]) ||
+                    !SameText(p.second[k], values[first + size_t(2 * k + 1)]))
                     return false;
             return true;
         };
@@ -196,6 +234,11 @@ private:
     static constexpr size_t kMaxItems = 1 << 14;
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
     HashSlots<std::pair<QStringList, QStringList>> pairs_;
+    struct SpanPairs {
+        QString span; // the pairs as they stand in the line, separators included
+        QStringList an, at;
+    };
+    HashSlots<SpanPairs> spans_;
 };
 
 // Builds a line of the text form; remembers the first field whose value cannot be stored.
@@ -424,17 +467,19 @@ void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
     }
 }
 
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool)
+// `fresh`: the entry holds no value yet.
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = false)
 {
-    e.ClearValues();
+    if (!fresh)
+        e.ClearValues();
     thread_local std::vector<QStringView> v;
     thread_local QStringList scratch;
-    SplitHcmLine(line, v, scratch);
+    const bool inLine = SplitHcmLine(line, v, scratch);
     ReadEntryCells(
         e, v, [pool](HcmFld& f, int number, QStringView text) { SetOne(f, number, text, pool); },
         [&](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             if (pool)
-                pool->Pairs(v, size_t(first), n, an.val, at.val);
+                pool->Pairs(v, size_t(first), n, an.val, at.val, inLine);
             else
                 ValuePool::MakePairs(v, size_t(first), n, an.val, at.val);
         });
@@ -535,7 +580,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         start = end + 1;
 
         HcmEntry entry(fresh);
-        ReadEntryLine(entry, line, &pool);
+        ReadEntryLine(entry, line, &pool, true);
         if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A))))
             newEntries.insert(i++, std::move(entry));
         else if (i == 0)
