@@ -666,6 +666,10 @@ bool HcmPack::Jsonize(HcmJsonIn& in)
     HcmHeader scratchHeader;
     const HcmEntry prototype;
     std::vector<HcmEntry> scratchEntries;
+    // The entries' fields take their room from one arena; `shell` is an entry without fields.
+    HcmEntry shell(prototype);
+    shell.flds.clear();
+    const auto arena = std::make_shared<HcmBlockArena>();
 
     if (r.Peek() != Tok::ObjectBegin) {
         if (r.error.isEmpty())
@@ -684,12 +688,14 @@ bool HcmPack::Jsonize(HcmJsonIn& in)
             if (r.Peek() != Tok::ArrayBegin)
                 return r.Fail(tr_("\"Entry\" must be a list"));
             return ReadArray(r, [&]() {
-                scratchEntries.push_back(prototype);
+                scratchEntries.push_back(shell);
+                scratchEntries.back().flds = HcmFldMap(prototype.flds, arena);
                 return scratchEntries.back().Jsonize(in);
             });
         }
         return r.SkipValue();
     });
+    arena->Close();
     if (!ok)
         return false;
     if (!r.AtEnd())

@@ -551,6 +551,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
     newHeader.ClearValues();
     HcmEntryMap newEntries;
     const HcmEntry fresh;
+    // The entries' fields take their room from one arena; `shell` is an entry without fields.
+    HcmEntry shell(fresh);
+    shell.flds.clear();
+    const auto arena = std::make_shared<HcmBlockArena>();
     ValuePool pool;
     // One line buffer for the whole file: a text allocated and freed per line leaves the heap
     // fragmented under the entries, which makes every later entry dearer to allocate.
@@ -579,7 +583,8 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
         const QString& line = plainUtf8 ? lineBuffer : legacy;
         start = end + 1;
 
-        HcmEntry entry(fresh);
+        HcmEntry entry(shell);
+        entry.flds = HcmFldMap(fresh.flds, arena);
         ReadEntryLine(entry, line, &pool, true);
         if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A))))
             newEntries.insert(i++, std::move(entry));
@@ -587,6 +592,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
             newHeader.FromTxt(line);
     }
 
+    arena->Close();
     header = std::move(newHeader);
     entries = std::move(newEntries);
     fileName = name;

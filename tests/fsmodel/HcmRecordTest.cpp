@@ -229,3 +229,34 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction)
     EXPECT_EQ(HcmEntry(during).GetFld("1A").name, "Frekvencija"); // a copy keeps its names
     EXPECT_EQ(after.GetFld("1A").name, "Frequency");
 }
+
+// Records made by a reader share one arena: copies, moves, later growth and the order in which
+// they die must not matter to any of them.
+TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn)
+{
+    const HcmEntry fresh;
+    std::vector<HcmEntry> made;
+    std::unique_ptr<HcmEntry> copy;
+    {
+        const auto arena = std::make_shared<HcmBlockArena>();
+        for (int i = 0; i < 200; i++) { // more than one block
+            HcmEntry e;
+            e.flds = HcmFldMap(fresh.flds, arena);
+            e.SetValue(QStringLiteral("4A"), QString::number(i));
+            made.push_back(std::move(e));
+        }
+        arena->Close();
+        copy = std::make_unique<HcmEntry>(made[7]);
+    }
+    ASSERT_EQ(made.size(), 200u);
+    // Growth after the arena closed comes from the heap; the room left behind is the arena's.
+    made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
+    made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
+    made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
+    HcmEntry assigned;
+    assigned = made[20];
+    made.clear();
+    EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
+    EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
+    EXPECT_EQ(copy->flds.size(), fresh.flds.size());
+}
