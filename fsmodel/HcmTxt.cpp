@@ -10,9 +10,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace HCMFS;
 
@@ -23,24 +27,42 @@ namespace {
 bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
 {
     out.clear();
-    // Plain lines (no quote, no CR) are cut into views in one pass.
+    // Plain lines (no quote, no CR) are cut into views in one pass, eight characters a step.
     const QChar* d = line.data();
     const qsizetype size = line.size();
     qsizetype start = 0;
     bool plain = true;
-    for (qsizetype i = 0; i < size; i++) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i semi = _mm_set1_epi16(';'), quote = _mm_set1_epi16('"'), cr = _mm_set1_epi16('\r');
+    for (; plain && i + 8 <= size; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, quote), _mm_cmpeq_epi16(x, cr)))) {
+            plain = false;
+            break;
+        }
+        // Two mask bits a character: keep the lower one.
+        unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, semi))) & 0x5555u;
+        while (m) {
+            const qsizetype at = i + qsizetype(std::countr_zero(m) / 2);
+            out.emplace_back(d + start, at - start);
+            start = at + 1;
+            m &= m - 1;
+        }
+    }
+#endif
+    for (; plain && i < size; i++) {
         const char16_t c = d[i].unicode();
         if (c == u';') {
-            out.push_back(line.mid(start, i - start));
+            out.emplace_back(d + start, i - start);
             start = i + 1;
         } else if (c == u'"' || c == u'\r') {
             plain = false;
-            break;
         }
     }
     if (plain) {
         if (start < size)
-            out.push_back(line.mid(start));
+            out.emplace_back(d + start, size - start);
         return true;
     }
     out.clear();
