@@ -6,9 +6,13 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace HCMFS;
 
@@ -165,6 +169,26 @@ public:
             return Fail(tr_("string expected"));
         const char* start = ++p_;
         bool ascii = true;
+#ifdef __SSE2__
+        // Sixteen bytes a step up to the closing quote or an escape.
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        while (end_ - p_ >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const unsigned stop =
+                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
+            const unsigned high = unsigned(_mm_movemask_epi8(x)); // bytes from 0x80
+            if (stop) {
+                const int k = std::countr_zero(stop);
+                if (high & ((1u << k) - 1))
+                    ascii = false;
+                p_ += k;
+                break;
+            }
+            if (high)
+                ascii = false;
+            p_ += 16;
+        }
+#endif
         while (p_ < end_ && *p_ != '"' && *p_ != '\\') {
             if (uchar(*p_) >= 0x80)
                 ascii = false;
