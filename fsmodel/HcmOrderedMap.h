@@ -171,7 +171,10 @@ public:
             return values_[size_t(i)];
         }
         Keys& k = MutableKeys();
-        k.pos.insert(key, qsizetype(k.order.size()));
+        // A number that equals its position is found without the hash (see indexOf); remove()
+        // hashes every number it moves.
+        if (key != qsizetype(k.order.size()))
+            k.pos.insert(key, qsizetype(k.order.size()));
         k.order.push_back(key);
         values_.push_back(std::move(value));
         return values_.back();

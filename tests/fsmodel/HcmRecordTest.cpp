@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
@@ -259,4 +260,54 @@ TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn)
     EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
     EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
     EXPECT_EQ(copy->flds.size(), fresh.flds.size());
+}
+
+// Numbers equal to their position are found without the hash: every mix of appends, numbers out
+// of order, replacements and removals must still find each number where it stands.
+TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange)
+{
+    HcmOrderedMap<int> map;
+    std::vector<std::pair<int, int>> model; // number, value in map order
+    auto put = [&](int key, int value) {
+        map.insert(key, value);
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
+        if (it != model.end())
+            it->second = value;
+        else
+            model.emplace_back(key, value);
+    };
+    auto drop = [&](int key) {
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
+        EXPECT_EQ(map.remove(key), it != model.end()) << key;
+        if (it != model.end())
+            model.erase(it);
+    };
+    unsigned seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    for (int step = 0; step < 3000; step++) {
+        const int what = next(10);
+        if (what < 5)
+            put(int(model.size()), step); // appended under its own position
+        else if (what < 7)
+            put(next(60), step);
+        else
+            drop(next(60));
+        if (step % 100 == 0) {
+            const HcmOrderedMap<int> copy = map; // shares the index until it changes
+            ASSERT_EQ(copy.size(), qsizetype(model.size()));
+        }
+    }
+    ASSERT_EQ(map.size(), qsizetype(model.size()));
+    for (size_t i = 0; i < model.size(); i++) {
+        EXPECT_EQ(map.keyAt(qsizetype(i)), model[i].first);
+        EXPECT_EQ(map.indexOf(model[i].first), qsizetype(i)) << model[i].first;
+        EXPECT_EQ(*map.find(model[i].first), model[i].second);
+    }
+    for (int key = -2; key < 80; key++)
+        EXPECT_EQ(map.contains(key), std::any_of(model.begin(), model.end(),
+                                                 [&](const auto& p) { return p.first == key; }))
+            << key;
 }
