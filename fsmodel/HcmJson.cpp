@@ -174,8 +174,8 @@ public:
         const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
         while (end_ - p_ >= 16) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-            const unsigned stop =
-                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
+            const unsigned stop = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
             const unsigned high = unsigned(_mm_movemask_epi8(x)); // bytes from 0x80
             if (stop) {
                 const int k = std::countr_zero(stop);

@@ -21,15 +21,13 @@ public:
     HcmBlockArena() = default;
     HcmBlockArena(const HcmBlockArena&) = delete;
     HcmBlockArena& operator=(const HcmBlockArena&) = delete;
-    ~HcmBlockArena()
-    {
+    ~HcmBlockArena() {
         for (const Block& b : blocks_)
             std::free(b.begin);
     }
 
     // Null when closed or out of memory: the caller allocates as usual then.
-    void* Take(size_t bytes, size_t align)
-    {
+    void* Take(size_t bytes, size_t align) {
         if (closed_ || bytes > kBlockBytes / 4)
             return nullptr;
         size_t at = (used_ + align - 1) & ~(align - 1);
@@ -49,8 +47,7 @@ public:
     // After this the arena only answers Owns(), so maps that keep it may live on any thread.
     void Close() { closed_ = true; }
 
-    bool Owns(const void* p) const
-    {
+    bool Owns(const void* p) const {
         const char* c = static_cast<const char*>(p);
         auto it = std::upper_bound(blocks_.begin(), blocks_.end(), c,
                                    [](const char* x, const Block& b) { return x < b.begin; });
@@ -72,8 +69,7 @@ private:
 
 // The ordinary allocator, or room from an arena for maps made by a reader. A copy of a map never
 // takes the arena along; a move does.
-template <class T>
-struct HcmArenaAlloc {
+template <class T> struct HcmArenaAlloc {
     using value_type = T;
     using propagate_on_container_copy_assignment = std::false_type;
     using propagate_on_container_move_assignment = std::true_type;
@@ -84,31 +80,22 @@ struct HcmArenaAlloc {
 
     HcmArenaAlloc() = default;
     explicit HcmArenaAlloc(std::shared_ptr<HcmBlockArena> a) : arena(std::move(a)) {}
-    template <class U>
-    HcmArenaAlloc(const HcmArenaAlloc<U>& o) : arena(o.arena)
-    {
-    }
+    template <class U> HcmArenaAlloc(const HcmArenaAlloc<U>& o) : arena(o.arena) {}
 
-    T* allocate(size_t n)
-    {
+    T* allocate(size_t n) {
         if (arena)
             if (void* p = arena->Take(n * sizeof(T), alignof(T)))
                 return static_cast<T*>(p);
         return std::allocator<T>().allocate(n);
     }
-    void deallocate(T* p, size_t n)
-    {
+    void deallocate(T* p, size_t n) {
         if (arena && arena->Owns(p))
             return;
         std::allocator<T>().deallocate(p, n);
     }
     HcmArenaAlloc select_on_container_copy_construction() const { return HcmArenaAlloc(); }
 
-    template <class U>
-    bool operator==(const HcmArenaAlloc<U>& o) const
-    {
-        return arena == o.arena;
-    }
+    template <class U> bool operator==(const HcmArenaAlloc<U>& o) const { return arena == o.arena; }
 };
 
 template <class T>
@@ -125,9 +112,7 @@ public:
     HcmOrderedMap& operator=(HcmOrderedMap&&) noexcept = default;
     // A copy of `other` whose values take their room from `arena` while it is open.
     HcmOrderedMap(const HcmOrderedMap& other, std::shared_ptr<HcmBlockArena> arena)
-        : keys_(other.keys_), values_(other.values_, HcmArenaAlloc<T>(std::move(arena)))
-    {
-    }
+        : keys_(other.keys_), values_(other.values_, HcmArenaAlloc<T>(std::move(arena))) {}
 
     qsizetype size() const { return qsizetype(values_.size()); }
     bool isEmpty() const { return values_.empty(); }

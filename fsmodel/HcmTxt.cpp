@@ -24,8 +24,7 @@ namespace {
 
 // One line of the text form into its values (the rules of SplitCsvLine). The values are views into
 // the line (true), or into `scratch` when quotes or CRs had to be taken out (false).
-bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
-{
+bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch) {
     out.clear();
     // Plain lines (no quote, no CR) are cut into views in one pass, eight characters a step.
     const QChar* d = line.data();
@@ -150,8 +149,7 @@ inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull)
     return h;
 }
 
-inline bool SameText(QStringView a, QStringView b)
-{
+inline bool SameText(QStringView a, QStringView b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
@@ -187,9 +185,8 @@ public:
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
     // values are views into one line, so that the pairs are one stretch of it.
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an, QStringList& at,
-               bool inLine)
-    {
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
+               QStringList& at, bool inLine) {
         if (inLine) {
             // One hash and one comparison over the stretch instead of one per value.
             const QStringView last = values[first + size_t(2 * n - 1)];
@@ -490,8 +487,7 @@ void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
 }
 
 // `fresh`: the entry holds no value yet.
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = false)
-{
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = false) {
     if (!fresh)
         e.ClearValues();
     thread_local std::vector<QStringView> v;

@@ -233,8 +233,7 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction)
 
 // Records made by a reader share one arena: copies, moves, later growth and the order in which
 // they die must not matter to any of them.
-TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn)
-{
+TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn) {
     const HcmEntry fresh;
     std::vector<HcmEntry> made;
     std::unique_ptr<HcmEntry> copy;
@@ -264,8 +263,7 @@ TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn)
 
 // Numbers equal to their position are found without the hash: every mix of appends, numbers out
 // of order, replacements and removals must still find each number where it stands.
-TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange)
-{
+TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange) {
     HcmOrderedMap<int> map;
     std::vector<std::pair<int, int>> model; // number, value in map order
     auto put = [&](int key, int value) {
@@ -307,7 +305,7 @@ TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange)
         EXPECT_EQ(*map.find(model[i].first), model[i].second);
     }
     for (int key = -2; key < 80; key++)
-        EXPECT_EQ(map.contains(key), std::any_of(model.begin(), model.end(),
-                                                 [&](const auto& p) { return p.first == key; }))
+        EXPECT_EQ(map.contains(key),
+                  std::any_of(model.begin(), model.end(), [&](const auto& p) { return p.first == key; }))
             << key;
 }
