@@ -144,6 +144,7 @@ public:
         }
     }
 
+    // Called for every punctuation mark of the text: the message is made out of line.
     bool Expect(char c)
     {
         SkipBlanks();
@@ -151,8 +152,9 @@ public:
             p_++;
             return true;
         }
-        return Fail(tr_("'%1' expected").arg(QLatin1Char(c)));
+        return Missing(c);
     }
+    [[gnu::noinline]] bool Missing(char c) { return Fail(tr_("'%1' expected").arg(QLatin1Char(c))); }
 
     bool AtEnd()
     {
