@@ -168,7 +168,7 @@ public:
     {
         SkipBlanks();
         if (p_ >= end_ || *p_ != '"')
-            return Fail(tr_("string expected"));
+            return NoString();
         const char* start = ++p_;
         bool ascii = true;
 #ifdef __SSE2__
@@ -197,7 +197,7 @@ public:
             p_++;
         }
         if (p_ >= end_)
-            return Fail(tr_("unterminated string"));
+            return Unterminated();
         if (*p_ == '"') {
             const qsizetype len = p_ - start;
             p_++;
@@ -209,6 +209,11 @@ public:
             out.len = -1;
             return DecodeUtf8(start, len, out.text);
         }
+        return ReadEscaped(start, out);
+    }
+
+    // The rest of a string with escapes, from its first character at `start`.
+    [[gnu::noinline]] bool ReadEscaped(const char* start, JsonStr& out) {
         // Escapes: decode the plain runs between them and append the escaped characters.
         out.len = -1;
         QString& text = out.text;
@@ -341,6 +346,14 @@ public:
             return Fail(tr_("invalid literal"));
         p_ += n;
         return true;
+    }
+
+    // Messages made out of line keep the frames of the scanning functions small.
+    [[gnu::noinline]] bool NoString() {
+        return Fail(tr_("string expected"));
+    }
+    [[gnu::noinline]] bool Unterminated() {
+        return Fail(tr_("unterminated string"));
     }
 
     bool Fail(const QString& what)
