@@ -1,6 +1,10 @@
-#include "Tr.h"
+#include "base/Tr.h"
 
 #include <QCoreApplication>
 
-QString tr_(const char* text) { return QCoreApplication::translate("hcm", text); }
-QString tr_(const QString& text) { return QCoreApplication::translate("hcm", text.toUtf8().constData()); }
+QString tr_(const char* text) {
+    return QCoreApplication::translate("hcm", text);
+}
+QString tr_(const QString& text) {
+    return QCoreApplication::translate("hcm", text.toUtf8().constData());
+}

@@ -3,8 +3,7 @@
 #include <clocale>
 
 // A Qt application object exists for code that asks for the program folder; numbers use the C locale.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);

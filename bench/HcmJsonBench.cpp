@@ -1,7 +1,7 @@
 // Loading and saving a 10,000-entry data file in the JSON form.
-#include "Floor.h"
-#include "HcmJson.h"
-#include "HcmPack.h"
+#include "bench/Floor.h"
+#include "fsmodel/HcmJson.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QFile>
 #include <QTemporaryDir>

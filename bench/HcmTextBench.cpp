@@ -1,7 +1,7 @@
 // Loading and saving an HCM text file of 10,000 entries with antenna patterns.
-#include "Floor.h"
-#include "HcmPack.h"
-#include "SaveFile.h"
+#include "base/SaveFile.h"
+#include "bench/Floor.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QFile>
 #include <QTemporaryDir>

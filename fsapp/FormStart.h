@@ -1,7 +1,7 @@
 #pragma once
 // Korvessa's start window: the buttons and menu that lead to every piece of work, the Setup and
 // About dialogs, and the window state kept from one run to the next.
-#include "KorvessaStart.h"
+#include "fsapp/KorvessaStart.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "KorvessaImages.h"
+#include "fsapp/KorvessaImages.h"
 
 #include <QLinearGradient>
 #include <QMutexLocker>
@@ -11,28 +11,26 @@
 
 ImageList::ImageList(const QVector<Info>& table) : info_(table), images_(table.size()) {}
 
-QString ImageList::GetName(int index) const
-{
+QString ImageList::GetName(int index) const {
     return index >= 0 && index < info_.size() ? QString::fromLatin1(info_[index].name) : QString();
 }
 
-QSize ImageList::GetSize(int index) const
-{
+QSize ImageList::GetSize(int index) const {
     return index >= 0 && index < info_.size() ? QSize(info_[index].width, info_[index].height) : QSize();
 }
 
-int ImageList::GetFlags(int index) const { return index >= 0 && index < info_.size() ? info_[index].flags : 0; }
+int ImageList::GetFlags(int index) const {
+    return index >= 0 && index < info_.size() ? info_[index].flags : 0;
+}
 
-int ImageList::Find(const QString& name) const
-{
+int ImageList::Find(const QString& name) const {
     for (int i = 0; i < info_.size(); ++i)
         if (name == QLatin1String(info_[i].name))
             return i;
     return -1;
 }
 
-void ImageList::EnsurePainted(int index) const
-{
+void ImageList::EnsurePainted(int index) const {
     QMutexLocker lock(&mutex_);
     for (Block& b : blocks_) {
         if (index < b.first || index >= b.first + b.count)
@@ -51,8 +49,7 @@ void ImageList::EnsurePainted(int index) const
     }
 }
 
-QImage ImageList::Get(int index) const
-{
+QImage ImageList::Get(int index) const {
     if (index < 0 || index >= info_.size())
         return QImage();
     EnsurePainted(index);
@@ -60,10 +57,11 @@ QImage ImageList::Get(int index) const
     return images_[index];
 }
 
-QImage ImageList::Get(const QString& name) const { return Get(Find(name)); }
+QImage ImageList::Get(const QString& name) const {
+    return Get(Find(name));
+}
 
-void ImageList::Set(int index, const QImage& image)
-{
+void ImageList::Set(int index, const QImage& image) {
     if (index < 0 || index >= info_.size())
         return;
     // Paint the block first, so a later first Get does not paint over the replacement.
@@ -72,10 +70,11 @@ void ImageList::Set(int index, const QImage& image)
     images_[index] = image;
 }
 
-void ImageList::Set(const QString& name, const QImage& image) { Set(Find(name), image); }
+void ImageList::Set(const QString& name, const QImage& image) {
+    Set(Find(name), image);
+}
 
-void ImageList::AddBlock(int count, BlockPainter painter)
-{
+void ImageList::AddBlock(int count, BlockPainter painter) {
     QMutexLocker lock(&mutex_);
     int first = blocks_.isEmpty() ? 0 : blocks_.last().first + blocks_.last().count;
     blocks_.append(Block{first, count, std::move(painter), false});
@@ -97,8 +96,7 @@ const QColor kBlue(40, 100, 190);
 const QColor kYellow(245, 196, 60);
 const QColor kSteel(110, 118, 130);
 
-QImage Paint(const QSize& size, PaintFn fn)
-{
+QImage Paint(const QSize& size, PaintFn fn) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -109,16 +107,14 @@ QImage Paint(const QSize& size, PaintFn fn)
     return img;
 }
 
-QPen Pen(const QColor& c, double w = 1.0)
-{
+QPen Pen(const QColor& c, double w = 1.0) {
     QPen pen(c, w);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
 
-void PageShape(QPainter& p, const QRectF& r, double fold = 6)
-{
+void PageShape(QPainter& p, const QRectF& r, double fold = 6) {
     QPainterPath path;
     path.moveTo(r.left(), r.top());
     path.lineTo(r.right() - fold, r.top());
@@ -136,8 +132,7 @@ void PageShape(QPainter& p, const QRectF& r, double fold = 6)
     p.drawPolygon(corner);
 }
 
-void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5)
-{
+void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5) {
     p.setPen(Pen(QColor(120, 130, 150), 1.2));
     for (int i = 0; i < lines; ++i) {
         double y = r.top() + i * step;
@@ -146,8 +141,7 @@ void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5)
     }
 }
 
-void Sheet(QPainter& p, const QRectF& r)
-{
+void Sheet(QPainter& p, const QRectF& r) {
     p.setPen(Pen(kDarkGreen));
     p.setBrush(Qt::white);
     p.drawRect(r);
@@ -160,8 +154,7 @@ void Sheet(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(x, r.top() + 4), QPointF(x, r.bottom() - 0.5));
 }
 
-void Folder(QPainter& p, bool open)
-{
+void Folder(QPainter& p, bool open) {
     p.setPen(Pen(QColor(150, 105, 20)));
     p.setBrush(QColor(228, 170, 50));
     QPainterPath back;
@@ -182,8 +175,7 @@ void Folder(QPainter& p, bool open)
     p.drawPolygon(front);
 }
 
-void Plus(QPainter& p, QPointF c, double r, const QColor& fill)
-{
+void Plus(QPainter& p, QPointF c, double r, const QColor& fill) {
     p.setPen(Pen(fill.darker(140)));
     p.setBrush(fill);
     p.drawEllipse(c, r, r);
@@ -193,8 +185,7 @@ void Plus(QPainter& p, QPointF c, double r, const QColor& fill)
 }
 
 // A lattice mast with a dish; `base` is the foot centre.
-void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel)
-{
+void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel) {
     double w = h * 0.28;
     QPointF top(base.x(), base.y() - h);
     p.setPen(Pen(c, 1.3));
@@ -213,8 +204,7 @@ void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel)
 }
 
 void Waves(QPainter& p, QPointF c, int count, double step, const QColor& col, double startAngle = -45,
-           double span = 90)
-{
+           double span = 90) {
     p.setBrush(Qt::NoBrush);
     p.setPen(Pen(col, 1.4));
     for (int i = 1; i <= count; ++i) {
@@ -223,8 +213,7 @@ void Waves(QPainter& p, QPointF c, int count, double step, const QColor& col, do
     }
 }
 
-void Magnifier(QPainter& p, QPointF c, double r)
-{
+void Magnifier(QPainter& p, QPointF c, double r) {
     p.setPen(Pen(QColor(90, 60, 30), r * 0.55));
     p.drawLine(QPointF(c.x() + r * 0.7, c.y() + r * 0.7), QPointF(c.x() + r * 1.7, c.y() + r * 1.7));
     p.setPen(Pen(kOutline, 1.4));
@@ -232,8 +221,7 @@ void Magnifier(QPainter& p, QPointF c, double r)
     p.drawEllipse(c, r, r);
 }
 
-void Floppy(QPainter& p, const QColor& body)
-{
+void Floppy(QPainter& p, const QColor& body) {
     QPainterPath path;
     path.moveTo(4, 4);
     path.lineTo(24, 4);
@@ -255,8 +243,7 @@ void Floppy(QPainter& p, const QColor& body)
     p.drawLine(QPointF(10, 24), QPointF(22, 24));
 }
 
-void Pencil(QPainter& p, QPointF tip, double len)
-{
+void Pencil(QPainter& p, QPointF tip, double len) {
     p.save();
     p.translate(tip);
     p.rotate(-45);
@@ -274,16 +261,14 @@ void Pencil(QPainter& p, QPointF tip, double len)
     p.restore();
 }
 
-void Check(QPainter& p, QPointF a, QPointF b, QPointF c, double w)
-{
+void Check(QPainter& p, QPointF a, QPointF b, QPointF c, double w) {
     p.setPen(Pen(kGreen.darker(130), w + 1.2));
     p.drawPolyline(QPolygonF() << a << b << c);
     p.setPen(Pen(QColor(70, 190, 90), w));
     p.drawPolyline(QPolygonF() << a << b << c);
 }
 
-void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.4)
-{
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.4) {
     QLineF line(to, from);
     line.setLength(w * 2.2);
     QLineF l1 = line;
@@ -298,8 +283,7 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.
 
 // ---- one function per image ----
 
-void Calc(QPainter& p)
-{
+void Calc(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(QColor(70, 78, 92));
     p.drawRoundedRect(QRectF(6, 2, 20, 28), 3, 3);
@@ -313,8 +297,7 @@ void Calc(QPainter& p)
         }
 }
 
-void Trig(QPainter& p)
-{
+void Trig(QPainter& p) {
     p.setPen(QPen(kRed, 1.6, Qt::DashLine));
     p.drawLine(QPointF(25, 2), QPointF(25, 30));
     Mast(p, QPointF(9, 29), 20);
@@ -325,20 +308,17 @@ void Trig(QPainter& p)
                               << QPointF(23, 27) << QPointF(25, 17) << QPointF(21.5, 17));
 }
 
-void Sel(QPainter& p)
-{
+void Sel(QPainter& p) {
     Folder(p, true);
     Arrow(p, QPointF(21, 2), QPointF(14, 12), kBlue, 2.6);
 }
 
-void ExportXls(QPainter& p)
-{
+void ExportXls(QPainter& p) {
     Sheet(p, QRectF(3, 3, 18, 24));
     Arrow(p, QPointF(15, 22), QPointF(29, 22), kBlue, 3);
 }
 
-void Del(QPainter& p)
-{
+void Del(QPainter& p) {
     p.setPen(Pen(kRed.darker(140), 7));
     p.drawLine(QPointF(8, 8), QPointF(24, 24));
     p.drawLine(QPointF(24, 8), QPointF(8, 24));
@@ -347,16 +327,14 @@ void Del(QPainter& p)
     p.drawLine(QPointF(24, 8), QPointF(8, 24));
 }
 
-void Clone(QPainter& p)
-{
+void Clone(QPainter& p) {
     PageShape(p, QRectF(3, 2, 17, 21), 5);
     TextLines(p, QRectF(6, 9, 10, 12), 3);
     PageShape(p, QRectF(12, 9, 17, 21), 5);
     TextLines(p, QRectF(15, 16, 10, 12), 3);
 }
 
-void Config(QPainter& p)
-{
+void Config(QPainter& p) {
     QPainterPath gear;
     const int teeth = 8;
     for (int i = 0; i < teeth * 4; ++i) {
@@ -379,10 +357,11 @@ void Config(QPainter& p)
     p.drawPath(gear);
 }
 
-void Add(QPainter& p) { Plus(p, QPointF(16, 16), 13, kGreen); }
+void Add(QPainter& p) {
+    Plus(p, QPointF(16, 16), 13, kGreen);
+}
 
-void About(QPainter& p)
-{
+void About(QPainter& p) {
     QRadialGradient g(QPointF(12, 10), 18);
     g.setColorAt(0, QColor(110, 165, 235));
     g.setColorAt(1, kBlue);
@@ -395,17 +374,17 @@ void About(QPainter& p)
     p.drawRoundedRect(QRectF(13.8, 13.5, 4.4, 11.5), 1.2, 1.2);
 }
 
-void Xls(QPainter& p) { Sheet(p, QRectF(4, 3, 24, 26)); }
+void Xls(QPainter& p) {
+    Sheet(p, QRectF(4, 3, 24, 26));
+}
 
-void CheckIt(QPainter& p)
-{
+void CheckIt(QPainter& p) {
     PageShape(p, QRectF(4, 2, 20, 27));
     TextLines(p, QRectF(7, 10, 13, 16), 4);
     Check(p, QPointF(13, 20), QPointF(18, 27), QPointF(29, 11), 2.6);
 }
 
-void Exit(QPainter& p)
-{
+void Exit(QPainter& p) {
     p.setPen(Pen(QColor(100, 70, 40)));
     p.setBrush(QColor(170, 120, 70));
     p.drawRect(QRectF(4, 3, 15, 26));
@@ -416,8 +395,7 @@ void Exit(QPainter& p)
     Arrow(p, QPointF(16, 16), QPointF(30, 16), kRed, 3);
 }
 
-void SaveAs(QPainter& p)
-{
+void SaveAs(QPainter& p) {
     p.save();
     p.scale(0.85, 0.85);
     Floppy(p, kBlue);
@@ -425,10 +403,11 @@ void SaveAs(QPainter& p)
     Pencil(p, QPointF(15, 29), 19);
 }
 
-void Save(QPainter& p) { Floppy(p, kBlue); }
+void Save(QPainter& p) {
+    Floppy(p, kBlue);
+}
 
-void Upd(QPainter& p)
-{
+void Upd(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.setPen(Pen(kGreen, 3));
     p.drawArc(QRectF(5, 5, 22, 22), 30 * 16, 150 * 16);
@@ -439,8 +418,7 @@ void Upd(QPainter& p)
     p.drawPolygon(QPolygonF() << QPointF(11, 29.5) << QPointF(4, 22) << QPointF(13, 20.5));
 }
 
-void New(QPainter& p)
-{
+void New(QPainter& p) {
     PageShape(p, QRectF(5, 3, 20, 27));
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {
@@ -453,10 +431,11 @@ void New(QPainter& p)
     p.drawPolygon(star);
 }
 
-void Open(QPainter& p) { Folder(p, true); }
+void Open(QPainter& p) {
+    Folder(p, true);
+}
 
-void CalcSingle(QPainter& p)
-{
+void CalcSingle(QPainter& p) {
     Mast(p, QPointF(7, 29), 18);
     Mast(p, QPointF(25, 29), 18);
     p.setPen(QPen(kRed, 1.6, Qt::DashLine));
@@ -466,8 +445,7 @@ void CalcSingle(QPainter& p)
     p.drawEllipse(QPointF(16, 12), 3, 3);
 }
 
-void CalcList(QPainter& p)
-{
+void CalcList(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(kPaper);
     p.drawRect(QRectF(2, 3, 17, 26));
@@ -483,8 +461,7 @@ void CalcList(QPainter& p)
     Waves(p, QPointF(25, 13), 2, 4, kBlue, 180 - 45, 90);
 }
 
-void Map(QPainter& p)
-{
+void Map(QPainter& p) {
     QPolygonF panels[3] = {
         QPolygonF() << QPointF(2, 6) << QPointF(11, 3) << QPointF(11, 27) << QPointF(2, 30),
         QPolygonF() << QPointF(11, 3) << QPointF(21, 6) << QPointF(21, 30) << QPointF(11, 27),
@@ -513,15 +490,13 @@ void Map(QPainter& p)
     p.drawEllipse(QPointF(17, 10.5), 1.6, 1.6);
 }
 
-void Edit(QPainter& p)
-{
+void Edit(QPainter& p) {
     PageShape(p, QRectF(3, 2, 19, 26));
     TextLines(p, QRectF(6, 10, 12, 14), 4);
     Pencil(p, QPointF(13, 25), 22);
 }
 
-void ViewData(QPainter& p)
-{
+void ViewData(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(2, 3, 24, 20));
@@ -535,8 +510,7 @@ void ViewData(QPainter& p)
     Magnifier(p, QPointF(20, 19), 5);
 }
 
-void Report(QPainter& p)
-{
+void Report(QPainter& p) {
     PageShape(p, QRectF(4, 2, 22, 28));
     TextLines(p, QRectF(7, 8, 14, 8), 3);
     const double h[4] = {4, 8, 6, 10};
@@ -548,16 +522,14 @@ void Report(QPainter& p)
     }
 }
 
-void ViewTxt(QPainter& p)
-{
+void ViewTxt(QPainter& p) {
     PageShape(p, QRectF(3, 2, 20, 27));
     TextLines(p, QRectF(6, 9, 13, 18), 6);
     Magnifier(p, QPointF(21, 19), 5.5);
 }
 
 // The About picture: a microwave hop between two masts over hills.
-void AboutScene(QPainter& p)
-{
+void AboutScene(QPainter& p) {
     QLinearGradient sky(0, 0, 0, 32);
     sky.setColorAt(0, QColor(90, 150, 225));
     sky.setColorAt(1, QColor(200, 228, 250));
@@ -585,8 +557,7 @@ void AboutScene(QPainter& p)
 }
 
 // The program's mark: a mast sending on a blue tile; readable down to 18 x 18.
-void Logo(QPainter& p)
-{
+void Logo(QPainter& p) {
     QLinearGradient g(0, 0, 0, 32);
     g.setColorAt(0, QColor(60, 130, 220));
     g.setColorAt(1, QColor(25, 70, 150));
@@ -603,8 +574,7 @@ void Logo(QPainter& p)
     Waves(p, QPointF(15, 10), 2, 5, QColor(255, 215, 70), -50, 100);
 }
 
-ImageList::BlockPainter Block(QVector<PaintFn> fns)
-{
+ImageList::BlockPainter Block(QVector<PaintFn> fns) {
     return [fns](const QVector<QSize>& sizes) {
         QVector<QImage> out;
         for (int i = 0; i < sizes.size() && i < fns.size(); ++i)
@@ -613,8 +583,7 @@ ImageList::BlockPainter Block(QVector<PaintFn> fns)
     };
 }
 
-const QVector<ImageList::Info>& Table()
-{
+const QVector<ImageList::Info>& Table() {
     static const QVector<ImageList::Info> table = {
         {"CALC", 32, 32, 7},        {"TRIG", 32, 32, 4},      {"SEL", 32, 32, 4},
         {"EXPORT_XLS", 32, 32, 4},  {"DEL", 32, 32, 4},       {"CLONE", 32, 32, 4},
@@ -633,8 +602,7 @@ const QVector<ImageList::Info>& Table()
 
 } // namespace
 
-ImageList& Images::Iml()
-{
+ImageList& Images::Iml() {
     static ImageList list(Table());
     // Static initialisation runs once, and other threads wait for it.
     [[maybe_unused]] static const bool added = [] {
@@ -653,4 +621,6 @@ ImageList& Images::Iml()
     return list;
 }
 
-QIcon Images::Icon(int index) { return QIcon(QPixmap::fromImage(Get(index))); }
+QIcon Images::Icon(int index) {
+    return QIcon(QPixmap::fromImage(Get(index)));
+}

@@ -1,10 +1,10 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
-#include "AppCFG.h"
-#include "Editors.h"
-#include "FormStart.h"
-#include "KorvessaStart.h"
-#include "Log.h"
+#include "base/Log.h"
+#include "fsapp/FormStart.h"
+#include "fsapp/KorvessaStart.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/Editors.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,8 +13,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
-{
+int KorvessaMain(const std::function<void(FormStart&)>& whenShown) {
     const QString log = LogFileName();
     SetLogFile(StartLogFile(log) ? log : QString(), LogSizeLimit);
     LogLine(QStringLiteral("Korvessa %1 started").arg(QString::fromLatin1(ProgramVersion)));

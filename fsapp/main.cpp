@@ -1,10 +1,9 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
 #include <QApplication>
 #include <clocale>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // QApplication took the numeric locale from the environment; numbers are read and written
     // in the C form everywhere.

@@ -1,7 +1,7 @@
-#include "EngineDll.h"
+#include "fscalc/EngineDll.h"
 
-#include "ErrorCodes.h"
 #include "base/Program.h"
+#include "fsmodel/ErrorCodes.h"
 
 #include <QLibrary>
 

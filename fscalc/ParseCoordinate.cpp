@@ -1,9 +1,8 @@
-#include "ParseCoordinate.h"
+#include "fscalc/ParseCoordinate.h"
 
-#include "CoordParse.h"
+#include "fsmodel/CoordParse.h"
 
-int ParseCoordinate(const QString& text, double& degrees, HcmError& error)
-{
+int ParseCoordinate(const QString& text, double& degrees, HcmError& error) {
     const int code = ParseCoordinateDeg(text, degrees);
     error = ErrorCodes::Instance().Get(code);
     return code;

@@ -1,22 +1,19 @@
 // The drop-list side of CodeList, kept apart so the list logic itself needs no widgets.
-#include "CodeLists.h"
-#include "DropGrid.h"
-#include "Editors.h"
+#include "fsmodel/CodeLists.h"
+#include "uikit/DropGrid.h"
+#include "uikit/Editors.h"
 
-void CodeList::FillDropList(DropList& list) const
-{
+void CodeList::FillDropList(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.second);
 }
 
-void CodeList::FillDropListCodeName(DropList& list) const
-{
+void CodeList::FillDropListCodeName(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.first + QStringLiteral(" | ") + it.second);
 }
 
-void CodeList::FillDropGrid(DropGrid& grid) const
-{
+void CodeList::FillDropGrid(DropGrid& grid) const {
     // Columns are laid anew too, so filling a grid again does not add a second pair of them.
     grid.Reset();
     grid.SetClearButton(true);

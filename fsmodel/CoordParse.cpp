@@ -1,23 +1,27 @@
-#include "CoordParse.h"
+#include "fsmodel/CoordParse.h"
 
-#include "Scan.h"
+#include "base/Scan.h"
 
-static bool HasAny(const QString& text, const char* letters)
-{
+static bool HasAny(const QString& text, const char* letters) {
     for (const char* p = letters; *p; p++)
         if (text.contains(QChar::fromLatin1(*p)))
             return true;
     return false;
 }
 
-int ParseCoordinateDeg(const QString& text, double& value)
-{
+int ParseCoordinateDeg(const QString& text, double& value) {
     value = 0;
     qsizetype mark = -1;
     for (qsizetype i = 0; i < text.size() && mark < 0; i++) {
         switch (text[i].unicode()) {
-        case 'N': case 'S': case 'W': case 'E':
-        case 'n': case 's': case 'w': case 'e':
+        case 'N':
+        case 'S':
+        case 'W':
+        case 'E':
+        case 'n':
+        case 's':
+        case 'w':
+        case 'e':
             mark = i;
             break;
         default:

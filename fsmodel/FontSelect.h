@@ -1,15 +1,14 @@
 #pragma once
 // The "Font" dialog: a face, a size and bold, for the report window's text.
-#include "AcceptDialog.h"
-#include "Editors.h"
+#include "uikit/AcceptDialog.h"
+#include "uikit/Editors.h"
 
 #include <QFont>
 #include <QPushButton>
 #include <QStringList>
 #include <functional>
 
-class FontSelect : public AcceptDialog
-{
+class FontSelect : public AcceptDialog {
     Q_OBJECT
 public:
     // The faces are the standard, serif, sans-serif and monospace faces (keys 0 to 3), then

@@ -2,14 +2,12 @@
 // The converter behind one grid cell editor of the data views: the co-ordinates, the designation
 // of emission and the co-ordination reference have their own checks; every other field is held
 // to its length and, while input control is on, a mandatory field to a value.
-#include "FldCVE.h"
-#include "HcmConverters.h"
+#include "fsmodel/FldCVE.h"
+#include "fsmodel/HcmConverters.h"
 
-namespace HCMFS
-{
+namespace HCMFS {
 
-class HcmConvert
-{
+class HcmConvert {
 public:
     HcmConvert() = default;
     // `required` follows the configuration's input-control option as it is now: editors made

@@ -1,8 +1,8 @@
 #pragma once
 // The records of an HCM data file: the header and the entries (station records), each a set of
 // coded fields keyed by field number in the order of its field table.
-#include "HcmFld.h"
-#include "HcmOrderedMap.h"
+#include "fsmodel/HcmFld.h"
+#include "fsmodel/HcmOrderedMap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -107,11 +107,53 @@ public:
 // The field numbers of the entry table that the program reads by number.
 namespace EntryFld {
 enum : int {
-    F0A = 0, F1A = 1, F1A1 = 2, F1Z = 3, F6A = 4, F6B = 5, F6Z = 6, F2C = 7, F4A = 8, F4B = 9, F4C = 10,
-    F4Z = 11, F7A = 12, F7H = 13, F7I = 14, F7K = 15, F7Gf1 = 16, F7G1 = 28, F7G2 = 29, F7G3 = 30, F8B = 31,
-    F8B3 = 32, F9A = 33, F9B = 34, F9D = 35, F9H = 36, F9L = 37, F9Y = 38, F13Z = 39, F13Y = 40, F2W = 41,
-    F2Z = 42, F13X = 43, F9XM = 44, F9XT = 45, F9XFL = 46, F9XFU = 47, F9X1 = 48, F9Xptcp = 49, F9Xcpsize = 50,
-    F9XCPan = 51, F9XCPat = 52, F9Xptxp = 53, F9Xxpsize = 54, F9XXPan = 55, F9XXPat = 56, F4C1 = 1110,
+    F0A = 0,
+    F1A = 1,
+    F1A1 = 2,
+    F1Z = 3,
+    F6A = 4,
+    F6B = 5,
+    F6Z = 6,
+    F2C = 7,
+    F4A = 8,
+    F4B = 9,
+    F4C = 10,
+    F4Z = 11,
+    F7A = 12,
+    F7H = 13,
+    F7I = 14,
+    F7K = 15,
+    F7Gf1 = 16,
+    F7G1 = 28,
+    F7G2 = 29,
+    F7G3 = 30,
+    F8B = 31,
+    F8B3 = 32,
+    F9A = 33,
+    F9B = 34,
+    F9D = 35,
+    F9H = 36,
+    F9L = 37,
+    F9Y = 38,
+    F13Z = 39,
+    F13Y = 40,
+    F2W = 41,
+    F2Z = 42,
+    F13X = 43,
+    F9XM = 44,
+    F9XT = 45,
+    F9XFL = 46,
+    F9XFU = 47,
+    F9X1 = 48,
+    F9Xptcp = 49,
+    F9Xcpsize = 50,
+    F9XCPan = 51,
+    F9XCPat = 52,
+    F9Xptxp = 53,
+    F9Xxpsize = 54,
+    F9XXPan = 55,
+    F9XXPat = 56,
+    F4C1 = 1110,
     F4C2 = 1111
 };
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One coded field of an HCM record: its definition, code, name, last check message and values.
-#include "Date.h"
+#include "base/Date.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +33,7 @@ struct FldDef {
     FldDef(FldType type_, FldMandat mandat_, FldEditType editType, const QString& mask_, const QString& lst_,
            std::int32_t length_, double max_, double min_)
         : type(type_), mandat(mandat_), fldEditType(editType), mask(mask_), lst(lst_), length(length_),
-          max(max_), min(min_)
-    {
-    }
+          max(max_), min(min_) {}
 
     QString GetLst() const { return lst; }
     bool operator==(const FldDef&) const = default;

@@ -1,11 +1,11 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
-#include "CoordPatterns.h"
-#include "HcmEntryCells.h"
-#include "HcmPack.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmEntryCells.h"
+#include "fsmodel/HcmPack.h"
 
-#include "SaveFile.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -72,14 +72,11 @@ bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
 }
 
 // Open addressing over precomputed hashes; the caller compares the candidates.
-template <class V>
-class HashSlots {
+template <class V> class HashSlots {
 public:
     size_t size() const { return count_; }
 
-    template <class Eq>
-    V* Find(size_t hash, Eq equal)
-    {
+    template <class Eq> V* Find(size_t hash, Eq equal) {
         if (slots_.empty())
             return nullptr;
         const size_t mask = slots_.size() - 1;
@@ -89,8 +86,7 @@ public:
         return nullptr;
     }
 
-    void Insert(size_t hash, V value)
-    {
+    void Insert(size_t hash, V value) {
         if ((count_ + 1) * 2 > slots_.size())
             Grow();
         Place(hash, std::move(value));
@@ -104,8 +100,7 @@ private:
         V value;
     };
 
-    void Place(size_t hash, V&& value)
-    {
+    void Place(size_t hash, V&& value) {
         const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
         while (slots_[i].used)
@@ -115,8 +110,7 @@ private:
         slots_[i].value = std::move(value);
     }
 
-    void Grow()
-    {
+    void Grow() {
         std::vector<Slot> old;
         old.swap(slots_);
         slots_.resize(old.empty() ? 1024 : old.size() * 2);
@@ -130,8 +124,7 @@ private:
 };
 
 // Eight bytes a step: most values are short, and every value of a line is hashed.
-inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull)
-{
+inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
     const char* p = reinterpret_cast<const char*>(v.data());
     size_t left = size_t(v.size()) * sizeof(QChar);
     auto mix = [&h](std::uint64_t w) {
@@ -161,9 +154,7 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert>
-    QStringList One(int field, QStringView raw, Convert convert)
-    {
+    template <class Convert> QStringList One(int field, QStringView raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
         if (!fp.enabled || raw.size() > kMaxLength)
             return QStringList{convert(raw)};
@@ -226,8 +217,7 @@ public:
     }
 
     static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-                          QStringList& at)
-    {
+                          QStringList& at) {
         an.clear();
         at.clear();
         an.reserve(n);
@@ -265,8 +255,7 @@ class LineWriter {
 public:
     explicit LineWriter(QString& out) : line(out) {}
 
-    void Put(const QString& v, const HcmFld* from)
-    {
+    void Put(const QString& v, const HcmFld* from) {
         bool quote = false;
         for (QChar c : v) {
             const char16_t u = c.unicode();
@@ -289,16 +278,14 @@ public:
 
 // The pattern count as written: the number of pairs that follow, so that a stale count cannot
 // shift the values after it; a count never filled stays empty when no pair follows.
-QString PairCount(const HcmFld& size, qsizetype pairs)
-{
+QString PairCount(const HcmFld& size, qsizetype pairs) {
     if (pairs == 0 && size.GetTxt().isEmpty())
         return QString();
     return QString::number(pairs);
 }
 
 void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
-                const HcmFld& attenuations)
-{
+                const HcmFld& attenuations) {
     const qsizetype pairs = qMin(angles.val.size(), attenuations.val.size());
     w.Put(name.GetTxt(), &name);
     w.Put(PairCount(size, pairs), &size);
@@ -309,8 +296,7 @@ void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const Hcm
 }
 
 // Appends the entry's line (without line end) to `out`.
-void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
-{
+void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
     LineWriter w(out);
     for (int p = 0; p <= 48; p++) {
         if (p == EntryFld::F4C)
@@ -318,16 +304,15 @@ void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
         else
             w.Put(FieldOrEmpty(e, p).GetTxt(), &FieldOrEmpty(e, p));
     }
-    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptcp), FieldOrEmpty(e, EntryFld::F9Xcpsize), FieldOrEmpty(e, EntryFld::F9XCPan),
-               FieldOrEmpty(e, EntryFld::F9XCPat));
-    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize), FieldOrEmpty(e, EntryFld::F9XXPan),
-               FieldOrEmpty(e, EntryFld::F9XXPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptcp), FieldOrEmpty(e, EntryFld::F9Xcpsize),
+               FieldOrEmpty(e, EntryFld::F9XCPan), FieldOrEmpty(e, EntryFld::F9XCPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize),
+               FieldOrEmpty(e, EntryFld::F9XXPan), FieldOrEmpty(e, EntryFld::F9XXPat));
     if (broken)
         *broken = w.broken;
 }
 
-void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
-{
+void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken) {
     if (h.flds.isEmpty()) {
         out += u';';
         return;
@@ -345,16 +330,14 @@ void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
 constexpr char16_t kRawByteBase = 0xDC00;
 
 // A low surrogate of the kept range that is not the second half of a pair.
-bool IsRawByteChar(const QChar* d, qsizetype i)
-{
+bool IsRawByteChar(const QChar* d, qsizetype i) {
     const char16_t c = d[i].unicode();
     if (c < 0xDC80 || c > 0xDCFF)
         return false;
     return i == 0 || !QChar::isHighSurrogate(d[i - 1].unicode());
 }
 
-QString DecodeKeepingBytes(const char* s, qsizetype n)
-{
+QString DecodeKeepingBytes(const char* s, qsizetype n) {
     QString out;
     out.reserve(n);
     qsizetype i = 0;
@@ -400,8 +383,7 @@ QString DecodeKeepingBytes(const char* s, qsizetype n)
 
 // UTF-8 of a line, with the kept bytes of a legacy file put back as they were read.
 // The UTF-8 that toUtf8() gives, written straight into `out` without a text of its own.
-void AppendUtf8(QByteArray& out, QStringView s)
-{
+void AppendUtf8(QByteArray& out, QStringView s) {
     const qsizetype at = out.size();
     out.resize(at + 3 * s.size()); // a UTF-16 unit never takes more than three bytes
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
@@ -409,8 +391,7 @@ void AppendUtf8(QByteArray& out, QStringView s)
     out.truncate(end - out.constData());
 }
 
-void AppendEncoded(QByteArray& out, const QString& line)
-{
+void AppendEncoded(QByteArray& out, const QString& line) {
     const QChar* d = line.constData();
     const qsizetype size = line.size();
     qsizetype start = 0;
@@ -426,16 +407,14 @@ void AppendEncoded(QByteArray& out, const QString& line)
 
 } // namespace
 
-bool IsEntryKind(const QString& text)
-{
+bool IsEntryKind(const QString& text) {
     const HcmEntity k = ParseHcmEntity(text);
     return k == HcmEntity::TX || k == HcmEntity::RX || k == HcmEntity::PRX || k == HcmEntity::PTX;
 }
 
 namespace HCMFS {
 
-void HcmEntry::Set4CText(const QString& text)
-{
+void HcmEntry::Set4CText(const QString& text) {
     QString lon, lat;
     const QString joined = Split4C(text, lon, lat);
     HcmFld* f4c = FindFld(EntryFld::F4C);
@@ -460,9 +439,9 @@ void HcmEntry::Set4CText(const QString& text)
         f4c->SetValue(text);
 }
 
-QString HcmEntry::Get4CText() const
-{
-    const QString lonLat = FieldOrEmpty(*this, EntryFld::F4C1).GetTxt() + FieldOrEmpty(*this, EntryFld::F4C2).GetTxt();
+QString HcmEntry::Get4CText() const {
+    const QString lonLat =
+        FieldOrEmpty(*this, EntryFld::F4C1).GetTxt() + FieldOrEmpty(*this, EntryFld::F4C2).GetTxt();
     if (!lonLat.isEmpty())
         return lonLat;
     const QString kept = FieldOrEmpty(*this, EntryFld::F4C).GetTxt();
@@ -475,8 +454,7 @@ QString HcmEntry::Get4CText() const
 
 namespace {
 
-void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
-{
+void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
     if (f.def.type == FldType::DATE) {
         auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
         f.val = pool ? pool->One(number, v, date) : QStringList{date(v)};
@@ -507,17 +485,17 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = 
 
 namespace HCMFS {
 
-void HcmEntry::FromTxt(const QString& line) { ReadEntryLine(*this, line, nullptr); }
+void HcmEntry::FromTxt(const QString& line) {
+    ReadEntryLine(*this, line, nullptr);
+}
 
-QString HcmEntry::ToTxt() const
-{
+QString HcmEntry::ToTxt() const {
     QString line;
     AppendEntryLine(*this, line, nullptr);
     return line;
 }
 
-void HcmHeader::FromTxt(const QString& line)
-{
+void HcmHeader::FromTxt(const QString& line) {
     ClearValues();
     std::vector<QStringView> v;
     QStringList scratch;
@@ -527,8 +505,7 @@ void HcmHeader::FromTxt(const QString& line)
             f->SetValue(v[p].toString());
 }
 
-QString HcmHeader::ToTxt() const
-{
+QString HcmHeader::ToTxt() const {
     QString line;
     AppendHeaderLine(*this, line, nullptr);
     return line;
@@ -538,8 +515,7 @@ QString HcmHeader::ToTxt() const
 
 // ---- the whole file
 
-bool HcmPack::LoadTxt(const QString& name, QString* error)
-{
+bool HcmPack::LoadTxt(const QString& name, QString* error) {
     // Nothing of the pack changes until the file has been read: a file that cannot be read must
     // not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
@@ -620,8 +596,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
     return i > 0;
 }
 
-bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
-{
+bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     out.clear();
     QString line;
     const HcmFld* broken = nullptr;
@@ -656,8 +631,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
     return true;
 }
 
-bool HcmPack::SaveTxt(const QString& name, QString* error) const
-{
+bool HcmPack::SaveTxt(const QString& name, QString* error) const {
     QByteArray bytes;
     if (!ToTxtBytes(bytes, error))
         return false;

@@ -1,10 +1,10 @@
-#include "MapFolders.h"
+#include "mapview/MapFolders.h"
 
-#include "Program.h"
-#include "Progress.h"
-#include "Scan.h"
-#include "Tr.h"
+#include "base/Program.h"
+#include "base/Scan.h"
+#include "base/Tr.h"
 #include "terrain/TileCache.h"
+#include "uikit/Progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ namespace {
 constexpr double kRadToDeg = 57.295779513;
 constexpr int kRecordSize = 16;
 
-double LittleEndianDouble(const char *p) {
+double LittleEndianDouble(const char* p) {
     quint64 bits;
     std::memcpy(&bits, p, 8);
     bits = qFromLittleEndian(bits);
@@ -29,7 +29,7 @@ double LittleEndianDouble(const char *p) {
     return v;
 }
 
-bool WildcardMatch(const QString &name, const QString &pattern) {
+bool WildcardMatch(const QString& name, const QString& pattern) {
     // Iterative glob with backtracking to the last "*".
     int n = 0, p = 0, starP = -1, starN = 0;
     while (n < name.size()) {
@@ -53,7 +53,7 @@ bool WildcardMatch(const QString &name, const QString &pattern) {
 }
 
 // Degrees from a tile title such as E012N45 or W005S12; the letters are read in upper case.
-void ParseTileTitle(const QString &fileName, TerrainTileInfo &tile) {
+void ParseTileTitle(const QString& fileName, TerrainTileInfo& tile) {
     const QString title = fileName.section(u'.', 0, 0).toUpper();
     int e = int(title.indexOf(u'E'));
     const bool west = e < 0;
@@ -89,7 +89,7 @@ std::shared_ptr<const terrain::Tile> TileAt(terrain::TileCache& cache, const QSt
 
 } // namespace
 
-QList<QPointF> ReadBorderPoints(const QByteArray &data) {
+QList<QPointF> ReadBorderPoints(const QByteArray& data) {
     QList<QPointF> points;
     qint64 record = 0;
     for (qint64 at = 0; at + kRecordSize <= data.size(); at += kRecordSize) {
@@ -101,23 +101,23 @@ QList<QPointF> ReadBorderPoints(const QByteArray &data) {
     return points;
 }
 
-bool FileNameMatches(const QString &name, const QString &mask) {
+bool FileNameMatches(const QString& name, const QString& mask) {
     static const QRegularExpression separators(QStringLiteral("[;, ]+"));
     const QStringList patterns = mask.split(separators, Qt::SkipEmptyParts);
-    for (const QString &p : patterns) {
+    for (const QString& p : patterns) {
         if (p == QLatin1String("*.*") || WildcardMatch(name, p))
             return true;
     }
     return false;
 }
 
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out) {
+void FindFilesRecursive(const QString& folder, const QString& mask, QStringList& out) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (!dir.exists())
         return;
     const QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &fi : entries) {
+    for (const QFileInfo& fi : entries) {
         if (fi.isDir()) {
             if (!fi.isSymLink())
                 FindFilesRecursive(AppendFileName(folder, fi.fileName()), mask, out);
@@ -129,7 +129,7 @@ void FindFilesRecursive(const QString &folder, const QString &mask, QStringList 
 
 MapFolders::MapFolders() : tileCache(std::make_shared<terrain::TileCache>()) {}
 
-void MapFolders::LoadBorders(Progress *progress) {
+void MapFolders::LoadBorders(Progress* progress) {
     borders.clear();
     QStringList files;
     if (!borderFolder.isEmpty())
@@ -138,7 +138,7 @@ void MapFolders::LoadBorders(Progress *progress) {
         progress->SetTotal(int(files.size()));
         progress->Show();
     }
-    for (const QString &path : files) {
+    for (const QString& path : files) {
         if (progress)
             progress->Step();
         QFile f(path);
@@ -172,12 +172,12 @@ void MapFolders::LoadCountries() {
     }
 }
 
-void MapFolders::LoadTerrainTiles(Progress *progress) {
+void MapFolders::LoadTerrainTiles(Progress* progress) {
     tiles.clear();
     tileCache->Clear(); // the readout rereads tiles after a reload
     struct Search {
-        const QString *folder;
-        const char *mask;
+        const QString* folder;
+        const char* mask;
         bool topo;
     } const searches[] = {
         {&topoFolder, "*.33E", true},
@@ -186,19 +186,19 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
         {&morphoFolder, "*.63M", false},
     };
     QList<QPair<QString, bool>> found;
-    for (const Search &s : searches) {
+    for (const Search& s : searches) {
         if (s.folder->isEmpty())
             continue;
         QStringList paths;
         FindFilesRecursive(*s.folder, QString::fromLatin1(s.mask), paths);
-        for (const QString &p : paths)
+        for (const QString& p : paths)
             found.append({p, s.topo});
     }
     if (progress) {
         progress->SetTotal(int(found.size()));
         progress->Show();
     }
-    for (const auto &[path, topo] : found) {
+    for (const auto& [path, topo] : found) {
         if (progress)
             progress->Step();
         TerrainTileInfo tile;
@@ -211,7 +211,7 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
     }
 }
 
-void MapFolders::LoadWithProgress(Progress &progress) {
+void MapFolders::LoadWithProgress(Progress& progress) {
     progress.SetPos(0);
     progress.SetTitle(tr_("Loading country borders..."));
     LoadBorders(&progress);

@@ -41,11 +41,11 @@ public:
 
     // Each loader clears its own list first and is silent on failure. With a progress window,
     // its total becomes the number of files once they are listed, and it steps before each file.
-    void LoadBorders(Progress *progress = nullptr);
+    void LoadBorders(Progress* progress = nullptr);
     void LoadCountries();
-    void LoadTerrainTiles(Progress *progress = nullptr);
+    void LoadTerrainTiles(Progress* progress = nullptr);
     // The three loaders in order under one progress window, each step titled with its text.
-    void LoadWithProgress(Progress &progress);
+    void LoadWithProgress(Progress& progress);
 
     // Height (m) at a point from the height tile covering it, bilinearly interpolated; 0 when the
     // tile cannot be read or a sample around the point has no data (-9999). Tiles are read whole
@@ -61,18 +61,18 @@ public:
 
 // Reads a border file's outline (16-byte records of two little-endian doubles, radians):
 // every record whose 1-based number is a multiple of 11 is left out, a partial tail is ignored.
-QList<QPointF> ReadBorderPoints(const QByteArray &data);
+QList<QPointF> ReadBorderPoints(const QByteArray& data);
 
 // True when the file name matches the mask: "*" any run, "?" one character, several masks
 // separated by ";", "," or blanks, letters compared without regard to case; "*.*" matches every
 // name, with or without a dot.
-bool FileNameMatches(const QString &name, const QString &mask);
+bool FileNameMatches(const QString& name, const QString& mask);
 
 // Appends the full path of every file under `folder`, at any depth, whose name matches `mask`,
 // in the order the file system lists the entries (a folder is searched where it is met).
 // Symbolic links to folders are not followed, so a link loop cannot hang the search. `out` is
 // not cleared.
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out);
+void FindFilesRecursive(const QString& folder, const QString& mask, QStringList& out);
 
 // The tile name the fixed-service map readout uses: E/W, the whole degrees of |lon| in three
 // digits, N (lat > -1) or S, the whole degrees of |lat| in two digits, ".33" (|lat| < 50) or

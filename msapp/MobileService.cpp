@@ -1,16 +1,16 @@
-#include "MobileService.h"
+#include "msapp/MobileService.h"
 
-#include "Editors.h"
-#include "FileChooser.h"
-#include "Layout.h"
-#include "ModalRun.h"
-#include "MsAboutDlg.h"
-#include "Null.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "VelantraImages.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "msapp/MsAboutDlg.h"
+#include "msapp/VelantraImages.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "uikit/Editors.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
+#include "uikit/Prompter.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ void UseLightColours() {
 }
 } // namespace
 
-MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
+MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     SetDefaultPromptTitle(QStringLiteral("Velantra"));
     statusFont = QApplication::font();
     statusFont.setPixelSize(22);
@@ -52,7 +52,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
     MainMenu(*menuBar());
 
     // The layout's tab control, then stretched over the whole client area.
-    auto *lay = new LayoutPlacer(&central, 464, 276, LayoutPlacer::NoSize);
+    auto* lay = new LayoutPlacer(&central, 464, 276, LayoutPlacer::NoSize);
     lay->Add(&mainTab, LeftPos(12, 232), TopPos(16, 132));
     lay->SetPlace(&mainTab, HSizePos(0, 0), VSizePos(0, 0));
     setCentralWidget(&central);
@@ -114,7 +114,7 @@ void MobileService::PrepareSettings() {
             [this] { settingsWindow.done(QDialog::Rejected); });
 }
 
-void MobileService::BrowseFolder(QString &folder, const QString &title) {
+void MobileService::BrowseFolder(QString& folder, const QString& title) {
     const QString chosen = ChooseFolder(title, folder);
     if (chosen.isEmpty())
         return;
@@ -135,7 +135,7 @@ void MobileService::ApplySettings() {
     settings.maxCalcDistKm = ClampCalcDistKm(settings.maxCalcDistKm);
     settingsWindow.EdMaxCalcDistKm.SetValue(settings.maxCalcDistKm);
 
-    MapFolders &map = MapData();
+    MapFolders& map = MapData();
     const bool changed = !SameFolderPath(map.borderFolder, settings.borderPath) ||
                          !SameFolderPath(map.morphoFolder, settings.morphoPath) ||
                          !SameFolderPath(map.topoFolder, settings.topoPath);
@@ -175,9 +175,13 @@ void MobileService::ClearAllResults() {
     hasCbrResults = false;
 }
 
-void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }
+void MobileService::PrepareStationEditor() {
+    stationEditor.PrepareStationEditor(settings.countriesFile);
+}
 
-void MobileService::FillEditorDefaults() { stationEditor.FillEditorDefaults(); }
+void MobileService::FillEditorDefaults() {
+    stationEditor.FillEditorDefaults();
+}
 
 void MobileService::EditListStation(int kind, int row) {
     // Only the two lists open the editor; a row that matches no item still reports its missing file.
@@ -192,7 +196,7 @@ void MobileService::EditListStation(int kind, int row) {
 
 // ---------------------------------------------------------------- menu and About
 
-void MobileService::MainMenu(QMenuBar &bar) {
+void MobileService::MainMenu(QMenuBar& bar) {
     bar.clear();
     bar.addAction(QStringLiteral("Paths"), this, [this] {
         RunModal(settingsWindow);

@@ -1,13 +1,13 @@
 #pragma once
 // Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
 // Editor. It owns all of the program's state for the program's lifetime.
-#include "MapFolders.h"
-#include "SettingsData.h"
-#include "SettingsWindow.h"
-#include "StationEditor.h"
-#include "StationFile.h"
-#include "StationListTabs.h"
-#include "StationLists.h"
+#include "mapview/MapFolders.h"
+#include "msstation/SettingsData.h"
+#include "msstation/SettingsWindow.h"
+#include "msstation/StationEditor.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationLists.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -20,7 +20,7 @@
 
 class QMenuBar;
 
-inline constexpr const char *ProgramVersion = "1.20";
+inline constexpr const char* ProgramVersion = "1.20";
 
 // What the program's file selectors keep between their runs: the file types they offer, in the
 // settings' form (one "description\tmasks" entry a line).
@@ -31,7 +31,7 @@ struct StationSelector {
 class MobileService : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MobileService(QWidget *parent = nullptr);
+    explicit MobileService(QWidget* parent = nullptr);
     ~MobileService() override;
 
     // True when the start-up found no country list; the window must not be shown then.
@@ -43,7 +43,7 @@ public:
     void PrepareCountriesList();
     void PrepareResultLayouts();
     // The map data the settings feed.
-    MapFolders &MapData() { return mapData; }
+    MapFolders& MapData() { return mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -51,7 +51,7 @@ public:
     void RebuildStationItems();
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
-    QTableWidget &ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    QTableWidget& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -71,7 +71,7 @@ public:
     void EditListStation(int kind, int row);
 
     // Menu and About.
-    void MainMenu(QMenuBar &bar);
+    void MainMenu(QMenuBar& bar);
     void ShowAbout();
 
     // Members, in construction order.
@@ -105,9 +105,9 @@ public:
     StationFile stationFile;
     StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.
-    QComboBox *lineLandTo = nullptr;
+    QComboBox* lineLandTo = nullptr;
 
 private:
-    void BrowseFolder(QString &folder, const QString &title);
+    void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
 };

@@ -1,4 +1,4 @@
-#include "VelantraImages.h"
+#include "msapp/VelantraImages.h"
 
 #include <QHash>
 #include <QPainter>
@@ -61,8 +61,8 @@ QImage DrawIcon() {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-using ListLookup = std::function<QImage(const QString &)>;
-QHash<QString, ListLookup> &Registry() {
+using ListLookup = std::function<QImage(const QString&)>;
+QHash<QString, ListLookup>& Registry() {
     static QHash<QString, ListLookup> lists;
     return lists;
 }
@@ -81,7 +81,7 @@ QImage Images::Get(int index) {
     return index == I_icon96x96 ? icon96x96() : QImage();
 }
 
-QImage Images::Get(const QString &id) {
+QImage Images::Get(const QString& id) {
     for (int i = 0; i < COUNT; ++i)
         if (GetId(i) == id)
             return Get(i);
@@ -89,10 +89,10 @@ QImage Images::Get(const QString &id) {
 }
 
 void Images::Register() {
-    Registry().insert(QStringLiteral("Images"), [](const QString &id) { return Images::Get(id); });
+    Registry().insert(QStringLiteral("Images"), [](const QString& id) { return Images::Get(id); });
 }
 
-QImage RegisteredImage(const QString &list, const QString &id) {
+QImage RegisteredImage(const QString& list, const QString& id) {
     auto it = Registry().constFind(list);
     return it == Registry().constEnd() ? QImage() : (*it)(id);
 }

@@ -11,10 +11,10 @@ public:
     static QString GetId(int index);
     // A null image for an index or a name that the list does not hold.
     static QImage Get(int index);
-    static QImage Get(const QString &id);
+    static QImage Get(const QString& id);
     // Registers the list under the name "Images" (done at start; repeating it does no harm).
     static void Register();
 };
 
 // An image of a registered list, looked up by the list's and the image's name; null when unknown.
-QImage RegisteredImage(const QString &list, const QString &id);
+QImage RegisteredImage(const QString& list, const QString& id);

@@ -1,11 +1,11 @@
 // Velantra: co-ordination of mobile-service stations by the HCM method.
-#include "MobileService.h"
-#include "VelantraImages.h"
+#include "msapp/MobileService.h"
+#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <clocale>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // QApplication takes the numeric locale from the environment; numbers are read and written in
     // the C form everywhere (files, workbooks, the engine's records).

@@ -1,24 +1,24 @@
-#include "StationConvert.h"
+#include "msstation/StationConvert.h"
 
-#include "Format.h"
-#include "Null.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/Format.h"
+#include "base/Null.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-QByteArray JustifyText(const QByteArray &text, int width, bool leftJustify) {
+QByteArray JustifyText(const QByteArray& text, int width, bool leftJustify) {
     if (text.size() >= width)
         return text;
     const QByteArray pad(width - text.size(), ' ');
     return leftJustify ? text + pad : pad + text;
 }
 
-QString JustifyText(const QString &text, int width, bool leftJustify) {
+QString JustifyText(const QString& text, int width, bool leftJustify) {
     const int have = Utf8Width(text);
     if (have >= width)
         return text;
@@ -28,13 +28,13 @@ QString JustifyText(const QString &text, int width, bool leftJustify) {
 
 namespace {
 // A part of the coordinate text; bytes beyond the end are an empty part (the null).
-double Part(const QByteArray &text, int offset, int width) {
+double Part(const QByteArray& text, int offset, int width) {
     if (offset >= text.size())
         return NullDouble;
     return ScanDouble(text.constData() + offset, int(std::min<qsizetype>(width, text.size() - offset)));
 }
 
-double Angle(const QByteArray &text, int degOffset, int degWidth, int letterOffset, char negLetter) {
+double Angle(const QByteArray& text, int degOffset, int degWidth, int letterOffset, char negLetter) {
     const double v = Part(text, degOffset, degWidth) + Part(text, degOffset + degWidth + 1, 2) / 60 +
                      Part(text, degOffset + degWidth + 3, 2) / 3600;
     // Negating the null would turn "no position" into +infinity, which callers take for a value.
@@ -65,11 +65,11 @@ QByteArray Dms(double v, int degDigits, char letter) {
 }
 } // namespace
 
-QPointF HcmToLonLat(const QByteArray &text) {
+QPointF HcmToLonLat(const QByteArray& text) {
     return QPointF(Angle(text, 0, 3, 3, 'W'), Angle(text, 8, 2, 10, 'S'));
 }
 
-QPointF HcmToLonLat(const QString &text) {
+QPointF HcmToLonLat(const QString& text) {
     return HcmToLonLat(text.toUtf8());
 }
 
@@ -80,11 +80,11 @@ QByteArray LonLatToHcm(double lon, double lat) {
     return Dms(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') + Dms(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
 }
 
-QByteArray LonLatToHcm(const QPointF &lonLat) {
+QByteArray LonLatToHcm(const QPointF& lonLat) {
     return LonLatToHcm(lonLat.x(), lonLat.y());
 }
 
-double FreqToMHz(const QByteArray &field) {
+double FreqToMHz(const QByteArray& field) {
     QByteArray text = field.toUpper();
     double factor = 1;
     if (text.contains('M'))
@@ -104,7 +104,7 @@ double FreqToMHz(const QByteArray &field) {
     return IsNull(v) ? NullDouble : v * factor;
 }
 
-double FreqToMHz(const QString &text) {
+double FreqToMHz(const QString& text) {
     return FreqToMHz(text.toUtf8());
 }
 
@@ -113,19 +113,19 @@ enum class Typed { Blank, Number };
 
 // The typed text as the standard string-to-double conversion reads it (longest number prefix),
 // in the C locale whatever the process locale is. Empty, "-" and no number give Blank.
-Typed ReadTyped(const QString &text, double &value) {
+Typed ReadTyped(const QString& text, double& value) {
     const QByteArray t = TrimBoth(text).toUtf8();
     if (t.isEmpty() || t == "-")
         return Typed::Blank;
-    const char *b = t.constData();
-    const char *e = b + t.size();
+    const char* b = t.constData();
+    const char* e = b + t.size();
     if (*b == '+' && b + 1 < e && b[1] != '-' && b[1] != '+')
         b++;
-    const char *digits = b + (*b == '-' ? 1 : 0);
+    const char* digits = b + (*b == '-' ? 1 : 0);
     if (e - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
         // A hexadecimal number ("0x1A", "0x1p3") reads as it does for the standard conversion;
         // "0x" with no hex digits after it is the number 0 followed by other text.
-        const char *h = digits + 2;
+        const char* h = digits + 2;
         double hex = 0;
         const auto r = h < e && *h != '-' ? std::from_chars(h, e, hex, std::chars_format::hex)
                                           : std::from_chars_result{h, std::errc::invalid_argument};
@@ -145,7 +145,7 @@ Typed ReadTyped(const QString &text, double &value) {
     return Typed::Number;
 }
 
-QByteArray Refuse(const QString &text, const char *code, int width, QString *error) {
+QByteArray Refuse(const QString& text, const char* code, int width, QString* error) {
     if (error)
         *error = tr_("The value %1 does not fit field %2 (%3 characters)")
                      .arg(TrimBoth(text), QString::fromLatin1(code))
@@ -154,7 +154,7 @@ QByteArray Refuse(const QString &text, const char *code, int width, QString *err
 }
 } // namespace
 
-QByteArray FormatFreqField(const QString &text, QString *error, const char *code) {
+QByteArray FormatFreqField(const QString& text, QString* error, const char* code) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(11, ' ');
@@ -164,7 +164,7 @@ QByteArray FormatFreqField(const QString &text, QString *error, const char *code
     return JustifyText(s, 11, false);
 }
 
-QByteArray FormatPowerField(const QString &text, QString *error) {
+QByteArray FormatPowerField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(6, ' ');
@@ -175,7 +175,7 @@ QByteArray FormatPowerField(const QString &text, QString *error) {
     return (v < 0 ? "-" : "+") + JustifyText(a, 5, false);
 }
 
-QByteArray FormatAzimuthField(const QString &text, QString *error) {
+QByteArray FormatAzimuthField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(5, ' ');
@@ -186,7 +186,7 @@ QByteArray FormatAzimuthField(const QString &text, QString *error) {
     return JustifyText(s.left(5), 5, false);
 }
 
-QByteArray FormatElevationField(const QString &text, QString *error) {
+QByteArray FormatElevationField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(5, ' ');
@@ -199,7 +199,7 @@ QByteArray FormatElevationField(const QString &text, QString *error) {
     return s;
 }
 
-bool ReadDropListLines(const QString &path, QStringList &lines, QString *message) {
+bool ReadDropListLines(const QString& path, QStringList& lines, QString* message) {
     QByteArray data;
     if (!LoadFileBytes(path, data)) {
         if (message)

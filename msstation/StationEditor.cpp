@@ -1,13 +1,13 @@
-#include "StationEditor.h"
+#include "msstation/StationEditor.h"
 
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "StationListTabs.h"
-#include "StationRecordOps.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationRecordOps.h"
 
-#include "Layout.h"
-#include "Prompter.h"
-#include "Text.h"
+#include "base/Text.h"
+#include "uikit/Layout.h"
+#include "uikit/Prompter.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -21,45 +21,45 @@ Date Today() {
 
 // Chooses the entry with that text; one the list lacks chooses its second entry, as the
 // conversions do.
-void SelectFixed(DropList &list, const QString &text) {
+void SelectFixed(DropList& list, const QString& text) {
     const int i = list.findText(text);
     list.setCurrentIndex(i >= 0 ? i : (list.count() > 1 ? 1 : -1));
 }
 
 // setText leaves the cursor at the end, so a text longer than its box would show only its tail.
-void ShowStarts(std::initializer_list<QLineEdit *> edits) {
-    for (QLineEdit *e : edits)
+void ShowStarts(std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* e : edits)
         e->setCursorPosition(0);
 }
 
-void SelectFirst(DropList &list) {
+void SelectFirst(DropList& list) {
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
 }
 
-QString ListText(const DropList &list) {
+QString ListText(const DropList& list) {
     return list.currentIndex() >= 0 ? list.currentText() : QString();
 }
 
-QString Lines(std::initializer_list<const char *> lines) {
+QString Lines(std::initializer_list<const char*> lines) {
     QString html;
-    for (const char *l : lines)
+    for (const char* l : lines)
         html += QString::fromUtf8(l).toHtmlEscaped() + QStringLiteral("<br>");
     html.chop(4);
     return html;
 }
 
 // Code and meaning pairs as a two-column table.
-QString CodeTable(std::initializer_list<std::pair<const char *, const char *>> rows,
-                  const QString &extra = {}) {
+QString CodeTable(std::initializer_list<std::pair<const char*, const char*>> rows,
+                  const QString& extra = {}) {
     QString html = QStringLiteral("<table cellspacing=0 cellpadding=1>");
-    for (const auto &[code, text] : rows)
+    for (const auto& [code, text] : rows)
         html += QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2</td></tr>")
                     .arg(QString::fromUtf8(code).toHtmlEscaped(), QString::fromUtf8(text).toHtmlEscaped());
     return html + QStringLiteral("</table>") + extra;
 }
 } // namespace
 
-void SelectCountry(DropList &list, const QString &code) {
+void SelectCountry(DropList& list, const QString& code) {
     int i = list.findText(code);
     if (i < 0) {
         list.Add(code);
@@ -68,7 +68,7 @@ void SelectCountry(DropList &list, const QString &code) {
     list.setCurrentIndex(i);
 }
 
-StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
+StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Station Editor"));
     Layout();
     SetLimits();
@@ -82,7 +82,7 @@ StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
     table.verticalHeader()->hide();
 
     // Enter in a field must not press a button (it would copy or delete a record).
-    for (QPushButton *b : {&BtnAdd, &BtnDelete, &btnSaveStation, &ok}) {
+    for (QPushButton* b : {&BtnAdd, &BtnDelete, &btnSaveStation, &ok}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -101,10 +101,10 @@ StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
 }
 
 void StationEditor::Layout() {
-    auto *lay = new LayoutPlacer(this, 1100, 607, LayoutPlacer::SizeAndMinimum);
-    auto caption = [this, lay](QWidget *field, HPlace h, VPlace v, bool bold = false) {
+    auto* lay = new LayoutPlacer(this, 1100, 607, LayoutPlacer::SizeAndMinimum);
+    auto caption = [this, lay](QWidget* field, HPlace h, VPlace v, bool bold = false) {
         const QString member = field->objectName();
-        auto *label = new QLabel(EditorCaption(member.toLatin1().constData()), this);
+        auto* label = new QLabel(EditorCaption(member.toLatin1().constData()), this);
         if (bold) {
             QFont f = label->font();
             f.setBold(true);
@@ -119,63 +119,63 @@ void StationEditor::Layout() {
     lay->Add(&table, LeftPos(4, 240), VSizePos(34, 44));
 
     // Object names let the captions and the tests find a field by its member name.
-    const std::pair<QWidget *, const char *> names[] = {{&h01, "h01"},
-                                                        {&h02, "h02"},
-                                                        {&h03, "h03"},
-                                                        {&h04, "h04"},
-                                                        {&h05, "h05"},
-                                                        {&h06, "h06"},
-                                                        {&h07, "h07"},
-                                                        {&h08, "h08"},
-                                                        {&h09, "h09"},
-                                                        {&h10, "h10"},
-                                                        {&h11, "h11"},
-                                                        {&h12, "h12"},
-                                                        {&h13, "h13"},
-                                                        {&h14, "h14"},
-                                                        {&tx1Afreq, "tx1Afreq"},
-                                                        {&tx1Adfreqn, "tx1Adfreqn"},
-                                                        {&tx1Yfreq, "tx1Yfreq"},
-                                                        {&tx1Yfreq2, "tx1Yfreq2"},
-                                                        {&tx1Zfrcat, "tx1Zfrcat"},
-                                                        {&tx6Aclas, "tx6Aclas"},
-                                                        {&tx6Bnatu, "tx6Bnatu"},
-                                                        {&tx6Zcat, "tx6Zcat"},
-                                                        {&tx10Zch, "tx10Zch"},
-                                                        {&tx8B2ref, "tx8B2ref"},
-                                                        {&tx2Cdate, "tx2Cdate"},
-                                                        {&tx2Wdate, "tx2Wdate"},
-                                                        {&tx2Zdate, "tx2Zdate"},
-                                                        {&tx13Ystat, "tx13Ystat"},
-                                                        {&tx13Zrema, "tx13Zrema"},
-                                                        {&tx13Xcc, "tx13Xcc"},
-                                                        {&tx13Xzz, "tx13Xzz"},
-                                                        {&tx13Xpp, "tx13Xpp"},
-                                                        {&tx13Xff, "tx13Xff"},
-                                                        {&tx13Xr, "tx13Xr"},
-                                                        {&tx13Xo, "tx13Xo"},
-                                                        {&tx4Aname, "tx4Aname"},
-                                                        {&tx4Bcntr, "tx4Bcntr"},
-                                                        {&tx4Clong, "tx4Clong"},
-                                                        {&tx4Clati, "tx4Clati"},
-                                                        {&tx4Dradi, "tx4Dradi"},
-                                                        {&tx4Zhei, "tx4Zhei"},
-                                                        {&tx7Adesi, "tx7Adesi"},
-                                                        {&tx8B1max, "tx8B1max"},
-                                                        {&tx9Aazim, "tx9Aazim"},
-                                                        {&tx9Belev, "tx9Belev"},
-                                                        {&tx9Dpol, "tx9Dpol"},
-                                                        {&tx9Ggain, "tx9Ggain"},
-                                                        {&tx9Yheit, "tx9Yheit"},
-                                                        {&tx9Xhori, "tx9Xhori"},
-                                                        {&tx9Xvert, "tx9Xvert"}};
-    for (const auto &[w, name] : names)
+    const std::pair<QWidget*, const char*> names[] = {{&h01, "h01"},
+                                                      {&h02, "h02"},
+                                                      {&h03, "h03"},
+                                                      {&h04, "h04"},
+                                                      {&h05, "h05"},
+                                                      {&h06, "h06"},
+                                                      {&h07, "h07"},
+                                                      {&h08, "h08"},
+                                                      {&h09, "h09"},
+                                                      {&h10, "h10"},
+                                                      {&h11, "h11"},
+                                                      {&h12, "h12"},
+                                                      {&h13, "h13"},
+                                                      {&h14, "h14"},
+                                                      {&tx1Afreq, "tx1Afreq"},
+                                                      {&tx1Adfreqn, "tx1Adfreqn"},
+                                                      {&tx1Yfreq, "tx1Yfreq"},
+                                                      {&tx1Yfreq2, "tx1Yfreq2"},
+                                                      {&tx1Zfrcat, "tx1Zfrcat"},
+                                                      {&tx6Aclas, "tx6Aclas"},
+                                                      {&tx6Bnatu, "tx6Bnatu"},
+                                                      {&tx6Zcat, "tx6Zcat"},
+                                                      {&tx10Zch, "tx10Zch"},
+                                                      {&tx8B2ref, "tx8B2ref"},
+                                                      {&tx2Cdate, "tx2Cdate"},
+                                                      {&tx2Wdate, "tx2Wdate"},
+                                                      {&tx2Zdate, "tx2Zdate"},
+                                                      {&tx13Ystat, "tx13Ystat"},
+                                                      {&tx13Zrema, "tx13Zrema"},
+                                                      {&tx13Xcc, "tx13Xcc"},
+                                                      {&tx13Xzz, "tx13Xzz"},
+                                                      {&tx13Xpp, "tx13Xpp"},
+                                                      {&tx13Xff, "tx13Xff"},
+                                                      {&tx13Xr, "tx13Xr"},
+                                                      {&tx13Xo, "tx13Xo"},
+                                                      {&tx4Aname, "tx4Aname"},
+                                                      {&tx4Bcntr, "tx4Bcntr"},
+                                                      {&tx4Clong, "tx4Clong"},
+                                                      {&tx4Clati, "tx4Clati"},
+                                                      {&tx4Dradi, "tx4Dradi"},
+                                                      {&tx4Zhei, "tx4Zhei"},
+                                                      {&tx7Adesi, "tx7Adesi"},
+                                                      {&tx8B1max, "tx8B1max"},
+                                                      {&tx9Aazim, "tx9Aazim"},
+                                                      {&tx9Belev, "tx9Belev"},
+                                                      {&tx9Dpol, "tx9Dpol"},
+                                                      {&tx9Ggain, "tx9Ggain"},
+                                                      {&tx9Yheit, "tx9Yheit"},
+                                                      {&tx9Xhori, "tx9Xhori"},
+                                                      {&tx9Xvert, "tx9Xvert"}};
+    for (const auto& [w, name] : names)
         w->setObjectName(QString::fromLatin1(name));
 
     // The header box, its fields in two columns of seven.
     lay->Add(&headerBox, LeftPos(252, 844), TopPos(2, 180));
-    QWidget *left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
-    QWidget *right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
+    QWidget* left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
+    QWidget* right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
     // Column by column, so that Tab goes down H01..H07 before H08..H14.
     // The first row starts below the box's frame line, under its title.
     auto headerY = [](int i) { return 24 + 22 * i; };
@@ -190,12 +190,12 @@ void StationEditor::Layout() {
 
     // Record fields: the left column.
     auto rowY = [](int i) { return 190 + 22 * i; };
-    auto single = [&](QWidget *field, int row, bool bold = false) {
+    auto single = [&](QWidget* field, int row, bool bold = false) {
         caption(field, LeftPos(252, 270), TopPos(rowY(row), 20), bold);
         lay->Add(field, LeftPos(526, 152), TopPos(rowY(row), 20));
     };
     // Two short fields on one row; the bold 10Z and 8B2 captions need nearly all of their width.
-    auto pair = [&](QWidget *a, bool boldA, QWidget *b, bool boldB, int row) {
+    auto pair = [&](QWidget* a, bool boldA, QWidget* b, bool boldB, int row) {
         caption(a, LeftPos(252, 176), TopPos(rowY(row), 20), boldA);
         lay->Add(a, LeftPos(432, 46), TopPos(rowY(row), 20));
         caption(b, LeftPos(484, 146), TopPos(rowY(row), 20), boldB);
@@ -207,7 +207,7 @@ void StationEditor::Layout() {
     caption(&tx1Yfreq, LeftPos(252, 270), TopPos(rowY(1), 20), true);
     lay->Add(&tx1Yfreq, LeftPos(526, 102), TopPos(rowY(1), 20));
     lay->Add(&tx1Yfreq2, LeftPos(632, 46), TopPos(rowY(1), 20));
-    for (QWidget *w : {&tx1Afreq, &tx1Yfreq}) {
+    for (QWidget* w : {&tx1Afreq, &tx1Yfreq}) {
         QPalette p = captions[w]->palette();
         p.setColor(QPalette::WindowText, Qt::black);
         captions[w]->setPalette(p);
@@ -228,7 +228,7 @@ void StationEditor::Layout() {
     single(&tx13Xo, 15);
 
     // The right column.
-    const std::pair<QWidget *, bool> rightFields[] = {
+    const std::pair<QWidget*, bool> rightFields[] = {
         {&tx4Aname, false}, {&tx4Bcntr, true},  {&tx4Clong, true}, {&tx4Clati, true}, {&tx4Dradi, true},
         {&tx4Zhei, false},  {&tx7Adesi, true},  {&tx8B1max, true}, {&tx9Aazim, true}, {&tx9Belev, true},
         {&tx9Dpol, false},  {&tx9Ggain, false}, {&tx9Yheit, true}, {&tx9Xhori, true}, {&tx9Xvert, true}};
@@ -241,7 +241,7 @@ void StationEditor::Layout() {
     lay->Add(&bottomPanel, HSizePos(0, 0), BottomPos(0, 40));
     lay->Add(&btnSaveStation, RightPos(140, 120), BottomPos(8, 26));
     lay->Add(&ok, RightPos(12, 120), BottomPos(8, 26));
-    for (QPushButton *b : {&btnSaveStation, &ok}) {
+    for (QPushButton* b : {&btnSaveStation, &ok}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
@@ -249,11 +249,11 @@ void StationEditor::Layout() {
 }
 
 void StationEditor::SetLimits() {
-    auto limitInt = [](EditInt &e, int min, int max, int chars) {
+    auto limitInt = [](EditInt& e, int min, int max, int chars) {
         e.SetRange(min, max);
         e.SetMaxChars(chars);
     };
-    auto limitDouble = [](EditDouble &e, double min, double max, int chars) {
+    auto limitDouble = [](EditDouble& e, double min, double max, int chars) {
         e.SetRange(min, max);
         e.SetMaxChars(chars);
     };
@@ -295,7 +295,7 @@ void StationEditor::SetLimits() {
 
 void StationEditor::SetTips() {
     // One-line tips are plain text; the others are rich text with their code tables.
-    auto plain = [](const char *text) { return QString::fromUtf8(text); };
+    auto plain = [](const char* text) { return QString::fromUtf8(text); };
     tx1Afreq.setToolTip(
         plain("1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A "
               "is complete blank"));
@@ -303,8 +303,7 @@ void StationEditor::SetTips() {
     tx9Xvert.setToolTip(
         plain("If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "));
     tx9Aazim.setToolTip(plain("If 6A starts with \"M\", 9A is always blank"));
-    tx9Belev.setToolTip(
-        plain("For antennas with 9XV =  TA this field contains the electrical tilt"));
+    tx9Belev.setToolTip(plain("For antennas with 9XV =  TA this field contains the electrical tilt"));
     tx8B1max.setToolTip(plain("If 1A is missing, 8B1 has to be missing too"));
     tx2Cdate.setToolTip(plain("Blank or filled in in connection with 1Z, 2Z, 13Y"));
     tx4Dradi.setToolTip(plain("If 6A does not start with \"M\" 4D is always 0"));
@@ -370,7 +369,7 @@ void StationEditor::SetTips() {
          {"Z", "Other private multiple-use networks"}},
         Lines({"These codes can be combined (maximum two characters):", "e.g. XP- private police service"})));
 
-    const std::pair<const char *, const char *> status[] = {
+    const std::pair<const char*, const char*> status[] = {
         {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
               "any protection requirement."},
         {"B", "Request for agreement."},
@@ -398,7 +397,7 @@ void StationEditor::SetTips() {
         {"W", "Withdrawal of the coordination request."},
         {"Z", "Request for agreement refused."}};
     QString statusTip = QStringLiteral("<ul style=\"margin-left:12px; -qt-list-indent:0\">");
-    for (const auto &[code, text] : status)
+    for (const auto& [code, text] : status)
         statusTip += QStringLiteral("<li><b>%1</b> %2</li>")
                          .arg(QString::fromUtf8(code), QString::fromUtf8(text).toHtmlEscaped());
     tx13Ystat.setToolTip(statusTip + QStringLiteral("</ul>"));
@@ -442,7 +441,7 @@ void StationEditor::SetTips() {
                                    {"VLY", "Valley"},
                                    {"W", "West"}}));
 
-    const char *pol[][3] = {
+    const char* pol[][3] = {
         {"Horizontal linear", "H", "The electric field intensity vector is in the horizontal plane."},
         {"Vertical linear", "V", "The magnetic field intensity vector is in the horizontal plane."},
         {"Right - hand slant", "SR",
@@ -469,7 +468,7 @@ void StationEditor::SetTips() {
          "slant circular and dual polarization."}};
     QString polTip = QStringLiteral("<table border=1 cellspacing=0 cellpadding=2><tr><th>Polarization</th>"
                                     "<th>Symbol</th><th>Definition</th></tr>");
-    for (const auto &row : pol)
+    for (const auto& row : pol)
         polTip += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                       .arg(QString::fromUtf8(row[0]).toHtmlEscaped(), QString::fromUtf8(row[1]),
                            QString::fromUtf8(row[2]).toHtmlEscaped());
@@ -478,14 +477,14 @@ void StationEditor::SetTips() {
 
 // ---------------------------------------------------------------- preparation
 
-void StationEditor::FillFixedList(DropList &list, EditorList which, int selected) {
+void StationEditor::FillFixedList(DropList& list, EditorList which, int selected) {
     list.ClearList();
-    for (const QString &entry : EditorListEntries(which))
+    for (const QString& entry : EditorListEntries(which))
         list.Add(entry);
     list.setCurrentIndex(selected);
 }
 
-void StationEditor::PrepareStationEditor(const QString &countriesFile) {
+void StationEditor::PrepareStationEditor(const QString& countriesFile) {
     const Date today = Today();
     LoadDropListFromFile(countriesFile, h04);
     SelectFirst(h04);
@@ -530,8 +529,8 @@ void StationEditor::FillEditorDefaults() {
 }
 
 void StationEditor::ResetEditorHeader() {
-    for (QLineEdit *e :
-         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h14})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h14})
         e->clear();
     SelectFirst(h04);
     SelectFirst(h11);
@@ -540,13 +539,13 @@ void StationEditor::ResetEditorHeader() {
 }
 
 void StationEditor::ClearEditorHeader() {
-    for (QLineEdit *e :
-         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h13, &h14})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h13, &h14})
         e->clear();
 }
 
 void StationEditor::ClearEditorRecord() {
-    for (QLineEdit *e : std::initializer_list<QLineEdit *>{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{
              &tx1Afreq, &tx1Yfreq, &tx6Zcat,  &tx13Zrema, &tx13Xzz,  &tx13Xpp, &tx13Xff,  &tx13Xr,
              &tx13Xo,   &tx4Aname, &tx4Clong, &tx4Clati,  &tx4Dradi, &tx4Zhei, &tx7Adesi, &tx8B1max,
              &tx9Aazim, &tx9Belev, &tx9Ggain, &tx9Yheit,  &tx9Xhori, &tx9Xvert})
@@ -574,7 +573,7 @@ StationEditorHeader StationEditor::HeaderFields() const {
     return h;
 }
 
-void StationEditor::SetHeaderFields(const StationEditorHeader &h) {
+void StationEditor::SetHeaderFields(const StationEditorHeader& h) {
     h01.setText(h.h01);
     h02.setText(h.h02);
     h03.setText(h.h03);
@@ -633,7 +632,7 @@ StationEditorRecord StationEditor::RecordFields() const {
     return r;
 }
 
-void StationEditor::SetRecordFields(const StationEditorRecord &r) {
+void StationEditor::SetRecordFields(const StationEditorRecord& r) {
     tx1Afreq.setText(r.tx1Afreq);
     SelectFixed(tx1Adfreqn, r.tx1Adfreqn);
     SelectFixed(tx1Zfrcat, r.tx1Zfrcat);
@@ -673,27 +672,27 @@ void StationEditor::SetRecordFields(const StationEditorRecord &r) {
     ShowStarts({&tx13Zrema, &tx4Aname, &tx7Adesi});
 }
 
-bool StationEditor::HeaderToEditor(const QByteArray &text) {
+bool StationEditor::HeaderToEditor(const QByteArray& text) {
     SetHeaderFields(EditorHeaderFromText(text));
     return true;
 }
 
-bool StationEditor::RecordToEditor(const QByteArray &text, int n) {
+bool StationEditor::RecordToEditor(const QByteArray& text, int n) {
     SetRecordFields(EditorRecordFromText(StationRecordBytes(text, n)));
     return true;
 }
 
-bool StationEditor::EditorToHeader(QByteArray &out, QString *error) const {
+bool StationEditor::EditorToHeader(QByteArray& out, QString* error) const {
     return EditorHeaderToText(HeaderFields(), out, error);
 }
 
-bool StationEditor::EditorToRecord(QByteArray &out, QString *error) const {
+bool StationEditor::EditorToRecord(QByteArray& out, QString* error) const {
     return EditorRecordToText(RecordFields(), out, error);
 }
 
 // ---------------------------------------------------------------- actions
 
-bool StationEditor::OpenStationEditor(const QString &path, int n) {
+bool StationEditor::OpenStationEditor(const QString& path, int n) {
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
@@ -753,7 +752,7 @@ bool StationEditor::SaveEditorStation(int n) {
     if (count < 1 || n < 0 || n >= count)
         return true;
     // A date that the field cannot read would be written as blanks; say so instead.
-    for (const DropDate *d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
+    for (const DropDate* d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
         const QString why = d->Refusal();
         if (!why.isEmpty()) {
             PromptOK(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) + QStringLiteral(": ") +
@@ -780,7 +779,7 @@ void StationEditor::DeleteEditorStation(int n) {
         PromptOK(error);
 }
 
-bool StationEditor::WriteEditorFile(const QString &path) {
+bool StationEditor::WriteEditorFile(const QString& path) {
     QByteArray header, record;
     QString error;
     if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error) ||

@@ -1,7 +1,7 @@
-#include "StationJson.h"
+#include "msstation/StationJson.h"
 
-#include "Json.h"
-#include "SaveFile.h"
+#include "base/Json.h"
+#include "base/SaveFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

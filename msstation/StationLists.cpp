@@ -1,15 +1,15 @@
-#include "StationLists.h"
+#include "msstation/StationLists.h"
 
-#include "Format.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "StationConvert.h"
-#include "StationFile.h"
-#include "StationJson.h"
-#include "StationRecordOps.h"
-#include "StationXlsx.h"
-#include "Text.h"
+#include "base/Format.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationXlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,14 +24,14 @@ QString RefListFolderPath() {
 QString TestListFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("Stations/TestList/"));
 }
-QString ListWorkingFile(const QString &listFolder) {
+QString ListWorkingFile(const QString& listFolder) {
     return listFolder + QStringLiteral("stations.txt");
 }
 
-bool FileNameMatchesMask(const QString &name, const QString &mask) {
+bool FileNameMatchesMask(const QString& name, const QString& mask) {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
     const QStringList patterns = mask.split(separators, Qt::SkipEmptyParts);
-    for (const QString &p : patterns) {
+    for (const QString& p : patterns) {
         QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
                                   p, QRegularExpression::UnanchoredWildcardConversion),
                               QRegularExpression::CaseInsensitiveOption);
@@ -42,17 +42,17 @@ bool FileNameMatchesMask(const QString &name, const QString &mask) {
     return false;
 }
 
-void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
+void FindStationFiles(const QString& folder, const QString& mask, QStringList& out) {
     QDir dir(folder);
     // Every entry counts, hidden ones too: a station file is listed by its name alone.
     QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::NoSort);
     // Name order without regard to case, ties in byte order, so a list reads the same everywhere.
-    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
         int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
-    for (const QFileInfo &e : entries) {
+    for (const QFileInfo& e : entries) {
         const QString full = AppendFileName(folder, e.fileName());
         if (e.isDir()) {
             // A link to a folder could lead back up the tree or out of the list.
@@ -64,7 +64,7 @@ void FindStationFiles(const QString &folder, const QString &mask, QStringList &o
     }
 }
 
-bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out) {
+bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out) {
     if (record.size() != StationTxtRecordSize)
         return false;
     const StationRecord rec = StationRecordFromText(record);
@@ -86,7 +86,7 @@ bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, 
     return true;
 }
 
-void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef) {
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef) {
     // One read of the file for all its records: a list of thousands must not reread it per record.
     const QList<QByteArray> records = ReadStationRecords(file);
     for (int i = 0; i < int(records.size()); ++i) {
@@ -97,16 +97,16 @@ void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef)
     }
 }
 
-QList<StationItem> BuildStationItems(const QStringList &refFiles, const QStringList &testFiles) {
+QList<StationItem> BuildStationItems(const QStringList& refFiles, const QStringList& testFiles) {
     QList<StationItem> items;
-    for (const QString &f : refFiles)
+    for (const QString& f : refFiles)
         AddStationItems(items, f, true);
-    for (const QString &f : testFiles)
+    for (const QString& f : testFiles)
         AddStationItems(items, f, false);
     return items;
 }
 
-const QStringList &StationListHeaders() {
+const QStringList& StationListHeaders() {
     static const QStringList headers = {QStringLiteral("№"),
                                         QStringLiteral("Station name"),
                                         QStringLiteral("Coordinates"),
@@ -119,7 +119,7 @@ const QStringList &StationListHeaders() {
     return headers;
 }
 
-const QList<int> &StationListWidths() {
+const QList<int>& StationListWidths() {
     static const QList<int> widths = {20, 120, 120, 30, 40, 40, 40, 40, 40};
     return widths;
 }
@@ -131,7 +131,7 @@ QString StationCoordinatesText(double lon, double lat) {
     return FormatFixed(lon, 6) + QStringLiteral("   ") + FormatFixed(lat, 6) + QStringLiteral("\t\t") + hcm;
 }
 
-QStringList StationListRow(const StationItem &item, int number) {
+QStringList StationListRow(const StationItem& item, int number) {
     auto freq = [](double f) { return f > 0 ? FormatDouble(f) : QString(); };
     return {QString::number(number),
             item.name,
@@ -144,7 +144,7 @@ QStringList StationListRow(const StationItem &item, int number) {
             FormatDouble(item.radiusKm)};
 }
 
-bool SameFilePath(const QString &a, const QString &b) {
+bool SameFilePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && !cb.isEmpty())
@@ -153,11 +153,11 @@ bool SameFilePath(const QString &a, const QString &b) {
            QDir::cleanPath(QDir::current().absoluteFilePath(b));
 }
 
-int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const QString &stationsTxt) {
+int ListRecordOfRow(const QList<StationItem>& items, bool isRef, int row, const QString& stationsTxt) {
     if (row < 0)
         return -1;
     int r = 0;
-    for (const StationItem &item : items) {
+    for (const StationItem& item : items) {
         if (item.isRef != isRef)
             continue;
         if (r++ == row)
@@ -166,7 +166,7 @@ int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const 
     return -1;
 }
 
-StationFileForm StationFileFormOf(const QString &path) {
+StationFileForm StationFileFormOf(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toUpper();
     if (ext == QLatin1String("JSON"))
         return StationFileForm::Json;
@@ -175,11 +175,11 @@ StationFileForm StationFileFormOf(const QString &path) {
     return StationFileForm::Text;
 }
 
-QString FolderOfFile(const QString &path) {
+QString FolderOfFile(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-bool CopyStationFileBytes(const QString &from, const QString &to, QString *error) {
+bool CopyStationFileBytes(const QString& from, const QString& to, QString* error) {
     if (SameFilePath(from, to)) {
         if (error)
             *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
@@ -200,7 +200,7 @@ bool CopyStationFileBytes(const QString &from, const QString &to, QString *error
     return true;
 }
 
-bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error) {
+bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error) {
     switch (StationFileFormOf(chosen)) {
     case StationFileForm::Json:
         return ConvertStationJsonToTxt(chosen, stationsTxt);
@@ -212,7 +212,7 @@ bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString
     return CopyStationFileBytes(chosen, stationsTxt, error);
 }
 
-bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error) {
+bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error) {
     switch (StationFileFormOf(chosen)) {
     case StationFileForm::Json:
         return ConvertStationTxtToJson(stationsTxt, chosen);
@@ -224,7 +224,7 @@ bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *
     return CopyStationFileBytes(stationsTxt, chosen, error);
 }
 
-bool DeleteListFile(const QString &stationsTxt, QString *error) {
+bool DeleteListFile(const QString& stationsTxt, QString* error) {
     QFileInfo info(stationsTxt);
     if (!info.exists() && !info.isSymLink())
         return true;

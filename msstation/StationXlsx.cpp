@@ -1,11 +1,11 @@
-#include "StationXlsx.h"
+#include "msstation/StationXlsx.h"
 
-#include "Prompter.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "TableExport.h"
-#include "Text.h"
-#include "XlsxReader.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/XlsxReader.h"
+#include "msstation/TableExport.h"
+#include "uikit/Prompter.h"
 
 #include <QFileInfo>
 

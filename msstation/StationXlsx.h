@@ -1,7 +1,7 @@
 #pragma once
 // The station file as a workbook a person can read and edit: the 14 header fields as labelled
 // rows, a row of column codes, then one row per station with the composite fields split.
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
 #include <QString>
 

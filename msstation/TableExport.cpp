@@ -1,11 +1,11 @@
-#include "TableExport.h"
+#include "msstation/TableExport.h"
 
-#include "FileChooser.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "Text.h"
-#include "Tr.h"
-#include "XlsxWriter.h"
+#include "base/Program.h"
+#include "base/Text.h"
+#include "base/Tr.h"
+#include "base/XlsxWriter.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Prompter.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -8,8 +8,8 @@
 class Progress {
 public:
     virtual ~Progress() = default;
-    virtual void SetTitle(const QString &title) = 0; // window title
-    virtual void SetText(const QString &text) = 0;   // the line above the bar
+    virtual void SetTitle(const QString& title) = 0; // window title
+    virtual void SetText(const QString& text) = 0;   // the line above the bar
     virtual void SetTotal(int total) = 0;
     virtual void SetPos(int pos) = 0;
     virtual int Pos() const = 0;
@@ -21,9 +21,9 @@ public:
     virtual void Close() = 0;
 };
 
-using ProgressFactory = std::function<std::unique_ptr<Progress>(const QString &title)>;
+using ProgressFactory = std::function<std::unique_ptr<Progress>(const QString& title)>;
 
 // A new progress window with the given title (not shown until Show or the first Step).
-std::unique_ptr<Progress> MakeProgress(const QString &title = {});
+std::unique_ptr<Progress> MakeProgress(const QString& title = {});
 // Installs a factory (tests); an empty one returns to the real window. Returns the previous one.
 ProgressFactory SetProgressFactory(ProgressFactory factory);

@@ -1,6 +1,6 @@
 // 100,000 entries with antenna patterns saved and opened again in every file form.
-#include "HcmPack.h"
-#include "TestUtil.h"
+#include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "StationConvert.h"
-#include "StationFile.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
 
 #include <gtest/gtest.h>
 

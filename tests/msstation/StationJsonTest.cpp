@@ -1,8 +1,8 @@
-#include "StationJson.h"
-#include "StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationFile.h"
 
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
+#include "uikit/TestSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,7 @@ TEST(StationJson, ReadingRulesAndRefusals) {
     ScriptedPrompter prompter;
     const QByteArray spaces219(219, ' ');
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray json;
         bool ok;
         QByteArray text; // the text file written when ok (prefix checked)
@@ -61,7 +61,7 @@ TEST(StationJson, ReadingRulesAndRefusals) {
         {"pretty-printed", "{\n  \"header\": {},\n  \"stations\": []\n}\n", false, {}},
         {"trailing CR LF", "{\"stations\":[]}\r\n", true, spaces219},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QString in = tmp.write(QString("%1.json").arg(c.name), c.json);
         const QString out = tmp.file(QString("%1.txt").arg(c.name));
         bool ok = !c.ok;
@@ -153,7 +153,7 @@ TEST(StationJson, EscapedBytesInFieldsSurviveTextToJsonToText) {
 
 TEST(StationJson, RecordMappingServesBothWays) {
     StationRecord rec;
-    for (const StationFieldDef &f : StationRecordFields())
+    for (const StationFieldDef& f : StationRecordFields())
         rec.*f.member = QByteArray("v") + f.code;
     QByteArray out;
     rec.Jsonize(out);

@@ -1,9 +1,9 @@
-#include "StationXlsx.h"
-#include "StationLockedFolder.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
+#include "msstation/StationXlsx.h"
+#include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
+#include "tests/common/TestUtil.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "uikit/TestSeams.h"
 
 #include <QFile>
 #include <QRegularExpression>

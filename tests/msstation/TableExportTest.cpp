@@ -1,7 +1,7 @@
-#include "TableExport.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
+#include "msstation/TableExport.h"
+#include "base/XlsxReader.h"
+#include "tests/common/TestUtil.h"
+#include "uikit/TestSeams.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
