@@ -119,8 +119,6 @@ HcmFld::HcmFld(const QString& c, const QString& n, bool f, const FldDef& d)
 
 HcmFld::HcmFld(const FldInfo* info, bool f) : flag(f), def(info->def), code(info->code), name(info->name) {}
 
-HcmFld::HcmFld(const HcmFld& o) : flag(o.flag), def(o.def), code(o.code), name(o.name), val(o.val) {}
-
 HcmFld::HcmFld(HcmFld&& o) noexcept
     : flag(o.flag), def(o.def), code(o.code), name(o.name), msg(std::move(o.msg)), val(std::move(o.val)) {}
 

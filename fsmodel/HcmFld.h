@@ -106,4 +106,7 @@ private:
     QString ConvertValue(const QString& text) const;
 };
 
+// Inline: a record is made by copying its table's fields, dozens for each line of a file.
+inline HcmFld::HcmFld(const HcmFld& o) : flag(o.flag), def(o.def), code(o.code), name(o.name), val(o.val) {}
+
 } // namespace HCMFS

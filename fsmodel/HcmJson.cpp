@@ -6,9 +6,13 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace HCMFS;
 
@@ -156,14 +160,16 @@ public:
         }
     }
 
+    // Called for every punctuation mark of the text: the message is made out of line.
     bool Expect(char c) {
         SkipBlanks();
         if (p_ < end_ && *p_ == c) {
             p_++;
             return true;
         }
-        return Fail(tr_("'%1' expected").arg(QLatin1Char(c)));
+        return Missing(c);
     }
+    [[gnu::noinline]] bool Missing(char c) { return Fail(tr_("'%1' expected").arg(QLatin1Char(c))); }
 
     bool AtEnd() {
         SkipBlanks();
@@ -175,16 +181,36 @@ public:
     bool ReadStr(JsonStr& out) {
         SkipBlanks();
         if (p_ >= end_ || *p_ != '"')
-            return Fail(tr_("string expected"));
+            return NoString();
         const char* start = ++p_;
         bool ascii = true;
+#ifdef __SSE2__
+        // Sixteen bytes a step up to the closing quote or an escape.
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        while (end_ - p_ >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const unsigned stop = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
+            const unsigned high = unsigned(_mm_movemask_epi8(x)); // bytes from 0x80
+            if (stop) {
+                const int k = std::countr_zero(stop);
+                if (high & ((1u << k) - 1))
+                    ascii = false;
+                p_ += k;
+                break;
+            }
+            if (high)
+                ascii = false;
+            p_ += 16;
+        }
+#endif
         while (p_ < end_ && *p_ != '"' && *p_ != '\\') {
             if (uchar(*p_) >= 0x80)
                 ascii = false;
             p_++;
         }
         if (p_ >= end_)
-            return Fail(tr_("unterminated string"));
+            return Unterminated();
         if (*p_ == '"') {
             const qsizetype len = p_ - start;
             p_++;
@@ -196,6 +222,11 @@ public:
             out.len = -1;
             return DecodeUtf8(start, len, out.text);
         }
+        return ReadEscaped(start, out);
+    }
+
+    // The rest of a string with escapes, from its first character at `start`.
+    [[gnu::noinline]] bool ReadEscaped(const char* start, JsonStr& out) {
         // Escapes: decode the plain runs between them and append the escaped characters.
         out.len = -1;
         QString& text = out.text;
@@ -337,6 +368,14 @@ public:
             return Fail(tr_("invalid literal"));
         p_ += n;
         return true;
+    }
+
+    // Messages made out of line keep the frames of the scanning functions small.
+    [[gnu::noinline]] bool NoString() {
+        return Fail(tr_("string expected"));
+    }
+    [[gnu::noinline]] bool Unterminated() {
+        return Fail(tr_("unterminated string"));
     }
 
     bool Fail(const QString& what) {
@@ -667,6 +706,10 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
     HcmHeader scratchHeader;
     const HcmEntry prototype;
     std::vector<HcmEntry> scratchEntries;
+    // The entries' fields take their room from one arena; `shell` is an entry without fields.
+    HcmEntry shell(prototype);
+    shell.flds.clear();
+    const auto arena = std::make_shared<HcmBlockArena>();
 
     if (r.Peek() != Tok::ObjectBegin) {
         if (r.error.isEmpty())
@@ -685,12 +728,14 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
             if (r.Peek() != Tok::ArrayBegin)
                 return r.Fail(tr_("\"Entry\" must be a list"));
             return ReadArray(r, [&]() {
-                scratchEntries.push_back(prototype);
+                scratchEntries.push_back(shell);
+                scratchEntries.back().flds = HcmFldMap(prototype.flds, arena);
                 return scratchEntries.back().Jsonize(in);
             });
         }
         return r.SkipValue();
     });
+    arena->Close();
     if (!ok)
         return false;
     if (!r.AtEnd())

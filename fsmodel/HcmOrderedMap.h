@@ -4,13 +4,114 @@
 // Records made from one field table share their key index until one of them changes its keys.
 #include <QHash>
 #include <QList>
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
+
+// Room for the values of many maps made at once (the records of a file being read): a bump in a
+// large block instead of an allocation each, which the allocator makes dear once the heap is
+// fragmented. Room is handed out only until Close(); it is never given back piece by piece, but
+// with the last map that took room from it.
+class HcmBlockArena {
+public:
+    HcmBlockArena() = default;
+    HcmBlockArena(const HcmBlockArena&) = delete;
+    HcmBlockArena& operator=(const HcmBlockArena&) = delete;
+    ~HcmBlockArena() {
+        for (const Block& b : blocks_)
+            std::free(b.begin);
+    }
+
+    // Null when closed or out of memory: the caller allocates as usual then.
+    void* Take(size_t bytes, size_t align) {
+        if (closed_ || bytes > kBlockBytes / 4)
+            return nullptr;
+        size_t at = (used_ + align - 1) & ~(align - 1);
+        if (!current_ || at + bytes > kBlockBytes) {
+            char* block = static_cast<char*>(std::malloc(kBlockBytes));
+            if (!block)
+                return nullptr;
+            const Block b{block, block + kBlockBytes};
+            blocks_.insert(std::upper_bound(blocks_.begin(), blocks_.end(), b, Before), b);
+            current_ = block;
+            at = 0;
+        }
+        used_ = at + bytes;
+        return current_ + at;
+    }
+
+    // After this the arena only answers Owns(), so maps that keep it may live on any thread.
+    void Close() { closed_ = true; }
+
+    bool Owns(const void* p) const {
+        const char* c = static_cast<const char*>(p);
+        auto it = std::upper_bound(blocks_.begin(), blocks_.end(), c,
+                                   [](const char* x, const Block& b) { return x < b.begin; });
+        return it != blocks_.begin() && c < std::prev(it)->end;
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    struct Block {
+        char* begin;
+        char* end;
+    };
+    static bool Before(const Block& a, const Block& b) { return a.begin < b.begin; }
+    std::vector<Block> blocks_; // by address
+    char* current_ = nullptr;
+    size_t used_ = 0;
+    bool closed_ = false;
+};
+
+// The ordinary allocator, or room from an arena for maps made by a reader. A copy of a map never
+// takes the arena along; a move does.
+template <class T> struct HcmArenaAlloc {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    std::shared_ptr<HcmBlockArena> arena;
+
+    HcmArenaAlloc() = default;
+    explicit HcmArenaAlloc(std::shared_ptr<HcmBlockArena> a) : arena(std::move(a)) {}
+    template <class U> HcmArenaAlloc(const HcmArenaAlloc<U>& o) : arena(o.arena) {}
+
+    T* allocate(size_t n) {
+        if (arena)
+            if (void* p = arena->Take(n * sizeof(T), alignof(T)))
+                return static_cast<T*>(p);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) {
+        if (arena && arena->Owns(p))
+            return;
+        std::allocator<T>().deallocate(p, n);
+    }
+    HcmArenaAlloc select_on_container_copy_construction() const { return HcmArenaAlloc(); }
+
+    template <class U> bool operator==(const HcmArenaAlloc<U>& o) const { return arena == o.arena; }
+};
 
 template <class T> class HcmOrderedMap {
 public:
-    using iterator = typename std::vector<T>::iterator;
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using Values = std::vector<T, HcmArenaAlloc<T>>;
+    using iterator = typename Values::iterator;
+    using const_iterator = typename Values::const_iterator;
+
+    HcmOrderedMap() = default;
+    HcmOrderedMap(const HcmOrderedMap&) = default;
+    HcmOrderedMap(HcmOrderedMap&&) noexcept = default;
+    HcmOrderedMap& operator=(const HcmOrderedMap&) = default;
+    HcmOrderedMap& operator=(HcmOrderedMap&&) noexcept = default;
+    // A copy of `other` whose values take their room from `arena` while it is open.
+    HcmOrderedMap(const HcmOrderedMap& other, std::shared_ptr<HcmBlockArena> arena)
+        : keys_(other.keys_), values_(other.values_, HcmArenaAlloc<T>(std::move(arena))) {}
 
     qsizetype size() const { return qsizetype(values_.size()); }
     bool isEmpty() const { return values_.empty(); }
@@ -50,7 +151,10 @@ public:
             return values_[size_t(i)];
         }
         Keys& k = MutableKeys();
-        k.pos.insert(key, qsizetype(k.order.size()));
+        // A number that equals its position is found without the hash (see indexOf); remove()
+        // hashes every number it moves.
+        if (key != qsizetype(k.order.size()))
+            k.pos.insert(key, qsizetype(k.order.size()));
         k.order.push_back(key);
         values_.push_back(std::move(value));
         return values_.back();
@@ -100,5 +204,5 @@ private:
     }
 
     std::shared_ptr<Keys> keys_;
-    std::vector<T> values_;
+    Values values_;
 };

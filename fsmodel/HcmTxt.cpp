@@ -10,40 +10,65 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace HCMFS;
 
 namespace {
 
 // One line of the text form into its values (the rules of SplitCsvLine). The values are views into
-// the line, or into `scratch` when quotes or CRs had to be taken out.
-void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch) {
+// the line (true), or into `scratch` when quotes or CRs had to be taken out (false).
+bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch) {
     out.clear();
-    // Plain lines (no quote, no CR) are cut into views in one pass.
+    // Plain lines (no quote, no CR) are cut into views in one pass, eight characters a step.
     const QChar* d = line.data();
     const qsizetype size = line.size();
     qsizetype start = 0;
     bool plain = true;
-    for (qsizetype i = 0; i < size; i++) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i semi = _mm_set1_epi16(';'), quote = _mm_set1_epi16('"'), cr = _mm_set1_epi16('\r');
+    for (; plain && i + 8 <= size; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(x, quote), _mm_cmpeq_epi16(x, cr)))) {
+            plain = false;
+            break;
+        }
+        // Two mask bits a character: keep the lower one.
+        unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, semi))) & 0x5555u;
+        while (m) {
+            const qsizetype at = i + qsizetype(std::countr_zero(m) / 2);
+            out.emplace_back(d + start, at - start);
+            start = at + 1;
+            m &= m - 1;
+        }
+    }
+#endif
+    for (; plain && i < size; i++) {
         const char16_t c = d[i].unicode();
         if (c == u';') {
-            out.push_back(line.mid(start, i - start));
+            out.emplace_back(d + start, i - start);
             start = i + 1;
         } else if (c == u'"' || c == u'\r') {
             plain = false;
-            break;
         }
     }
     if (plain) {
         if (start < size)
-            out.push_back(line.mid(start));
-        return;
+            out.emplace_back(d + start, size - start);
+        return true;
     }
     out.clear();
     scratch = SplitCsvLine(line.toString());
     for (const QString& v : scratch)
         out.push_back(v);
+    return false;
 }
 
 // Open addressing over precomputed hashes; the caller compares the candidates.
@@ -98,12 +123,27 @@ private:
     size_t count_ = 0;
 };
 
+// Eight bytes a step: most values are short, and every value of a line is hashed.
 inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
-    for (QChar c : v) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
+    const char* p = reinterpret_cast<const char*>(v.data());
+    size_t left = size_t(v.size()) * sizeof(QChar);
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    };
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
     }
+    std::uint64_t w = left;
+    std::memcpy(&w, p, left); // the length stays in the bytes above the tail
+    mix(w ^ (std::uint64_t(left) << 56));
     return h;
+}
+
+inline bool SameText(QStringView a, QStringView b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
@@ -120,7 +160,7 @@ public:
             return QStringList{convert(raw)};
         const size_t h = HashView(raw);
         fp.lookups++;
-        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return it.raw == raw; })) {
+        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
             fp.hits++;
             return hit->list;
         }
@@ -134,9 +174,26 @@ public:
         return item.list;
     }
 
-    // The angle and attenuation lists of `n` pairs starting at values[first].
+    // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
+    // values are views into one line, so that the pairs are one stretch of it.
     void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-               QStringList& at) {
+               QStringList& at, bool inLine) {
+        if (inLine) {
+            // One hash and one comparison over the stretch instead of one per value.
+            const QStringView last = values[first + size_t(2 * n - 1)];
+            const QStringView span(values[first].data(), last.data() + last.size() - values[first].data());
+            const size_t h = HashView(span, size_t(n));
+            auto same = [&](const SpanPairs& p) { return p.an.size() == n && SameText(p.span, span); };
+            if (auto* hit = spans_.Find(h, same)) {
+                an = hit->an;
+                at = hit->at;
+                return;
+            }
+            MakePairs(values, first, n, an, at);
+            if (spans_.size() < kMaxItems)
+                spans_.Insert(h, SpanPairs{span.toString(), an, at});
+            return;
+        }
         size_t h = 1469598103934665603ull;
         for (qint64 k = 0; k < 2 * n; k++)
             h = HashView(values[first + size_t(k)], h) * 31 + 1;
@@ -144,8 +201,8 @@ public:
             if (p.first.size() != n)
                 return false;
             for (qint64 k = 0; k < n; k++)
-                if (p.first[k] != values[first + size_t(2 * k)] ||
-                    p.second[k] != values[first + size_t(2 * k + 1)])
+                if (!SameText(p.first[k], values[first + size_t(2 * k)]) ||
+                    !SameText(p.second[k], values[first + size_t(2 * k + 1)]))
                     return false;
             return true;
         };
@@ -186,6 +243,11 @@ private:
     static constexpr size_t kMaxItems = 1 << 14;
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
     HashSlots<std::pair<QStringList, QStringList>> pairs_;
+    struct SpanPairs {
+        QString span; // the pairs as they stand in the line, separators included
+        QStringList an, at;
+    };
+    HashSlots<SpanPairs> spans_;
 };
 
 // Builds a line of the text form; remembers the first field whose value cannot be stored.
@@ -402,16 +464,18 @@ void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
     }
 }
 
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool) {
-    e.ClearValues();
+// `fresh`: the entry holds no value yet.
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = false) {
+    if (!fresh)
+        e.ClearValues();
     thread_local std::vector<QStringView> v;
     thread_local QStringList scratch;
-    SplitHcmLine(line, v, scratch);
+    const bool inLine = SplitHcmLine(line, v, scratch);
     ReadEntryCells(
         e, v, [pool](HcmFld& f, int number, QStringView text) { SetOne(f, number, text, pool); },
         [&](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             if (pool)
-                pool->Pairs(v, size_t(first), n, an.val, at.val);
+                pool->Pairs(v, size_t(first), n, an.val, at.val, inLine);
             else
                 ValuePool::MakePairs(v, size_t(first), n, an.val, at.val);
         });
@@ -481,6 +545,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
     newHeader.ClearValues();
     HcmEntryMap newEntries;
     const HcmEntry fresh;
+    // The entries' fields take their room from one arena; `shell` is an entry without fields.
+    HcmEntry shell(fresh);
+    shell.flds.clear();
+    const auto arena = std::make_shared<HcmBlockArena>();
     ValuePool pool;
     // One line buffer for the whole file: a text allocated and freed per line leaves the heap
     // fragmented under the entries, which makes every later entry dearer to allocate.
@@ -509,14 +577,16 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
         const QString& line = plainUtf8 ? lineBuffer : legacy;
         start = end + 1;
 
-        HcmEntry entry(fresh);
-        ReadEntryLine(entry, line, &pool);
+        HcmEntry entry(shell);
+        entry.flds = HcmFldMap(fresh.flds, arena);
+        ReadEntryLine(entry, line, &pool, true);
         if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A))))
             newEntries.insert(i++, std::move(entry));
         else if (i == 0)
             newHeader.FromTxt(line);
     }
 
+    arena->Close();
     header = std::move(newHeader);
     entries = std::move(newEntries);
     fileName = name;

@@ -150,6 +150,26 @@ QStringList HcmXlsxCellValues(const QString& cell) {
     return {cell};
 }
 
+// A workbook keeps no empty cell, so the empty cells that end an entry (pattern values, the
+// cross-polar name and count) are missing from its row, and the code row, laid out by the first
+// entry, may be narrower still. The joined row `v` is read as wide as its own counts lay it out,
+// never wider than a sheet can be.
+static void PadToOwnLayout(QStringList& v) {
+    static constexpr qsizetype kMaxCells = 16384; // the columns of a sheet
+    if (v.size() <= 50)
+        return; // no co-polar count: the row is read as wide as the sheet
+    auto pairs = [&v](qsizetype i) -> qsizetype {
+        if (i >= v.size())
+            return 0;
+        const int c = ScanInt(QStringView(v[i]).toLatin1());
+        return IsNull(c) || c < 0 ? 0 : std::min<qsizetype>(c, kMaxCells);
+    };
+    const qsizetype ptxp = 51 + 2 * pairs(50);
+    const qsizetype need = std::min(ptxp + 2 + 2 * pairs(ptxp + 1), kMaxCells);
+    while (v.size() < need)
+        v.append(QString());
+}
+
 // Reads the cells `v` into `e`, joining cells 10 and 11 in `v` first where the layout has them
 // apart (never when `joined` says that was done already); true when it joined them.
 static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, ListPool* pool = nullptr,
@@ -168,6 +188,7 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
         v.removeLast();
         join = true;
     }
+    PadToOwnLayout(v);
     ReadEntryCells(
         e, v,
         [pool](HcmFld& f, int number, const QString& cell) {

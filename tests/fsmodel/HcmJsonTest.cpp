@@ -309,8 +309,23 @@ TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip) {
 
 TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem) {
     const char* strings[] = {
-        "plain",      "",         "a\\u00e9\\ud83d\\ude00",   "\\ud800x",
-        "\\x\\/\\\"", "raw\ttab", "\xE2\x82\xAC\\n\\r\\b\\f", "\\u0000end",
+        "plain",
+        "",
+        "a\\u00e9\\ud83d\\ude00",
+        "\\ud800x",
+        "\\x\\/\\\"",
+        "raw\ttab",
+        "\xE2\x82\xAC\\n\\r\\b\\f",
+        "\\u0000end",
+        // Long strings are scanned in steps of sixteen bytes: stops on and around the step edges.
+        "0123456789abcdef",
+        "0123456789abcde\\nafter",
+        "0123456789abcdef\\u00e9 and more text",
+        "0123456789abcdefghij\xC3\xA9",
+        "\xC3\xA9"
+        "0123456789abcdefghijklmnopqrstuvwxyz",
+        "0123456789abcdefghijklmnopqrstu\\\"",
+        "a string of forty plain characters, no more",
     };
     for (const char* str : strings) {
         const QByteArray doc =

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
@@ -223,4 +224,83 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction) {
     EXPECT_EQ(during.GetFld("1A1").name, "Frequency unit");
     EXPECT_EQ(HcmEntry(during).GetFld("1A").name, "Frekvencija"); // a copy keeps its names
     EXPECT_EQ(after.GetFld("1A").name, "Frequency");
+}
+
+// Records made by a reader share one arena: copies, moves, later growth and the order in which
+// they die must not matter to any of them.
+TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn) {
+    const HcmEntry fresh;
+    std::vector<HcmEntry> made;
+    std::unique_ptr<HcmEntry> copy;
+    {
+        const auto arena = std::make_shared<HcmBlockArena>();
+        for (int i = 0; i < 200; i++) { // more than one block
+            HcmEntry e;
+            e.flds = HcmFldMap(fresh.flds, arena);
+            e.SetValue(QStringLiteral("4A"), QString::number(i));
+            made.push_back(std::move(e));
+        }
+        arena->Close();
+        copy = std::make_unique<HcmEntry>(made[7]);
+    }
+    ASSERT_EQ(made.size(), 200u);
+    // Growth after the arena closed comes from the heap; the room left behind is the arena's.
+    made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
+    made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
+    made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
+    HcmEntry assigned;
+    assigned = made[20];
+    made.clear();
+    EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
+    EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
+    EXPECT_EQ(copy->flds.size(), fresh.flds.size());
+}
+
+// Numbers equal to their position are found without the hash: every mix of appends, numbers out
+// of order, replacements and removals must still find each number where it stands.
+TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange) {
+    HcmOrderedMap<int> map;
+    std::vector<std::pair<int, int>> model; // number, value in map order
+    auto put = [&](int key, int value) {
+        map.insert(key, value);
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
+        if (it != model.end())
+            it->second = value;
+        else
+            model.emplace_back(key, value);
+    };
+    auto drop = [&](int key) {
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
+        EXPECT_EQ(map.remove(key), it != model.end()) << key;
+        if (it != model.end())
+            model.erase(it);
+    };
+    unsigned seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    for (int step = 0; step < 3000; step++) {
+        const int what = next(10);
+        if (what < 5)
+            put(int(model.size()), step); // appended under its own position
+        else if (what < 7)
+            put(next(60), step);
+        else
+            drop(next(60));
+        if (step % 100 == 0) {
+            const HcmOrderedMap<int> copy = map; // shares the index until it changes
+            ASSERT_EQ(copy.size(), qsizetype(model.size()));
+        }
+    }
+    ASSERT_EQ(map.size(), qsizetype(model.size()));
+    for (size_t i = 0; i < model.size(); i++) {
+        EXPECT_EQ(map.keyAt(qsizetype(i)), model[i].first);
+        EXPECT_EQ(map.indexOf(model[i].first), qsizetype(i)) << model[i].first;
+        EXPECT_EQ(*map.find(model[i].first), model[i].second);
+    }
+    for (int key = -2; key < 80; key++)
+        EXPECT_EQ(map.contains(key),
+                  std::any_of(model.begin(), model.end(), [&](const auto& p) { return p.first == key; }))
+            << key;
 }

@@ -187,6 +187,53 @@ TEST(HcmXlsx, TextFormAndXlsxFormReadTheSameValues) {
     EXPECT_EQ(tmp.read("p2.txt"), tmp.read("p.txt"));
 }
 
+// A workbook keeps no empty cell, so an entry whose pattern cells end in empty ones has a row
+// shorter than its own layout; when an earlier entry had fewer pairs the code row is narrower
+// still, and the row alone has to say how far it reaches.
+TEST(HcmXlsx, PatternsWithEmptyTrailingCellsComeBack) {
+    struct Case {
+        const char* name;
+        QStringList cpAngles, cpAttenuations;
+        const char *cpName, *cpCount, *xpName, *xpCount;
+        QStringList xpAngles, xpAttenuations;
+    };
+    const Case cases[] = {
+        {"two pairs, nothing after", {"0", "5"}, {"0", "3"}, "CP", "2", "", "", {}, {}},
+        {"last attenuation empty", {"0", "5"}, {"0", ""}, "CP", "2", "", "", {}, {}},
+        {"empty pairs", {"", ""}, {"", ""}, "", "2", "", "", {}, {}},
+        {"cross-polar pair cut", {"0"}, {"1"}, "CP", "1", "XP", "2", {"0", "90"}, {"4", ""}},
+        {"cross-polar only", {}, {}, "", "", "", "1", {""}, {""}},
+    };
+    TempProgramFolder tmp;
+    for (const Case& c : cases) {
+        HcmPack pack;
+        HcmEntry& tx = pack.GetEntry(pack.AddEntry());
+        tx.FindFld(EntryFld::F0A)->SetValue(QStringLiteral("TX"));
+        tx.type = HcmEntity::TX;
+        HcmEntry& e = pack.GetEntry(pack.AddEntry());
+        FillEntry(e, QStringLiteral("PRX"), 2);
+        e.FindFld(QStringLiteral("9Xptcp"))->SetValue(QString::fromLatin1(c.cpName));
+        e.FindFld(QStringLiteral("9Xcpsize"))->SetValue(QString::fromLatin1(c.cpCount));
+        e.FindFld(QStringLiteral("9XCPan"))->SetValues(c.cpAngles);
+        e.FindFld(QStringLiteral("9XCPat"))->SetValues(c.cpAttenuations);
+        e.FindFld(QStringLiteral("9Xptxp"))->SetValue(QString::fromLatin1(c.xpName));
+        e.FindFld(QStringLiteral("9Xxpsize"))->SetValue(QString::fromLatin1(c.xpCount));
+        e.FindFld(QStringLiteral("9XXPan"))->SetValues(c.xpAngles);
+        e.FindFld(QStringLiteral("9XXPat"))->SetValues(c.xpAttenuations);
+        // The text form holds every cell: what it reads is what the workbook must give back.
+        ASSERT_TRUE(pack.SaveTxt(tmp.file("p.txt"))) << c.name;
+        HcmPack fromTxt;
+        ASSERT_TRUE(fromTxt.LoadTxt(tmp.file("p.txt"))) << c.name;
+        ASSERT_EQ(fromTxt.GetEntry(1).GetFld(QStringLiteral("9XCPan")).val, c.cpAngles) << c.name;
+        HcmPack back;
+        ASSERT_TRUE(XlsxRoundTrip(fromTxt, tmp.file("p.xlsx"), back)) << c.name;
+        ASSERT_EQ(back.GetCount(), 2) << c.name;
+        ExpectSameValues(fromTxt.GetEntry(0), back.GetEntry(0), c.name);
+        ExpectSameValues(fromTxt.GetEntry(1), back.GetEntry(1), c.name);
+        EXPECT_EQ(back.GetEntry(1).GetFld(QStringLiteral("9XXPat")).val, c.xpAttenuations) << c.name;
+    }
+}
+
 TEST(HcmXlsx, PatternCellsAndColumnCodes) {
     HcmPack pack = TwoEntryPack();
     HcmEntry& e = pack.GetEntry(0);
