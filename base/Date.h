@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// A calendar date as the framework keeps it; an all-zero date is the null date.
+// A calendar date as the programs keep it; an all-zero date is the null date.
 struct Date {
     int year = 0;
     int month = 0;

@@ -1,5 +1,5 @@
-#include "Json.h"
-#include "Format.h"
+#include "base/Json.h"
+#include "base/Format.h"
 
 #include <cmath>
 

@@ -49,5 +49,5 @@ private:
 
 // JSON string literal with the escapes of the compact form ("\"", "\\", control characters).
 void AppendJsonString(QByteArray& out, const QString& s);
-// Numbers as the framework writes them: integers plainly, others with FormatDouble; not finite -> null.
+// Numbers as our JSON forms write them: integers plainly, others with FormatDouble; not finite -> null.
 QByteArray JsonNumber(double v);

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's "no value": negative infinity for doubles, the smallest int for integers.
+// The programs' "no value": negative infinity for doubles, the smallest int for integers.
 #include <climits>
 #include <cmath>
 #include <limits>

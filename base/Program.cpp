@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "base/Program.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // temporary folder with SetProgramFolder.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
-// The executable's name without folder and extension (the framework's GetExeTitle).
+// The executable's name without folder and extension.
 QString ExeTitle();
 void SetExeTitle(const QString& title);
 

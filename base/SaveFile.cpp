@@ -1,4 +1,4 @@
-#include "SaveFile.h"
+#include "base/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "Scan.h"
+#include "base/Scan.h"
 
 #include <clocale>
 #include <cstdlib>

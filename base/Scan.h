@@ -1,7 +1,7 @@
 #pragma once
 // Number scanners: leading blanks, optional sign, "." or "," as decimal point, optional exponent,
 // stop at the first other character. No number gives the null.
-#include "Null.h"
+#include "base/Null.h"
 #include <QByteArray>
 #include <QString>
 

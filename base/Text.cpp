@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "base/Text.h"
 
 bool IsTrimChar(QChar c) { return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13); }
 

@@ -1,4 +1,4 @@
-#include "Tr.h"
+#include "base/Tr.h"
 
 #include <QCoreApplication>
 

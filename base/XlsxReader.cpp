@@ -1,4 +1,4 @@
-#include "XlsxReader.h"
+#include "base/XlsxReader.h"
 
 #include <QDate>
 #include <QDir>

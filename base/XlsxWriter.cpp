@@ -1,4 +1,4 @@
-#include "XlsxWriter.h"
+#include "base/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>

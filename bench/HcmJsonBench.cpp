@@ -1,6 +1,6 @@
 // Loading and saving a 10,000-entry data file in the JSON form.
-#include "HcmJson.h"
-#include "HcmPack.h"
+#include "fsmodel/HcmJson.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 // Loading and saving an HCM text file of 10,000 entries with antenna patterns.
-#include "HcmPack.h"
-#include "SaveFile.h"
+#include "fsmodel/HcmPack.h"
+#include "base/SaveFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

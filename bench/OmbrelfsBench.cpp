@@ -1,6 +1,6 @@
 // The engine library as a list run calls it: OMBRELFS_A on a 100 km path of 1,001 profile points,
 // one core. Target: at least 10,000 calls a second.
-#include "EngineDll.h"
+#include "fscalc/EngineDll.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,7 +1,8 @@
 // Station files of 10,000 records: text read + write, and text -> JSON -> text.
-#include "SaveFile.h"
-#include "StationFile.h"
-#include "StationJson.h"
+#include "msstation/StationReports.h"
+#include "base/SaveFile.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -3,9 +3,10 @@
 // station file written as a workbook and converted back to text. Run one benchmark per process
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
-#include "HcmPack.h"
-#include "StationXlsx.h"
-#include "TestSeams.h"
+#include "msstation/StationReports.h"
+#include "fsmodel/HcmPack.h"
+#include "msstation/StationXlsx.h"
+#include "tests/support/TestSeams.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,21 +1,23 @@
-#include "FormStart.h"
+#include "fsapp/FormStart.h"
 
-#include "AppCFG.h"
-#include "CfgDlg.h"
-#include "KorvessaImages.h"
-#include "Layout.h"
-#include "LoadCodeLists.h"
-#include "Log.h"
-#include "ModalRun.h"
-#include "Program.h"
-#include "Tr.h"
-#include "WindowState.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "fsapp/KorvessaImages.h"
+#include "uikit/Layout.h"
+#include "fsapp/LoadCodeLists.h"
+#include "base/Log.h"
+#include "uikit/ModalRun.h"
+#include "base/Program.h"
+#include "base/Tr.h"
+#include "uikit/WindowState.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace korvessa {
 
 namespace {
 
@@ -190,3 +192,5 @@ void StoreAppState(FormStart& form)
     if (!GetAppCFG().SaveIni())
         LogLine(QStringLiteral("Settings not saved to %1: %2").arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
 }
+
+} // namespace korvessa

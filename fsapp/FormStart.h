@@ -1,7 +1,7 @@
 #pragma once
 // Korvessa's start window: the buttons and menu that lead to every piece of work, the Setup and
 // About dialogs, and the window state kept from one run to the next.
-#include "KorvessaStart.h"
+#include "fsapp/KorvessaStart.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -12,6 +12,8 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class WindowState;
+
+namespace korvessa {
 
 // The About dialog shown by the start window and the working windows.
 class AboutDlg : public QDialog {
@@ -78,3 +80,5 @@ protected:
 void LoadAppState(FormStart& form);
 // Saves the window state, then the configuration (keeping keys others wrote to the ini file).
 void StoreAppState(FormStart& form);
+
+} // namespace korvessa

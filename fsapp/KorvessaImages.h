@@ -1,65 +1,13 @@
 #pragma once
-// Korvessa's one image list: button and menu images, the About picture and the window icons.
-// The art is painted in code the first time an image of its block is taken, so a program that
-// never shows a window never paints anything.
+// Korvessa's one image list: button and menu images, the About picture and the window icons,
+// painted in code (uikit/ImageList.h).
+#include "uikit/ImageList.h"
+
 #include <QIcon>
 #include <QImage>
-#include <QMutex>
-#include <QSize>
 #include <QString>
-#include <QStringList>
-#include <QVector>
-#include <functional>
 
-class ImageList {
-public:
-    // Image-list flags stored with each image.
-    enum Flag { FIXED = 1, FIXED_COLORS = 2, FIXED_SIZE = 4 };
-
-    // One block paints `count` consecutive images, each at its own size.
-    using BlockPainter = std::function<QVector<QImage>(const QVector<QSize>& sizes)>;
-
-    struct Info {
-        const char* name;
-        int width;
-        int height;
-        int flags;
-    };
-
-    explicit ImageList(const QVector<Info>& table);
-
-    int GetCount() const { return int(info_.size()); }
-    QString GetName(int index) const;
-    QSize GetSize(int index) const;
-    int GetFlags(int index) const;
-    // -1 when the name is not in the list.
-    int Find(const QString& name) const;
-
-    // A copy of the image; an empty image for an index or name outside the list.
-    QImage Get(int index) const;
-    QImage Get(const QString& name) const;
-    void Set(int index, const QImage& image);
-    void Set(const QString& name, const QImage& image);
-
-    // Appends a block of images in index order; painted on the first Get of one of them.
-    void AddBlock(int count, BlockPainter painter);
-    int GetBlockCount() const { return int(blocks_.size()); }
-    int GetBlockSize(int block) const { return blocks_.value(block).count; }
-
-private:
-    struct Block {
-        int first = 0;
-        int count = 0;
-        BlockPainter painter;
-        bool painted = false;
-    };
-    void EnsurePainted(int index) const;
-
-    QVector<Info> info_;
-    mutable QVector<QImage> images_;
-    mutable QVector<Block> blocks_;
-    mutable QMutex mutex_;
-};
+namespace korvessa {
 
 struct Images {
     enum Index {
@@ -111,3 +59,5 @@ struct Images {
     static QImage ICON_48() { return Get(I_ICON_48); }
     static QImage ICON_64() { return Get(I_ICON_64); }
 };
+
+} // namespace korvessa

@@ -1,10 +1,10 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
-#include "AppCFG.h"
-#include "Editors.h"
-#include "FormStart.h"
-#include "KorvessaStart.h"
-#include "Log.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/Editors.h"
+#include "fsapp/FormStart.h"
+#include "fsapp/KorvessaStart.h"
+#include "base/Log.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+
+namespace korvessa {
 
 int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
 {
@@ -54,3 +56,5 @@ int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
     LogLine(QStringLiteral("Korvessa ended"));
     return result;
 }
+
+} // namespace korvessa

@@ -1,7 +1,7 @@
-#include "KorvessaStart.h"
+#include "fsapp/KorvessaStart.h"
 
-#include "Program.h"
-#include "Tr.h"
+#include "base/Program.h"
+#include "base/Tr.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStringList>
+
+namespace korvessa {
 
 namespace {
 
@@ -90,3 +92,5 @@ bool LoadStateTexts(const QByteArray& data, StateTexts& texts)
     texts = read;
     return true;
 }
+
+} // namespace korvessa

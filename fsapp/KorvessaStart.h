@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+namespace korvessa {
+
 // Shown in the start window's title and in the About text.
 inline constexpr const char* ProgramVersion = "2.6.3";
 
@@ -38,3 +40,5 @@ QByteArray StoreStateTexts(const StateTexts& texts);
 // False, with `texts` left alone, for a damaged or foreign stream (also when the key and value
 // counts differ).
 bool LoadStateTexts(const QByteArray& data, StateTexts& texts);
+
+} // namespace korvessa

@@ -1,11 +1,13 @@
-#include "LoadCodeLists.h"
+#include "fsapp/LoadCodeLists.h"
 
-#include "AppCFG.h"
-#include "CodeLists.h"
-#include "Program.h"
-#include "Prompter.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CodeLists.h"
+#include "base/Program.h"
+#include "uikit/Prompter.h"
 
 #include <QFileInfo>
+
+namespace korvessa {
 
 bool IsBareCodeListFileName(const QString& name)
 {
@@ -99,3 +101,5 @@ void LoadCodeLists()
     if (!missing.isEmpty())
         PromptExclamation(MissingDataFilesText(missing));
 }
+
+} // namespace korvessa

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korvessa {
+
 // The folder beside the program that holds the code-list files.
 inline constexpr const char* DataFolderName = "Data";
 
@@ -33,3 +35,5 @@ void LoadCodeLists();
 // The text of the warning for the missing files: the heading, a line break, then each path
 // followed by a line break. Empty when nothing is missing.
 QString MissingDataFilesText(const QStringList& missing);
+
+} // namespace korvessa

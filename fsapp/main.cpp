@@ -1,7 +1,9 @@
-#include "KorvessaMain.h"
+#include "fsapp/KorvessaMain.h"
 
 #include <QApplication>
 #include <clocale>
+
+using namespace korvessa;
 
 int main(int argc, char** argv)
 {

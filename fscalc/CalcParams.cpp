@@ -1,6 +1,6 @@
-#include "CalcParams.h"
+#include "fscalc/CalcParams.h"
 
-#include "AppCFG.h"
+#include "fsmodel/AppCFG.h"
 
 void CalcParams::ReadIni(const IniCfg& from)
 {

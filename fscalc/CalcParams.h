@@ -1,7 +1,7 @@
 #pragma once
 // The calculation parameters. The engine library takes a pointer to the leading record, so its
 // layout is fixed; the parameters also keep nine keys in the program's ini file.
-#include "IniCfg.h"
+#include "fsmodel/IniCfg.h"
 
 #include <cstddef>
 #include <cstdint>

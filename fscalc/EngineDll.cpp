@@ -1,6 +1,6 @@
-#include "EngineDll.h"
+#include "fscalc/EngineDll.h"
 
-#include "ErrorCodes.h"
+#include "fsmodel/ErrorCodes.h"
 #include "base/Program.h"
 
 #include <QLibrary>

@@ -2,8 +2,8 @@
 // Korvessa's binding of its engine library: bound by absolute path beside the program at the start
 // of a run and released at its end. The checked calls refuse records whose texts or lists are out
 // of form, so a fault in what the program hands over never reaches the library.
-#include "CalcParams.h"
-#include "EngineRecords.h"
+#include "fscalc/CalcParams.h"
+#include "fscalc/EngineRecords.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "EngineRecords.h"
+#include "fscalc/EngineRecords.h"
 
 #include <cstring>
 #include <new>

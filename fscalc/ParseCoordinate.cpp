@@ -1,6 +1,6 @@
-#include "ParseCoordinate.h"
+#include "fscalc/ParseCoordinate.h"
 
-#include "CoordParse.h"
+#include "base/Coord.h"
 
 int ParseCoordinate(const QString& text, double& degrees, HcmError& error)
 {

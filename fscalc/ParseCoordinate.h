@@ -1,7 +1,7 @@
 #pragma once
 // The calculation's coordinate reader: the field model's reading of one 4C half, with the verdict
 // also given as an HcmError (code 0 "There are no errors" on success).
-#include "ErrorCodes.h"
+#include "fsmodel/ErrorCodes.h"
 
 #include <QString>
 

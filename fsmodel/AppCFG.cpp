@@ -1,8 +1,8 @@
-#include "AppCFG.h"
+#include "fsmodel/AppCFG.h"
 
-#include "Format.h"
-#include "Scan.h"
-#include "Text.h"
+#include "base/Format.h"
+#include "base/Scan.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // Korvessa's configuration: map-data and work folders, the list-calculation limits, the editor
 // options and code-list names, kept in the program's ini file beside the calculation parameters.
-#include "IniCfg.h"
+#include "fsmodel/IniCfg.h"
 
 #include <QString>
 

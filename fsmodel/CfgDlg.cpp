@@ -1,12 +1,12 @@
-#include "CfgDlg.h"
+#include "fsmodel/CfgDlg.h"
 
-#include "AppCFG.h"
-#include "FileChooser.h"
-#include "Layout.h"
-#include "ModalRun.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "Tr.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
+#include "base/Program.h"
+#include "uikit/Prompter.h"
+#include "base/Tr.h"
 
 #include <QFileInfo>
 #include <QStyle>

@@ -1,8 +1,8 @@
 #pragma once
 // The "Setup" dialog: map-data folders, list-calculation limits and the input-check option of
 // the configuration.
-#include "AcceptDialog.h"
-#include "Editors.h"
+#include "uikit/AcceptDialog.h"
+#include "uikit/Editors.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The drop-list side of CodeList, kept apart so the list logic itself needs no widgets.
-#include "CodeLists.h"
-#include "DropGrid.h"
-#include "Editors.h"
+#include "fsmodel/CodeLists.h"
+#include "uikit/DropGrid.h"
+#include "uikit/Editors.h"
 
 void CodeList::FillDropList(DropList& list) const
 {

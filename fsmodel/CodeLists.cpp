@@ -1,7 +1,7 @@
-#include "CodeLists.h"
+#include "fsmodel/CodeLists.h"
 
-#include "SaveFile.h"
-#include "Text.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
 
 #include <QHash>
 #include <memory>

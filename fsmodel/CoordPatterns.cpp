@@ -1,7 +1,7 @@
-#include "CoordPatterns.h"
+#include "fsmodel/CoordPatterns.h"
 
-#include "Scan.h"
-#include "Text.h"
+#include "base/Scan.h"
+#include "base/Text.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 // An antenna radiation pattern being edited: the points of an angle field and its attenuation
 // field (co-polar 9XCPan/9XCPat or cross-polar 9XXPan/9XXPat).
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,7 +1,7 @@
-#include "ErrorCodes.h"
+#include "fsmodel/ErrorCodes.h"
 
-#include "Null.h"
-#include "Tr.h"
+#include "base/Null.h"
+#include "base/Tr.h"
 
 namespace {
 QString CodeText(int code) { return IsNull(code) ? QString() : QString::number(code); }

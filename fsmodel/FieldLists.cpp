@@ -1,10 +1,10 @@
 // The edit-side field lists: FldCVE grids, the spectrum-mask pairs, radiation patterns, FldCNV.
-#include "CpXpPattern.h"
-#include "FldCNV.h"
-#include "FldCVE.h"
+#include "fsmodel/CpXpPattern.h"
+#include "fsmodel/FldCNV.h"
+#include "fsmodel/FldCVE.h"
 
-#include "Format.h"
-#include "Scan.h"
+#include "base/Format.h"
+#include "base/Scan.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // A field flattened to texts, for writing and for result views.
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // Lighter copies of record fields for the grids and dialogs that edit them: one field as edited
 // (FldCVE), a code/name/value grid (OneCveList) and the pairs of the transmitter spectrum mask
 // (TwoCveList).
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "FontSelect.h"
+#include "fsmodel/FontSelect.h"
 
-#include "Layout.h"
-#include "Tr.h"
+#include "uikit/Layout.h"
+#include "base/Tr.h"
 
 #include <QApplication>
 #include <QFontDatabase>

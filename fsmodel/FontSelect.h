@@ -1,7 +1,7 @@
 #pragma once
 // The "Font" dialog: a face, a size and bold, for the report window's text.
-#include "AcceptDialog.h"
-#include "Editors.h"
+#include "uikit/AcceptDialog.h"
+#include "uikit/Editors.h"
 
 #include <QFont>
 #include <QPushButton>

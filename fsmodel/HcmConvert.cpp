@@ -1,8 +1,8 @@
-#include "HcmConvert.h"
+#include "fsmodel/HcmConvert.h"
 
-#include "AppCFG.h"
-#include "Text.h"
-#include "Tr.h"
+#include "fsmodel/AppCFG.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 namespace HCMFS
 {

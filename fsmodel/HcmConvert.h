@@ -2,8 +2,8 @@
 // The converter behind one grid cell editor of the data views: the co-ordinates, the designation
 // of emission and the co-ordination reference have their own checks; every other field is held
 // to its length and, while input control is on, a mandatory field to a value.
-#include "FldCVE.h"
-#include "HcmConverters.h"
+#include "fsmodel/FldCVE.h"
+#include "fsmodel/HcmConverters.h"
 
 namespace HCMFS
 {

@@ -1,9 +1,9 @@
-#include "HcmConverters.h"
+#include "fsmodel/HcmConverters.h"
 
-#include "CoordPatterns.h"
-#include "HcmValidate.h"
-#include "Text.h"
-#include "Tr.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmValidate.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 namespace HCMFS
 {

@@ -1,9 +1,9 @@
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
-#include "HcmHash.h"
-#include "Scan.h"
-#include "Text.h"
-#include "Tr.h"
+#include "fsmodel/HcmHash.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QMutex>
 

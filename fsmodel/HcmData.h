@@ -1,8 +1,8 @@
 #pragma once
 // The records of an HCM data file: the header and the entries (station records), each a set of
 // coded fields keyed by field number in the order of its field table.
-#include "HcmFld.h"
-#include "HcmOrderedMap.h"
+#include "fsmodel/HcmFld.h"
+#include "fsmodel/HcmOrderedMap.h"
 
 #include <QByteArray>
 #include <QString>

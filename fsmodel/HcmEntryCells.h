@@ -2,8 +2,8 @@
 // The cells of an entry as the text and XLSX forms both lay them out: the fields 0A to 9X1 (4C as
 // one combined text), then the co-polar pattern name, its count and that many angle/attenuation
 // pairs, then the same for the cross-polar pattern. Used by HcmTxt.cpp and HcmXlsx.cpp only.
-#include "HcmData.h"
-#include "Scan.h"
+#include "fsmodel/HcmData.h"
+#include "base/Scan.h"
 
 #include <QStringView>
 

@@ -1,6 +1,6 @@
-#include "HcmFld.h"
+#include "fsmodel/HcmFld.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 #include <QHash>
 #include <QMutex>

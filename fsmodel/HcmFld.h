@@ -1,6 +1,6 @@
 #pragma once
 // One coded field of an HCM record: its definition, code, name, last check message and values.
-#include "Date.h"
+#include "base/Date.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "HcmJson.h"
+#include "fsmodel/HcmJson.h"
 
-#include "Json.h"
-#include "SaveFile.h"
-#include "Tr.h"
+#include "base/Json.h"
+#include "base/SaveFile.h"
+#include "base/Tr.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -5,7 +5,7 @@
 // this form: the writing overloads append compact JSON (no blanks, no line end) to a QByteArray,
 // the reading overloads take the next value from an HcmJsonIn. HcmPack::LoadJson and
 // HcmPack::SaveJson are built on them.
-#include "HcmPack.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "HcmPack.h"
+#include "fsmodel/HcmPack.h"
 
-#include "CoordParse.h"
-#include "CoordPatterns.h"
-#include "Scan.h"
+#include "base/Coord.h"
+#include "fsmodel/CoordPatterns.h"
+#include "base/Scan.h"
 
 #include <QDate>
 

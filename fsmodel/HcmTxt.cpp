@@ -1,11 +1,11 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
-#include "CoordPatterns.h"
-#include "HcmEntryCells.h"
-#include "HcmPack.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmEntryCells.h"
+#include "fsmodel/HcmPack.h"
 
-#include "SaveFile.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QFileInfo>
 #include <array>

@@ -1,12 +1,12 @@
 // The field checks and the record validation of HCM data files. The messages are the program's
 // own texts and do not go through the translation lookup.
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
-#include "CodeLists.h"
-#include "CoordPatterns.h"
-#include "HcmValidate.h"
-#include "Scan.h"
-#include "Text.h"
+#include "fsmodel/CodeLists.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmValidate.h"
+#include "base/Scan.h"
+#include "base/Text.h"
 
 #include <QDate>
 

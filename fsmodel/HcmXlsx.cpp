@@ -1,11 +1,11 @@
-#include "HcmXlsx.h"
+#include "fsmodel/HcmXlsx.h"
 
-#include "CoordPatterns.h"
-#include "HcmEntryCells.h"
-#include "HcmPack.h"
-#include "Tr.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmEntryCells.h"
+#include "fsmodel/HcmPack.h"
+#include "base/Tr.h"
+#include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

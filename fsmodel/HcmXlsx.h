@@ -2,7 +2,7 @@
 // The XLSX form of an HCM data file (sheet "hcmfs data"): header rows of code, value and name, a
 // row of entry column codes, one row per entry. HcmPack::LoadXlsx / SaveXlsx and
 // HCMFS::HcmEntry::ToXlsxRow / FromXlsxRow are defined in HcmXlsx.cpp; these are their helpers.
-#include "HcmData.h"
+#include "fsmodel/HcmData.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "IniCfg.h"
+#include "fsmodel/IniCfg.h"
 
-#include "Log.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Text.h"
+#include "base/Log.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
 
 namespace
 {

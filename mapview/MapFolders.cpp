@@ -1,15 +1,14 @@
-#include "MapFolders.h"
+#include "mapview/MapFolders.h"
 
-#include "Program.h"
-#include "Progress.h"
-#include "Scan.h"
-#include "Tr.h"
+#include "base/Program.h"
+#include "base/Progress.h"
+#include "base/Scan.h"
+#include "base/Tr.h"
 #include "terrain/TileCache.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -27,29 +26,6 @@ double LittleEndianDouble(const char *p) {
     double v;
     std::memcpy(&v, &bits, 8);
     return v;
-}
-
-bool WildcardMatch(const QString &name, const QString &pattern) {
-    // Iterative glob with backtracking to the last "*".
-    int n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
 }
 
 // Degrees from a tile title such as E012N45 or W005S12; the letters are read in upper case.
@@ -99,32 +75,6 @@ QList<QPointF> ReadBorderPoints(const QByteArray &data) {
                               LittleEndianDouble(data.constData() + at + 8) * kRadToDeg));
     }
     return points;
-}
-
-bool FileNameMatches(const QString &name, const QString &mask) {
-    static const QRegularExpression separators(QStringLiteral("[;, ]+"));
-    const QStringList patterns = mask.split(separators, Qt::SkipEmptyParts);
-    for (const QString &p : patterns) {
-        if (p == QLatin1String("*.*") || WildcardMatch(name, p))
-            return true;
-    }
-    return false;
-}
-
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out) {
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (!dir.exists())
-        return;
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isDir()) {
-            if (!fi.isSymLink())
-                FindFilesRecursive(AppendFileName(folder, fi.fileName()), mask, out);
-        } else if (fi.isFile() && FileNameMatches(fi.fileName(), mask)) {
-            out.append(AppendFileName(folder, fi.fileName()));
-        }
-    }
 }
 
 MapFolders::MapFolders() : tileCache(std::make_shared<terrain::TileCache>()) {}

@@ -2,6 +2,8 @@
 // The map data a GisMap draws besides the online tiles: border outlines, the country codes and
 // the list of terrain tile files, with the folders they come from. The hosts set the folders and
 // call the loaders; the map only reads the lists.
+#include "base/FileScan.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -63,16 +65,14 @@ public:
 // every record whose 1-based number is a multiple of 11 is left out, a partial tail is ignored.
 QList<QPointF> ReadBorderPoints(const QByteArray &data);
 
-// True when the file name matches the mask: "*" any run, "?" one character, several masks
-// separated by ";", "," or blanks, letters compared without regard to case; "*.*" matches every
-// name, with or without a dot.
-bool FileNameMatches(const QString &name, const QString &mask);
-
-// Appends the full path of every file under `folder`, at any depth, whose name matches `mask`,
-// in the order the file system lists the entries (a folder is searched where it is met).
-// Symbolic links to folders are not followed, so a link loop cannot hang the search. `out` is
-// not cleared.
-void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out);
+// The file masks of the loaders (base/FileScan.h); a scan takes the entries in the order the file
+// system lists them.
+inline bool FileNameMatches(const QString &name, const QString &mask) {
+    return MatchesFileMask(name, mask);
+}
+inline void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out) {
+    FindFilesRecursive(folder, mask, FileScanOrder::AsListed, out);
+}
 
 // The tile name the fixed-service map readout uses: E/W, the whole degrees of |lon| in three
 // digits, N (lat > -1) or S, the whole degrees of |lat| in two digits, ".33" (|lat| < 50) or

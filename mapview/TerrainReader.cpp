@@ -1,4 +1,4 @@
-#include "TerrainReader.h"
+#include "mapview/TerrainReader.h"
 
 QString TerrainTileFormat::FileName(double lon, double lat, bool topo) {
     const auto cell = terrain::CellAt(lon, lat);

@@ -4,7 +4,7 @@
 #include "base/Program.h"
 #include "base/Text.h"
 #include "base/Tr.h"
-#include "uikit/Progress.h"
+#include "base/Progress.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "maskdb/MaskRows.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-#include "uikit/Progress.h"
+#include "base/Progress.h"
 
 #include <QMap>
 #include <QString>

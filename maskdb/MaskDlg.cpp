@@ -2,7 +2,7 @@
 
 #include "base/Tr.h"
 #include "uikit/Layout.h"
-#include "uikit/Progress.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "base/Tr.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-#include "uikit/Progress.h"
+#include "base/Progress.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,22 +1,25 @@
-#include "MobileService.h"
+#include "base/Tr.h"
+#include "msapp/MobileService.h"
 
-#include "Editors.h"
-#include "FileChooser.h"
-#include "Layout.h"
-#include "ModalRun.h"
-#include "MsAboutDlg.h"
-#include "Null.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "VelantraImages.h"
+#include "uikit/Editors.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
+#include "msapp/MsAboutDlg.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "uikit/Prompter.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
+
+namespace velantra {
 
 namespace {
 // The program always paints with the light colours, whatever the desktop's colour scheme.
@@ -41,7 +44,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
 
     if (!QFileInfo(settings.countriesFile).isFile()) {
         // An error box, not a warning: the program cannot go on and ends after it.
-        PromptError(QStringLiteral("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
+        PromptError(tr_("NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM"));
         startFailed = true;
         return;
     }
@@ -56,7 +59,7 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
     lay->Add(&mainTab, LeftPos(12, 232), TopPos(16, 132));
     lay->SetPlace(&mainTab, HSizePos(0, 0), VSizePos(0, 0));
     setCentralWidget(&central);
-    setWindowTitle(QStringLiteral("Velantra version ") + QLatin1String(ProgramVersion));
+    setWindowTitle(tr_("Velantra version ") + QLatin1String(ProgramVersion));
     setWindowIcon(QIcon(QPixmap::fromImage(Images::icon96x96())));
     setMinimumSize(800, 600);
     resize(1400, 800);
@@ -74,8 +77,8 @@ MobileService::MobileService(QWidget *parent) : QMainWindow(parent) {
                        "QTabBar::tab:selected { background: rgb(255,255,150); }"));
     UseLightColours();
 
-    settingsWindow.setWindowTitle(QStringLiteral("Settings"));
-    stationEditor.setWindowTitle(QStringLiteral("Station Editor"));
+    settingsWindow.setWindowTitle(tr_("Settings"));
+    stationEditor.setWindowTitle(tr_("Station Editor"));
 
     PrepareMapTree();
     PrepareStationsLists();
@@ -167,12 +170,33 @@ void MobileService::PrepareCountriesList() {
 
 void MobileService::PrepareMapTree() {}
 
-void MobileService::UpdateMapTree() {}
+void MobileService::UpdateMapTree() {
+    for (const auto &[slot, page] : tabPages)
+        page->StationsChanged(stationItems);
+}
 
 void MobileService::ClearAllResults() {
     hasP2pResults = false;
     hasLineResults = false;
     hasCbrResults = false;
+    for (const auto &[slot, page] : tabPages)
+        page->ClearResults();
+}
+
+void MobileService::SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page) {
+    const int index = int(slot);
+    const QString caption = mainTab.tabText(index);
+    const bool current = mainTab.currentIndex() == index;
+    mainTab.removeTab(index);
+    mainTab.insertTab(index, &page->Page(), caption);
+    if (current)
+        mainTab.setCurrentIndex(index);
+    tabPages[slot] = std::move(page);
+}
+
+MainTabPage *MobileService::TabPage(MainTabSlot slot) const {
+    auto it = tabPages.find(slot);
+    return it == tabPages.end() ? nullptr : it->second.get();
 }
 
 void MobileService::PrepareStationEditor() { stationEditor.PrepareStationEditor(settings.countriesFile); }
@@ -206,3 +230,5 @@ void MobileService::ShowAbout() {
     AboutDlg about(this);
     RunModal(about);
 }
+
+} // namespace velantra

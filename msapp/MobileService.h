@@ -1,13 +1,14 @@
 #pragma once
 // Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
 // Editor. It owns all of the program's state for the program's lifetime.
-#include "MapFolders.h"
-#include "SettingsData.h"
-#include "SettingsWindow.h"
-#include "StationEditor.h"
-#include "StationFile.h"
-#include "StationListTabs.h"
-#include "StationLists.h"
+#include "mapview/MapFolders.h"
+#include "msapp/MainTabPage.h"
+#include "msstation/SettingsData.h"
+#include "msstation/SettingsWindow.h"
+#include "msstation/StationEditor.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationLists.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -18,7 +19,12 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <map>
+#include <memory>
+
 class QMenuBar;
+
+namespace velantra {
 
 inline constexpr const char *ProgramVersion = "1.20";
 
@@ -27,6 +33,9 @@ inline constexpr const char *ProgramVersion = "1.20";
 struct StationSelector {
     QString types;
 };
+
+// The tab pages built by their own classes, at their place in the tab control.
+enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 
 class MobileService : public QMainWindow {
     Q_OBJECT
@@ -70,6 +79,11 @@ public:
     void FillEditorDefaults();
     void EditListStation(int kind, int row);
 
+    // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
+    // from then on and passes it the list and result changes.
+    void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
+    MainTabPage *TabPage(MainTabSlot slot) const;
+
     // Menu and About.
     void MainMenu(QMenuBar &bar);
     void ShowAbout();
@@ -108,6 +122,9 @@ public:
     QComboBox *lineLandTo = nullptr;
 
 private:
+    std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
     void BrowseFolder(QString &folder, const QString &title);
     bool startFailed = false;
 };
+
+} // namespace velantra

@@ -1,12 +1,15 @@
 // The Reference and Test lists of the main window: the tables and the seven buttons of each.
-#include "MobileService.h"
+#include "msapp/MobileService.h"
 
-#include "FileChooser.h"
-#include "Prompter.h"
-#include "StationEditorActions.h"
-#include "StationRecordOps.h"
+#include "uikit/FileChooser.h"
+#include "msstation/StationReports.h"
+#include "uikit/Prompter.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationRecordOps.h"
 
 #include <QFileInfo>
+
+namespace velantra {
 
 void MobileService::PrepareStationsLists() {
     SetupStationTable(refTab.RefTable, StationListHeaders(), StationListWidths());
@@ -158,3 +161,5 @@ void MobileService::ListDeleteOne(bool isRef) {
     }
     ReloadStations();
 }
+
+} // namespace velantra

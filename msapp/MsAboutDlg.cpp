@@ -1,11 +1,14 @@
-#include "MsAboutDlg.h"
+#include "base/Tr.h"
+#include "msapp/MsAboutDlg.h"
 
-#include "Layout.h"
-#include "MobileService.h"
-#include "VelantraImages.h"
+#include "uikit/Layout.h"
+#include "msapp/MobileService.h"
+#include "msapp/VelantraImages.h"
+
+namespace velantra {
 
 AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About Velantra"));
+    setWindowTitle(tr_("About Velantra"));
     QFont f = cancel.font();
     f.setBold(true);
     f.setPixelSize(LayoutPx(14));
@@ -33,3 +36,5 @@ QString AboutDlg::AboutText() {
                           "Ombrel-Agreement\n\nVersion: ") +
            QLatin1String(ProgramVersion);
 }
+
+} // namespace velantra

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+namespace velantra {
+
 class AboutDlg : public QDialog {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ public:
     QLabel image;
     QTextBrowser richText;
 };
+
+} // namespace velantra

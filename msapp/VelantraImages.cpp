@@ -1,10 +1,11 @@
-#include "VelantraImages.h"
+#include "msapp/VelantraImages.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
+
+namespace velantra {
 
 namespace {
 // A mast on a hill with radio waves on both sides, on a rounded blue tile.
@@ -61,38 +62,35 @@ QImage DrawIcon() {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-using ListLookup = std::function<QImage(const QString &)>;
-QHash<QString, ListLookup> &Registry() {
-    static QHash<QString, ListLookup> lists;
-    return lists;
-}
 } // namespace
 
+ImageList &Images::Iml() {
+    static ImageList list({{"icon96x96", 96, 96, 0}});
+    [[maybe_unused]] static const bool added = [] {
+        list.AddBlock(1, [](const QVector<QSize> &) { return QVector<QImage>{DrawIcon()}; });
+        return true;
+    }();
+    return list;
+}
+
 QImage Images::icon96x96() {
-    static const QImage icon = DrawIcon();
-    return icon;
+    return Get(I_icon96x96);
 }
 
 QString Images::GetId(int index) {
-    return index == I_icon96x96 ? QStringLiteral("icon96x96") : QString();
+    return Iml().GetName(index);
 }
 
 QImage Images::Get(int index) {
-    return index == I_icon96x96 ? icon96x96() : QImage();
+    return Iml().Get(index);
 }
 
 QImage Images::Get(const QString &id) {
-    for (int i = 0; i < COUNT; ++i)
-        if (GetId(i) == id)
-            return Get(i);
-    return QImage();
+    return Iml().Get(id);
 }
 
 void Images::Register() {
-    Registry().insert(QStringLiteral("Images"), [](const QString &id) { return Images::Get(id); });
+    RegisterImageList(QStringLiteral("Images"), [](const QString &id) { return Images::Get(id); });
 }
 
-QImage RegisteredImage(const QString &list, const QString &id) {
-    auto it = Registry().constFind(list);
-    return it == Registry().constEnd() ? QImage() : (*it)(id);
-}
+} // namespace velantra

@@ -1,11 +1,17 @@
 #pragma once
 // The program's image list "Images": one image, icon96x96 (96 x 96, with alpha), drawn in code.
+#include "uikit/ImageList.h"
+
 #include <QImage>
 #include <QString>
+
+namespace velantra {
 
 class Images {
 public:
     enum { I_icon96x96 = 0, COUNT };
+    // The list, built on first use.
+    static ImageList &Iml();
     static QImage icon96x96();
     static int GetCount() { return COUNT; }
     static QString GetId(int index);
@@ -16,5 +22,4 @@ public:
     static void Register();
 };
 
-// An image of a registered list, looked up by the list's and the image's name; null when unknown.
-QImage RegisteredImage(const QString &list, const QString &id);
+} // namespace velantra

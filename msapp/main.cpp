@@ -1,9 +1,11 @@
 // Velantra: co-ordination of mobile-service stations by the HCM method.
-#include "MobileService.h"
-#include "VelantraImages.h"
+#include "msapp/MobileService.h"
+#include "msapp/VelantraImages.h"
 
 #include <QApplication>
 #include <clocale>
+
+using namespace velantra;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);

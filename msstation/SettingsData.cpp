@@ -1,10 +1,10 @@
-#include "SettingsData.h"
+#include "msstation/SettingsData.h"
 
-#include "Null.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "Text.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,11 @@
-#include "SettingsWindow.h"
+#include "base/Tr.h"
+#include "msstation/SettingsWindow.h"
 
-#include "Layout.h"
-#include "SettingsData.h"
+#include "uikit/Layout.h"
+#include "msstation/SettingsData.h"
 
 SettingsWindow::SettingsWindow(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr_("Settings"));
     canvas.setAutoFillBackground(true);
     // The folders are chosen with Browse only; typed text would never be used, so none can be typed.
     // No length limit either: a limit would cut the shown text of a long folder the settings hold

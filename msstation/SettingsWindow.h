@@ -1,7 +1,7 @@
 #pragma once
 // The Settings window (layout 628 x 176, title "Settings"). It holds the controls only; the main
 // window binds its buttons and fills its fields.
-#include "Editors.h"
+#include "uikit/Editors.h"
 
 #include <QDialog>
 #include <QLabel>

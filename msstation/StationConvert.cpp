@@ -1,11 +1,13 @@
-#include "StationConvert.h"
+#include "msstation/StationConvert.h"
 
-#include "Format.h"
-#include "Null.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/Coord.h"
+
+#include "base/Format.h"
+#include "base/Null.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <charconv>
 #include <cmath>
@@ -26,47 +28,9 @@ QString JustifyText(const QString &text, int width, bool leftJustify) {
     return leftJustify ? text + pad : pad + text;
 }
 
-namespace {
-// A part of the coordinate text; bytes beyond the end are an empty part (the null).
-double Part(const QByteArray &text, int offset, int width) {
-    if (offset >= text.size())
-        return NullDouble;
-    return ScanDouble(text.constData() + offset, int(std::min<qsizetype>(width, text.size() - offset)));
-}
-
-double Angle(const QByteArray &text, int degOffset, int degWidth, int letterOffset, char negLetter) {
-    const double v = Part(text, degOffset, degWidth) + Part(text, degOffset + degWidth + 1, 2) / 60 +
-                     Part(text, degOffset + degWidth + 3, 2) / 3600;
-    // Negating the null would turn "no position" into +infinity, which callers take for a value.
-    if (IsNull(v) || std::isnan(v))
-        return NullDouble;
-    if (letterOffset < text.size() && (text[letterOffset] & ~0x20) == negLetter)
-        return -v;
-    return v;
-}
-
-// |v| as degrees (degDigits digits, more when needed), the hemisphere letter, minutes and seconds;
-// the seconds are rounded and carried into the minutes and the degrees.
-QByteArray Dms(double v, int degDigits, char letter) {
-    long long d = static_cast<long long>(v);
-    const double m1 = (v - double(d)) * 60;
-    long long m = static_cast<long long>(m1);
-    long long s = std::llround((m1 - double(m)) * 60);
-    if (s >= 60) {
-        s -= 60;
-        m += 1;
-    }
-    if (m >= 60) {
-        m -= 60;
-        d += 1;
-    }
-    return QByteArray::number(d).rightJustified(degDigits, '0') + letter +
-           QByteArray::number(m).rightJustified(2, '0') + QByteArray::number(s).rightJustified(2, '0');
-}
-} // namespace
 
 QPointF HcmToLonLat(const QByteArray &text) {
-    return QPointF(Angle(text, 0, 3, 3, 'W'), Angle(text, 8, 2, 10, 'S'));
+    return QPointF(DmsFieldAngle(text, 0, 3, 3, 'W'), DmsFieldAngle(text, 8, 2, 10, 'S'));
 }
 
 QPointF HcmToLonLat(const QString &text) {
@@ -77,7 +41,7 @@ QByteArray LonLatToHcm(double lon, double lat) {
     // Beyond this no position is meant, and the integer parts would not be representable.
     if (!std::isfinite(lon) || !std::isfinite(lat) || std::fabs(lon) > 1e6 || std::fabs(lat) > 1e6)
         return QByteArray(15, ' ');
-    return Dms(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') + Dms(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
+    return DmsFieldText(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') + DmsFieldText(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
 }
 
 QByteArray LonLatToHcm(const QPointF &lonLat) {

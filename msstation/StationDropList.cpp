@@ -1,7 +1,7 @@
-#include "StationDropList.h"
+#include "msstation/StationDropList.h"
 
-#include "Prompter.h"
-#include "StationConvert.h"
+#include "uikit/Prompter.h"
+#include "msstation/StationConvert.h"
 
 #include <QComboBox>
 

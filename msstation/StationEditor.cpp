@@ -1,17 +1,20 @@
-#include "StationEditor.h"
+#include "base/Tr.h"
+#include "msstation/StationEditor.h"
 
-#include "StationDropList.h"
-#include "StationEditorActions.h"
-#include "StationListTabs.h"
-#include "StationRecordOps.h"
+#include "msstation/StationDropList.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationListTabs.h"
+#include "msstation/StationRecordOps.h"
 
-#include "Layout.h"
-#include "Prompter.h"
-#include "Text.h"
+#include "uikit/Layout.h"
+#include "uikit/Prompter.h"
+#include "base/Text.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
+
+#include <vector>
 
 namespace {
 Date Today() {
@@ -21,45 +24,45 @@ Date Today() {
 
 // Chooses the entry with that text; one the list lacks chooses its second entry, as the
 // conversions do.
-void SelectFixed(DropList &list, const QString &text) {
+void SelectFixed(DropList& list, const QString& text) {
     const int i = list.findText(text);
     list.setCurrentIndex(i >= 0 ? i : (list.count() > 1 ? 1 : -1));
 }
 
 // setText leaves the cursor at the end, so a text longer than its box would show only its tail.
-void ShowStarts(std::initializer_list<QLineEdit *> edits) {
-    for (QLineEdit *e : edits)
+void ShowStarts(std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* e : edits)
         e->setCursorPosition(0);
 }
 
-void SelectFirst(DropList &list) {
+void SelectFirst(DropList& list) {
     list.setCurrentIndex(list.count() > 0 ? 0 : -1);
 }
 
-QString ListText(const DropList &list) {
+QString ListText(const DropList& list) {
     return list.currentIndex() >= 0 ? list.currentText() : QString();
 }
 
-QString Lines(std::initializer_list<const char *> lines) {
+QString Lines(std::initializer_list<const char*> lines) {
     QString html;
-    for (const char *l : lines)
+    for (const char* l : lines)
         html += QString::fromUtf8(l).toHtmlEscaped() + QStringLiteral("<br>");
     html.chop(4);
     return html;
 }
 
 // Code and meaning pairs as a two-column table.
-QString CodeTable(std::initializer_list<std::pair<const char *, const char *>> rows,
-                  const QString &extra = {}) {
+QString CodeTable(std::initializer_list<std::pair<const char*, const char*>> rows,
+                  const QString& extra = {}) {
     QString html = QStringLiteral("<table cellspacing=0 cellpadding=1>");
-    for (const auto &[code, text] : rows)
+    for (const auto& [code, text] : rows)
         html += QStringLiteral("<tr><td><b>%1</b>&nbsp;</td><td>%2</td></tr>")
                     .arg(QString::fromUtf8(code).toHtmlEscaped(), QString::fromUtf8(text).toHtmlEscaped());
     return html + QStringLiteral("</table>") + extra;
 }
 } // namespace
 
-void SelectCountry(DropList &list, const QString &code) {
+void SelectCountry(DropList& list, const QString& code) {
     int i = list.findText(code);
     if (i < 0) {
         list.Add(code);
@@ -68,8 +71,8 @@ void SelectCountry(DropList &list, const QString &code) {
     list.setCurrentIndex(i);
 }
 
-StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Station Editor"));
+StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr_("Station Editor"));
     Layout();
     SetLimits();
     SetTips();
@@ -82,7 +85,7 @@ StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
     table.verticalHeader()->hide();
 
     // Enter in a field must not press a button (it would copy or delete a record).
-    for (QPushButton *b : {&BtnAdd, &BtnDelete, &btnSaveStation, &ok}) {
+    for (QPushButton* b : {&BtnAdd, &BtnDelete, &btnSaveStation, &ok}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -101,10 +104,10 @@ StationEditor::StationEditor(QWidget *parent) : QDialog(parent) {
 }
 
 void StationEditor::Layout() {
-    auto *lay = new LayoutPlacer(this, 1100, 607, LayoutPlacer::SizeAndMinimum);
-    auto caption = [this, lay](QWidget *field, HPlace h, VPlace v, bool bold = false) {
+    auto* lay = new LayoutPlacer(this, 1100, 607, LayoutPlacer::SizeAndMinimum);
+    auto caption = [this, lay](QWidget* field, HPlace h, VPlace v, bool bold = false) {
         const QString member = field->objectName();
-        auto *label = new QLabel(EditorCaption(member.toLatin1().constData()), this);
+        auto* label = new QLabel(EditorCaption(member.toLatin1().constData()), this);
         if (bold) {
             QFont f = label->font();
             f.setBold(true);
@@ -119,63 +122,63 @@ void StationEditor::Layout() {
     lay->Add(&table, LeftPos(4, 240), VSizePos(34, 44));
 
     // Object names let the captions and the tests find a field by its member name.
-    const std::pair<QWidget *, const char *> names[] = {{&h01, "h01"},
-                                                        {&h02, "h02"},
-                                                        {&h03, "h03"},
-                                                        {&h04, "h04"},
-                                                        {&h05, "h05"},
-                                                        {&h06, "h06"},
-                                                        {&h07, "h07"},
-                                                        {&h08, "h08"},
-                                                        {&h09, "h09"},
-                                                        {&h10, "h10"},
-                                                        {&h11, "h11"},
-                                                        {&h12, "h12"},
-                                                        {&h13, "h13"},
-                                                        {&h14, "h14"},
-                                                        {&tx1Afreq, "tx1Afreq"},
-                                                        {&tx1Adfreqn, "tx1Adfreqn"},
-                                                        {&tx1Yfreq, "tx1Yfreq"},
-                                                        {&tx1Yfreq2, "tx1Yfreq2"},
-                                                        {&tx1Zfrcat, "tx1Zfrcat"},
-                                                        {&tx6Aclas, "tx6Aclas"},
-                                                        {&tx6Bnatu, "tx6Bnatu"},
-                                                        {&tx6Zcat, "tx6Zcat"},
-                                                        {&tx10Zch, "tx10Zch"},
-                                                        {&tx8B2ref, "tx8B2ref"},
-                                                        {&tx2Cdate, "tx2Cdate"},
-                                                        {&tx2Wdate, "tx2Wdate"},
-                                                        {&tx2Zdate, "tx2Zdate"},
-                                                        {&tx13Ystat, "tx13Ystat"},
-                                                        {&tx13Zrema, "tx13Zrema"},
-                                                        {&tx13Xcc, "tx13Xcc"},
-                                                        {&tx13Xzz, "tx13Xzz"},
-                                                        {&tx13Xpp, "tx13Xpp"},
-                                                        {&tx13Xff, "tx13Xff"},
-                                                        {&tx13Xr, "tx13Xr"},
-                                                        {&tx13Xo, "tx13Xo"},
-                                                        {&tx4Aname, "tx4Aname"},
-                                                        {&tx4Bcntr, "tx4Bcntr"},
-                                                        {&tx4Clong, "tx4Clong"},
-                                                        {&tx4Clati, "tx4Clati"},
-                                                        {&tx4Dradi, "tx4Dradi"},
-                                                        {&tx4Zhei, "tx4Zhei"},
-                                                        {&tx7Adesi, "tx7Adesi"},
-                                                        {&tx8B1max, "tx8B1max"},
-                                                        {&tx9Aazim, "tx9Aazim"},
-                                                        {&tx9Belev, "tx9Belev"},
-                                                        {&tx9Dpol, "tx9Dpol"},
-                                                        {&tx9Ggain, "tx9Ggain"},
-                                                        {&tx9Yheit, "tx9Yheit"},
-                                                        {&tx9Xhori, "tx9Xhori"},
-                                                        {&tx9Xvert, "tx9Xvert"}};
-    for (const auto &[w, name] : names)
+    const std::pair<QWidget*, const char*> names[] = {{&h01, "h01"},
+                                                      {&h02, "h02"},
+                                                      {&h03, "h03"},
+                                                      {&h04, "h04"},
+                                                      {&h05, "h05"},
+                                                      {&h06, "h06"},
+                                                      {&h07, "h07"},
+                                                      {&h08, "h08"},
+                                                      {&h09, "h09"},
+                                                      {&h10, "h10"},
+                                                      {&h11, "h11"},
+                                                      {&h12, "h12"},
+                                                      {&h13, "h13"},
+                                                      {&h14, "h14"},
+                                                      {&tx1Afreq, "tx1Afreq"},
+                                                      {&tx1Adfreqn, "tx1Adfreqn"},
+                                                      {&tx1Yfreq, "tx1Yfreq"},
+                                                      {&tx1Yfreq2, "tx1Yfreq2"},
+                                                      {&tx1Zfrcat, "tx1Zfrcat"},
+                                                      {&tx6Aclas, "tx6Aclas"},
+                                                      {&tx6Bnatu, "tx6Bnatu"},
+                                                      {&tx6Zcat, "tx6Zcat"},
+                                                      {&tx10Zch, "tx10Zch"},
+                                                      {&tx8B2ref, "tx8B2ref"},
+                                                      {&tx2Cdate, "tx2Cdate"},
+                                                      {&tx2Wdate, "tx2Wdate"},
+                                                      {&tx2Zdate, "tx2Zdate"},
+                                                      {&tx13Ystat, "tx13Ystat"},
+                                                      {&tx13Zrema, "tx13Zrema"},
+                                                      {&tx13Xcc, "tx13Xcc"},
+                                                      {&tx13Xzz, "tx13Xzz"},
+                                                      {&tx13Xpp, "tx13Xpp"},
+                                                      {&tx13Xff, "tx13Xff"},
+                                                      {&tx13Xr, "tx13Xr"},
+                                                      {&tx13Xo, "tx13Xo"},
+                                                      {&tx4Aname, "tx4Aname"},
+                                                      {&tx4Bcntr, "tx4Bcntr"},
+                                                      {&tx4Clong, "tx4Clong"},
+                                                      {&tx4Clati, "tx4Clati"},
+                                                      {&tx4Dradi, "tx4Dradi"},
+                                                      {&tx4Zhei, "tx4Zhei"},
+                                                      {&tx7Adesi, "tx7Adesi"},
+                                                      {&tx8B1max, "tx8B1max"},
+                                                      {&tx9Aazim, "tx9Aazim"},
+                                                      {&tx9Belev, "tx9Belev"},
+                                                      {&tx9Dpol, "tx9Dpol"},
+                                                      {&tx9Ggain, "tx9Ggain"},
+                                                      {&tx9Yheit, "tx9Yheit"},
+                                                      {&tx9Xhori, "tx9Xhori"},
+                                                      {&tx9Xvert, "tx9Xvert"}};
+    for (const auto& [w, name] : names)
         w->setObjectName(QString::fromLatin1(name));
 
     // The header box, its fields in two columns of seven.
     lay->Add(&headerBox, LeftPos(252, 844), TopPos(2, 180));
-    QWidget *left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
-    QWidget *right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
+    QWidget* left[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
+    QWidget* right[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
     // Column by column, so that Tab goes down H01..H07 before H08..H14.
     // The first row starts below the box's frame line, under its title.
     auto headerY = [](int i) { return 24 + 22 * i; };
@@ -190,12 +193,12 @@ void StationEditor::Layout() {
 
     // Record fields: the left column.
     auto rowY = [](int i) { return 190 + 22 * i; };
-    auto single = [&](QWidget *field, int row, bool bold = false) {
+    auto single = [&](QWidget* field, int row, bool bold = false) {
         caption(field, LeftPos(252, 270), TopPos(rowY(row), 20), bold);
         lay->Add(field, LeftPos(526, 152), TopPos(rowY(row), 20));
     };
     // Two short fields on one row; the bold 10Z and 8B2 captions need nearly all of their width.
-    auto pair = [&](QWidget *a, bool boldA, QWidget *b, bool boldB, int row) {
+    auto pair = [&](QWidget* a, bool boldA, QWidget* b, bool boldB, int row) {
         caption(a, LeftPos(252, 176), TopPos(rowY(row), 20), boldA);
         lay->Add(a, LeftPos(432, 46), TopPos(rowY(row), 20));
         caption(b, LeftPos(484, 146), TopPos(rowY(row), 20), boldB);
@@ -207,7 +210,7 @@ void StationEditor::Layout() {
     caption(&tx1Yfreq, LeftPos(252, 270), TopPos(rowY(1), 20), true);
     lay->Add(&tx1Yfreq, LeftPos(526, 102), TopPos(rowY(1), 20));
     lay->Add(&tx1Yfreq2, LeftPos(632, 46), TopPos(rowY(1), 20));
-    for (QWidget *w : {&tx1Afreq, &tx1Yfreq}) {
+    for (QWidget* w : {&tx1Afreq, &tx1Yfreq}) {
         QPalette p = captions[w]->palette();
         p.setColor(QPalette::WindowText, Qt::black);
         captions[w]->setPalette(p);
@@ -228,7 +231,7 @@ void StationEditor::Layout() {
     single(&tx13Xo, 15);
 
     // The right column.
-    const std::pair<QWidget *, bool> rightFields[] = {
+    const std::pair<QWidget*, bool> rightFields[] = {
         {&tx4Aname, false}, {&tx4Bcntr, true},  {&tx4Clong, true}, {&tx4Clati, true}, {&tx4Dradi, true},
         {&tx4Zhei, false},  {&tx7Adesi, true},  {&tx8B1max, true}, {&tx9Aazim, true}, {&tx9Belev, true},
         {&tx9Dpol, false},  {&tx9Ggain, false}, {&tx9Yheit, true}, {&tx9Xhori, true}, {&tx9Xvert, true}};
@@ -241,7 +244,7 @@ void StationEditor::Layout() {
     lay->Add(&bottomPanel, HSizePos(0, 0), BottomPos(0, 40));
     lay->Add(&btnSaveStation, RightPos(140, 120), BottomPos(8, 26));
     lay->Add(&ok, RightPos(12, 120), BottomPos(8, 26));
-    for (QPushButton *b : {&btnSaveStation, &ok}) {
+    for (QPushButton* b : {&btnSaveStation, &ok}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
@@ -249,11 +252,11 @@ void StationEditor::Layout() {
 }
 
 void StationEditor::SetLimits() {
-    auto limitInt = [](EditInt &e, int min, int max, int chars) {
+    auto limitInt = [](EditInt& e, int min, int max, int chars) {
         e.SetRange(min, max);
         e.SetMaxChars(chars);
     };
-    auto limitDouble = [](EditDouble &e, double min, double max, int chars) {
+    auto limitDouble = [](EditDouble& e, double min, double max, int chars) {
         e.SetRange(min, max);
         e.SetMaxChars(chars);
     };
@@ -295,7 +298,7 @@ void StationEditor::SetLimits() {
 
 void StationEditor::SetTips() {
     // One-line tips are plain text; the others are rich text with their code tables.
-    auto plain = [](const char *text) { return QString::fromUtf8(text); };
+    auto plain = [](const char* text) { return QString::fromUtf8(text); };
     tx1Afreq.setToolTip(
         plain("1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A "
               "is complete blank"));
@@ -303,8 +306,7 @@ void StationEditor::SetTips() {
     tx9Xvert.setToolTip(
         plain("If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "));
     tx9Aazim.setToolTip(plain("If 6A starts with \"M\", 9A is always blank"));
-    tx9Belev.setToolTip(
-        plain("For antennas with 9XV =  TA this field contains the electrical tilt"));
+    tx9Belev.setToolTip(plain("For antennas with 9XV =  TA this field contains the electrical tilt"));
     tx8B1max.setToolTip(plain("If 1A is missing, 8B1 has to be missing too"));
     tx2Cdate.setToolTip(plain("Blank or filled in in connection with 1Z, 2Z, 13Y"));
     tx4Dradi.setToolTip(plain("If 6A does not start with \"M\" 4D is always 0"));
@@ -370,7 +372,7 @@ void StationEditor::SetTips() {
          {"Z", "Other private multiple-use networks"}},
         Lines({"These codes can be combined (maximum two characters):", "e.g. XP- private police service"})));
 
-    const std::pair<const char *, const char *> status[] = {
+    const std::pair<const char*, const char*> status[] = {
         {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
               "any protection requirement."},
         {"B", "Request for agreement."},
@@ -398,7 +400,7 @@ void StationEditor::SetTips() {
         {"W", "Withdrawal of the coordination request."},
         {"Z", "Request for agreement refused."}};
     QString statusTip = QStringLiteral("<ul style=\"margin-left:12px; -qt-list-indent:0\">");
-    for (const auto &[code, text] : status)
+    for (const auto& [code, text] : status)
         statusTip += QStringLiteral("<li><b>%1</b> %2</li>")
                          .arg(QString::fromUtf8(code), QString::fromUtf8(text).toHtmlEscaped());
     tx13Ystat.setToolTip(statusTip + QStringLiteral("</ul>"));
@@ -442,7 +444,7 @@ void StationEditor::SetTips() {
                                    {"VLY", "Valley"},
                                    {"W", "West"}}));
 
-    const char *pol[][3] = {
+    const char* pol[][3] = {
         {"Horizontal linear", "H", "The electric field intensity vector is in the horizontal plane."},
         {"Vertical linear", "V", "The magnetic field intensity vector is in the horizontal plane."},
         {"Right - hand slant", "SR",
@@ -469,7 +471,7 @@ void StationEditor::SetTips() {
          "slant circular and dual polarization."}};
     QString polTip = QStringLiteral("<table border=1 cellspacing=0 cellpadding=2><tr><th>Polarization</th>"
                                     "<th>Symbol</th><th>Definition</th></tr>");
-    for (const auto &row : pol)
+    for (const auto& row : pol)
         polTip += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                       .arg(QString::fromUtf8(row[0]).toHtmlEscaped(), QString::fromUtf8(row[1]),
                            QString::fromUtf8(row[2]).toHtmlEscaped());
@@ -478,14 +480,14 @@ void StationEditor::SetTips() {
 
 // ---------------------------------------------------------------- preparation
 
-void StationEditor::FillFixedList(DropList &list, EditorList which, int selected) {
+void StationEditor::FillFixedList(DropList& list, EditorList which, int selected) {
     list.ClearList();
-    for (const QString &entry : EditorListEntries(which))
+    for (const QString& entry : EditorListEntries(which))
         list.Add(entry);
     list.setCurrentIndex(selected);
 }
 
-void StationEditor::PrepareStationEditor(const QString &countriesFile) {
+void StationEditor::PrepareStationEditor(const QString& countriesFile) {
     const Date today = Today();
     LoadDropListFromFile(countriesFile, h04);
     SelectFirst(h04);
@@ -530,8 +532,8 @@ void StationEditor::FillEditorDefaults() {
 }
 
 void StationEditor::ResetEditorHeader() {
-    for (QLineEdit *e :
-         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h14})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h14})
         e->clear();
     SelectFirst(h04);
     SelectFirst(h11);
@@ -539,161 +541,157 @@ void StationEditor::ResetEditorHeader() {
     h13.setText(QStringLiteral("1.0"));
 }
 
+namespace {
+// How a field's value is taken from its widget and given back to it.
+enum class FieldKind { Text, FixedList, CountryList, Date };
+
+template <class Fields> struct FieldBinding {
+    FieldKind kind;
+    QWidget* widget;
+    QString Fields::*text = nullptr; // every kind but Date
+    ::Date Fields::*date = nullptr;  // Date
+};
+
+template <class Fields> FieldBinding<Fields> Text(QLineEdit& w, QString Fields::*m) {
+    return {FieldKind::Text, &w, m};
+}
+template <class Fields> FieldBinding<Fields> Fixed(DropList& w, QString Fields::*m) {
+    return {FieldKind::FixedList, &w, m};
+}
+template <class Fields> FieldBinding<Fields> Country(DropList& w, QString Fields::*m) {
+    return {FieldKind::CountryList, &w, m};
+}
+template <class Fields> FieldBinding<Fields> DateOf(DropDate& w, ::Date Fields::*m) {
+    return {FieldKind::Date, &w, nullptr, m};
+}
+
+// The 14 header fields and the 36 record fields, each once, in the order they are set.
+std::vector<FieldBinding<StationEditorHeader>> HeaderBindings(StationEditor& e) {
+    using H = StationEditorHeader;
+    return {Text(e.h01, &H::h01), Text(e.h02, &H::h02),   Text(e.h03, &H::h03),    Country(e.h04, &H::h04),
+            Text(e.h05, &H::h05), Text(e.h06, &H::h06),   Text(e.h07, &H::h07),    Text(e.h08, &H::h08),
+            Text(e.h09, &H::h09), DateOf(e.h10, &H::h10), Country(e.h11, &H::h11), Text(e.h12, &H::h12),
+            Text(e.h13, &H::h13), Text(e.h14, &H::h14)};
+}
+
+std::vector<FieldBinding<StationEditorRecord>> RecordBindings(StationEditor& e) {
+    using R = StationEditorRecord;
+    return {Text(e.tx1Afreq, &R::tx1Afreq),    Fixed(e.tx1Adfreqn, &R::tx1Adfreqn),
+            Fixed(e.tx1Zfrcat, &R::tx1Zfrcat), Fixed(e.tx6Aclas, &R::tx6Aclas),
+            Fixed(e.tx6Bnatu, &R::tx6Bnatu),   Text(e.tx6Zcat, &R::tx6Zcat),
+            Fixed(e.tx10Zch, &R::tx10Zch),     DateOf(e.tx2Cdate, &R::tx2Cdate),
+            Text(e.tx4Aname, &R::tx4Aname),    Country(e.tx4Bcntr, &R::tx4Bcntr),
+            Text(e.tx4Clong, &R::tx4Clong),    Text(e.tx4Clati, &R::tx4Clati),
+            Text(e.tx4Dradi, &R::tx4Dradi),    Text(e.tx4Zhei, &R::tx4Zhei),
+            Text(e.tx7Adesi, &R::tx7Adesi),    Text(e.tx8B1max, &R::tx8B1max),
+            Fixed(e.tx8B2ref, &R::tx8B2ref),   Text(e.tx9Aazim, &R::tx9Aazim),
+            Text(e.tx9Belev, &R::tx9Belev),    Fixed(e.tx9Dpol, &R::tx9Dpol),
+            Text(e.tx9Ggain, &R::tx9Ggain),    Text(e.tx9Yheit, &R::tx9Yheit),
+            Text(e.tx9Xhori, &R::tx9Xhori),    Text(e.tx9Xvert, &R::tx9Xvert),
+            Text(e.tx1Yfreq, &R::tx1Yfreq),    Fixed(e.tx1Yfreq2, &R::tx1Yfreq2),
+            Text(e.tx13Zrema, &R::tx13Zrema),  Fixed(e.tx13Ystat, &R::tx13Ystat),
+            DateOf(e.tx2Wdate, &R::tx2Wdate),  DateOf(e.tx2Zdate, &R::tx2Zdate),
+            Country(e.tx13Xcc, &R::tx13Xcc),   Text(e.tx13Xzz, &R::tx13Xzz),
+            Text(e.tx13Xpp, &R::tx13Xpp),      Text(e.tx13Xff, &R::tx13Xff),
+            Text(e.tx13Xr, &R::tx13Xr),        Text(e.tx13Xo, &R::tx13Xo)};
+}
+
+template <class Fields> Fields ReadFields(const std::vector<FieldBinding<Fields>>& table) {
+    Fields out;
+    for (const auto& b : table) {
+        switch (b.kind) {
+        case FieldKind::Text:
+            out.*b.text = static_cast<QLineEdit*>(b.widget)->text();
+            break;
+        case FieldKind::FixedList:
+        case FieldKind::CountryList:
+            out.*b.text = ListText(*static_cast<DropList*>(b.widget));
+            break;
+        case FieldKind::Date:
+            out.*b.date = static_cast<DropDate*>(b.widget)->Value();
+            break;
+        }
+    }
+    return out;
+}
+
+template <class Fields> void WriteFields(const std::vector<FieldBinding<Fields>>& table, const Fields& in) {
+    for (const auto& b : table) {
+        switch (b.kind) {
+        case FieldKind::Text:
+            static_cast<QLineEdit*>(b.widget)->setText(in.*b.text);
+            break;
+        case FieldKind::FixedList:
+            SelectFixed(*static_cast<DropList*>(b.widget), in.*b.text);
+            break;
+        case FieldKind::CountryList:
+            SelectCountry(*static_cast<DropList*>(b.widget), in.*b.text);
+            break;
+        case FieldKind::Date:
+            static_cast<DropDate*>(b.widget)->SetValue(in.*b.date);
+            break;
+        }
+    }
+}
+
+// Empties the text boxes; lists and dates keep their choice.
+template <class Fields> void ClearTexts(const std::vector<FieldBinding<Fields>>& table) {
+    for (const auto& b : table)
+        if (b.kind == FieldKind::Text)
+            static_cast<QLineEdit*>(b.widget)->clear();
+}
+} // namespace
+
 void StationEditor::ClearEditorHeader() {
-    for (QLineEdit *e :
-         std::initializer_list<QLineEdit *>{&h01, &h02, &h03, &h05, &h06, &h07, &h08, &h09, &h12, &h13, &h14})
-        e->clear();
+    ClearTexts(HeaderBindings(*this));
 }
 
 void StationEditor::ClearEditorRecord() {
-    for (QLineEdit *e : std::initializer_list<QLineEdit *>{
-             &tx1Afreq, &tx1Yfreq, &tx6Zcat,  &tx13Zrema, &tx13Xzz,  &tx13Xpp, &tx13Xff,  &tx13Xr,
-             &tx13Xo,   &tx4Aname, &tx4Clong, &tx4Clati,  &tx4Dradi, &tx4Zhei, &tx7Adesi, &tx8B1max,
-             &tx9Aazim, &tx9Belev, &tx9Ggain, &tx9Yheit,  &tx9Xhori, &tx9Xvert})
-        e->clear();
+    ClearTexts(RecordBindings(*this));
 }
 
 // ---------------------------------------------------------------- fields and texts
 
+// Reading leaves the widgets as they are; the tables are built over the editor as a whole.
 StationEditorHeader StationEditor::HeaderFields() const {
-    StationEditorHeader h;
-    h.h01 = h01.text();
-    h.h02 = h02.text();
-    h.h03 = h03.text();
-    h.h04 = ListText(h04);
-    h.h05 = h05.text();
-    h.h06 = h06.text();
-    h.h07 = h07.text();
-    h.h08 = h08.text();
-    h.h09 = h09.text();
-    h.h10 = h10.Value();
-    h.h11 = ListText(h11);
-    h.h12 = h12.text();
-    h.h13 = h13.text();
-    h.h14 = h14.text();
-    return h;
+    return ReadFields(HeaderBindings(const_cast<StationEditor&>(*this)));
 }
 
-void StationEditor::SetHeaderFields(const StationEditorHeader &h) {
-    h01.setText(h.h01);
-    h02.setText(h.h02);
-    h03.setText(h.h03);
-    SelectCountry(h04, h.h04);
-    h05.setText(h.h05);
-    h06.setText(h.h06);
-    h07.setText(h.h07);
-    h08.setText(h.h08);
-    h09.setText(h.h09);
-    h10.SetValue(h.h10);
-    SelectCountry(h11, h.h11);
-    h12.setText(h.h12);
-    h13.setText(h.h13);
-    h14.setText(h.h14);
+void StationEditor::SetHeaderFields(const StationEditorHeader& h) {
+    WriteFields(HeaderBindings(*this), h);
     ShowStarts({&h02, &h05, &h06, &h07, &h08});
 }
 
 StationEditorRecord StationEditor::RecordFields() const {
-    StationEditorRecord r;
-    r.tx1Afreq = tx1Afreq.text();
-    r.tx1Adfreqn = ListText(tx1Adfreqn);
-    r.tx1Zfrcat = ListText(tx1Zfrcat);
-    r.tx6Aclas = ListText(tx6Aclas);
-    r.tx6Bnatu = ListText(tx6Bnatu);
-    r.tx6Zcat = tx6Zcat.text();
-    r.tx10Zch = ListText(tx10Zch);
-    r.tx2Cdate = tx2Cdate.Value();
-    r.tx4Aname = tx4Aname.text();
-    r.tx4Bcntr = ListText(tx4Bcntr);
-    r.tx4Clong = tx4Clong.text();
-    r.tx4Clati = tx4Clati.text();
-    r.tx4Dradi = tx4Dradi.text();
-    r.tx4Zhei = tx4Zhei.text();
-    r.tx7Adesi = tx7Adesi.text();
-    r.tx8B1max = tx8B1max.text();
-    r.tx8B2ref = ListText(tx8B2ref);
-    r.tx9Aazim = tx9Aazim.text();
-    r.tx9Belev = tx9Belev.text();
-    r.tx9Dpol = ListText(tx9Dpol);
-    r.tx9Ggain = tx9Ggain.text();
-    r.tx9Yheit = tx9Yheit.text();
-    r.tx9Xhori = tx9Xhori.text();
-    r.tx9Xvert = tx9Xvert.text();
-    r.tx1Yfreq = tx1Yfreq.text();
-    r.tx1Yfreq2 = ListText(tx1Yfreq2);
-    r.tx13Zrema = tx13Zrema.text();
-    r.tx13Ystat = ListText(tx13Ystat);
-    r.tx2Wdate = tx2Wdate.Value();
-    r.tx2Zdate = tx2Zdate.Value();
-    r.tx13Xcc = ListText(tx13Xcc);
-    r.tx13Xzz = tx13Xzz.text();
-    r.tx13Xpp = tx13Xpp.text();
-    r.tx13Xff = tx13Xff.text();
-    r.tx13Xr = tx13Xr.text();
-    r.tx13Xo = tx13Xo.text();
-    return r;
+    return ReadFields(RecordBindings(const_cast<StationEditor&>(*this)));
 }
 
-void StationEditor::SetRecordFields(const StationEditorRecord &r) {
-    tx1Afreq.setText(r.tx1Afreq);
-    SelectFixed(tx1Adfreqn, r.tx1Adfreqn);
-    SelectFixed(tx1Zfrcat, r.tx1Zfrcat);
-    SelectFixed(tx6Aclas, r.tx6Aclas);
-    SelectFixed(tx6Bnatu, r.tx6Bnatu);
-    tx6Zcat.setText(r.tx6Zcat);
-    SelectFixed(tx10Zch, r.tx10Zch);
-    tx2Cdate.SetValue(r.tx2Cdate);
-    tx4Aname.setText(r.tx4Aname);
-    SelectCountry(tx4Bcntr, r.tx4Bcntr);
-    tx4Clong.setText(r.tx4Clong);
-    tx4Clati.setText(r.tx4Clati);
-    tx4Dradi.setText(r.tx4Dradi);
-    tx4Zhei.setText(r.tx4Zhei);
-    tx7Adesi.setText(r.tx7Adesi);
-    tx8B1max.setText(r.tx8B1max);
-    SelectFixed(tx8B2ref, r.tx8B2ref);
-    tx9Aazim.setText(r.tx9Aazim);
-    tx9Belev.setText(r.tx9Belev);
-    SelectFixed(tx9Dpol, r.tx9Dpol);
-    tx9Ggain.setText(r.tx9Ggain);
-    tx9Yheit.setText(r.tx9Yheit);
-    tx9Xhori.setText(r.tx9Xhori);
-    tx9Xvert.setText(r.tx9Xvert);
-    tx1Yfreq.setText(r.tx1Yfreq);
-    SelectFixed(tx1Yfreq2, r.tx1Yfreq2);
-    tx13Zrema.setText(r.tx13Zrema);
-    SelectFixed(tx13Ystat, r.tx13Ystat);
-    tx2Wdate.SetValue(r.tx2Wdate);
-    tx2Zdate.SetValue(r.tx2Zdate);
-    SelectCountry(tx13Xcc, r.tx13Xcc);
-    tx13Xzz.setText(r.tx13Xzz);
-    tx13Xpp.setText(r.tx13Xpp);
-    tx13Xff.setText(r.tx13Xff);
-    tx13Xr.setText(r.tx13Xr);
-    tx13Xo.setText(r.tx13Xo);
+void StationEditor::SetRecordFields(const StationEditorRecord& r) {
+    WriteFields(RecordBindings(*this), r);
     ShowStarts({&tx13Zrema, &tx4Aname, &tx7Adesi});
 }
 
-bool StationEditor::HeaderToEditor(const QByteArray &text) {
+bool StationEditor::HeaderToEditor(const QByteArray& text) {
     SetHeaderFields(EditorHeaderFromText(text));
     return true;
 }
 
-bool StationEditor::RecordToEditor(const QByteArray &text, int n) {
+bool StationEditor::RecordToEditor(const QByteArray& text, int n) {
     SetRecordFields(EditorRecordFromText(StationRecordBytes(text, n)));
     return true;
 }
 
-bool StationEditor::EditorToHeader(QByteArray &out, QString *error) const {
+bool StationEditor::EditorToHeader(QByteArray& out, QString* error) const {
     return EditorHeaderToText(HeaderFields(), out, error);
 }
 
-bool StationEditor::EditorToRecord(QByteArray &out, QString *error) const {
+bool StationEditor::EditorToRecord(QByteArray& out, QString* error) const {
     return EditorRecordToText(RecordFields(), out, error);
 }
 
 // ---------------------------------------------------------------- actions
 
-bool StationEditor::OpenStationEditor(const QString &path, int n) {
+bool StationEditor::OpenStationEditor(const QString& path, int n) {
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
@@ -743,7 +741,7 @@ void StationEditor::ShowEditorStation(int n) {
         RecordToEditor(text, n);
         MoveCursor(n);
     } else {
-        PromptOK(QStringLiteral("There is no such Station index = ") + QString::number(n) +
+        PromptOK(tr_("There is no such Station index = ") + QString::number(n) +
                  QStringLiteral(" in file ") + stationEditorFile);
     }
 }
@@ -753,7 +751,7 @@ bool StationEditor::SaveEditorStation(int n) {
     if (count < 1 || n < 0 || n >= count)
         return true;
     // A date that the field cannot read would be written as blanks; say so instead.
-    for (const DropDate *d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
+    for (const DropDate* d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
         const QString why = d->Refusal();
         if (!why.isEmpty()) {
             PromptOK(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) + QStringLiteral(": ") +
@@ -780,7 +778,7 @@ void StationEditor::DeleteEditorStation(int n) {
         PromptOK(error);
 }
 
-bool StationEditor::WriteEditorFile(const QString &path) {
+bool StationEditor::WriteEditorFile(const QString& path) {
     QByteArray header, record;
     QString error;
     if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error) ||

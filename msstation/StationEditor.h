@@ -3,8 +3,8 @@
 // the table of the file's stations. The window keeps only the path of the file; every action
 // reads the file again (StationEditorActions.h) and the field conversions live in
 // StationEditorFields.h.
-#include "Editors.h"
-#include "StationEditorFields.h"
+#include "uikit/Editors.h"
+#include "msstation/StationEditorFields.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,11 +1,11 @@
-#include "StationEditorActions.h"
+#include "msstation/StationEditorActions.h"
 
-#include "StationFile.h"
-#include "StationRecordOps.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationRecordOps.h"
 
-#include "SaveFile.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QDir>
 #include <QFileInfo>

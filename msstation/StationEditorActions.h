@@ -3,7 +3,7 @@
 // opens a file, the table of station names, saving one record and copying one. Every action
 // reads the whole file again; a change is written back whole and atomically, so a failed write
 // leaves the old file and every record the action does not change keeps its bytes.
-#include "StationLists.h"
+#include "msstation/StationLists.h"
 
 #include <QByteArray>
 #include <QList>

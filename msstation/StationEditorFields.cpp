@@ -1,13 +1,13 @@
-#include "StationEditorFields.h"
+#include "msstation/StationEditorFields.h"
 
-#include "StationConvert.h"
-#include "StationFile.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
 
-#include "Format.h"
-#include "Null.h"
-#include "Scan.h"
-#include "Text.h"
-#include "Tr.h"
+#include "base/Format.h"
+#include "base/Null.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "base/Tr.h"
 
 #include <cstring>
 #include <iterator>

@@ -7,7 +7,7 @@
 // stand) and resolves the fixed lists; writing right-justifies every field, rewrites the numbers
 // in their fixed forms and refuses a value that does not fit its field's byte width, so that a
 // written header or record is always exactly 219 bytes.
-#include "Date.h"
+#include "base/Date.h"
 
 #include <QByteArray>
 #include <QString>

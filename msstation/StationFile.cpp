@@ -1,12 +1,11 @@
-#include "StationFile.h"
+#include "base/Tr.h"
+#include "msstation/StationFile.h"
 
-#include "Prompter.h"
-#include "SaveFile.h"
-#include "Text.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
 
 #include <QFileInfo>
 
-#include <cstdio>
 #include <cstring>
 
 const std::array<StationFieldDef, 28> &StationRecordFields() {
@@ -176,39 +175,22 @@ bool StationFileFromText(const QByteArray &bytes, StationFile &file) {
     return true;
 }
 
-void StationStdout(const QString &text) {
-    const QByteArray u = text.toUtf8();
-    std::fwrite(u.constData(), 1, size_t(u.size()), stdout);
-    std::fflush(stdout);
-}
-
-namespace {
-bool ReadFailed(const QString &text, QString *error) {
-    StationStdout(text);
-    if (error)
-        *error = text.trimmed();
-    return false;
-}
-} // namespace
-
-bool ReadStationFile(const QString &path, StationFile &file, QString *error) {
+Result LoadStationFile(const QString &path, StationFile &file) {
     if (!QFileInfo::exists(path))
-        return ReadFailed(QStringLiteral("Файл не найден: ") + path + u'\n', error);
+        return Result::Fail(tr_("Файл не найден: ") + path);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
     QByteArray bytes;
     if (!LoadFileBytes(path, bytes))
-        return ReadFailed(QStringLiteral("Не удалось открыть файл: ") + path + u'\n', error);
+        return Result::Fail(tr_("Не удалось открыть файл: ") + path);
     StationFile parsed;
     if (!StationFileFromText(bytes, parsed))
-        return ReadFailed(QStringLiteral("Некорректный размер файла. Должен быть кратен 219 байт.\n"), error);
+        return Result::Fail(tr_("Некорректный размер файла. Должен быть кратен 219 байт."));
     file = std::move(parsed);
-    return true;
+    return Result::Ok();
 }
 
-bool WriteStationFile(const QString &path, const StationFile &file) {
-    if (!SaveFileAtomic(path, StationFileToText(file))) {
-        PromptOK(QStringLiteral("Error cant open file to write: ") + path + u'\n');
-        return false;
-    }
-    return true;
+Result SaveStationFile(const QString &path, const StationFile &file) {
+    if (!SaveFileAtomic(path, StationFileToText(file)))
+        return Result::Fail(tr_("Error cant open file to write: ") + path);
+    return Result::Ok();
 }

@@ -2,6 +2,8 @@
 // Velantra's station file: a 219-byte header followed by 219-byte station records, every field at
 // a fixed byte offset and width, no separators, no line breaks. Fields are kept as the raw bytes of
 // their file columns (UTF-8, padding included): widths count bytes, never characters.
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -125,14 +127,8 @@ QByteArray StationHeaderToText(const StationFileHeader &header);
 QByteArray StationFileToText(const StationFile &file);
 bool StationFileFromText(const QByteArray &bytes, StationFile &file);
 
-// Reads a text station file. On failure writes the reason to standard output, leaves `file` as it
-// was and returns false; `error` (optional) receives the same text.
-bool ReadStationFile(const QString &path, StationFile &file, QString *error = nullptr);
-
-// Writes a text station file atomically: a failed write leaves any old file as it was. On failure
-// shows "Error cant open file to write: " + path through the message seam (Prompter.h) and returns
-// false.
-bool WriteStationFile(const QString &path, const StationFile &file);
-
-// Writes a line to the program's standard output (the station readers' diagnostics).
-void StationStdout(const QString &text);
+// Reads a text station file; on failure leaves `file` as it was and gives the reason.
+Result LoadStationFile(const QString &path, StationFile &file);
+// Writes a text station file atomically: a failed write leaves any old file as it was and gives
+// "Error cant open file to write: " + path.
+Result SaveStationFile(const QString &path, const StationFile &file);

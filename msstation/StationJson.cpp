@@ -1,7 +1,8 @@
-#include "StationJson.h"
+#include "base/Tr.h"
+#include "msstation/StationJson.h"
 
-#include "Json.h"
-#include "SaveFile.h"
+#include "base/Json.h"
+#include "base/SaveFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -226,20 +227,15 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
     return true;
 }
 
-bool WriteStationFileJson(const QString& path, const StationFile& file) {
-    if (!SaveFileAtomic(path, StationFileToJson(file))) {
-        StationStdout(QStringLiteral("Error cant open file to write: ") + path + u'\n');
-        return false;
-    }
-    StationStdout(QStringLiteral("JSON saved to: ") + path + u'\n');
-    return true;
+Result SaveStationFileJson(const QString& path, const StationFile& file) {
+    if (!SaveFileAtomic(path, StationFileToJson(file)))
+        return Result::Fail(tr_("Error cant open file to write: ") + path);
+    return Result::Ok();
 }
 
-bool ReadStationFileJson(const QString& path, StationFile& file) {
-    if (!QFileInfo::exists(path)) {
-        StationStdout(QStringLiteral("File JSON not found: ") + path + u'\n');
-        return false;
-    }
+Result LoadStationFileJson(const QString& path, StationFile& file) {
+    if (!QFileInfo::exists(path))
+        return Result::Fail(tr_("File JSON not found: ") + path);
     QByteArray line;
     LoadFileBytes(path, line);
     // Our writer puts the document on one line; only that line is read.
@@ -249,23 +245,7 @@ bool ReadStationFileJson(const QString& path, StationFile& file) {
         if (line.endsWith('\r'))
             line.chop(1);
     }
-    if (!StationFileFromJson(line, file)) {
-        StationStdout(QStringLiteral("Error while parsing JSON\n"));
-        return false;
-    }
-    return true;
-}
-
-bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath) {
-    StationFile file;
-    if (!ReadStationFile(txtPath, file))
-        return false;
-    return WriteStationFileJson(jsonPath, file);
-}
-
-bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
-    StationFile file;
-    if (!ReadStationFileJson(jsonPath, file))
-        return false;
-    return WriteStationFile(txtPath, file);
+    if (!StationFileFromJson(line, file))
+        return Result::Fail(tr_("Error while parsing JSON"));
+    return Result::Ok();
 }

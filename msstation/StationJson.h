@@ -2,7 +2,7 @@
 // The JSON form of a station file (StationJsonFormat): one compact object on one line,
 // {"header":{"H01":..,"H14":..},"stations":[{"1A":..,..,"13X":..},..]}, keys in file order
 // (13Y between 13Z and 2W), values the field texts exactly as held, padding included.
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,16 +12,9 @@
 QByteArray StationFileToJson(const StationFile &file);
 bool StationFileFromJson(const QByteArray &json, StationFile &file);
 
-// Writes the JSON form atomically. Reports on standard output: "JSON saved to: " + path once the
-// file is really written, "Error cant open file to write: " + path when it could not be (the old
-// file then stays as it was).
-bool WriteStationFileJson(const QString &path, const StationFile &file);
-
-// Reads the first line of a JSON station file into `file` (a fresh StationFile on success).
-// Reports "File JSON not found: " + path or "Error while parsing JSON" on standard output.
-bool ReadStationFileJson(const QString &path, StationFile &file);
-
-// Text form -> JSON form; false, writing nothing, when the text file cannot be read.
-bool ConvertStationTxtToJson(const QString &txtPath, const QString &jsonPath);
-// JSON form -> text form; the result is that of WriteStationFile (which shows its own message).
-bool ConvertStationJsonToTxt(const QString &jsonPath, const QString &txtPath);
+// Writes the JSON form atomically; "Error cant open file to write: " + path when it could not be
+// written (the old file then stays as it was).
+Result SaveStationFileJson(const QString &path, const StationFile &file);
+// Reads the first line of a JSON station file into `file` (a fresh StationFile on success);
+// "File JSON not found: " + path or "Error while parsing JSON" on failure.
+Result LoadStationFileJson(const QString &path, StationFile &file);

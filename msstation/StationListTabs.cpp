@@ -1,6 +1,6 @@
-#include "StationListTabs.h"
+#include "msstation/StationListTabs.h"
 
-#include "Layout.h"
+#include "uikit/Layout.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,15 +1,15 @@
-#include "StationLists.h"
+#include "msstation/StationLists.h"
 
-#include "Format.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "StationConvert.h"
-#include "StationFile.h"
-#include "StationJson.h"
-#include "StationRecordOps.h"
-#include "StationXlsx.h"
-#include "Text.h"
+#include "base/Format.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationXlsx.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,42 +26,6 @@ QString TestListFolderPath() {
 }
 QString ListWorkingFile(const QString &listFolder) {
     return listFolder + QStringLiteral("stations.txt");
-}
-
-bool FileNameMatchesMask(const QString &name, const QString &mask) {
-    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
-    const QStringList patterns = mask.split(separators, Qt::SkipEmptyParts);
-    for (const QString &p : patterns) {
-        QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                                  p, QRegularExpression::UnanchoredWildcardConversion),
-                              QRegularExpression::CaseInsensitiveOption);
-        QRegularExpressionMatch m = re.match(name);
-        if (m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == name.size())
-            return true;
-    }
-    return false;
-}
-
-void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
-    QDir dir(folder);
-    // Every entry counts, hidden ones too: a station file is listed by its name alone.
-    QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::NoSort);
-    // Name order without regard to case, ties in byte order, so a list reads the same everywhere.
-    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.fileName() < b.fileName();
-    });
-    for (const QFileInfo &e : entries) {
-        const QString full = AppendFileName(folder, e.fileName());
-        if (e.isDir()) {
-            // A link to a folder could lead back up the tree or out of the list.
-            if (!e.isSymLink())
-                FindStationFiles(full, mask, out);
-        } else if (FileNameMatchesMask(e.fileName(), mask)) {
-            out << full;
-        }
-    }
 }
 
 bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out) {
@@ -198,30 +162,6 @@ bool CopyStationFileBytes(const QString &from, const QString &to, QString *error
         return false;
     }
     return true;
-}
-
-bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error) {
-    switch (StationFileFormOf(chosen)) {
-    case StationFileForm::Json:
-        return ConvertStationJsonToTxt(chosen, stationsTxt);
-    case StationFileForm::Xlsx:
-        return ConvertStationXlsxToTxt(chosen, stationsTxt);
-    case StationFileForm::Text:
-        break;
-    }
-    return CopyStationFileBytes(chosen, stationsTxt, error);
-}
-
-bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error) {
-    switch (StationFileFormOf(chosen)) {
-    case StationFileForm::Json:
-        return ConvertStationTxtToJson(stationsTxt, chosen);
-    case StationFileForm::Xlsx:
-        return ConvertStationTxtToXlsx(stationsTxt, chosen);
-    case StationFileForm::Text:
-        break;
-    }
-    return CopyStationFileBytes(stationsTxt, chosen, error);
 }
 
 bool DeleteListFile(const QString &stationsTxt, QString *error) {

@@ -2,6 +2,8 @@
 // The Reference and Test station lists: every text station file under a list folder, one item per
 // record, and the operations of the list buttons on the list's working file stations.txt.
 // Logic only; the main window wires the list tabs to these.
+#include "base/FileScan.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,13 +29,14 @@ QString TestListFolderPath();
 // The list's working file: the folder (ending in a separator) followed by "stations.txt".
 QString ListWorkingFile(const QString &listFolder);
 
-// Whether a file name matches a mask of wildcard patterns ("*", "?") separated by ";", "," or
-// blanks, without regard to letter case.
-bool FileNameMatchesMask(const QString &name, const QString &mask);
-// Appends every matching file under `folder`, depth first: a sub-folder's files stand where the
-// sub-folder stands. Entries are taken in name order so the lists read the same on every file
-// system; symbolic links to folders are not followed.
-void FindStationFiles(const QString &folder, const QString &mask, QStringList &out);
+// The station files of a list: every file under `folder` matching the mask (base/FileScan.h),
+// taken in name order so the lists read the same on every file system.
+inline bool FileNameMatchesMask(const QString &name, const QString &mask) {
+    return MatchesFileMask(name, mask);
+}
+inline void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
+    FindFilesRecursive(folder, mask, FileScanOrder::ByName, out);
+}
 
 // Builds an item from one 219-byte record; false when the record is not 219 bytes long.
 bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out);
@@ -65,10 +68,5 @@ QString FolderOfFile(const QString &path);
 // Byte copy for Open and Save. Refuses to copy a file onto itself and leaves the target as it was
 // on failure; `error` receives the text to show.
 bool CopyStationFileBytes(const QString &from, const QString &to, QString *error);
-// Open: replaces stations.txt from the chosen file, converting JSON and XLSX.
-// Save: writes stations.txt to the chosen file in the form its extension names.
-// The converters report their own failures; `error` is set for a failed byte copy only.
-bool OpenIntoListFile(const QString &chosen, const QString &stationsTxt, QString *error);
-bool SaveListFileAs(const QString &stationsTxt, const QString &chosen, QString *error);
 // Delete All: removes stations.txt; a missing file is no error.
 bool DeleteListFile(const QString &stationsTxt, QString *error);

@@ -1,9 +1,9 @@
-#include "StationRecordOps.h"
+#include "msstation/StationRecordOps.h"
 
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
-#include "SaveFile.h"
-#include "Text.h"
+#include "base/SaveFile.h"
+#include "base/Text.h"
 
 #include <QFileInfo>
 

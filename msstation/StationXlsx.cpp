@@ -1,11 +1,11 @@
-#include "StationXlsx.h"
+#include "base/Tr.h"
+#include "msstation/StationXlsx.h"
 
-#include "Prompter.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "TableExport.h"
-#include "Text.h"
-#include "XlsxReader.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "msstation/TableExport.h"
+#include "base/Text.h"
+#include "base/XlsxReader.h"
 
 #include <QFileInfo>
 
@@ -116,20 +116,6 @@ bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QStr
     return WriteTableXlsx(xlsxPath, StationFileXlsxRows(file), QStringList(), error);
 }
 
-bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath) {
-    StationFile file;
-    if (!ReadStationFile(txtPath, file)) {
-        PromptOK(QStringLiteral("Error while read Station File"));
-        return false;
-    }
-    QString error;
-    if (!WriteStationFileXlsx(xlsxPath, file, &error)) {
-        PromptOK(QStringLiteral("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
-        return false;
-    }
-    return true;
-}
-
 QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col) {
     const XlsxCell* cell = sheet.Cell(row, col);
     if (!cell || cell->type != XlsxCell::Number)
@@ -192,18 +178,17 @@ StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet) {
     return file;
 }
 
-bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
-    if (!QFileInfo::exists(xlsxPath)) {
-        PromptOK(QStringLiteral("There is no excel file"));
-        return false;
-    }
+Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file) {
+    if (!QFileInfo::exists(xlsxPath))
+        return Result::Fail(tr_("There is no excel file"));
     XlsxSheet sheet;
-    if (!ReadXlsxActiveSheet(xlsxPath, sheet)) {
-        PromptOK(QStringLiteral("Error while open excel file"));
-        return false;
-    }
-    const StationFile file = StationFileFromXlsxSheet(sheet);
+    if (!ReadXlsxActiveSheet(xlsxPath, sheet))
+        return Result::Fail(tr_("Error while open excel file"));
+    file = StationFileFromXlsxSheet(sheet);
+    return Result::Ok();
+}
 
+Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file) {
     QByteArray bytes;
     bytes.reserve(StationTxtRecordSize * (1 + file.stations.size()));
     for (const StationHeaderFieldDef& f : StationHeaderFields())
@@ -211,11 +196,7 @@ bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
     for (const StationRecord& s : file.stations)
         for (const StationFieldDef& f : StationRecordFields())
             bytes += FitFieldRight(s.*f.member, f.width);
-
-    if (!SaveFileAtomic(txtPath, bytes)) {
-        PromptOK(QStringLiteral("Не удалось открыть файл для записи: ") + txtPath);
-        return false;
-    }
-    PromptOK(QStringLiteral("Station saved to: ") + txtPath);
-    return true;
+    if (!SaveFileAtomic(txtPath, bytes))
+        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath);
+    return Result::Ok();
 }

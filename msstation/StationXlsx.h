@@ -1,7 +1,7 @@
 #pragma once
 // The station file as a workbook a person can read and edit: the 14 header fields as labelled
 // rows, a row of column codes, then one row per station with the composite fields split.
-#include "StationFile.h"
+#include "msstation/StationFile.h"
 
 #include <QString>
 
@@ -19,13 +19,12 @@ QList<QStringList> StationFileXlsxRows(const StationFile& file);
 // then stays as it was).
 bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error = nullptr);
 
-// Text station file to workbook. An unreadable text file shows "Error while read Station File";
-// a workbook that cannot be written shows why. True when the workbook was written.
-bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath);
-
-// Workbook to text station file (fields right-justified). Every outcome is shown in a box.
-bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath);
-
+// The station file held by the active sheet of a workbook: "There is no excel file" or "Error while
+// open excel file" when there is none to read.
+Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);
+// The text form with every field right-justified, as a workbook's fields come back; a failed write
+// leaves the old file and gives "Не удалось открыть файл для записи: " + path.
+Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file);
 // The reading half without boxes or files: the station file held by an open sheet.
 class XlsxSheet;
 StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet);

@@ -1,11 +1,9 @@
-#include "TableExport.h"
+#include "msstation/TableExport.h"
 
-#include "FileChooser.h"
-#include "Program.h"
-#include "Prompter.h"
-#include "Text.h"
-#include "Tr.h"
-#include "XlsxWriter.h"
+#include "base/Program.h"
+#include "base/Text.h"
+#include "base/Tr.h"
+#include "base/XlsxWriter.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -96,14 +94,4 @@ bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const Q
         if (counter[c] > 0)
             book.SetColumnWidth(int(c), std::min(counter[c] + 1, 255)); // the widest column a sheet allows
     return book.Save(error);
-}
-
-void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) {
-    const QString path =
-        ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!WriteTableXlsx(path, rows, titles, &error))
-        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + error);
 }

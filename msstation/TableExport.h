@@ -18,7 +18,3 @@ QString TableSheetName(const QDateTime& when);
 // message; false with the reason in `error` when the workbook could not be written.
 bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
                     QString* error = nullptr);
-
-// Asks for a file name ("Save as", starting in the program's folder, Excel files) and writes the
-// table there; nothing when the user cancels. A failed save is shown in an error box.
-void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);

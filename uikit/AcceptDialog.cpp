@@ -1,7 +1,7 @@
-#include "AcceptDialog.h"
+#include "uikit/AcceptDialog.h"
 
-#include "Editors.h"
-#include "Prompter.h"
+#include "uikit/Editors.h"
+#include "uikit/Prompter.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "DropGrid.h"
+#include "uikit/DropGrid.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

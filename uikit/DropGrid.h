@@ -1,7 +1,7 @@
 #pragma once
 // A drop-down list whose popup is a grid of several columns (code and name); the first column is
 // the key and the shown text. Like DropList it may hold no value.
-#include "Editors.h"
+#include "uikit/Editors.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Editors.h"
+#include "uikit/Editors.h"
 
-#include "Format.h"
-#include "Scan.h"
-#include "Text.h"
+#include "base/Format.h"
+#include "base/Scan.h"
+#include "base/Text.h"
 
 #include <QCalendarWidget>
 #include <QDate>

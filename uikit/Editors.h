@@ -1,5 +1,5 @@
 #pragma once
-// Editors that can hold "no value", with the framework's checks. Each editor can tell why its
+// Editors that can hold "no value", with their own checks. Each editor can tell why its
 // current text would be refused (Refusal); a dialog's OK runs these checks over all its editors
 // (AcceptChecks in AcceptDialog.h) and stays open on the first refusal.
 //
@@ -9,8 +9,8 @@
 //                                      "at most %1." when only one end of the range is set)
 //   "Null value not allowed."          an empty field that must not be empty
 //   "Invalid date !"                   text of a date field that is not a date
-#include "Date.h"
-#include "Null.h"
+#include "base/Date.h"
+#include "base/Null.h"
 
 #include <QCheckBox>
 #include <QComboBox>

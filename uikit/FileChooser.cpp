@@ -1,4 +1,4 @@
-#include "FileChooser.h"
+#include "uikit/FileChooser.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "Layout.h"
+#include "uikit/Layout.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ModalRun.h"
+#include "uikit/ModalRun.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "Prompter.h"
+#include "uikit/Prompter.h"
 
-#include "Program.h"
+#include "base/Program.h"
 
 #include <QApplication>
 #include <QMessageBox>

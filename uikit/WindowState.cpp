@@ -1,6 +1,6 @@
-#include "WindowState.h"
+#include "uikit/WindowState.h"
 
-#include "SaveFile.h"
+#include "base/SaveFile.h"
 
 #include <QDataStream>
 #include <QHash>

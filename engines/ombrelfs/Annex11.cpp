@@ -1,6 +1,6 @@
-#include "Annex11.h"
+#include "engines/ombrelfs/Annex11.h"
 
-#include "Engine.h"
+#include "engines/ombrelfs/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // One path, or two legs through a passive repeater: ITU-R P.452 for the basic transmission loss,
 // the antenna patterns for the discrimination, the spectrum masks for the net filter discrimination,
 // and from them the interference at the receiver and its threshold degradation.
-#include "Engine.h"
+#include "engines/ombrelfs/Engine.h"
 
-#include "P452.h"
+#include "engines/ombrelfs/P452.h"
 
 #include <algorithm>
 #include <cctype>

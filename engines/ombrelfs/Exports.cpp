@@ -1,7 +1,7 @@
 // The library's four entries, with C linkage. Each checks the records it is handed before it
 // touches them and lets no exception out.
-#include "Annex11.h"
-#include "Engine.h"
+#include "engines/ombrelfs/Annex11.h"
+#include "engines/ombrelfs/Engine.h"
 
 #include <cstring>
 #include <new>

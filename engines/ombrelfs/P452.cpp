@@ -1,7 +1,7 @@
 // ITU-R P.452 clear-air prediction: path profile analysis (Attachment 2), line of sight with
 // multipath and focusing (4.1), delta-Bullington diffraction (4.2), troposcatter (4.3),
 // ducting / layer reflection (4.4) and their combination.
-#include "P452.h"
+#include "engines/ombrelfs/P452.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Date.h"
-#include "Format.h"
-#include "Json.h"
-#include "Program.h"
-#include "SaveFile.h"
-#include "Scan.h"
-#include "Text.h"
-#include "TestUtil.h"
+#include "base/Date.h"
+#include "base/Format.h"
+#include "base/Json.h"
+#include "base/Program.h"
+#include "base/SaveFile.h"
+#include "base/Scan.h"
+#include "base/Text.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "XlsxReader.h"
-#include "TestUtil.h"
-#include "XlsxWriter.h"
+#include "base/XlsxReader.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxWriter.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "XlsxWriter.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
+#include "base/XlsxWriter.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>

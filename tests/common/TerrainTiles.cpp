@@ -1,4 +1,4 @@
-#include "TerrainTiles.h"
+#include "tests/common/TerrainTiles.h"
 
 #include <filesystem>
 #include <fstream>

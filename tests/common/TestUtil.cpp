@@ -1,5 +1,5 @@
-#include "TestUtil.h"
-#include "Program.h"
+#include "tests/common/TestUtil.h"
+#include "base/Program.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,11 @@
-#include "CodeLists.h"
-#include "LoadCodeLists.h"
-#include "TestUtil.h"
+#include "fsmodel/CodeLists.h"
+#include "fsapp/LoadCodeLists.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+using namespace korvessa;
 
 namespace {
 QStringList S(std::initializer_list<const char*> items)
@@ -104,8 +106,8 @@ TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing)
         EXPECT_EQ(IsBareCodeListFileName(QString::fromUtf8(c.name)), c.bare) << c.name;
 }
 
-#include "AppCFG.h"
-#include "Prompter.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/Prompter.h"
 
 namespace {
 struct RecordingPrompter : Prompter {

@@ -1,8 +1,10 @@
-#include "KorvessaImages.h"
+#include "fsapp/KorvessaImages.h"
 
 #include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
+
+using namespace korvessa;
 
 TEST(StartImages, NamesSizesAndOrder)
 {

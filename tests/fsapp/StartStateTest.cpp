@@ -1,11 +1,13 @@
-#include "KorvessaStart.h"
-#include "Log.h"
-#include "TestUtil.h"
+#include "fsapp/KorvessaStart.h"
+#include "base/Log.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
 #include <gtest/gtest.h>
+
+using namespace korvessa;
 
 TEST(StartState, TitleAndAboutTexts)
 {

@@ -1,15 +1,15 @@
-#include "AppCFG.h"
-#include "CfgDlg.h"
-#include "Editors.h"
-#include "FormStart.h"
-#include "KorvessaImages.h"
-#include "IniCfg.h"
-#include "KorvessaMain.h"
-#include "Layout.h"
-#include "Log.h"
-#include "Program.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "uikit/Editors.h"
+#include "fsapp/FormStart.h"
+#include "fsapp/KorvessaImages.h"
+#include "fsmodel/IniCfg.h"
+#include "fsapp/KorvessaMain.h"
+#include "uikit/Layout.h"
+#include "base/Log.h"
+#include "base/Program.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <gtest/gtest.h>
+
+using namespace korvessa;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "CalcParams.h"
-#include "AppCFG.h"
-#include "Null.h"
-#include "TestUtil.h"
+#include "fscalc/CalcParams.h"
+#include "fsmodel/AppCFG.h"
+#include "base/Null.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A calculation station hashes as the data-file entry it was read from, in every file form and
 // whichever unit the entry gives its frequency in: the answer file finds result rows this way.
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 #include "fscalc/CalcStation.h"
 #include "fsmodel/HcmPack.h"
 

@@ -1,5 +1,5 @@
 // The station readers through the text form: (kind, fields, changes) -> (code, members).
-#include "CalcTestLines.h"
+#include "tests/fscalc/CalcTestLines.h"
 #include "fscalc/CalcStation.h"
 
 #include <QStringList>

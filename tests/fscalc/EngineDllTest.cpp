@@ -1,10 +1,10 @@
 // The binding and the real engine library beside the test program: loading, refusals, the record
 // forms across the boundary, and what the library computes.
-#include "EngineDll.h"
-#include "Engine.h"
-#include "ErrorCodes.h"
-#include "P452.h"
-#include "TestUtil.h"
+#include "fscalc/EngineDll.h"
+#include "engines/ombrelfs/Engine.h"
+#include "fsmodel/ErrorCodes.h"
+#include "engines/ombrelfs/P452.h"
+#include "tests/common/TestUtil.h"
 #include "base/Program.h"
 
 #include <QCoreApplication>

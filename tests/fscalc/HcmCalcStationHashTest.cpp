@@ -1,5 +1,5 @@
-#include "CalcStation.h"
-#include "HcmPack.h"
+#include "fscalc/CalcStation.h"
+#include "fsmodel/HcmPack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParseCoordinate.h"
+#include "fscalc/ParseCoordinate.h"
 
 #include <gtest/gtest.h>
 

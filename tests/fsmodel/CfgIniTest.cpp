@@ -1,8 +1,8 @@
-#include "AppCFG.h"
-#include "IniCfg.h"
-#include "Null.h"
-#include "Program.h"
-#include "TestUtil.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/IniCfg.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "CodeLists.h"
-#include "TestUtil.h"
+#include "fsmodel/CodeLists.h"
+#include "tests/common/TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,8 @@ TEST(CodeLists, RegistryLookupAndHasCode)
     CodeLists::Clear();
 }
 
-#include "DropGrid.h"
-#include "Editors.h"
+#include "uikit/DropGrid.h"
+#include "uikit/Editors.h"
 
 TEST(CodeList, FillsDropListsInListOrder)
 {

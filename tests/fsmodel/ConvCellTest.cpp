@@ -1,7 +1,7 @@
-#include "AppCFG.h"
-#include "CodeLists.h"
-#include "HcmConvert.h"
-#include "HcmConverters.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CodeLists.h"
+#include "fsmodel/HcmConvert.h"
+#include "fsmodel/HcmConverters.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

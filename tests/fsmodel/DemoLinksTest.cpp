@@ -1,5 +1,5 @@
-#include "HcmPack.h"
-#include "StationRec.h"
+#include "fsmodel/HcmPack.h"
+#include "base/StationRec.h"
 
 #include <gtest/gtest.h>
 

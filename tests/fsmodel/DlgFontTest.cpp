@@ -1,6 +1,6 @@
-#include "FontSelect.h"
-#include "ModalRun.h"
-#include "TestSeams.h"
+#include "fsmodel/FontSelect.h"
+#include "uikit/ModalRun.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "AppCFG.h"
-#include "CfgDlg.h"
-#include "Editors.h"
-#include "Layout.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "uikit/Editors.h"
+#include "uikit/Layout.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

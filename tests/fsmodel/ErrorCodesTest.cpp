@@ -1,6 +1,6 @@
-#include "ErrorCodes.h"
-#include "Null.h"
-#include "TestUtil.h"
+#include "fsmodel/ErrorCodes.h"
+#include "base/Null.h"
+#include "tests/common/TestUtil.h"
 
 #include <gtest/gtest.h>
 

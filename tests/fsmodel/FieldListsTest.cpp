@@ -1,8 +1,8 @@
-#include "CpXpPattern.h"
-#include "FldCNV.h"
-#include "FldCVE.h"
-#include "Format.h"
-#include "Null.h"
+#include "fsmodel/CpXpPattern.h"
+#include "fsmodel/FldCNV.h"
+#include "fsmodel/FldCVE.h"
+#include "base/Format.h"
+#include "base/Null.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CoordParse.h"
-#include "CoordPatterns.h"
-#include "HcmPack.h"
+#include "base/Coord.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmPack.h"
 
 #include <gtest/gtest.h>
 

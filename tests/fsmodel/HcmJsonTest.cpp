@@ -1,6 +1,6 @@
-#include "HcmJson.h"
-#include "HcmPack.h"
-#include "TestUtil.h"
+#include "fsmodel/HcmJson.h"
+#include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

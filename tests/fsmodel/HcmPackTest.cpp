@@ -1,5 +1,5 @@
-#include "HcmPack.h"
-#include "Null.h"
+#include "fsmodel/HcmPack.h"
+#include "base/Null.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

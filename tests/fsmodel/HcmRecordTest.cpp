@@ -1,5 +1,5 @@
-#include "HcmData.h"
-#include "Null.h"
+#include "fsmodel/HcmData.h"
+#include "base/Null.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,5 +1,5 @@
-#include "HcmPack.h"
-#include "TestUtil.h"
+#include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

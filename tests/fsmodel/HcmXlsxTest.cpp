@@ -1,8 +1,8 @@
-#include "HcmXlsx.h"
-#include "HcmPack.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
+#include "fsmodel/HcmXlsx.h"
+#include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

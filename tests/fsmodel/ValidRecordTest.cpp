@@ -1,7 +1,7 @@
-#include "CodeLists.h"
-#include "HcmData.h"
-#include "HcmPack.h"
-#include "HcmValidate.h"
+#include "fsmodel/CodeLists.h"
+#include "fsmodel/HcmData.h"
+#include "fsmodel/HcmPack.h"
+#include "fsmodel/HcmValidate.h"
 
 #include <QDate>
 #include <QTemporaryDir>

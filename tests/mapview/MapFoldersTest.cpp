@@ -1,8 +1,8 @@
-#include "MapFolders.h"
-#include "Null.h"
-#include "TestSeams.h"
+#include "mapview/MapFolders.h"
+#include "base/Null.h"
+#include "tests/support/TestSeams.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

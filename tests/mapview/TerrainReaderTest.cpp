@@ -1,8 +1,8 @@
-#include "TerrainReader.h"
-#include "MapFolders.h"
+#include "mapview/TerrainReader.h"
+#include "mapview/MapFolders.h"
 
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The text files of a small mask database, written into <folder>/CSV, with the rules of the files
 // mixed in: column-name lines, CRLF and blank lines, a quoted name holding ";" and doubled quotes,
 // spacing 0 and class numbers from 0, rows whose lookups are missing, duplicate keys.
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
 // The schema and the nine table accessors against a real SQLite file.
 #include "maskdb/MaskTables.h"
-#include "MaskFixture.h"
-#include "TestUtil.h"
+#include "tests/maskdb/MaskFixture.h"
+#include "tests/common/TestUtil.h"
 #include "base/Null.h"
 #include "maskdb/MaskSchema.h"
 #include "maskdb/Sqlite3Session.h"
-#include "uikit/TestSeams.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,15 +1,17 @@
 // A double click on a row of either station list opens the Station Editor on that station's file
 // and record; the lists are read again when it closes.
-#include "../msstation/ListTestRecords.h"
-#include "MobileService.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "msapp/MobileService.h"
 
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace velantra;
 
 namespace {
 // A real double click on the middle of a row's name cell.

@@ -1,14 +1,17 @@
 // The seven buttons of both list tabs, driven offscreen over a temporary program folder.
-#include "../msstation/ListTestRecords.h"
-#include "MobileService.h"
+#include "msstation/StationReports.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "msapp/MobileService.h"
 
-#include "StationJson.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "msstation/StationJson.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+using namespace velantra;
 
 namespace {
 struct Tab {

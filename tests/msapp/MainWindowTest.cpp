@@ -1,11 +1,11 @@
-#include "MobileService.h"
-#include "MsAboutDlg.h"
-#include "VelantraImages.h"
+#include "msapp/MobileService.h"
+#include "msapp/MsAboutDlg.h"
+#include "msapp/VelantraImages.h"
 
-#include "Null.h"
-#include "Program.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+using namespace velantra;
 
 namespace {
 QList<QByteArray> IniLines(const TempProgramFolder &pf) {

@@ -1,5 +1,5 @@
-#include "StationConvert.h"
-#include "StationFile.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 TEST(DemoStations, StandInsideTheDemoMapBoxWithWellFormedReferences) {
     for (const char* list : {"RefList", "TestList"}) {
         StationFile file;
-        QString error;
         const QString path = QStringLiteral(HCM_SOURCE_DIR "/data/Stations/") + list + "/stations.txt";
-        ASSERT_TRUE(ReadStationFile(path, file, &error)) << error.toStdString();
+        const Result read = LoadStationFile(path, file);
+        ASSERT_TRUE(read.IsOk()) << read.Reason().toStdString();
         ASSERT_FALSE(file.stations.isEmpty()) << list;
         for (const StationRecord& r : file.stations) {
             const QPointF p = HcmToLonLat(r.f4C);

@@ -1,8 +1,8 @@
-#include "StationEditorActions.h"
-#include "StationRecordOps.h"
+#include "msstation/StationEditorActions.h"
+#include "msstation/StationRecordOps.h"
 
-#include "ListTestRecords.h"
-#include "TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

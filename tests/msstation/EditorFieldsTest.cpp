@@ -1,8 +1,8 @@
-#include "StationEditorFields.h"
-#include "StationFile.h"
-#include "StationRecordOps.h"
+#include "msstation/StationEditorFields.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationRecordOps.h"
 
-#include "ListTestRecords.h"
+#include "tests/msstation/ListTestRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "StationEditor.h"
-#include "StationEditorFields.h"
-#include "StationRecordOps.h"
+#include "msstation/StationEditor.h"
+#include "msstation/StationEditorFields.h"
+#include "msstation/StationRecordOps.h"
 
-#include "Layout.h"
-#include "ListTestRecords.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "uikit/Layout.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "ListTestRecords.h"
-#include "StationLists.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "msstation/StationLists.h"
 
-#include "Null.h"
-#include "TestUtil.h"
+#include "base/Null.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

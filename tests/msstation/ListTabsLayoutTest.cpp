@@ -1,5 +1,5 @@
-#include "Layout.h"
-#include "StationListTabs.h"
+#include "uikit/Layout.h"
+#include "msstation/StationListTabs.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>

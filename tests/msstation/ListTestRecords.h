@@ -1,7 +1,7 @@
 #pragma once
 // Station records and files for the tests: blanks, and the default record with a few fields replaced.
-#include "StationFile.h"
-#include "StationRecordOps.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationRecordOps.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "SettingsData.h"
+#include "msstation/SettingsData.h"
 
-#include "Null.h"
-#include "Program.h"
-#include "TestUtil.h"
+#include "base/Null.h"
+#include "base/Program.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "StationConvert.h"
-#include "StationDropList.h"
+#include "msstation/StationConvert.h"
+#include "msstation/StationDropList.h"
 
-#include "Null.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "base/Null.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-#include "ListTestRecords.h"
-#include "StationFile.h"
-#include "StationJson.h"
-#include "StationLockedFolder.h"
-#include "StationRecordOps.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "msstation/StationReports.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "msstation/StationRecordOps.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

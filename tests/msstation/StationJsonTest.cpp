@@ -1,8 +1,9 @@
-#include "StationJson.h"
-#include "StationFile.h"
+#include "msstation/StationReports.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationFile.h"
 
-#include "TestSeams.h"
-#include "TestUtil.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "StationRecordOps.h"
-#include "StationFile.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationFile.h"
 
-#include "ListTestRecords.h"
-#include "TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

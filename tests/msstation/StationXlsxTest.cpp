@@ -1,9 +1,10 @@
-#include "StationXlsx.h"
-#include "StationLockedFolder.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
+#include "msstation/StationReports.h"
+#include "msstation/StationXlsx.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>

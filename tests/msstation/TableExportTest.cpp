@@ -1,7 +1,8 @@
-#include "TableExport.h"
-#include "TestSeams.h"
-#include "TestUtil.h"
-#include "XlsxReader.h"
+#include "msstation/StationReports.h"
+#include "msstation/TableExport.h"
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
+#include "base/XlsxReader.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

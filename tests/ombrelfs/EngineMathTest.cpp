@@ -1,7 +1,7 @@
 // The engine's mask and pattern arithmetic and its co-ordination distance.
-#include "Annex11.h"
-#include "Engine.h"
-#include "P452.h"
+#include "engines/ombrelfs/Annex11.h"
+#include "engines/ombrelfs/Engine.h"
+#include "engines/ombrelfs/P452.h"
 
 #include <gtest/gtest.h>
 

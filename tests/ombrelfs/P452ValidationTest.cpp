@@ -1,7 +1,7 @@
 // The model against the published ITU-R P.452 validation data: every row of every results file,
 // each loss within 0.01 dB, the geometry to the digits printed.
-#include "P452.h"
-#include "TestUtil.h"
+#include "engines/ombrelfs/P452.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

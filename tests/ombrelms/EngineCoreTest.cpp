@@ -1,5 +1,5 @@
 // The engine's calculations over tiles made here, called directly with a sampler.
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 #include "engines/ombrelms/MsEngine.h"
 
 #include <QFile>

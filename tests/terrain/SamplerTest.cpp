@@ -1,7 +1,7 @@
 #include "terrain/Sampler.h"
 
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "terrain/TileFormat.h"
 #include "terrain/Sampler.h"
 
-#include "TerrainTiles.h"
-#include "TestUtil.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "Editors.h"
-#include "AcceptDialog.h"
-#include "DropGrid.h"
-#include "Layout.h"
-#include "TestSeams.h"
+#include "uikit/Editors.h"
+#include "uikit/AcceptDialog.h"
+#include "uikit/DropGrid.h"
+#include "uikit/Layout.h"
+#include "tests/support/TestSeams.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -1,8 +1,8 @@
-#include "FileChooser.h"
-#include "ModalRun.h"
-#include "Progress.h"
-#include "Prompter.h"
-#include "TestSeams.h"
+#include "uikit/FileChooser.h"
+#include "uikit/ModalRun.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
+#include "tests/support/TestSeams.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "TwoColourRows.h"
+#include "uikit/TwoColourRows.h"
 
 #include <QImage>
 #include <QTableWidget>

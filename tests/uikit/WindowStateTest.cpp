@@ -1,6 +1,6 @@
-#include "WindowState.h"
+#include "uikit/WindowState.h"
 
-#include "TestUtil.h"
+#include "tests/common/TestUtil.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "TestSeams.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDialog>
 

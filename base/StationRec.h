@@ -1,5 +1,5 @@
 #pragma once
-// A station marker of the map.
+// A station as the model hands it to the map: a marker with its position and service radius.
 #include <QString>
 
 struct StationRec {

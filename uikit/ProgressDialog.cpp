@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "uikit/ProgressDialog.h"
 
 #include <QApplication>
 #include <QProgressDialog>

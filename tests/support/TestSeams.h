@@ -2,10 +2,10 @@
 // Scripted doubles of the seams, for the test suites of every folder. Each double installs
 // itself on construction and puts the previous seam back on destruction, so a test simply
 // declares one on the stack.
-#include "FileChooser.h"
-#include "ModalRun.h"
-#include "Progress.h"
-#include "Prompter.h"
+#include "uikit/FileChooser.h"
+#include "uikit/ModalRun.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,0 +1,120 @@
+#include "msstation/StationReports.h"
+
+#include "base/Program.h"
+#include "base/Tr.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationLists.h"
+#include "msstation/StationXlsx.h"
+#include "msstation/TableExport.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Prompter.h"
+
+#include <cstdio>
+
+void StationStdout(const QString& text) {
+    const QByteArray u = text.toUtf8();
+    std::fwrite(u.constData(), 1, size_t(u.size()), stdout);
+    std::fflush(stdout);
+}
+
+bool ReadStationFile(const QString& path, StationFile& file, QString* error) {
+    const Result r = LoadStationFile(path, file);
+    if (r)
+        return true;
+    const QString text = r.Reason() + u'\n';
+    StationStdout(text);
+    if (error)
+        *error = text.trimmed();
+    return false;
+}
+
+bool WriteStationFile(const QString& path, const StationFile& file) {
+    const Result r = SaveStationFile(path, file);
+    if (!r)
+        PromptOK(r.Reason() + u'\n');
+    return r.IsOk();
+}
+
+bool WriteStationFileJson(const QString& path, const StationFile& file) {
+    const Result r = SaveStationFileJson(path, file);
+    StationStdout((r ? QStringLiteral("JSON saved to: ") + path : r.Reason()) + u'\n');
+    return r.IsOk();
+}
+
+bool ReadStationFileJson(const QString& path, StationFile& file) {
+    const Result r = LoadStationFileJson(path, file);
+    if (!r)
+        StationStdout(r.Reason() + u'\n');
+    return r.IsOk();
+}
+
+bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath) {
+    StationFile file;
+    if (!ReadStationFile(txtPath, file))
+        return false;
+    return WriteStationFileJson(jsonPath, file);
+}
+
+bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
+    StationFile file;
+    if (!ReadStationFileJson(jsonPath, file))
+        return false;
+    return WriteStationFile(txtPath, file);
+}
+
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath) {
+    StationFile file;
+    if (!ReadStationFile(txtPath, file)) {
+        PromptOK(tr_("Error while read Station File"));
+        return false;
+    }
+    QString error;
+    if (!WriteStationFileXlsx(xlsxPath, file, &error)) {
+        PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}
+
+bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
+    StationFile file;
+    Result r = LoadStationFileXlsx(xlsxPath, file);
+    if (r)
+        r = SaveStationFileRightJustified(txtPath, file);
+    PromptOK(r ? QStringLiteral("Station saved to: ") + txtPath : r.Reason());
+    return r.IsOk();
+}
+
+void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) {
+    const QString path =
+        ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteTableXlsx(path, rows, titles, &error))
+        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + error);
+}
+
+bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error) {
+    switch (StationFileFormOf(chosen)) {
+    case StationFileForm::Json:
+        return ConvertStationJsonToTxt(chosen, stationsTxt);
+    case StationFileForm::Xlsx:
+        return ConvertStationXlsxToTxt(chosen, stationsTxt);
+    case StationFileForm::Text:
+        break;
+    }
+    return CopyStationFileBytes(chosen, stationsTxt, error);
+}
+
+bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error) {
+    switch (StationFileFormOf(chosen)) {
+    case StationFileForm::Json:
+        return ConvertStationTxtToJson(stationsTxt, chosen);
+    case StationFileForm::Xlsx:
+        return ConvertStationTxtToXlsx(stationsTxt, chosen);
+    case StationFileForm::Text:
+        break;
+    }
+    return CopyStationFileBytes(stationsTxt, chosen, error);
+}

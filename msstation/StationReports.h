@@ -1,0 +1,42 @@
+#pragma once
+// The station-file operations as the windows run them: the file code's results shown the way the
+// user knows them, on standard output (the readers' diagnostics) or in a message box.
+#include "msstation/StationFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Writes a line to the program's standard output.
+void StationStdout(const QString& text);
+
+// Reads a text station file. On failure prints the reason, leaves `file` as it was and returns
+// false; `error` (optional) receives the same text.
+bool ReadStationFile(const QString& path, StationFile& file, QString* error = nullptr);
+// Writes a text station file atomically; a failure is shown in a box.
+bool WriteStationFile(const QString& path, const StationFile& file);
+
+// The JSON form. Writing prints "JSON saved to: " + path once the file is really written, the
+// reason when it could not be; reading prints the reason of a failure.
+bool WriteStationFileJson(const QString& path, const StationFile& file);
+bool ReadStationFileJson(const QString& path, StationFile& file);
+// Text form -> JSON form; false, writing nothing, when the text file cannot be read.
+bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath);
+// JSON form -> text form; the result is that of WriteStationFile (which shows its own message).
+bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath);
+
+// Text station file to workbook. An unreadable text file shows "Error while read Station File";
+// a workbook that cannot be written shows why. True when the workbook was written.
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath);
+// Workbook to text station file (fields right-justified). Every outcome is shown in a box.
+bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath);
+
+// Asks for a file name ("Save as", starting in the program's folder, Excel files) and writes the
+// table there; nothing when the user cancels. A failed save is shown in an error box.
+void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
+
+// Open: replaces stations.txt from the chosen file, converting JSON and XLSX.
+// Save: writes stations.txt to the chosen file in the form its extension names.
+// The converters report their own failures; `error` is set for a failed byte copy only.
+bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
+bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error);

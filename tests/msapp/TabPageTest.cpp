@@ -1,0 +1,53 @@
+#include "msapp/MainTabPage.h"
+#include "msapp/MobileService.h"
+
+#include "tests/support/TestSeams.h"
+#include "tests/common/TestUtil.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace velantra;
+
+namespace {
+struct CountingPage : MainTabPage {
+    QWidget widget;
+    int cleared = 0;
+    QList<QList<StationItem>> seen;
+    QWidget& Page() override { return widget; }
+    void StationsChanged(const QList<StationItem>& items) override { seen.append(items); }
+    void ClearResults() override { ++cleared; }
+};
+} // namespace
+
+TEST(TabPage, PageTakesItsSlotAndHearsListAndResultChanges) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    const QStringList before = [&] {
+        QStringList t;
+        for (int i = 0; i < w.mainTab.count(); ++i)
+            t << w.mainTab.tabText(i);
+        return t;
+    }();
+    w.mainTab.setCurrentIndex(int(MainTabSlot::Line));
+
+    auto page = std::make_unique<CountingPage>();
+    CountingPage* p = page.get();
+    w.SetTabPage(MainTabSlot::Line, std::move(page));
+    EXPECT_EQ(w.TabPage(MainTabSlot::Line), p);
+    EXPECT_EQ(w.TabPage(MainTabSlot::Maps), nullptr);
+    ASSERT_EQ(w.mainTab.count(), before.size());
+    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::Line)), &p->widget);
+    EXPECT_EQ(w.mainTab.currentIndex(), int(MainTabSlot::Line));
+    for (int i = 0; i < w.mainTab.count(); ++i)
+        EXPECT_EQ(w.mainTab.tabText(i), before[i]);
+
+    w.ClearAllResults();
+    EXPECT_EQ(p->cleared, 1);
+    w.UpdateMapTree();
+    ASSERT_EQ(p->seen.size(), 1);
+    EXPECT_EQ(p->seen[0].size(), w.stationItems.size());
+    EXPECT_EQ(prompts.Count(), 0);
+}
