@@ -1,11 +1,14 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <clocale>
 
-// A Qt application object exists for code that asks for the program folder; numbers use the C locale.
+// A Qt application object exists for code that asks for the program folder and for the map's
+// paint (offscreen unless a platform is given); numbers use the C locale.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

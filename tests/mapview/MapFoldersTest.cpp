@@ -19,7 +19,7 @@ QByteArray Le(double v) {
     quint64 bits;
     std::memcpy(&bits, &v, 8);
     bits = qToLittleEndian(bits);
-    return QByteArray(reinterpret_cast<const char *>(&bits), 8);
+    return QByteArray(reinterpret_cast<const char*>(&bits), 8);
 }
 
 // Border records k = 1..count with longitude k/100 rad and latitude -k/200 rad.
@@ -31,9 +31,9 @@ QByteArray BorderRecords(int count) {
 }
 
 // A whole tile whose sample at (block, row, col) is value(block, row, col).
-QByteArray Tile(int w, const std::function<qint16(int, int, int)> &value) {
+QByteArray Tile(int w, const std::function<qint16(int, int, int)>& value) {
     QByteArray b(144 * 101 * w * 2, '\0');
-    char *p = b.data();
+    char* p = b.data();
     for (int k = 0; k < 144; ++k)
         for (int r = 0; r < 101; ++r)
             for (int c = 0; c < w; ++c) {
@@ -51,7 +51,7 @@ TEST(BorderFile, RecordsOfSixteenBytesWithEveryEleventhLeftOut) {
         int points;
     } cases[] = {{160, 10}, {176, 10}, {40, 2}, {15, 0}, {0, 0}, {16 * 23, 21}, {16 * 23 + 9, 21}};
     const QByteArray all = BorderRecords(30) + QByteArray(16, '\x01');
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(ReadBorderPoints(all.left(c.bytes)).size(), c.points) << c.bytes;
 
     const QList<QPointF> pts = ReadBorderPoints(BorderRecords(23));
@@ -73,8 +73,8 @@ TEST(MapFolders, LoadBordersFindsEveryFileBelowTheFolder) {
     m.LoadBorders();
     m.LoadBorders(); // a second load replaces the first
     ASSERT_EQ(m.borders.size(), 4);
-    QMap<QString, const BorderShape *> byFile;
-    for (const BorderShape &s : m.borders)
+    QMap<QString, const BorderShape*> byFile;
+    for (const BorderShape& s : m.borders)
         byFile[s.name + "|" + s.ext] = &s;
     ASSERT_TRUE(byFile.contains("KEN|ALL"));
     ASSERT_TRUE(byFile.contains("KEN|000"));
@@ -115,7 +115,7 @@ TEST(MapFolders, ProgressCountsTheFilesAndStepsBeforeEach) {
     auto p = MakeProgress();
     m.LoadWithProgress(*p);
     ASSERT_EQ(rec.made.size(), 1);
-    const ProgressRecord &r = *rec.made[0];
+    const ProgressRecord& r = *rec.made[0];
     EXPECT_EQ(r.titles, (QStringList{"", "Loading country borders...", "...", "Loading topo, morho..."}));
     EXPECT_EQ(r.totals, (QList<int>{2, 1}));
     EXPECT_EQ(r.steps, 3);
@@ -153,12 +153,12 @@ TEST(MapFolders, LoadTerrainTilesReadsKindAndCornerFromTheNames) {
     ASSERT_EQ(m.tiles.size(), 4);
     // Order: *.33E, *.63E of the height folder, then *.33M, *.63M of the morphology folder.
     QMap<QString, TerrainTileInfo> byName;
-    for (const TerrainTileInfo &t : m.tiles)
+    for (const TerrainTileInfo& t : m.tiles)
         byName[QFileInfo(t.path).fileName()] = t;
     EXPECT_EQ(QFileInfo(m.tiles[2].path).fileName(), "e012n45.63e");
     EXPECT_EQ(QFileInfo(m.tiles[3].path).fileName(), "E012N45.63M");
     struct Case {
-        const char *file;
+        const char* file;
         bool topo;
         int lon, lat;
     } cases[] = {
@@ -167,7 +167,7 @@ TEST(MapFolders, LoadTerrainTilesReadsKindAndCornerFromTheNames) {
         {"E012N45.63M", false, 12, 45},
         {"EXN.33E", true, NullInt, NullInt},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ASSERT_TRUE(byName.contains(c.file)) << c.file;
         EXPECT_EQ(byName[c.file].topo, c.topo) << c.file;
         EXPECT_EQ(byName[c.file].lonDeg, c.lon) << c.file;
@@ -178,8 +178,8 @@ TEST(MapFolders, LoadTerrainTilesReadsKindAndCornerFromTheNames) {
 
 TEST(MapFolders, FileMasks) {
     struct Case {
-        const char *name;
-        const char *mask;
+        const char* name;
+        const char* mask;
         bool match;
     } cases[] = {
         {"KEN", "*.*", true},
@@ -194,7 +194,7 @@ TEST(MapFolders, FileMasks) {
         {"x.63E", "*.33E *.63E", true},
         {"", "*", true},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(FileNameMatches(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
@@ -202,14 +202,14 @@ TEST(TerrainTileName, NamesAsTheReadoutBuildsThem) {
     struct Case {
         double lon, lat;
         bool topo;
-        const char *name;
+        const char* name;
     } cases[] = {
         {12.7, 45.2, true, "E012N45.33E"},   {-3.5, -0.5, true, "W003N00.33E"},
         {123.4, 55.0, false, "E123N55.63M"}, {5, 9.99, true, "E005N09.33E"},
         {0, -1.0, true, "E000S01.33E"},      {-10.0, -49.9, false, "W010S49.33M"},
         {179.9, 50.0, true, "E179N50.63E"},  {-180, -89.5, true, "W180S89.63E"},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(GetTerrainTileName(c.lon, c.lat, c.topo), c.name) << c.lon << " " << c.lat;
 
     EXPECT_EQ(TerrainTileNameAt(12.7, 45.2, true), "E012N45.33E");

@@ -1,0 +1,124 @@
+// The map's paint: every border of Africa's 57 countries with thousands of stations at each zoom,
+// and the 400 x 400 height patch over cached terrain tiles.
+#include "mapview/GisMap.h"
+#include "terrain/Sampler.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// Country-sized outlines tiling Africa's box, each a wobbly ring of `points` vertices, like the
+// real border files' detail (about 170 000 points in all).
+QList<BorderShape> AfricaBorders(int points = 3000) {
+    static const char* codes[] = {"ALG", "EGY", "LBY", "TUN", "MRC", "MTN", "MLI", "NIG", "TCD", "SDN",
+                                  "ERI", "DJI", "ETH", "SOM", "KEN", "UGA", "RRW", "BDI", "TZA", "MOZ",
+                                  "MWI", "ZMB", "ZWE", "BOT", "NMB", "AFS", "LSO", "SWZ", "AGL", "COD",
+                                  "COG", "GAB", "GNE", "CME", "CAF", "SSD", "NGR", "BEN", "TGO", "GHA",
+                                  "CTI", "LBR", "SRL", "GUI", "GNB", "SEN", "GMB", "BFA", "MDG", "MAU",
+                                  "COM", "CPV", "STP", "SEY", "REU", "AO1", "TZ1"};
+    QList<BorderShape> shapes;
+    const int n = int(std::size(codes));
+    for (int k = 0; k < n; ++k) {
+        const double lon0 = -17 + (k % 8) * 8.5, lat0 = -34 + (k / 8) * 9.5;
+        BorderShape s{QString::fromLatin1(codes[k]), QStringLiteral("ALL"), {}};
+        for (int i = 0; i < points; ++i) {
+            const double a = 2 * M_PI * i / points;
+            const double r = 4.0 + 0.3 * std::sin(37 * a) + 0.1 * std::sin(211 * a);
+            s.points.append({lon0 + 4.25 + r * std::cos(a), lat0 + 4.75 + r * std::sin(a)});
+        }
+        shapes.append(s);
+    }
+    return shapes;
+}
+
+QList<StationRec> Stations(int count) {
+    QList<StationRec> list;
+    for (int i = 0; i < count; ++i) {
+        StationRec s;
+        s.name = QStringLiteral("ST%1").arg(i);
+        s.longitude = -17 + std::fmod(i * 7.31, 68.0);
+        s.latitude = -34 + std::fmod(i * 3.77, 70.0);
+        s.azimut = i % 360;
+        s.radius = i % 3 == 0 ? 10 + i % 40 : 0;
+        s.isRef = i % 2;
+        list.append(s);
+    }
+    return list;
+}
+
+void BM_MapRepaintAfrica(benchmark::State& state) {
+    const int zoom = int(state.range(0));
+    GisMap map;
+    map.resize(1280, 800);
+    map.mapData.borders = AfricaBorders();
+    map.stations = Stations(3000);
+    map.showDegreeLines = true;
+    map.SetCenter(20, 3, zoom);
+    QImage img(map.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        map.Paint(p); // projects the borders once
+    }
+    for (auto _ : state) {
+        QPainter p(&img);
+        map.Paint(p);
+    }
+    state.SetLabel("57 countries, 171000 border points, 3000 stations, 1280 x 800");
+}
+BENCHMARK(BM_MapRepaintAfrica)
+    ->DenseRange(2, 8)
+    ->Arg(10)
+    ->Arg(12)
+    ->Arg(15)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+
+void WriteTile(const std::string& folder, terrain::Cell cell, terrain::Kind kind) {
+    const std::string path =
+        terrain::JoinPath(folder, terrain::TileSubPath(terrain::TileName(cell, kind, false)));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const int w = terrain::RowWidth(cell.latI);
+    std::vector<std::int16_t> s(std::size_t(terrain::TileBytes(w) / 2));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = kind == terrain::Kind::Height ? std::int16_t((i * 7919) % 2500)
+                                             : std::int16_t(i % 3 == 0 ? 1 : 4);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+}
+
+void BM_HeightPatch(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string topo = dir.path().toStdString() + "/TOPO",
+                      morpho = dir.path().toStdString() + "/MORPHO";
+    for (int lon = 36; lon <= 38; ++lon)
+        for (int lat = -4; lat <= -2; ++lat) {
+            WriteTile(topo, {lon, lat}, terrain::Kind::Height);
+            WriteTile(morpho, {lon, lat}, terrain::Kind::Morpho);
+        }
+    GisMap map;
+    map.resize(800, 600);
+    map.terrain.topoFolder = QString::fromStdString(topo);
+    map.terrain.morphoFolder = QString::fromStdString(morpho);
+    const bool ctrl = state.range(0) != 0;
+    map.keyboard = [ctrl] { return ctrl ? Qt::ControlModifier : Qt::NoModifier; };
+    map.SetCenter(37.5, -3.0, 9); // the 400 px square spans four cells
+    QImage img(map.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    map.Paint(p);
+    map.LeftDouble({400, 300});
+    map.PaintHeightPatch(p); // tiles read before timing
+    for (auto _ : state)
+        map.PaintHeightPatch(p);
+    state.SetItemsProcessed(state.iterations() * 160000);
+    state.SetLabel(ctrl ? "morphology" : "heights");
+}
+BENCHMARK(BM_HeightPatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

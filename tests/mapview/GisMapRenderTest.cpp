@@ -1,0 +1,323 @@
+#include "mapview/GisMap.h"
+
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Render(GisMap& map) {
+    QImage img(map.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    map.Paint(p);
+    return img;
+}
+
+QColor At(const QImage& img, QPointF p) {
+    return img.pixelColor(int(p.x()), int(p.y()));
+}
+
+// Whether any pixel of the square of half-size r around p has the colour.
+bool Near(const QImage& img, QPointF p, QColor colour, int r = 3) {
+    for (int y = int(p.y()) - r; y <= int(p.y()) + r; ++y)
+        for (int x = int(p.x()) - r; x <= int(p.x()) + r; ++x)
+            if (img.rect().contains(x, y) && img.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A square border shape from (lon0, lat0) to (lon1, lat1), densely sampled.
+BorderShape Square(const QString& name, double lon0, double lat0, double lon1, double lat1) {
+    BorderShape s{name, QStringLiteral("ALL"), {}};
+    const int n = 40;
+    for (int i = 0; i < n; ++i)
+        s.points.append({lon0 + (lon1 - lon0) * i / n, lat0});
+    for (int i = 0; i < n; ++i)
+        s.points.append({lon1, lat0 + (lat1 - lat0) * i / n});
+    for (int i = 0; i < n; ++i)
+        s.points.append({lon1 - (lon1 - lon0) * i / n, lat1});
+    for (int i = 0; i < n; ++i)
+        s.points.append({lon0, lat1 - (lat1 - lat0) * i / n});
+    return s;
+}
+
+const QColor kGrey(224, 224, 224);
+
+} // namespace
+
+TEST(GisMapRender, BordersStationsResultsAndDegreeLinesAtSeveralZooms) {
+    TempProgramFolder program; // no tiles.ini: no downloads
+    for (int zoom : {4, 5, 7, 9}) {
+        SCOPED_TRACE(zoom);
+        GisMap map;
+        map.resize(800, 600);
+        map.SetCenter(15.5, 5.5, zoom);
+        map.mapData.borders = {Square("KEN", 10, 0, 21, 11), Square("KEN", 30, 0, 31, 1)};
+        map.mapData.borders[1].ext = "000"; // not drawn
+        map.showDegreeLines = true;
+        map.showResults = true;
+        StationRec ref;
+        ref.name = "REF";
+        ref.longitude = 15.3, ref.latitude = 5.3, ref.isRef = true;
+        StationRec other = ref;
+        other.isRef = false, other.longitude = 15.7, other.latitude = 5.7;
+        map.stations = {ref, other};
+        MapResultLine line;
+        line.points = {{15.1, 5.9}, {15.9, 5.9}};
+        line.colour = {0, 200, 0};
+        map.resultLines = {line};
+        const QImage img = Render(map);
+
+        // The middle is the centre, inside the KEN square: filled with its colour, outside grey.
+        EXPECT_EQ(map.GeoToScreen({15.5, 5.5}), QPointF(400, 300));
+        EXPECT_EQ(At(img, map.GeoToScreen({16.2, 4.8})), QColor(255, 182, 193));
+        if (zoom <= 5) {
+            EXPECT_EQ(At(img, map.GeoToScreen({25.5, 5.5})), kGrey);
+            EXPECT_EQ(At(img, map.GeoToScreen({30.5, 0.5})), kGrey) << "a shape that is not ALL is drawn";
+            // The border's outline is black (a slanted edge left by thinning, off the graticule).
+            EXPECT_TRUE(Near(img, map.GeoToScreen({19.625, 8.25}), Qt::black, 1));
+        }
+        // Meridian 15 and parallel 6 in the graticule's grey (away from other marks).
+        EXPECT_TRUE(Near(img, map.GeoToScreen({15, 5.1}), QColor(200, 200, 200), 1));
+        EXPECT_TRUE(Near(img, map.GeoToScreen({16.5, 6}), QColor(200, 200, 200), 1));
+        // Stations: Velantra's reference marker blue-violet, the other red; from zoom 2 on.
+        EXPECT_TRUE(Near(img, map.GeoToScreen({15.3, 5.3}), QColor(50, 0, 192), 5));
+        EXPECT_TRUE(Near(img, map.GeoToScreen({15.7, 5.7}), QColor(192, 0, 50), 5));
+        // The result line's middle.
+        EXPECT_TRUE(Near(img, map.GeoToScreen({15.5, 5.9}), QColor(0, 200, 0), 1));
+    }
+}
+
+TEST(GisMapRender, ThinnedBordersAtLowZoomAndKorvessaVariant) {
+    TempProgramFolder program;
+    // A shape whose only eastward bulge lies at point 15: thinned away at zoom 5, drawn at 6.
+    BorderShape s{"XY", "ALL", {}};
+    for (int i = 0; i < 100; ++i) {
+        const double a = 2 * M_PI * i / 100;
+        s.points.append({std::cos(a) * 3, std::sin(a) * 3});
+    }
+    s.points[1] = QPointF(6, -1); // a spike between points 0 and 30
+    s.points[2] = QPointF(6, 1);
+    const QColor fill = [] {
+        const MapColour c = BorderColor("XY");
+        return QColor(c.r, c.g, c.b);
+    }();
+    EXPECT_EQ(BorderColor("XY"), ColorFromIndex(88 * 89));
+    for (MapBuild build : {MapBuild::Velantra, MapBuild::Korvessa}) {
+        GisMap map(build);
+        map.resize(800, 600);
+        map.SetCenter(3, 0, 5);
+        map.mapData.borders = {s};
+        map.showDegreeLines = true;
+        const QImage img = Render(map);
+        const QPointF spike = map.GeoToScreen({5.5, 0.3});
+        // Velantra thins at zoom 5; Korvessa draws every point.
+        EXPECT_EQ(At(img, spike) == fill, build == MapBuild::Korvessa);
+        // Korvessa's graticule: every 5 degrees.
+        EXPECT_EQ(Near(img, map.GeoToScreen({4, 6}), QColor(200, 200, 200), 1), build == MapBuild::Velantra);
+        EXPECT_TRUE(Near(img, map.GeoToScreen({5, 6}), QColor(200, 200, 200), 1));
+    }
+}
+
+TEST(GisMapRender, KorvessaStationsResultsAndDoubleClick) {
+    TempProgramFolder program;
+    GisMap map(MapBuild::Korvessa);
+    map.resize(800, 600);
+    map.SetCenter(20, 40, 9);
+    StationRec ref;
+    ref.longitude = 20, ref.latitude = 40, ref.isRef = true, ref.azimut = 90;
+    map.stations = {ref};
+    MapResultLine line;
+    line.points = {{19.9, 40.02}, {20.1, 40.02}};
+    line.colour = {0, 200, 0};
+    map.resultLines = {line};
+    map.showResults = true;
+    map.LeftDouble({400, 300});
+    EXPECT_FALSE(map.heightPatch);
+    const QImage img = Render(map);
+    EXPECT_TRUE(Near(img, {400, 300}, QColor(192, 0, 50), 5));
+    // The 3-km azimuth line runs east in black.
+    EXPECT_TRUE(Near(img, map.GeoToScreen(DestinationPoint({20, 40}, 90, 2.0)), Qt::black, 1));
+    EXPECT_FALSE(Near(img, map.GeoToScreen({20.05, 40.02}), QColor(0, 200, 0), 2));
+}
+
+TEST(GisMapRender, HeightPatchColoursAndProfile) {
+    TempProgramFolder program;
+    TempFolder tmp;
+    const std::string root = tmp.path().toStdString();
+    // West half of the cell 50 m, east half 1000 m; morphology: west 4, east 1.
+    ASSERT_TRUE(WriteTestFile(root + "/TOPO/e012/e012n45.33E", TerrainTileBytesAt(101, [](int xs, int) {
+                                  return std::int16_t(xs < 1800 ? 50 : 1000);
+                              })));
+    ASSERT_TRUE(WriteTestFile(root + "/MORPHO/e012/e012n45.33M", TerrainTileBytesAt(101, [](int xs, int) {
+                                  return std::int16_t(xs < 1800 ? 4 : 1);
+                              })));
+    GisMap map;
+    map.resize(800, 600);
+    map.terrain.topoFolder = tmp.file("TOPO");
+    map.terrain.morphoFolder = tmp.file("MORPHO");
+    map.SetCenter(12.5, 45.5, 9);
+    Render(map);
+    map.LeftDouble({400, 300});
+    ASSERT_TRUE(map.heightPatch);
+    bool ctrl = false;
+    map.keyboard = [&ctrl] { return ctrl ? Qt::ControlModifier : Qt::NoModifier; };
+    QImage img = Render(map);
+    EXPECT_EQ(At(img, {380, 300}), QColor(0, 255, 0));
+    EXPECT_EQ(At(img, {420, 300}), QColor(197, 117, 9));
+    // Past the cell's east edge (13 degrees) there is no tile: blue; outside the patch: grey.
+    EXPECT_EQ(At(img, map.GeoToScreen({13.02, 45.5})), QColor(0, 0, 255));
+    EXPECT_EQ(At(img, {100, 300}), kGrey);
+    ctrl = true;
+    img = Render(map);
+    EXPECT_EQ(At(img, {380, 300}), QColor(128, 255, 0));
+    EXPECT_EQ(At(img, {420, 300}), QColor(0, 0, 255));
+    // No patch at zoom 6 or below; a wheel event clears it.
+    map.MouseWheel({400, 300}, 120);
+    EXPECT_FALSE(map.heightPatch);
+
+    // Profile over the step and over flat ground (all heights equal) in the bottom-left box.
+    ctrl = false;
+    map.SetCenter(12.25, 45.5, 12);
+    Render(map);
+    for (double lon2 : {12.7, 12.3}) {
+        SCOPED_TRACE(lon2);
+        map.distanceTool = true;
+        map.distanceStart = map.GeoToScreen({12.2, 45.5}).toPoint();
+        map.cursor = map.GeoToScreen({lon2, 45.5}).toPoint();
+        img = Render(map);
+        const int bottom = 600 - 10;
+        // The lowest sample 10 pixels above the bottom edge, black; the box white.
+        EXPECT_EQ(At(img, {20, double(bottom - 10)}), QColor(Qt::black));
+        EXPECT_EQ(At(img, {20, double(bottom - 100)}), QColor(Qt::white));
+        if (lon2 > 12.5) {
+            EXPECT_EQ(At(img, {300, double(bottom - 177)}), QColor(Qt::black));
+        }
+    }
+    // Too small a control: no chart.
+    map.resize(799, 600);
+    img = Render(map);
+    EXPECT_NE(At(img, {20, 590 - 100}), QColor(Qt::white));
+}
+
+TEST(GisMapRender, KorvessaReadoutAtTheCursorItself) {
+    TempProgramFolder program;
+    TempFolder tmp;
+    const std::string root = tmp.path().toStdString();
+    ASSERT_TRUE(WriteTestFile(root + "/TOPO/E012/E012N45.33E",
+                              TerrainTileBytesAt(101, [](int, int) { return std::int16_t(321); })));
+    ASSERT_TRUE(WriteTestFile(root + "/TOPO/E012/E012N44.33E",
+                              TerrainTileBytesAt(101, [](int, int) { return std::int16_t(7); })));
+    for (MapBuild build : {MapBuild::Korvessa, MapBuild::Velantra}) {
+        GisMap map(build);
+        map.resize(800, 600);
+        map.mapData.topoFolder = tmp.file("TOPO");
+        map.terrain.topoFolder = tmp.file("TOPO");
+        map.SetCenter(12.5, 45.5, 12);
+        Render(map);
+        Qt::KeyboardModifiers keys = Qt::NoModifier;
+        map.keyboard = [&keys] { return keys; };
+        map.MouseMove({400, 300});
+        // Velantra reads without Ctrl past zoom 8; Korvessa only with Ctrl.
+        EXPECT_EQ(map.cursorHeight, build == MapBuild::Velantra ? 321 : 0);
+        keys = Qt::ControlModifier;
+        map.MouseMove({401, 300});
+        EXPECT_EQ(map.cursorHeight, 321);
+        EXPECT_NEAR(map.cursorGeo.y(), 45.5, 0.001);
+    }
+}
+
+TEST(GisMapRender, DistanceToolAndSetCenterBeforeFirstPaint) {
+    TempProgramFolder program;
+    GisMap map;
+    map.SetCenter(-21, 28, 4); // before the control has a size
+    map.resize(640, 480);
+    Render(map);
+    EXPECT_EQ(map.GeoToScreen({-21, 28}), QPointF(320, 240));
+    Qt::KeyboardModifiers keys = Qt::ShiftModifier;
+    map.keyboard = [&keys] { return keys; };
+    map.MouseMove({100, 100});
+    EXPECT_TRUE(map.distanceTool);
+    EXPECT_EQ(map.distanceStart, QPoint(100, 100));
+    map.MouseMove({300, 100});
+    const QImage img = Render(map);
+    EXPECT_TRUE(Near(img, {200, 100}, QColor(50, 50, 50), 1));
+    keys = Qt::NoModifier;
+    map.MouseMove({300, 120});
+    EXPECT_FALSE(map.distanceTool);
+}
+
+TEST(GisMapRender, DragKeepsThePointUnderTheMouse) {
+    TempProgramFolder program;
+    GisMap map;
+    map.resize(800, 600);
+    map.SetCenter(10, 50, 8);
+    Render(map);
+    const QPointF grabbed = map.ScreenToGeo(QPointF(300, 200));
+    map.LeftDrag({300, 200});
+    map.MouseMove({350, 260});
+    map.LeftUp({350, 260});
+    EXPECT_FALSE(map.dragging);
+    const QPointF now = map.ScreenToGeo(QPointF(350, 260));
+    EXPECT_LT(DistanceKm(grabbed.x(), grabbed.y(), now.x(), now.y()), 0.7);
+    // Wheel at the limit changes nothing.
+    map.SetZoom(20);
+    map.MouseWheel({0, 0}, 120);
+    EXPECT_EQ(map.zoom, 20);
+    map.SetZoom(25);
+    EXPECT_EQ(map.zoom, 20);
+    EXPECT_DOUBLE_EQ(map.metresPerPixel, 156543.03392804097 / (1 << 20));
+    map.SetZoom(0);
+    EXPECT_EQ(map.zoom, 1);
+}
+
+TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
+    TempProgramFolder program;
+    for (int zoom : {3, 6, 9, 12}) {
+        SCOPED_TRACE(zoom);
+        GisMap map;
+        map.resize(400, 300);
+        map.SetCenter(30, -10, zoom);
+        QList<StationRec> list;
+        for (int i = 0; i < 12; ++i) {
+            StationRec s;
+            s.longitude = 30 + (i % 4 - 1.5) * 0.02 * (1 << (12 - zoom));
+            s.latitude = -10 + (i / 4 - 1) * 0.02 * (1 << (12 - zoom));
+            s.azimut = i * 37;
+            s.radius = i % 2 ? 0 : 2.0 * (1 + i) * (1 << (12 - zoom)) / 16.0;
+            s.isRef = i % 3 == 0;
+            list.append(s);
+        }
+        map.stations = list;
+        const QImage img = Render(map);
+        // The same marks drawn one by one with a 2-pixel pen.
+        QImage ref(map.size(), QImage::Format_RGB32);
+        ref.fill(kGrey);
+        QPainter p(&ref);
+        const int c = zoom >= 7 ? 5 : 3;
+        for (const StationRec& st : list) {
+            const QPointF g(st.longitude, st.latitude);
+            const QPoint sp(int(map.GeoToScreen(g).x()), int(map.GeoToScreen(g).y()));
+            if (st.radius > 0) {
+                const int top = int(map.GeoToScreen(DestinationPoint(g, 0, st.radius)).y());
+                const int bottom = int(map.GeoToScreen(DestinationPoint(g, 180, st.radius)).y());
+                const int left = int(map.GeoToScreen(DestinationPoint(g, 270, st.radius)).x());
+                p.setPen(QPen(QColor(0, 128, 128), 2));
+                p.drawEllipse(QRect(left, top, std::abs(top - bottom), std::abs(top - bottom)));
+            } else {
+                const QPointF e = map.GeoToScreen(DestinationPoint(g, st.azimut, 3.0));
+                p.setPen(QPen(Qt::black, 2));
+                p.drawLine(sp, QPoint(int(e.x()), int(e.y())));
+            }
+            p.setPen(QPen(st.isRef ? QColor(50, 0, 192) : QColor(192, 0, 50), 2));
+            const QPoint tri[3] = {{sp.x() - c, sp.y() + c}, {sp.x(), sp.y() - c}, {sp.x() + c, sp.y() + c}};
+            p.drawPolygon(tri, 3);
+        }
+        p.end();
+        EXPECT_EQ(img, ref);
+    }
+}
