@@ -2,7 +2,10 @@
 // Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
 // Editor. It owns all of the program's state for the program's lifetime.
 #include "mapview/MapFolders.h"
+#include "mapview/MapResultLine.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/ResultTabs.h"
+#include "msengine/P2pRun.h"
 #include "msstation/SettingsData.h"
 #include "msstation/SettingsWindow.h"
 #include "msstation/StationEditor.h"
@@ -26,7 +29,7 @@ class QMenuBar;
 
 namespace velantra {
 
-inline constexpr const char *ProgramVersion = "1.20";
+inline constexpr const char* ProgramVersion = "1.20";
 
 // What the program's file selectors keep between their runs: the file types they offer, in the
 // settings' form (one "description\tmasks" entry a line).
@@ -40,7 +43,7 @@ enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 class MobileService : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MobileService(QWidget *parent = nullptr);
+    explicit MobileService(QWidget* parent = nullptr);
     ~MobileService() override;
 
     // True when the start-up found no country list; the window must not be shown then.
@@ -50,9 +53,14 @@ public:
     void PrepareSettings();
     void ApplySettings();
     void PrepareCountriesList();
+    // The result tabs: built, filled and wired once; the Line tab first (its country list).
     void PrepareResultLayouts();
+    void PrepareResultLayoutLine();
+    void PrepareResultLayoutP2p();
+    void PrepareResultLayoutCbr();
+    void PrepareResultLayoutCombine();
     // The map data the settings feed.
-    MapFolders &MapData() { return mapData; }
+    MapFolders& MapData() { return mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -60,7 +68,7 @@ public:
     void RebuildStationItems();
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
-    QTableWidget &ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    QTableWidget& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -75,6 +83,26 @@ public:
     void PrepareMapTree();
     void UpdateMapTree();
     void ClearAllResults();
+    void ClearP2pResults();
+    void ClearLineResults();
+    void ClearCbrResults();
+    void ClearCombineTable();
+    // Shows the three result flags on the Combine tab.
+    void UpdateCombineState();
+
+    // The runs, called by the tabs' Calculate buttons.
+    void RunP2p();
+    void RunLine();
+    void RunCbr();
+    // What the runs take from the settings.
+    RunSettings CurrentRunSettings() const;
+    // Opens the debug file of row `row` of a result table with the desktop's viewer.
+    void OpenDebugFile(int row);
+
+    // The result tabs, null when their slot holds another page.
+    ResultsLayoutDlgP2p* P2pPage() const;
+    ResultsLayoutDlgLine* LinePage() const;
+    ResultsLayoutDlgCbr* CbrPage() const;
     void PrepareStationEditor();
     void FillEditorDefaults();
     void EditListStation(int kind, int row);
@@ -82,14 +110,16 @@ public:
     // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
     // from then on and passes it the list and result changes.
     void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
-    MainTabPage *TabPage(MainTabSlot slot) const;
+    MainTabPage* TabPage(MainTabSlot slot) const;
 
     // Menu and About.
-    void MainMenu(QMenuBar &bar);
+    void MainMenu(QMenuBar& bar);
     void ShowAbout();
 
     // Members, in construction order.
     QStringList debugFiles;
+    // The result lines of the most recent run, for the map.
+    QList<MapResultLine> runResultLines;
     bool hasP2pResults = false;
     bool hasLineResults = false;
     bool hasCbrResults = false;
@@ -119,11 +149,18 @@ public:
     StationFile stationFile;
     StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.
-    QComboBox *lineLandTo = nullptr;
+    QComboBox* lineLandTo = nullptr;
 
 private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
-    void BrowseFolder(QString &folder, const QString &title);
+    // Shows the page of `slot` in the tab control, in place of what stands there.
+    void PlaceTabPage(MainTabSlot slot);
+    // The Calculate handler of a result tab.
+    void Calculate(ResultsLayoutBase& page, QPushButton& button, const QString& status,
+                   void (MobileService::*run)());
+    // The wiring the three result tabs share.
+    void WireResultTab(ResultsLayoutBase& page, void (MobileService::*clear)());
+    void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
 };
 
