@@ -12,8 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -103,24 +110,55 @@ int P2pEngineMode(int modeIndex) {
 
 void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStringList& debugFiles,
                    MsEngineInput& in) {
-    when = QDateTime::currentDateTime();
-    const QDate d = when.date();
-    const QTime t = when.time();
-    const QString stem = FormatC("%02d_%02d_%4d_%02d_%02d_%02d_", d.day(), d.month(), d.year(), t.hour(),
-                                 t.minute(), t.second());
-    const int start = int(QRandomGenerator::global()->bounded(1000));
-    path = folder + stem + QString::number(start) + QStringLiteral(".txt");
-    // Every number of the second is tried once from a random start, then larger ones; a name that
-    // exists is passed over, so no call empties another call's file.
-    for (int k = 0; k < 1000000; ++k) {
-        const int n = k < 1000 ? (start + k) % 1000 : k;
+    // The local time's text is made once a second; a run makes many names within one.
+    static QMutex lock;
+    QMutexLocker locked(&lock);
+    static qint64 lastSecond = -1;
+    static QDateTime lastTime;
+    static QString stem;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 1000 != lastSecond) {
+        lastSecond = ms / 1000;
+        lastTime = QDateTime::fromMSecsSinceEpoch(lastSecond * 1000);
+        const QDate d = lastTime.date();
+        const QTime t = lastTime.time();
+        stem = FormatC("%02d_%02d_%4d_%02d_%02d_%02d_", d.day(), d.month(), d.year(), t.hour(), t.minute(),
+                       t.second());
+    }
+    when = lastTime;
+    // A random free number of the second; the numbers this process took in that second are
+    // remembered, so a busy second costs one creation per call, and only when all 1000 are taken do
+    // numbers above 999 follow in turn.
+    static QString lastStem;
+    static QSet<int> taken;
+    static int nextNumber = 1000;
+    if (stem != lastStem) {
+        lastStem = stem;
+        taken.clear();
+        nextNumber = 1000;
+    }
+    path =
+        folder + stem + QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".txt");
+    for (;;) {
+        int n;
+        if (taken.size() < 1000) {
+            n = int(QRandomGenerator::global()->bounded(1000));
+            while (taken.contains(n))
+                n = (n + 1) % 1000;
+        } else {
+            n = nextNumber++;
+        }
+        taken.insert(n);
         const QString candidate = folder + stem + QString::number(n) + QStringLiteral(".txt");
-        QFile f(candidate);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // One system call per name: the run makes a file for every engine call.
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
             path = candidate;
             break;
         }
-        if (!QFile::exists(candidate))
+        if (errno != EEXIST)
             break; // cannot be created at all (folder missing or read-only): ignored
     }
     debugFiles.append(path);
@@ -187,6 +225,27 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
         progress->Show();
     }
 
+    // Each station file is read once per run; every pair is filled from its bytes.
+    QHash<QString, std::optional<QByteArray>> files;
+    auto fileBytes = [&](const QString& path) -> const std::optional<QByteArray>& {
+        auto it = files.find(path);
+        if (it == files.end()) {
+            QFile f(path);
+            std::optional<QByteArray> bytes;
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+            it = files.insert(path, std::move(bytes));
+        }
+        return *it;
+    };
+    auto fill = [&](const StationItem& s, QString& name, bool receiver) {
+        const std::optional<QByteArray>& bytes = fileBytes(s.file);
+        if (!bytes)
+            return false;
+        return receiver ? FillRxInputFromBytes(*bytes, in, name, s.index)
+                        : FillTxInputFromBytes(*bytes, in, name, s.index);
+    };
+
     int row = 1;
     QDateTime when;
     QString debugPath;
@@ -194,7 +253,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
     for (const StationItem& r : stationItems) {
         if (!r.isRef)
             continue;
-        if (!FillRxInput(r.file, in, rxName, r.index)) {
+        if (!fill(r, rxName, true)) {
             if (progress)
                 progress->SetPos(progress->Pos() + int(stationItems.size() - refs));
             continue;
@@ -204,7 +263,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
                 continue;
             if (progress)
                 progress->Step(); // no cancel: every pair of the run is calculated
-            if (!FillTxInput(t.file, in, txName, t.index))
+            if (!fill(t, txName, false))
                 continue;
             MakeDebugFile(when, debugPath, settings.debugFolder, results.debugFiles, in);
             WriteRunFields(in, settings, options);

@@ -59,10 +59,10 @@ QString DebugFolderPath();
 int P2pEngineMode(int modeIndex);
 
 // Reads the time into `when`, creates a new empty debug file in `folder` named
-// day_month_year_hour_minute_second_N.txt (N from 0 to 999, chosen so that the name is free: the
-// file is created exclusively, so two calls in one second never share it), stores its path in
-// `path`, appends it to `debugFiles` and copies it into the record's debug-path field. A file that
-// cannot be created is left out silently; the path is still used.
+// day_month_year_hour_minute_second_N.txt (N a free number from 0 to 999, above 999 only when a
+// second has no free one left; the file is created exclusively, so two calls never share it), stores its path
+// in `path`, appends it to `debugFiles` and copies it into the record's debug-path field. A file that cannot
+// be created is left out silently; the path is still used.
 void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStringList& debugFiles,
                    MsEngineInput& in);
 
