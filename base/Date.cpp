@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-int DaysInMonth(int year, int month)
-{
+int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
@@ -12,14 +11,13 @@ int DaysInMonth(int year, int month)
     return days[month - 1];
 }
 
-bool Date::IsValid() const
-{
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+bool Date::IsValid() const {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
 }
 
 namespace {
-void AppendPadded(QString& out, int v, int width, QChar pad)
-{
+void AppendPadded(QString& out, int v, int width, QChar pad) {
     const QString digits = QString::number(v);
     for (qsizetype i = digits.size(); i < width; i++)
         out += pad;
@@ -28,8 +26,7 @@ void AppendPadded(QString& out, int v, int width, QChar pad)
 } // namespace
 
 // Appended rather than built with arg(): data files format a date for every record.
-QString FormatDateDMY(const Date& d, QChar sep)
-{
+QString FormatDateDMY(const Date& d, QChar sep) {
     QString s;
     s.reserve(10);
     AppendPadded(s, d.day, 2, u'0');
@@ -40,8 +37,7 @@ QString FormatDateDMY(const Date& d, QChar sep)
     return s;
 }
 
-bool ScanDate(const QString& text, Date& out, const char* order)
-{
+bool ScanDate(const QString& text, Date& out, const char* order) {
     int parts[3];
     int count = 0;
     int i = 0;
@@ -63,10 +59,17 @@ bool ScanDate(const QString& text, Date& out, const char* order)
     Date d;
     for (int k = 0; k < 3 && order[k]; k++) {
         switch (order[k]) {
-        case 'd': d.day = parts[k]; break;
-        case 'm': d.month = parts[k]; break;
-        case 'y': d.year = parts[k]; break;
-        default: return false;
+        case 'd':
+            d.day = parts[k];
+            break;
+        case 'm':
+            d.month = parts[k];
+            break;
+        case 'y':
+            d.year = parts[k];
+            break;
+        default:
+            return false;
         }
     }
     if (!d.IsValid())

@@ -1,8 +1,8 @@
 #include "base/Format.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdarg>
-#include <clocale>
 #include <cstdio>
 #include <locale.h>
 #include <vector>
@@ -11,8 +11,7 @@
 
 namespace {
 // Trailing zeros of the decimals, and a bare decimal point, go.
-QString StripZeros(QString s)
-{
+QString StripZeros(QString s) {
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
             s.chop(1);
@@ -23,10 +22,11 @@ QString StripZeros(QString s)
 }
 } // namespace
 
-QString FormatDouble(double v) { return FormatDouble(v, 15); }
+QString FormatDouble(double v) {
+    return FormatDouble(v, 15);
+}
 
-QString FormatDouble(double v, int sig)
-{
+QString FormatDouble(double v, int sig) {
     if (!std::isfinite(v))
         return QString();
     if (v == 0)
@@ -55,8 +55,7 @@ QString FormatDouble(double v, int sig)
            QString::number(std::abs(ex)).rightJustified(2, u'0');
 }
 
-QString FormatFixed(double v, int decimals)
-{
+QString FormatFixed(double v, int decimals) {
     if (!std::isfinite(v))
         return QString();
     QString s = QLocale::c().toString(v, 'f', decimals);
@@ -70,8 +69,7 @@ QString FormatFixed(double v, int decimals)
     return s;
 }
 
-static QByteArray VFormat(const char* fmt, va_list ap)
-{
+static QByteArray VFormat(const char* fmt, va_list ap) {
     // vsnprintf follows the thread's numeric locale; switch this thread to "C" for the call, so a
     // decimal-comma process locale never reaches a file.
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
@@ -90,8 +88,7 @@ static QByteArray VFormat(const char* fmt, va_list ap)
     return out;
 }
 
-QString FormatC(const char* fmt, ...)
-{
+QString FormatC(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     QByteArray b = VFormat(fmt, ap);
@@ -99,8 +96,7 @@ QString FormatC(const char* fmt, ...)
     return QString::fromUtf8(b);
 }
 
-QByteArray FormatCBytes(const char* fmt, ...)
-{
+QByteArray FormatCBytes(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     QByteArray b = VFormat(fmt, ap);

@@ -20,8 +20,16 @@ public:
     JsonValue(const QString& s) : kind_(Kind::String), string_(s) {}
     JsonValue(const char* s) : kind_(Kind::String), string_(QString::fromUtf8(s)) {}
 
-    static JsonValue Array() { JsonValue v; v.kind_ = Kind::Array; return v; }
-    static JsonValue Object() { JsonValue v; v.kind_ = Kind::Object; return v; }
+    static JsonValue Array() {
+        JsonValue v;
+        v.kind_ = Kind::Array;
+        return v;
+    }
+    static JsonValue Object() {
+        JsonValue v;
+        v.kind_ = Kind::Object;
+        return v;
+    }
 
     Kind kind() const { return kind_; }
 

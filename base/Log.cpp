@@ -10,15 +10,13 @@ QString logPath;
 qint64 logLimit = 0;
 } // namespace
 
-void SetLogFile(const QString& path, qint64 sizeLimit)
-{
+void SetLogFile(const QString& path, qint64 sizeLimit) {
     QMutexLocker lock(&logMutex);
     logPath = path;
     logLimit = sizeLimit;
 }
 
-void LogLine(const QString& line)
-{
+void LogLine(const QString& line) {
     QMutexLocker lock(&logMutex);
     QByteArray b = line.toUtf8() + '\n';
     if (!logPath.isEmpty()) {

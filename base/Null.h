@@ -7,5 +7,9 @@
 constexpr double NullDouble = -std::numeric_limits<double>::infinity();
 constexpr int NullInt = INT_MIN;
 
-inline bool IsNull(double v) { return v == NullDouble; }
-inline bool IsNull(int v) { return v == NullInt; }
+inline bool IsNull(double v) {
+    return v == NullDouble;
+}
+inline bool IsNull(int v) {
+    return v == NullInt;
+}

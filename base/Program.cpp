@@ -4,20 +4,17 @@
 #include <QFileInfo>
 
 namespace {
-QString& FolderOverride()
-{
+QString& FolderOverride() {
     static QString folder;
     return folder;
 }
-QString& TitleOverride()
-{
+QString& TitleOverride() {
     static QString title;
     return title;
 }
 } // namespace
 
-QString ProgramFolder()
-{
+QString ProgramFolder() {
     if (!FolderOverride().isEmpty())
         return FolderOverride();
     if (QCoreApplication::instance())
@@ -25,16 +22,14 @@ QString ProgramFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2);
 }
 
-void SetProgramFolder(const QString& folder)
-{
+void SetProgramFolder(const QString& folder) {
     QString f = folder;
     while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
     FolderOverride() = f;
 }
 
-QString ExeTitle()
-{
+QString ExeTitle() {
     if (!TitleOverride().isEmpty())
         return TitleOverride();
     QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
@@ -42,10 +37,11 @@ QString ExeTitle()
     return QFileInfo(path).completeBaseName();
 }
 
-void SetExeTitle(const QString& title) { TitleOverride() = title; }
+void SetExeTitle(const QString& title) {
+    TitleOverride() = title;
+}
 
-QString AppendFileName(const QString& folder, const QString& name)
-{
+QString AppendFileName(const QString& folder, const QString& name) {
     if (folder.isEmpty())
         return name;
     if (name.isEmpty())

@@ -3,8 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error)
-{
+bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
@@ -25,8 +24,7 @@ bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
-bool LoadFileBytes(const QString& path, QByteArray& data, QString* error)
-{
+bool LoadFileBytes(const QString& path, QByteArray& data, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)

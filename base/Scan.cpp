@@ -8,17 +8,19 @@
 namespace {
 // Qt sets the process locale from the environment; a decimal-comma locale would make strtod stop
 // at the '.' of the buffer below, so it reads under the C locale whatever the process uses.
-locale_t CNumericLocale()
-{
+locale_t CNumericLocale() {
     static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     return c;
 }
-bool IsBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
-double ScanDouble(const char* s, int n, int* end)
-{
+double ScanDouble(const char* s, int n, int* end) {
     int i = 0;
     while (i < n && IsBlank(s[i]))
         i++;
@@ -64,17 +66,17 @@ double ScanDouble(const char* s, int n, int* end)
     return strtod_l(buf.c_str(), nullptr, CNumericLocale());
 }
 
-double ScanDouble(const QByteArray& text, int* end) { return ScanDouble(text.constData(), int(text.size()), end); }
+double ScanDouble(const QByteArray& text, int* end) {
+    return ScanDouble(text.constData(), int(text.size()), end);
+}
 
-double ScanDouble(const QString& text, int* end)
-{
+double ScanDouble(const QString& text, int* end) {
     // Numbers are ASCII; converting keeps byte indexes equal to character indexes for the prefix read.
     QByteArray latin = text.toLatin1();
     return ScanDouble(latin.constData(), int(latin.size()), end);
 }
 
-int ScanInt(const char* s, int n, int* end)
-{
+int ScanInt(const char* s, int n, int* end) {
     int i = 0;
     while (i < n && IsBlank(s[i]))
         i++;
@@ -105,10 +107,11 @@ int ScanInt(const char* s, int n, int* end)
     return int(v);
 }
 
-int ScanInt(const QByteArray& text, int* end) { return ScanInt(text.constData(), int(text.size()), end); }
+int ScanInt(const QByteArray& text, int* end) {
+    return ScanInt(text.constData(), int(text.size()), end);
+}
 
-int ScanInt(const QString& text, int* end)
-{
+int ScanInt(const QString& text, int* end) {
     QByteArray latin = text.toLatin1();
     return ScanInt(latin.constData(), int(latin.size()), end);
 }

@@ -1,22 +1,26 @@
 #include "base/Text.h"
 
-bool IsTrimChar(QChar c) { return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13); }
+bool IsTrimChar(QChar c) {
+    return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13);
+}
 
 namespace {
-bool IsTrim(QChar c) { return IsTrimChar(c); }
-bool IsTrim(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool IsTrim(QChar c) {
+    return IsTrimChar(c);
+}
+bool IsTrim(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 // One body for texts and bytes (S is QString or QByteArray).
-template <class S> S TrimLeftOf(const S& s)
-{
+template <class S> S TrimLeftOf(const S& s) {
     qsizetype i = 0;
     while (i < s.size() && IsTrim(s[i]))
         i++;
     return s.mid(i);
 }
 
-template <class S> S TrimRightOf(const S& s)
-{
+template <class S> S TrimRightOf(const S& s) {
     qsizetype n = s.size();
     while (n > 0 && IsTrim(s[n - 1]))
         n--;
@@ -24,15 +28,26 @@ template <class S> S TrimRightOf(const S& s)
 }
 } // namespace
 
-QString TrimLeft(const QString& s) { return TrimLeftOf(s); }
-QString TrimRight(const QString& s) { return TrimRightOf(s); }
-QString TrimBoth(const QString& s) { return TrimLeftOf(TrimRightOf(s)); }
-QByteArray TrimLeft(const QByteArray& s) { return TrimLeftOf(s); }
-QByteArray TrimRight(const QByteArray& s) { return TrimRightOf(s); }
-QByteArray TrimBoth(const QByteArray& s) { return TrimLeftOf(TrimRightOf(s)); }
+QString TrimLeft(const QString& s) {
+    return TrimLeftOf(s);
+}
+QString TrimRight(const QString& s) {
+    return TrimRightOf(s);
+}
+QString TrimBoth(const QString& s) {
+    return TrimLeftOf(TrimRightOf(s));
+}
+QByteArray TrimLeft(const QByteArray& s) {
+    return TrimLeftOf(s);
+}
+QByteArray TrimRight(const QByteArray& s) {
+    return TrimRightOf(s);
+}
+QByteArray TrimBoth(const QByteArray& s) {
+    return TrimLeftOf(TrimRightOf(s));
+}
 
-QStringList SplitCsvLine(const QString& line, QChar sep)
-{
+QStringList SplitCsvLine(const QString& line, QChar sep) {
     QStringList out;
     QString cur;
     bool quoted = false;
@@ -59,8 +74,7 @@ QStringList SplitCsvLine(const QString& line, QChar sep)
     return out;
 }
 
-QString QuoteCsvValue(const QString& value, QChar sep)
-{
+QString QuoteCsvValue(const QString& value, QChar sep) {
     if (!value.contains(sep) && !value.contains(u'"'))
         return value;
     QString q = value;
@@ -68,10 +82,11 @@ QString QuoteCsvValue(const QString& value, QChar sep)
     return u'"' + q + u'"';
 }
 
-int Utf8Width(const QString& s) { return int(s.toUtf8().size()); }
+int Utf8Width(const QString& s) {
+    return int(s.toUtf8().size());
+}
 
-QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes)
-{
+QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes) {
     if (maxBytes <= 0)
         return QByteArray();
     if (bytes.size() <= maxBytes)
@@ -83,14 +98,12 @@ QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes)
     return bytes.left(lead);
 }
 
-QByteArray Utf8FitLeft(const QByteArray& bytes, int width)
-{
+QByteArray Utf8FitLeft(const QByteArray& bytes, int width) {
     QByteArray b = Utf8CutBytes(bytes, width);
     return b + QByteArray(width - int(b.size()), ' ');
 }
 
-QByteArray Utf8FitRight(const QByteArray& bytes, int width)
-{
+QByteArray Utf8FitRight(const QByteArray& bytes, int width) {
     QByteArray b = Utf8CutBytes(bytes, width);
     return QByteArray(width - int(b.size()), ' ') + b;
 }

@@ -2,5 +2,9 @@
 
 #include <QCoreApplication>
 
-QString tr_(const char* text) { return QCoreApplication::translate("hcm", text); }
-QString tr_(const QString& text) { return QCoreApplication::translate("hcm", text.toUtf8().constData()); }
+QString tr_(const char* text) {
+    return QCoreApplication::translate("hcm", text);
+}
+QString tr_(const QString& text) {
+    return QCoreApplication::translate("hcm", text.toUtf8().constData());
+}

@@ -1274,7 +1274,8 @@ struct XlsxReader::Impl {
                 error = QStringLiteral("The workbook part ") + name + QStringLiteral(" is missing");
             return !required;
         }
-        const QString tooLarge = QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
+        const QString tooLarge =
+            QStringLiteral("The workbook part ") + name + QStringLiteral(" is too large");
         // The stored size may lie; the device counts the bytes really unpacked as well.
         zip_stat_t st;
         zip_stat_init(&st);

@@ -4,8 +4,7 @@
 
 // A Qt application object exists for code that asks for the program folder and for the map's
 // paint (offscreen unless a platform is given); numbers use the C locale.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

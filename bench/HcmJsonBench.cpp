@@ -3,12 +3,11 @@
 #include "fsmodel/HcmPack.h"
 
 #include <QTemporaryDir>
-#include <memory>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
-HcmPack MakeBenchPack(int count)
-{
+HcmPack MakeBenchPack(int count) {
     using namespace HCMFS;
     HcmPack pack;
     for (HcmFld& f : pack.header.flds)
@@ -46,8 +45,7 @@ HcmPack MakeBenchPack(int count)
     return pack;
 }
 
-void BM_HcmJsonSave10k(benchmark::State& state)
-{
+void BM_HcmJsonSave10k(benchmark::State& state) {
     QTemporaryDir dir;
     const HcmPack pack = MakeBenchPack(10000);
     const QString path = dir.filePath(QStringLiteral("bench.json"));
@@ -58,8 +56,7 @@ void BM_HcmJsonSave10k(benchmark::State& state)
 }
 BENCHMARK(BM_HcmJsonSave10k)->Unit(benchmark::kMillisecond);
 
-void BM_HcmJsonLoad10k(benchmark::State& state)
-{
+void BM_HcmJsonLoad10k(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.json"));
     MakeBenchPack(10000).SaveJson(path);

@@ -1,12 +1,12 @@
 // Loading and saving an HCM text file of 10,000 entries with antenna patterns.
-#include "fsmodel/HcmPack.h"
 #include "base/SaveFile.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -15,20 +15,52 @@ constexpr int kEntries = 10000;
 constexpr int kCpPairs = 18;
 constexpr int kXpPairs = 18;
 
-QByteArray EntryLine(int i)
-{
+QByteArray EntryLine(int i) {
     static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
     QStringList v;
-    v << kinds[i % 6] << QString::number(7.1 + (i % 50) * 0.01) << "G" << "A" << "FX" << "CO" << "P" << "01022024"
-      << QString("Station %1").arg(i) << "HRV"
-      << QString("0%1E%2%3").arg(13 + i % 6).arg(i % 60, 2, 10, QChar('0')).arg((i * 7) % 60, 2, 10, QChar('0')) +
+    v << kinds[i % 6] << QString::number(7.1 + (i % 50) * 0.01) << "G"
+      << "A"
+      << "FX"
+      << "CO"
+      << "P"
+      << "01022024" << QString("Station %1").arg(i) << "HRV"
+      << QString("0%1E%2%3")
+                 .arg(13 + i % 6)
+                 .arg(i % 60, 2, 10, QChar('0'))
+                 .arg((i * 7) % 60, 2, 10, QChar('0')) +
              QString("45N%1%2").arg(i % 60, 2, 10, QChar('0')).arg((i * 3) % 60, 2, 10, QChar('0'))
-      << QString::number(100 + i % 900) << "28M0D7W" << "Maker" << "Radio-18" << "STM-1" << "28" << "0" << "30"
-      << "45" << "60" << "60" << "" << "" << "" << "" << "" << "" << "A" << "" << "28" << "10.5" << ""
-      << QString::number((i * 37) % 3600 / 10.0)
-      << "-1.5" << "V" << "-140" << "2.5" << "25" << "Remark" << "A" << "15012024" << "20022024"
-      << "HRV2024Z000001001001" << "AntCo" << QString("ANT-%1").arg(i % 40) << "7.1" << "8.5"
-      << QString::number(30 + (i % 40) * 0.25);
+      << QString::number(100 + i % 900) << "28M0D7W"
+      << "Maker"
+      << "Radio-18"
+      << "STM-1"
+      << "28"
+      << "0"
+      << "30"
+      << "45"
+      << "60"
+      << "60"
+      << ""
+      << ""
+      << ""
+      << ""
+      << ""
+      << ""
+      << "A"
+      << ""
+      << "28"
+      << "10.5"
+      << "" << QString::number((i * 37) % 3600 / 10.0) << "-1.5"
+      << "V"
+      << "-140"
+      << "2.5"
+      << "25"
+      << "Remark"
+      << "A"
+      << "15012024"
+      << "20022024"
+      << "HRV2024Z000001001001"
+      << "AntCo" << QString("ANT-%1").arg(i % 40) << "7.1"
+      << "8.5" << QString::number(30 + (i % 40) * 0.25);
     // 40 antenna types, each with its own patterns.
     const int type = i % 40;
     v << "CP" << QString::number(kCpPairs);
@@ -44,8 +76,7 @@ struct BenchFile {
     QTemporaryDir dir;
     QString path;
     qint64 bytes = 0;
-    BenchFile()
-    {
+    BenchFile() {
         QByteArray data = "1;Benchmark;F;HRV;;;;;10000;07032024;\r\n";
         for (int i = 0; i < kEntries; i++)
             data += EntryLine(i) + "\r\n";
@@ -55,23 +86,22 @@ struct BenchFile {
     }
 };
 
-const BenchFile& File()
-{
+const BenchFile& File() {
     static BenchFile f;
     return f;
 }
 
-double PeakRssMb()
-{
+double PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;
 }
 
-double HeapMb() { return mallinfo2().uordblks / (1024.0 * 1024.0); }
+double HeapMb() {
+    return mallinfo2().uordblks / (1024.0 * 1024.0);
+}
 
-void BM_HcmTxtLoad(benchmark::State& state)
-{
+void BM_HcmTxtLoad(benchmark::State& state) {
     const BenchFile& f = File();
     double held = 0;
     for (auto _ : state) {
@@ -92,8 +122,7 @@ void BM_HcmTxtLoad(benchmark::State& state)
 }
 BENCHMARK(BM_HcmTxtLoad)->Unit(benchmark::kMillisecond);
 
-void BM_HcmTxtSave(benchmark::State& state)
-{
+void BM_HcmTxtSave(benchmark::State& state) {
     const BenchFile& f = File();
     HcmPack p;
     p.LoadTxt(f.path);

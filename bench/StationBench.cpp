@@ -1,8 +1,8 @@
 // Station files of 10,000 records: text read + write, and text -> JSON -> text.
-#include "msstation/StationReports.h"
 #include "base/SaveFile.h"
 #include "msstation/StationFile.h"
 #include "msstation/StationJson.h"
+#include "msstation/StationReports.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ struct Fixture {
     Fixture() { WriteStationFile(txt, MakeStations()); }
 };
 
-void BM_StationTextReadWrite(benchmark::State &state) {
+void BM_StationTextReadWrite(benchmark::State& state) {
     Fixture fx;
     for (auto _ : state) {
         StationFile file;
@@ -70,7 +70,7 @@ BENCHMARK(BM_StationTextReadWrite)->Unit(benchmark::kMillisecond);
 
 // Text -> JSON -> text through the files, as the list conversions do (the JSON writer's
 // "JSON saved to" line is left out to keep the benchmark's output readable).
-void BM_StationJsonRoundTrip(benchmark::State &state) {
+void BM_StationJsonRoundTrip(benchmark::State& state) {
     Fixture fx;
     for (auto _ : state) {
         StationFile file;
@@ -85,7 +85,7 @@ void BM_StationJsonRoundTrip(benchmark::State &state) {
 BENCHMARK(BM_StationJsonRoundTrip)->Unit(benchmark::kMillisecond);
 
 // The same work without the disk: what is left is the conversion itself.
-void BM_StationTextInMemory(benchmark::State &state) {
+void BM_StationTextInMemory(benchmark::State& state) {
     const QByteArray bytes = StationFileToText(MakeStations());
     for (auto _ : state) {
         StationFile file;
@@ -96,7 +96,7 @@ void BM_StationTextInMemory(benchmark::State &state) {
 }
 BENCHMARK(BM_StationTextInMemory)->Unit(benchmark::kMillisecond);
 
-void BM_StationJsonInMemory(benchmark::State &state) {
+void BM_StationJsonInMemory(benchmark::State& state) {
     const QByteArray bytes = StationFileToText(MakeStations());
     for (auto _ : state) {
         StationFile file;

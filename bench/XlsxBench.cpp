@@ -3,8 +3,8 @@
 // station file written as a workbook and converted back to text. Run one benchmark per process
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included.
-#include "msstation/StationReports.h"
 #include "fsmodel/HcmPack.h"
+#include "msstation/StationReports.h"
 #include "msstation/StationXlsx.h"
 #include "tests/support/TestSeams.h"
 

@@ -1,14 +1,14 @@
 #include "fsapp/FormStart.h"
 
-#include "fsmodel/AppCFG.h"
-#include "fsmodel/CfgDlg.h"
-#include "fsapp/KorvessaImages.h"
-#include "uikit/Layout.h"
-#include "fsapp/LoadCodeLists.h"
 #include "base/Log.h"
-#include "uikit/ModalRun.h"
 #include "base/Program.h"
 #include "base/Tr.h"
+#include "fsapp/KorvessaImages.h"
+#include "fsapp/LoadCodeLists.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
 #include "uikit/WindowState.h"
 
 #include <QAction>
@@ -21,8 +21,7 @@ namespace korvessa {
 
 namespace {
 
-void SetButton(QPushButton& b, int image, const QString& tip)
-{
+void SetButton(QPushButton& b, int image, const QString& tip) {
     b.setIcon(Images::Icon(image));
     b.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));
     b.setToolTip(tip);
@@ -31,8 +30,7 @@ void SetButton(QPushButton& b, int image, const QString& tip)
 
 } // namespace
 
-AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
-{
+AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("About Korvessa"));
     auto* placer = new LayoutPlacer(this, 472, 144);
     placer->Add(&cancel, HCenterPos(76, -174), TopPos(108, 28));
@@ -58,14 +56,12 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
     richText.setText(AboutText());
 }
 
-void RunAbout(QWidget* parent)
-{
+void RunAbout(QWidget* parent) {
     AboutDlg dlg(parent);
     RunModal(dlg);
 }
 
-FormStart::FormStart()
-{
+FormStart::FormStart() {
     setCentralWidget(&client_);
     auto* placer = new LayoutPlacer(&client_, 396, 148);
     // The strip first, so the buttons lie over it.
@@ -118,8 +114,7 @@ FormStart::FormStart()
 
 FormStart::~FormStart() = default;
 
-void FormStart::MainMenu(QMenuBar& bar)
-{
+void FormStart::MainMenu(QMenuBar& bar) {
     act_Edit = bar.addAction(tr_("Create/Edit"), this, &FormStart::OpenEditor);
     QMenu* calc = bar.addMenu(tr_("Calculation"));
     CalcMenu(*calc);
@@ -128,10 +123,10 @@ void FormStart::MainMenu(QMenuBar& bar)
     bar.addAction(tr_("Exit"), this, &QWidget::close);
 }
 
-void FormStart::CalcMenu(QMenu& menu)
-{
-    act_CalcEntry = menu.addAction(Images::Icon(Images::I_CALC), tr_("(Single | List-to-List) Entry Calculation"),
-                                   this, &FormStart::OpenCalculation);
+void FormStart::CalcMenu(QMenu& menu) {
+    act_CalcEntry =
+        menu.addAction(Images::Icon(Images::I_CALC), tr_("(Single | List-to-List) Entry Calculation"), this,
+                       &FormStart::OpenCalculation);
     act_Trigger = menu.addAction(Images::Icon(Images::I_TRIG), tr_("Trigger for Co-ordination "), this,
                                  &FormStart::RunTrigger);
 }
@@ -145,12 +140,15 @@ void FormStart::OpenCalculation() {}
 // As OpenEditor: the trigger run and its window are not built yet.
 void FormStart::RunTrigger() {}
 
-void FormStart::Options() { CfgDlg::Execute(GetAppCFG(), this); }
+void FormStart::Options() {
+    CfgDlg::Execute(GetAppCFG(), this);
+}
 
-void FormStart::About() { RunAbout(this); }
+void FormStart::About() {
+    RunAbout(this);
+}
 
-void FormStart::Serialize(WindowState& state)
-{
+void FormStart::Serialize(WindowState& state) {
     // The trigger, editor and calculation windows add their own items ahead of the start
     // window's placement once they exist; a key the file lacks keeps its built state.
     state.AddWindow(QStringLiteral("frmStart"), this);
@@ -162,15 +160,13 @@ void FormStart::Serialize(WindowState& state)
         });
 }
 
-void FormStart::closeEvent(QCloseEvent* event)
-{
+void FormStart::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();
 }
 
-void LoadAppState(FormStart& form)
-{
+void LoadAppState(FormStart& form) {
     WindowState state;
     form.Serialize(state);
     state.RestoreFromFile(WindowStateFile());
@@ -181,8 +177,7 @@ void LoadAppState(FormStart& form)
         form.Options();
 }
 
-void StoreAppState(FormStart& form)
-{
+void StoreAppState(FormStart& form) {
     WindowState state;
     form.Serialize(state);
     QString error;
@@ -190,7 +185,8 @@ void StoreAppState(FormStart& form)
         LogLine(QStringLiteral("Window state not saved to %1: %2").arg(WindowStateFile(), error));
     // SaveIni reloads the file first, so keys written by others meanwhile stay in it.
     if (!GetAppCFG().SaveIni())
-        LogLine(QStringLiteral("Settings not saved to %1: %2").arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
+        LogLine(QStringLiteral("Settings not saved to %1: %2")
+                    .arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
 }
 
 } // namespace korvessa

@@ -27,8 +27,7 @@ const QColor kBlue(40, 100, 190);
 const QColor kYellow(245, 196, 60);
 const QColor kSteel(110, 118, 130);
 
-QImage Paint(const QSize& size, PaintFn fn)
-{
+QImage Paint(const QSize& size, PaintFn fn) {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -39,16 +38,14 @@ QImage Paint(const QSize& size, PaintFn fn)
     return img;
 }
 
-QPen Pen(const QColor& c, double w = 1.0)
-{
+QPen Pen(const QColor& c, double w = 1.0) {
     QPen pen(c, w);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
 
-void PageShape(QPainter& p, const QRectF& r, double fold = 6)
-{
+void PageShape(QPainter& p, const QRectF& r, double fold = 6) {
     QPainterPath path;
     path.moveTo(r.left(), r.top());
     path.lineTo(r.right() - fold, r.top());
@@ -66,8 +63,7 @@ void PageShape(QPainter& p, const QRectF& r, double fold = 6)
     p.drawPolygon(corner);
 }
 
-void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5)
-{
+void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5) {
     p.setPen(Pen(QColor(120, 130, 150), 1.2));
     for (int i = 0; i < lines; ++i) {
         double y = r.top() + i * step;
@@ -76,8 +72,7 @@ void TextLines(QPainter& p, const QRectF& r, int lines, double step = 3.5)
     }
 }
 
-void Sheet(QPainter& p, const QRectF& r)
-{
+void Sheet(QPainter& p, const QRectF& r) {
     p.setPen(Pen(kDarkGreen));
     p.setBrush(Qt::white);
     p.drawRect(r);
@@ -90,8 +85,7 @@ void Sheet(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(x, r.top() + 4), QPointF(x, r.bottom() - 0.5));
 }
 
-void Folder(QPainter& p, bool open)
-{
+void Folder(QPainter& p, bool open) {
     p.setPen(Pen(QColor(150, 105, 20)));
     p.setBrush(QColor(228, 170, 50));
     QPainterPath back;
@@ -112,8 +106,7 @@ void Folder(QPainter& p, bool open)
     p.drawPolygon(front);
 }
 
-void Plus(QPainter& p, QPointF c, double r, const QColor& fill)
-{
+void Plus(QPainter& p, QPointF c, double r, const QColor& fill) {
     p.setPen(Pen(fill.darker(140)));
     p.setBrush(fill);
     p.drawEllipse(c, r, r);
@@ -123,8 +116,7 @@ void Plus(QPainter& p, QPointF c, double r, const QColor& fill)
 }
 
 // A lattice mast with a dish; `base` is the foot centre.
-void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel)
-{
+void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel) {
     double w = h * 0.28;
     QPointF top(base.x(), base.y() - h);
     p.setPen(Pen(c, 1.3));
@@ -143,8 +135,7 @@ void Mast(QPainter& p, QPointF base, double h, const QColor& c = kSteel)
 }
 
 void Waves(QPainter& p, QPointF c, int count, double step, const QColor& col, double startAngle = -45,
-           double span = 90)
-{
+           double span = 90) {
     p.setBrush(Qt::NoBrush);
     p.setPen(Pen(col, 1.4));
     for (int i = 1; i <= count; ++i) {
@@ -153,8 +144,7 @@ void Waves(QPainter& p, QPointF c, int count, double step, const QColor& col, do
     }
 }
 
-void Magnifier(QPainter& p, QPointF c, double r)
-{
+void Magnifier(QPainter& p, QPointF c, double r) {
     p.setPen(Pen(QColor(90, 60, 30), r * 0.55));
     p.drawLine(QPointF(c.x() + r * 0.7, c.y() + r * 0.7), QPointF(c.x() + r * 1.7, c.y() + r * 1.7));
     p.setPen(Pen(kOutline, 1.4));
@@ -162,8 +152,7 @@ void Magnifier(QPainter& p, QPointF c, double r)
     p.drawEllipse(c, r, r);
 }
 
-void Floppy(QPainter& p, const QColor& body)
-{
+void Floppy(QPainter& p, const QColor& body) {
     QPainterPath path;
     path.moveTo(4, 4);
     path.lineTo(24, 4);
@@ -185,8 +174,7 @@ void Floppy(QPainter& p, const QColor& body)
     p.drawLine(QPointF(10, 24), QPointF(22, 24));
 }
 
-void Pencil(QPainter& p, QPointF tip, double len)
-{
+void Pencil(QPainter& p, QPointF tip, double len) {
     p.save();
     p.translate(tip);
     p.rotate(-45);
@@ -204,16 +192,14 @@ void Pencil(QPainter& p, QPointF tip, double len)
     p.restore();
 }
 
-void Check(QPainter& p, QPointF a, QPointF b, QPointF c, double w)
-{
+void Check(QPainter& p, QPointF a, QPointF b, QPointF c, double w) {
     p.setPen(Pen(kGreen.darker(130), w + 1.2));
     p.drawPolyline(QPolygonF() << a << b << c);
     p.setPen(Pen(QColor(70, 190, 90), w));
     p.drawPolyline(QPolygonF() << a << b << c);
 }
 
-void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.4)
-{
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.4) {
     QLineF line(to, from);
     line.setLength(w * 2.2);
     QLineF l1 = line;
@@ -228,8 +214,7 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 2.
 
 // ---- one function per image ----
 
-void Calc(QPainter& p)
-{
+void Calc(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(QColor(70, 78, 92));
     p.drawRoundedRect(QRectF(6, 2, 20, 28), 3, 3);
@@ -243,8 +228,7 @@ void Calc(QPainter& p)
         }
 }
 
-void Trig(QPainter& p)
-{
+void Trig(QPainter& p) {
     p.setPen(QPen(kRed, 1.6, Qt::DashLine));
     p.drawLine(QPointF(25, 2), QPointF(25, 30));
     Mast(p, QPointF(9, 29), 20);
@@ -255,20 +239,17 @@ void Trig(QPainter& p)
                               << QPointF(23, 27) << QPointF(25, 17) << QPointF(21.5, 17));
 }
 
-void Sel(QPainter& p)
-{
+void Sel(QPainter& p) {
     Folder(p, true);
     Arrow(p, QPointF(21, 2), QPointF(14, 12), kBlue, 2.6);
 }
 
-void ExportXls(QPainter& p)
-{
+void ExportXls(QPainter& p) {
     Sheet(p, QRectF(3, 3, 18, 24));
     Arrow(p, QPointF(15, 22), QPointF(29, 22), kBlue, 3);
 }
 
-void Del(QPainter& p)
-{
+void Del(QPainter& p) {
     p.setPen(Pen(kRed.darker(140), 7));
     p.drawLine(QPointF(8, 8), QPointF(24, 24));
     p.drawLine(QPointF(24, 8), QPointF(8, 24));
@@ -277,16 +258,14 @@ void Del(QPainter& p)
     p.drawLine(QPointF(24, 8), QPointF(8, 24));
 }
 
-void Clone(QPainter& p)
-{
+void Clone(QPainter& p) {
     PageShape(p, QRectF(3, 2, 17, 21), 5);
     TextLines(p, QRectF(6, 9, 10, 12), 3);
     PageShape(p, QRectF(12, 9, 17, 21), 5);
     TextLines(p, QRectF(15, 16, 10, 12), 3);
 }
 
-void Config(QPainter& p)
-{
+void Config(QPainter& p) {
     QPainterPath gear;
     const int teeth = 8;
     for (int i = 0; i < teeth * 4; ++i) {
@@ -309,10 +288,11 @@ void Config(QPainter& p)
     p.drawPath(gear);
 }
 
-void Add(QPainter& p) { Plus(p, QPointF(16, 16), 13, kGreen); }
+void Add(QPainter& p) {
+    Plus(p, QPointF(16, 16), 13, kGreen);
+}
 
-void About(QPainter& p)
-{
+void About(QPainter& p) {
     QRadialGradient g(QPointF(12, 10), 18);
     g.setColorAt(0, QColor(110, 165, 235));
     g.setColorAt(1, kBlue);
@@ -325,17 +305,17 @@ void About(QPainter& p)
     p.drawRoundedRect(QRectF(13.8, 13.5, 4.4, 11.5), 1.2, 1.2);
 }
 
-void Xls(QPainter& p) { Sheet(p, QRectF(4, 3, 24, 26)); }
+void Xls(QPainter& p) {
+    Sheet(p, QRectF(4, 3, 24, 26));
+}
 
-void CheckIt(QPainter& p)
-{
+void CheckIt(QPainter& p) {
     PageShape(p, QRectF(4, 2, 20, 27));
     TextLines(p, QRectF(7, 10, 13, 16), 4);
     Check(p, QPointF(13, 20), QPointF(18, 27), QPointF(29, 11), 2.6);
 }
 
-void Exit(QPainter& p)
-{
+void Exit(QPainter& p) {
     p.setPen(Pen(QColor(100, 70, 40)));
     p.setBrush(QColor(170, 120, 70));
     p.drawRect(QRectF(4, 3, 15, 26));
@@ -346,8 +326,7 @@ void Exit(QPainter& p)
     Arrow(p, QPointF(16, 16), QPointF(30, 16), kRed, 3);
 }
 
-void SaveAs(QPainter& p)
-{
+void SaveAs(QPainter& p) {
     p.save();
     p.scale(0.85, 0.85);
     Floppy(p, kBlue);
@@ -355,10 +334,11 @@ void SaveAs(QPainter& p)
     Pencil(p, QPointF(15, 29), 19);
 }
 
-void Save(QPainter& p) { Floppy(p, kBlue); }
+void Save(QPainter& p) {
+    Floppy(p, kBlue);
+}
 
-void Upd(QPainter& p)
-{
+void Upd(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.setPen(Pen(kGreen, 3));
     p.drawArc(QRectF(5, 5, 22, 22), 30 * 16, 150 * 16);
@@ -369,8 +349,7 @@ void Upd(QPainter& p)
     p.drawPolygon(QPolygonF() << QPointF(11, 29.5) << QPointF(4, 22) << QPointF(13, 20.5));
 }
 
-void New(QPainter& p)
-{
+void New(QPainter& p) {
     PageShape(p, QRectF(5, 3, 20, 27));
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {
@@ -383,10 +362,11 @@ void New(QPainter& p)
     p.drawPolygon(star);
 }
 
-void Open(QPainter& p) { Folder(p, true); }
+void Open(QPainter& p) {
+    Folder(p, true);
+}
 
-void CalcSingle(QPainter& p)
-{
+void CalcSingle(QPainter& p) {
     Mast(p, QPointF(7, 29), 18);
     Mast(p, QPointF(25, 29), 18);
     p.setPen(QPen(kRed, 1.6, Qt::DashLine));
@@ -396,8 +376,7 @@ void CalcSingle(QPainter& p)
     p.drawEllipse(QPointF(16, 12), 3, 3);
 }
 
-void CalcList(QPainter& p)
-{
+void CalcList(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(kPaper);
     p.drawRect(QRectF(2, 3, 17, 26));
@@ -413,8 +392,7 @@ void CalcList(QPainter& p)
     Waves(p, QPointF(25, 13), 2, 4, kBlue, 180 - 45, 90);
 }
 
-void Map(QPainter& p)
-{
+void Map(QPainter& p) {
     QPolygonF panels[3] = {
         QPolygonF() << QPointF(2, 6) << QPointF(11, 3) << QPointF(11, 27) << QPointF(2, 30),
         QPolygonF() << QPointF(11, 3) << QPointF(21, 6) << QPointF(21, 30) << QPointF(11, 27),
@@ -443,15 +421,13 @@ void Map(QPainter& p)
     p.drawEllipse(QPointF(17, 10.5), 1.6, 1.6);
 }
 
-void Edit(QPainter& p)
-{
+void Edit(QPainter& p) {
     PageShape(p, QRectF(3, 2, 19, 26));
     TextLines(p, QRectF(6, 10, 12, 14), 4);
     Pencil(p, QPointF(13, 25), 22);
 }
 
-void ViewData(QPainter& p)
-{
+void ViewData(QPainter& p) {
     p.setPen(Pen(kOutline));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(2, 3, 24, 20));
@@ -465,8 +441,7 @@ void ViewData(QPainter& p)
     Magnifier(p, QPointF(20, 19), 5);
 }
 
-void Report(QPainter& p)
-{
+void Report(QPainter& p) {
     PageShape(p, QRectF(4, 2, 22, 28));
     TextLines(p, QRectF(7, 8, 14, 8), 3);
     const double h[4] = {4, 8, 6, 10};
@@ -478,16 +453,14 @@ void Report(QPainter& p)
     }
 }
 
-void ViewTxt(QPainter& p)
-{
+void ViewTxt(QPainter& p) {
     PageShape(p, QRectF(3, 2, 20, 27));
     TextLines(p, QRectF(6, 9, 13, 18), 6);
     Magnifier(p, QPointF(21, 19), 5.5);
 }
 
 // The About picture: a microwave hop between two masts over hills.
-void AboutScene(QPainter& p)
-{
+void AboutScene(QPainter& p) {
     QLinearGradient sky(0, 0, 0, 32);
     sky.setColorAt(0, QColor(90, 150, 225));
     sky.setColorAt(1, QColor(200, 228, 250));
@@ -515,8 +488,7 @@ void AboutScene(QPainter& p)
 }
 
 // The program's mark: a mast sending on a blue tile; readable down to 18 x 18.
-void Logo(QPainter& p)
-{
+void Logo(QPainter& p) {
     QLinearGradient g(0, 0, 0, 32);
     g.setColorAt(0, QColor(60, 130, 220));
     g.setColorAt(1, QColor(25, 70, 150));
@@ -533,8 +505,7 @@ void Logo(QPainter& p)
     Waves(p, QPointF(15, 10), 2, 5, QColor(255, 215, 70), -50, 100);
 }
 
-ImageList::BlockPainter Block(QVector<PaintFn> fns)
-{
+ImageList::BlockPainter Block(QVector<PaintFn> fns) {
     return [fns](const QVector<QSize>& sizes) {
         QVector<QImage> out;
         for (int i = 0; i < sizes.size() && i < fns.size(); ++i)
@@ -543,8 +514,7 @@ ImageList::BlockPainter Block(QVector<PaintFn> fns)
     };
 }
 
-const QVector<ImageList::Info>& Table()
-{
+const QVector<ImageList::Info>& Table() {
     static const QVector<ImageList::Info> table = {
         {"CALC", 32, 32, 7},        {"TRIG", 32, 32, 4},      {"SEL", 32, 32, 4},
         {"EXPORT_XLS", 32, 32, 4},  {"DEL", 32, 32, 4},       {"CLONE", 32, 32, 4},
@@ -563,8 +533,7 @@ const QVector<ImageList::Info>& Table()
 
 } // namespace
 
-ImageList& Images::Iml()
-{
+ImageList& Images::Iml() {
     static ImageList list(Table());
     // Static initialisation runs once, and other threads wait for it.
     [[maybe_unused]] static const bool added = [] {
@@ -583,6 +552,8 @@ ImageList& Images::Iml()
     return list;
 }
 
-QIcon Images::Icon(int index) { return QIcon(QPixmap::fromImage(Get(index))); }
+QIcon Images::Icon(int index) {
+    return QIcon(QPixmap::fromImage(Get(index)));
+}
 
 } // namespace korvessa

@@ -11,10 +11,40 @@ namespace korvessa {
 
 struct Images {
     enum Index {
-        I_CALC, I_TRIG, I_SEL, I_EXPORT_XLS, I_DEL, I_CLONE, I_CONFIG, I_ADD, I_ADD_2, I_ABOUT, I_XLS,
-        I_CHECKIT, I_EXIT, I_SAVE_AS, I_SAVE, I_UPD, I_NEW, I_OPEN, I_CALC_SINGLE, I_CALC_LIST, I_MAP,
-        I_EDIT, I_VIEW_DATA, I_REPORT, I_VIEW_TXT, I_ABOUT_96, I_ABOUT_48, I_ICON_18, I_ICON_20,
-        I_ICON_24, I_ICON_32, I_ICON_48, I_ICON_64, COUNT
+        I_CALC,
+        I_TRIG,
+        I_SEL,
+        I_EXPORT_XLS,
+        I_DEL,
+        I_CLONE,
+        I_CONFIG,
+        I_ADD,
+        I_ADD_2,
+        I_ABOUT,
+        I_XLS,
+        I_CHECKIT,
+        I_EXIT,
+        I_SAVE_AS,
+        I_SAVE,
+        I_UPD,
+        I_NEW,
+        I_OPEN,
+        I_CALC_SINGLE,
+        I_CALC_LIST,
+        I_MAP,
+        I_EDIT,
+        I_VIEW_DATA,
+        I_REPORT,
+        I_VIEW_TXT,
+        I_ABOUT_96,
+        I_ABOUT_48,
+        I_ICON_18,
+        I_ICON_20,
+        I_ICON_24,
+        I_ICON_32,
+        I_ICON_48,
+        I_ICON_64,
+        COUNT
     };
 
     // The list, built on first use; every user goes through here.

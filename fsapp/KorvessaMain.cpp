@@ -1,10 +1,10 @@
 #include "fsapp/KorvessaMain.h"
 
-#include "fsmodel/AppCFG.h"
-#include "uikit/Editors.h"
+#include "base/Log.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/KorvessaStart.h"
-#include "base/Log.h"
+#include "fsmodel/AppCFG.h"
+#include "uikit/Editors.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -15,8 +15,7 @@
 
 namespace korvessa {
 
-int KorvessaMain(const std::function<void(FormStart&)>& whenShown)
-{
+int KorvessaMain(const std::function<void(FormStart&)>& whenShown) {
     const QString log = LogFileName();
     SetLogFile(StartLogFile(log) ? log : QString(), LogSizeLimit);
     LogLine(QStringLiteral("Korvessa %1 started").arg(QString::fromLatin1(ProgramVersion)));

@@ -16,8 +16,7 @@ namespace {
 
 // Fills the "%s" places of a translated format in order; a translation may move them but
 // not drop them.
-QString FillS(QString format, const QStringList& args)
-{
+QString FillS(QString format, const QStringList& args) {
     qsizetype from = 0;
     for (const QString& a : args) {
         const qsizetype at = format.indexOf(QLatin1String("%s"), from);
@@ -31,30 +30,31 @@ QString FillS(QString format, const QStringList& args)
 
 } // namespace
 
-QString WindowStateFile() { return AppendFileName(ProgramFolder(), ExeTitle() + QStringLiteral(".cfg")); }
+QString WindowStateFile() {
+    return AppendFileName(ProgramFolder(), ExeTitle() + QStringLiteral(".cfg"));
+}
 
-QString StartWindowTitle(const QString& exeTitle, const QString& version)
-{
+QString StartWindowTitle(const QString& exeTitle, const QString& version) {
     return FillS(tr_(" %s: Ombrel-FS ver. %s"), {exeTitle, version});
 }
 
-QString AboutText(const QString& version)
-{
-    return tr_("HCM software is used for co-ordination of fixed service stations according to Ombrel-Agreement") +
+QString AboutText(const QString& version) {
+    return tr_("HCM software is used for co-ordination of fixed service stations according to "
+               "Ombrel-Agreement") +
            QStringLiteral("\n\nVersion: ") + version;
 }
 
-bool IsDarkColor(const QColor& color)
-{
+bool IsDarkColor(const QColor& color) {
     // Perceived brightness (ITU-R BT.601 weights) below the middle grey.
     const int r = color.red(), g = color.green(), b = color.blue();
     return (r * 299 + g * 587 + b * 114) / 1000 < 128;
 }
 
-QString LogFileName() { return AppendFileName(ProgramFolder(), ExeTitle() + QStringLiteral(".log")); }
+QString LogFileName() {
+    return AppendFileName(ProgramFolder(), ExeTitle() + QStringLiteral(".log"));
+}
 
-bool StartLogFile(const QString& path, qint64 limit)
-{
+bool StartLogFile(const QString& path, qint64 limit) {
     const QString previous = path + QStringLiteral(".1");
     QFileInfo info(path);
     if (info.exists()) {
@@ -68,8 +68,7 @@ bool StartLogFile(const QString& path, qint64 limit)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-QByteArray StoreStateTexts(const StateTexts& texts)
-{
+QByteArray StoreStateTexts(const StateTexts& texts) {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
@@ -77,8 +76,7 @@ QByteArray StoreStateTexts(const StateTexts& texts)
     return out;
 }
 
-bool LoadStateTexts(const QByteArray& data, StateTexts& texts)
-{
+bool LoadStateTexts(const QByteArray& data, StateTexts& texts) {
     QDataStream s(data);
     s.setVersion(QDataStream::Qt_6_0);
     qint32 version = -1;

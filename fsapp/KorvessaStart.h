@@ -16,7 +16,8 @@ QString WindowStateFile();
 
 // " <exe title>: Ombrel-FS ver. <version>" through the translation lookup (the leading blank
 // belongs to the title).
-QString StartWindowTitle(const QString& exeTitle, const QString& version = QString::fromLatin1(ProgramVersion));
+QString StartWindowTitle(const QString& exeTitle,
+                         const QString& version = QString::fromLatin1(ProgramVersion));
 
 // The About dialog's text, plain, with its line breaks.
 QString AboutText(const QString& version = QString::fromLatin1(ProgramVersion));

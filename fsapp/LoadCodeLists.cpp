@@ -1,17 +1,17 @@
 #include "fsapp/LoadCodeLists.h"
 
+#include "base/Program.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CodeLists.h"
-#include "base/Program.h"
 #include "uikit/Prompter.h"
 
 #include <QFileInfo>
 
 namespace korvessa {
 
-bool IsBareCodeListFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
+bool IsBareCodeListFileName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QStringLiteral(".."));
 }
 
 namespace {
@@ -21,14 +21,12 @@ struct FileList {
     bool codesOnly;
 };
 
-QString OrDefault(const QString& name, const char* fallback)
-{
+QString OrDefault(const QString& name, const char* fallback) {
     return name.isEmpty() ? QString::fromLatin1(fallback) : name;
 }
 } // namespace
 
-QStringList FillCodeLists(const QString& programFolder, const CodeListFileNames& names)
-{
+QStringList FillCodeLists(const QString& programFolder, const CodeListFileNames& names) {
     // Checked and reported in this order.
     const FileList files[] = {
         {"1Z", OrDefault(names.freqCategory, "FreqCategory"), false},
@@ -77,8 +75,7 @@ QStringList FillCodeLists(const QString& programFolder, const CodeListFileNames&
     return missing;
 }
 
-QString MissingDataFilesText(const QStringList& missing)
-{
+QString MissingDataFilesText(const QStringList& missing) {
     if (missing.isEmpty())
         return QString();
     // The heading starts with a Cyrillic capital EM (U+041C), kept as the program has always shown it.
@@ -88,8 +85,7 @@ QString MissingDataFilesText(const QStringList& missing)
     return text;
 }
 
-void LoadCodeLists()
-{
+void LoadCodeLists() {
     const EditCfg& edit = GetAppCFG().edit;
     CodeListFileNames names;
     names.freqCategory = edit.FreqCategory;

@@ -5,8 +5,7 @@
 
 using namespace korvessa;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // QApplication took the numeric locale from the environment; numbers are read and written
     // in the C form everywhere.

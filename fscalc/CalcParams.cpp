@@ -2,8 +2,7 @@
 
 #include "fsmodel/AppCFG.h"
 
-void CalcParams::ReadIni(const IniCfg& from)
-{
+void CalcParams::ReadIni(const IniCfg& from) {
     SetDefaults();
     IniReadInt(from, QStringLiteral("plz"), plz);
     IniReadDouble(from, QStringLiteral("time_percentage"), time_percentage);
@@ -16,8 +15,7 @@ void CalcParams::ReadIni(const IniCfg& from)
     IniReadFlag(from, QStringLiteral("isShowUnCalc"), isShowUnCalc);
 }
 
-void CalcParams::WriteIni(IniCfg& to) const
-{
+void CalcParams::WriteIni(IniCfg& to) const {
     to.Set(QStringLiteral("plz"), QString::number(plz));
     to.Set(QStringLiteral("time_percentage"), IniNumberText(time_percentage));
     to.Set(QStringLiteral("press"), IniNumberText(press));
@@ -29,8 +27,7 @@ void CalcParams::WriteIni(IniCfg& to) const
     to.Set(QStringLiteral("isShowUnCalc"), IniFlagText(isShowUnCalc));
 }
 
-bool CalcParams::SaveIni()
-{
+bool CalcParams::SaveIni() {
     ini.Load();
     WriteIni(ini);
     return ini.Save();

@@ -1,7 +1,7 @@
 #include "fscalc/EngineDll.h"
 
-#include "fsmodel/ErrorCodes.h"
 #include "base/Program.h"
+#include "fsmodel/ErrorCodes.h"
 
 #include <QLibrary>
 

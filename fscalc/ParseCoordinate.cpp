@@ -2,8 +2,7 @@
 
 #include "base/Coord.h"
 
-int ParseCoordinate(const QString& text, double& degrees, HcmError& error)
-{
+int ParseCoordinate(const QString& text, double& degrees, HcmError& error) {
     const int code = ParseCoordinateDeg(text, degrees);
     error = ErrorCodes::Instance().Get(code);
     return code;

@@ -617,4 +617,3 @@ inline constexpr double StdAntAttenuationTable[kStdAntRows][kStdAntPoints] = {
     {0.0, 0.5, 1.8, 4.1, 7.4, 16.0, 16.0, 30.0, 45.0, 52.5, 56.9, 70.0, 70.0}, // 500
 };
 // clang-format on
-

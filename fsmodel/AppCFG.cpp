@@ -7,8 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool IniReadDouble(const IniCfg& ini, const QString& key, double& field)
-{
+bool IniReadDouble(const IniCfg& ini, const QString& key, double& field) {
     double v = ScanDouble(ini.Get(key));
     if (IsNull(v))
         return false;
@@ -16,8 +15,7 @@ bool IniReadDouble(const IniCfg& ini, const QString& key, double& field)
     return true;
 }
 
-bool IniReadInt(const IniCfg& ini, const QString& key, int& field)
-{
+bool IniReadInt(const IniCfg& ini, const QString& key, int& field) {
     int v = ScanInt(ini.Get(key));
     if (IsNull(v))
         return false;
@@ -25,8 +23,7 @@ bool IniReadInt(const IniCfg& ini, const QString& key, int& field)
     return true;
 }
 
-bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field)
-{
+bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field) {
     int v = 0;
     if (!IniReadInt(ini, key, v))
         return false;
@@ -34,28 +31,23 @@ bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field)
     return true;
 }
 
-QString IniNumberText(double v)
-{
+QString IniNumberText(double v) {
     return FormatDouble(v);
 }
 
-namespace
-{
+namespace {
 
-void ReadText(const IniCfg& ini, const QString& key, QString& field)
-{
+void ReadText(const IniCfg& ini, const QString& key, QString& field) {
     QString v = ini.Get(key);
     if (!v.isEmpty())
         field = v;
 }
 
-bool IsFolder(const QString& path)
-{
+bool IsFolder(const QString& path) {
     return !TrimBoth(path).isEmpty() && QFileInfo(path).isDir();
 }
 
-void SetIfFolder(QString& field, const QString& path)
-{
+void SetIfFolder(QString& field, const QString& path) {
     if (IsFolder(path))
         field = path;
 }
@@ -64,12 +56,9 @@ void SetIfFolder(QString& field, const QString& path)
 
 PathCfg::PathCfg()
     : topo_name(QStringLiteral("TOPO")), morpho_name(QStringLiteral("MORPHO")),
-      border_name(QStringLiteral("BORDER"))
-{
-}
+      border_name(QStringLiteral("BORDER")) {}
 
-void PathCfg::SetDefaults()
-{
+void PathCfg::SetDefaults() {
     const QString home = QDir::homePath();
     topo_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + topo_name);
     morpho_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + morpho_name);
@@ -80,8 +69,7 @@ void PathCfg::SetDefaults()
     trig_work_dir = home;
 }
 
-void PathCfg::ReadIni(const IniCfg& ini)
-{
+void PathCfg::ReadIni(const IniCfg& ini) {
     ReadText(ini, QStringLiteral("topo_path"), topo_path);
     ReadText(ini, QStringLiteral("morpho_path"), morpho_path);
     ReadText(ini, QStringLiteral("border_path"), border_path);
@@ -91,8 +79,7 @@ void PathCfg::ReadIni(const IniCfg& ini)
     ReadText(ini, QStringLiteral("trig_work_dir"), trig_work_dir);
 }
 
-void PathCfg::WriteIni(IniCfg& ini) const
-{
+void PathCfg::WriteIni(IniCfg& ini) const {
     ini.Set(QStringLiteral("topo_path"), topo_path);
     ini.Set(QStringLiteral("morpho_path"), morpho_path);
     ini.Set(QStringLiteral("border_path"), border_path);
@@ -102,44 +89,35 @@ void PathCfg::WriteIni(IniCfg& ini) const
     ini.Set(QStringLiteral("trig_work_dir"), trig_work_dir);
 }
 
-void PathCfg::SetTopoPath(const QString& path)
-{
+void PathCfg::SetTopoPath(const QString& path) {
     SetIfFolder(topo_path, path);
 }
-void PathCfg::SetMorphoPath(const QString& path)
-{
+void PathCfg::SetMorphoPath(const QString& path) {
     SetIfFolder(morpho_path, path);
 }
-void PathCfg::SetBorderPath(const QString& path)
-{
+void PathCfg::SetBorderPath(const QString& path) {
     SetIfFolder(border_path, path);
 }
-void PathCfg::SetCalcTestDir(const QString& path)
-{
+void PathCfg::SetCalcTestDir(const QString& path) {
     SetIfFolder(calc_test_dir, path);
 }
-void PathCfg::SetCalcRefDir(const QString& path)
-{
+void PathCfg::SetCalcRefDir(const QString& path) {
     SetIfFolder(calc_ref_dir, path);
 }
-void PathCfg::SetEditWorkDir(const QString& path)
-{
+void PathCfg::SetEditWorkDir(const QString& path) {
     SetIfFolder(edit_work_dir, path);
 }
-void PathCfg::SetTrigWorkDir(const QString& path)
-{
+void PathCfg::SetTrigWorkDir(const QString& path) {
     SetIfFolder(trig_work_dir, path);
 }
 
-bool PathCfg::CheckMapDirs() const
-{
+bool PathCfg::CheckMapDirs() const {
     return QFileInfo(topo_path).isDir() && QFileInfo(morpho_path).isDir() && QFileInfo(border_path).isDir() &&
            topo_path.contains(topo_name) && morpho_path.contains(morpho_name) &&
            border_path.contains(border_name);
 }
 
-void CalcCfg::ReadIni(const IniCfg& ini)
-{
+void CalcCfg::ReadIni(const IniCfg& ini) {
     *this = CalcCfg();
     IniReadDouble(ini, QStringLiteral("maxDeltaFreqTxRx"), maxDeltaFreqTxRx);
     IniReadDouble(ini, QStringLiteral("maxDistTxRX"), maxDistTxRX);
@@ -150,8 +128,7 @@ void CalcCfg::ReadIni(const IniCfg& ini)
     ReadText(ini, QStringLiteral("fEditPack"), fEditPack);
 }
 
-void CalcCfg::WriteIni(IniCfg& ini) const
-{
+void CalcCfg::WriteIni(IniCfg& ini) const {
     ini.Set(QStringLiteral("maxDeltaFreqTxRx"), IniNumberText(maxDeltaFreqTxRx));
     ini.Set(QStringLiteral("maxDistTxRX"), IniNumberText(maxDistTxRX));
     ini.Set(QStringLiteral("maxDistPtxRX"), IniNumberText(maxDistPtxRX));
@@ -161,8 +138,7 @@ void CalcCfg::WriteIni(IniCfg& ini) const
     ini.Set(QStringLiteral("fEditPack"), fEditPack);
 }
 
-void EditCfg::ReadIni(const IniCfg& ini)
-{
+void EditCfg::ReadIni(const IniCfg& ini) {
     *this = EditCfg();
     IniReadFlag(ini, QStringLiteral("isInControl"), isInControl);
     ReadText(ini, QStringLiteral("Countries"), Countries);
@@ -172,8 +148,7 @@ void EditCfg::ReadIni(const IniCfg& ini)
     ReadText(ini, QStringLiteral("StatusOfCoo"), StatusOfCoo);
 }
 
-void EditCfg::WriteIni(IniCfg& ini) const
-{
+void EditCfg::WriteIni(IniCfg& ini) const {
     ini.Set(QStringLiteral("isInControl"), IniFlagText(isInControl));
     ini.Set(QStringLiteral("Countries"), Countries);
     ini.Set(QStringLiteral("CategoryOfUse"), CategoryOfUse);
@@ -184,21 +159,18 @@ void EditCfg::WriteIni(IniCfg& ini) const
 
 AppCFG::AppCFG() : AppCFG(IniCfg::DefaultFileName()) {}
 
-AppCFG::AppCFG(const QString& iniFileName) : ini(iniFileName)
-{
+AppCFG::AppCFG(const QString& iniFileName) : ini(iniFileName) {
     paths.SetDefaults();
 }
 
-void AppCFG::LoadIni()
-{
+void AppCFG::LoadIni() {
     ini.Load();
     paths.ReadIni(ini);
     calc.ReadIni(ini);
     edit.ReadIni(ini);
 }
 
-bool AppCFG::SaveIni()
-{
+bool AppCFG::SaveIni() {
     ini.Load();
     paths.WriteIni(ini);
     calc.WriteIni(ini);
@@ -206,8 +178,7 @@ bool AppCFG::SaveIni()
     return ini.Save();
 }
 
-AppCFG& GetAppCFG()
-{
+AppCFG& GetAppCFG() {
     static AppCFG cfg;
     return cfg;
 }

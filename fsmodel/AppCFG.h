@@ -11,8 +11,7 @@ bool IniReadDouble(const IniCfg& ini, const QString& key, double& field);
 bool IniReadInt(const IniCfg& ini, const QString& key, int& field);
 bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field);
 QString IniNumberText(double v);
-inline QString IniFlagText(bool b)
-{
+inline QString IniFlagText(bool b) {
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
 
@@ -71,8 +70,7 @@ struct EditCfg {
     void WriteIni(IniCfg& ini) const;
 };
 
-class AppCFG
-{
+class AppCFG {
 public:
     // The program uses the one instance of GetAppCFG; tests make their own over a file of theirs.
     AppCFG();

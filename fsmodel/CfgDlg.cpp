@@ -1,28 +1,25 @@
 #include "fsmodel/CfgDlg.h"
 
+#include "base/Program.h"
+#include "base/Tr.h"
 #include "fsmodel/AppCFG.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
-#include "base/Program.h"
 #include "uikit/Prompter.h"
-#include "base/Tr.h"
 
 #include <QFileInfo>
 #include <QStyle>
 #include <cmath>
 #include <limits>
 
-namespace
-{
+namespace {
 
-bool FolderExists(const QString& path)
-{
+bool FolderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-void ShowLimit(EditInt& ed, double v)
-{
+void ShowLimit(EditInt& ed, double v) {
     // A limit edited by hand to a fraction is shown as it is, so the editor refuses it rather
     // than silently changing it.
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= 2147483647.0)
@@ -33,16 +30,14 @@ void ShowLimit(EditInt& ed, double v)
         ed.SetValue(NullInt);
 }
 
-double TakeLimit(const EditInt& ed)
-{
+double TakeLimit(const EditInt& ed) {
     int v = ed.Value();
     return IsNull(v) ? NullDouble : double(v);
 }
 
 } // namespace
 
-CfgPathCtrl::CfgPathCtrl(QWidget* parent) : QWidget(parent)
-{
+CfgPathCtrl::CfgPathCtrl(QWidget* parent) : QWidget(parent) {
     lb_Topo.setText(tr_(" Path TOPO:"));
     lb_Morpho.setText(tr_(" Path MORPHO:"));
     lb_Border.setText(tr_(" Path BORDER:"));
@@ -73,8 +68,7 @@ CfgPathCtrl::CfgPathCtrl(QWidget* parent) : QWidget(parent)
             [this] { ed_Border.setText(SelectDir(borderPath, "BORDER")); });
 }
 
-void CfgPathCtrl::SetPaths(const PathCfg& paths)
-{
+void CfgPathCtrl::SetPaths(const PathCfg& paths) {
     topoPath = paths.topo_path;
     morphoPath = paths.morpho_path;
     borderPath = paths.border_path;
@@ -83,8 +77,7 @@ void CfgPathCtrl::SetPaths(const PathCfg& paths)
     ed_Border.SetValue(borderPath);
 }
 
-void CfgPathCtrl::GetPaths(PathCfg& paths)
-{
+void CfgPathCtrl::GetPaths(PathCfg& paths) {
     topoPath = ed_Topo.Value();
     morphoPath = ed_Morpho.Value();
     borderPath = ed_Border.Value();
@@ -93,8 +86,7 @@ void CfgPathCtrl::GetPaths(PathCfg& paths)
     paths.SetBorderPath(borderPath);
 }
 
-QString CfgPathCtrl::SelectDir(const QString& path, const QString& name)
-{
+QString CfgPathCtrl::SelectDir(const QString& path, const QString& name) {
     QString start = FolderExists(path) ? path : ProgramFolder();
     if (FolderExists(lastDir))
         start = lastDir;
@@ -103,8 +95,7 @@ QString CfgPathCtrl::SelectDir(const QString& path, const QString& name)
     return lastDir;
 }
 
-CfgCalcPage::CfgCalcPage(QWidget* parent) : QWidget(parent)
-{
+CfgCalcPage::CfgCalcPage(QWidget* parent) : QWidget(parent) {
     lb_FreqDif.setText(tr_(" Frequency difference between Tx and Rx <"));
     lbx_Calc.setTitle(tr_("Perform calculation if the following conditions are met (FS options)"));
     lb_CoMinTD.setText(tr_(" Co-ordination is required if TD >"));
@@ -136,41 +127,35 @@ CfgCalcPage::CfgCalcPage(QWidget* parent) : QWidget(parent)
     }
 }
 
-CfgEditPage::CfgEditPage(QWidget* parent) : QWidget(parent)
-{
+CfgEditPage::CfgEditPage(QWidget* parent) : QWidget(parent) {
     op_InControl.setText(tr_(" Enable control of input values"));
     auto* placer = new LayoutPlacer(this, 416, 144, LayoutPlacer::SizeOnly);
     placer->Add(&lbx_Calc, HSizePos(4, 4), VSizePos(4, 4));
     placer->Add(&op_InControl, LeftPos(20, 380), TopPos(28, 24));
 }
 
-void SetCfgCalc(CfgCalcPage& page, const CalcCfg& calc)
-{
+void SetCfgCalc(CfgCalcPage& page, const CalcCfg& calc) {
     page.ed_FreqDif.SetValue(calc.maxDeltaFreqTxRx);
     ShowLimit(page.ed_DistTxRx, calc.maxDistTxRX);
     ShowLimit(page.ed_DistPTxRx, calc.maxDistPtxRX);
     page.ed_CoMinTD.SetValue(calc.coMinTD);
 }
 
-void GetCfgCalc(const CfgCalcPage& page, CalcCfg& calc)
-{
+void GetCfgCalc(const CfgCalcPage& page, CalcCfg& calc) {
     calc.maxDeltaFreqTxRx = page.ed_FreqDif.Value();
     calc.maxDistTxRX = TakeLimit(page.ed_DistTxRx);
     calc.maxDistPtxRX = TakeLimit(page.ed_DistPTxRx);
     calc.coMinTD = page.ed_CoMinTD.Value();
 }
 
-void SetCfgEdit(CfgEditPage& page, bool isInControl)
-{
+void SetCfgEdit(CfgEditPage& page, bool isInControl) {
     page.op_InControl.Set(isInControl);
 }
-bool GetCfgEdit(const CfgEditPage& page)
-{
+bool GetCfgEdit(const CfgEditPage& page) {
     return page.op_InControl.Get();
 }
 
-CfgDlg::CfgDlg(AppCFG& config, QWidget* parent) : AcceptDialog(parent), cfg(&config)
-{
+CfgDlg::CfgDlg(AppCFG& config, QWidget* parent) : AcceptDialog(parent), cfg(&config) {
     setWindowTitle(tr_("Setup"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
@@ -194,28 +179,24 @@ CfgDlg::CfgDlg(AppCFG& config, QWidget* parent) : AcceptDialog(parent), cfg(&con
     LoadValues();
 }
 
-void CfgDlg::LoadValues()
-{
+void CfgDlg::LoadValues() {
     cfg->LoadIni();
     ShowValues();
 }
 
-void CfgDlg::ShowValues()
-{
+void CfgDlg::ShowValues() {
     pathPage.SetPaths(cfg->paths);
     SetCfgCalc(calcPage, cfg->calc);
     SetCfgEdit(editPage, cfg->edit.isInControl);
 }
 
-void CfgDlg::TakeValues()
-{
+void CfgDlg::TakeValues() {
     pathPage.GetPaths(cfg->paths);
     GetCfgCalc(calcPage, cfg->calc);
     cfg->edit.isInControl = GetCfgEdit(editPage);
 }
 
-bool CfgDlg::SaveValues()
-{
+bool CfgDlg::SaveValues() {
     TakeValues();
     if (cfg->SaveIni())
         return true;
@@ -224,8 +205,7 @@ bool CfgDlg::SaveValues()
     return false;
 }
 
-bool CfgDlg::Execute(AppCFG& config, QWidget* parent)
-{
+bool CfgDlg::Execute(AppCFG& config, QWidget* parent) {
     CfgDlg dlg(config, parent);
     if (!RunModalOK(dlg))
         return false;

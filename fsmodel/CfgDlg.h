@@ -14,8 +14,7 @@ struct PathCfg;
 struct CalcCfg;
 
 // The page of the three map-data folders.
-class CfgPathCtrl : public QWidget
-{
+class CfgPathCtrl : public QWidget {
     Q_OBJECT
 public:
     explicit CfgPathCtrl(QWidget* parent = nullptr);
@@ -44,8 +43,7 @@ public:
 };
 
 // The page of the list-calculation limits.
-class CfgCalcPage : public QWidget
-{
+class CfgCalcPage : public QWidget {
     Q_OBJECT
 public:
     explicit CfgCalcPage(QWidget* parent = nullptr);
@@ -66,8 +64,7 @@ public:
 };
 
 // The page of the editor options.
-class CfgEditPage : public QWidget
-{
+class CfgEditPage : public QWidget {
     Q_OBJECT
 public:
     explicit CfgEditPage(QWidget* parent = nullptr);
@@ -81,8 +78,7 @@ void GetCfgCalc(const CfgCalcPage& page, CalcCfg& calc);
 void SetCfgEdit(CfgEditPage& page, bool isInControl);
 bool GetCfgEdit(const CfgEditPage& page);
 
-class CfgDlg : public AcceptDialog
-{
+class CfgDlg : public AcceptDialog {
     Q_OBJECT
 public:
     // Re-reads the ini file into `cfg` and shows it.

@@ -3,20 +3,17 @@
 #include "uikit/DropGrid.h"
 #include "uikit/Editors.h"
 
-void CodeList::FillDropList(DropList& list) const
-{
+void CodeList::FillDropList(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.second);
 }
 
-void CodeList::FillDropListCodeName(DropList& list) const
-{
+void CodeList::FillDropListCodeName(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.first + QStringLiteral(" | ") + it.second);
 }
 
-void CodeList::FillDropGrid(DropGrid& grid) const
-{
+void CodeList::FillDropGrid(DropGrid& grid) const {
     // Columns are laid anew too, so filling a grid again does not add a second pair of them.
     grid.Reset();
     grid.SetClearButton(true);

@@ -6,34 +6,34 @@
 #include <QHash>
 #include <memory>
 
-CodeList::CodeList(const QString& listName, const QStringList& codes) : name(listName)
-{
+CodeList::CodeList(const QString& listName, const QStringList& codes) : name(listName) {
     for (const QString& c : codes)
         if (!HasCode(c))
             items.append({c, c});
 }
 
-QString CodeList::GetName(const QString& code) const
-{
+QString CodeList::GetName(const QString& code) const {
     for (const auto& it : items)
         if (it.first == code)
             return it.second;
     return QString();
 }
 
-bool CodeList::HasCode(const QString& code) const
-{
+bool CodeList::HasCode(const QString& code) const {
     for (const auto& it : items)
         if (it.first == code)
             return true;
     return false;
 }
 
-int CodeList::Load(const QString& path) { return LoadFile(path, false); }
-int CodeList::LoadCodes(const QString& path) { return LoadFile(path, true); }
+int CodeList::Load(const QString& path) {
+    return LoadFile(path, false);
+}
+int CodeList::LoadCodes(const QString& path) {
+    return LoadFile(path, true);
+}
 
-int CodeList::LoadFile(const QString& path, bool codesOnly)
-{
+int CodeList::LoadFile(const QString& path, bool codesOnly) {
     items.clear();
     QByteArray all;
     if (!LoadFileBytes(path, all))
@@ -59,15 +59,13 @@ struct Collection {
     std::unique_ptr<CodeList> empty;
 };
 
-Collection& TheCollection()
-{
+Collection& TheCollection() {
     static Collection c;
     return c;
 }
 } // namespace
 
-const CodeList& CodeLists::Get(const QString& name)
-{
+const CodeList& CodeLists::Get(const QString& name) {
     Collection& c = TheCollection();
     auto it = c.lists.constFind(name);
     if (it != c.lists.constEnd())
@@ -77,8 +75,7 @@ const CodeList& CodeLists::Get(const QString& name)
     return *c.empty;
 }
 
-void CodeLists::Add(const CodeList& list)
-{
+void CodeLists::Add(const CodeList& list) {
     Collection& c = TheCollection();
     if (c.lists.contains(list.name))
         return;
@@ -86,18 +83,20 @@ void CodeLists::Add(const CodeList& list)
     c.lists.insert(list.name, std::make_shared<CodeList>(list));
 }
 
-bool CodeLists::Has(const QString& name) { return TheCollection().lists.contains(name); }
+bool CodeLists::Has(const QString& name) {
+    return TheCollection().lists.contains(name);
+}
 
-bool CodeLists::HasCode(const QString& name, const QString& code)
-{
+bool CodeLists::HasCode(const QString& name, const QString& code) {
     auto it = TheCollection().lists.constFind(name);
     return it != TheCollection().lists.constEnd() && (*it)->HasCode(code);
 }
 
-QStringList CodeLists::GetNames() { return TheCollection().order; }
+QStringList CodeLists::GetNames() {
+    return TheCollection().order;
+}
 
-void CodeLists::Clear()
-{
+void CodeLists::Clear() {
     Collection& c = TheCollection();
     c.order.clear();
     c.lists.clear();

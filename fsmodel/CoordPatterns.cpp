@@ -6,18 +6,17 @@
 #include <QHash>
 #include <QRegularExpression>
 
-bool MatchPattern(const QString& text, const QString& pattern)
-{
+bool MatchPattern(const QString& text, const QString& pattern) {
     // Every entry line of a file goes through here several times; compile each pattern once.
     thread_local QHash<QString, QRegularExpression> cache;
     auto it = cache.find(pattern);
     if (it == cache.end())
-        it = cache.insert(pattern, QRegularExpression(QStringLiteral("(\\b") + pattern + QStringLiteral("\\b)")));
+        it = cache.insert(pattern,
+                          QRegularExpression(QStringLiteral("(\\b") + pattern + QStringLiteral("\\b)")));
     return it->match(TrimBoth(text)).hasMatch();
 }
 
-bool MatchWhole(const QString& text, const QString& pattern)
-{
+bool MatchWhole(const QString& text, const QString& pattern) {
     thread_local QHash<QString, QRegularExpression> cache;
     auto it = cache.find(pattern);
     if (it == cache.end())
@@ -25,14 +24,12 @@ bool MatchWhole(const QString& text, const QString& pattern)
     return it->match(TrimBoth(text)).hasMatch();
 }
 
-bool NumberInRange(const QString& text, int lo, int hi)
-{
+bool NumberInRange(const QString& text, int lo, int hi) {
     const int n = ScanInt(TrimBoth(text));
     return !IsNull(n) && lo <= n && n <= hi;
 }
 
-static QString Normalise(const QString& text, const QString& full, const QString& shortForm, int hi)
-{
+static QString Normalise(const QString& text, const QString& full, const QString& shortForm, int hi) {
     if (MatchPattern(text, full) && NumberInRange(text, 0, hi))
         return text;
     if (MatchPattern(text, shortForm)) {
@@ -43,22 +40,19 @@ static QString Normalise(const QString& text, const QString& full, const QString
     return QString();
 }
 
-QString NormLongitude(const QString& text)
-{
+QString NormLongitude(const QString& text) {
     static const QString shortForm = QStringLiteral("[0-9]{2}[EeWw][0-9]{4}");
     return Normalise(text, kLongitudeForm, shortForm, 180);
 }
 
-QString NormLatitude(const QString& text)
-{
+QString NormLatitude(const QString& text) {
     static const QString shortForm = QStringLiteral("[0-9]{1}[NnSs][0-9]{4}");
     return Normalise(text, kLatitudeForm, shortForm, 90);
 }
 
 // The full form DDDEMMSSDDNMMSS within range, as nearly every file writes it; the patterns below
 // give the same answer for it, only slower.
-static bool IsPlainFull4C(const QString& t)
-{
+static bool IsPlainFull4C(const QString& t) {
     if (t.size() != 15)
         return false;
     auto digit = [&](int i) { return t[i] >= u'0' && t[i] <= u'9'; };
@@ -79,8 +73,7 @@ static bool IsPlainFull4C(const QString& t)
     return num(0, 3) <= 180 && num(8, 2) <= 90;
 }
 
-QString Split4C(const QString& text, QString& lon, QString& lat)
-{
+QString Split4C(const QString& text, QString& lon, QString& lat) {
     if (IsPlainFull4C(text)) {
         lon = text.left(8);
         lat = text.mid(8, 7);

@@ -4,13 +4,16 @@
 #include "base/Tr.h"
 
 namespace {
-QString CodeText(int code) { return IsNull(code) ? QString() : QString::number(code); }
+QString CodeText(int code) {
+    return IsNull(code) ? QString() : QString::number(code);
+}
 } // namespace
 
-QString HcmError::ToString() const { return CodeText(code) + QStringLiteral(": ") + text; }
+QString HcmError::ToString() const {
+    return CodeText(code) + QStringLiteral(": ") + text;
+}
 
-ErrorCodes::ErrorCodes()
-{
+ErrorCodes::ErrorCodes() {
     Add(-1, tr_("Unknown error"));
     Add(0, tr_("There are no errors"));
     Add(1, tr_("Invalid Type of entry"));
@@ -209,8 +212,7 @@ ErrorCodes::ErrorCodes()
     Add(1248, tr_("Error in Rx channel spacing (7G3)"));
 }
 
-void ErrorCodes::Add(int code, const QString& text)
-{
+void ErrorCodes::Add(int code, const QString& text) {
     auto it = texts_.find(code);
     if (it != texts_.end()) {
         *it += u'\n' + text;
@@ -220,16 +222,14 @@ void ErrorCodes::Add(int code, const QString& text)
     texts_.insert(code, text);
 }
 
-HcmError ErrorCodes::Get(int code) const
-{
+HcmError ErrorCodes::Get(int code) const {
     auto it = texts_.constFind(code);
     if (it != texts_.constEnd())
         return HcmError(code, *it);
     return HcmError(-1, tr_("Unknown error code: ") + CodeText(code));
 }
 
-const ErrorCodes& ErrorCodes::Instance()
-{
+const ErrorCodes& ErrorCodes::Instance() {
     static const ErrorCodes table;
     return table;
 }
@@ -238,4 +238,6 @@ const ErrorCodes& ErrorCodes::Instance()
 // never race with its construction.
 [[maybe_unused]] static const ErrorCodes& s_errorCodes = ErrorCodes::Instance();
 
-HcmError GetHcmError(int code) { return ErrorCodes::Instance().Get(code); }
+HcmError GetHcmError(int code) {
+    return ErrorCodes::Instance().Get(code);
+}

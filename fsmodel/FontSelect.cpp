@@ -1,15 +1,14 @@
 #include "fsmodel/FontSelect.h"
 
-#include "uikit/Layout.h"
 #include "base/Tr.h"
+#include "uikit/Layout.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <cmath>
 
-QStringList FontSelect::SystemFaces()
-{
+QStringList FontSelect::SystemFaces() {
     QFont serif(QStringLiteral("serif"));
     serif.setStyleHint(QFont::Serif);
     QFont sans(QStringLiteral("sans-serif"));
@@ -21,8 +20,7 @@ QStringList FontSelect::SystemFaces()
     return faces;
 }
 
-int FontSelect::FontHeight(const QFont& f)
-{
+int FontSelect::FontHeight(const QFont& f) {
     if (f.pixelSize() > 0)
         return f.pixelSize();
     return int(std::lround(f.pointSizeF() * 96.0 / 72.0));
@@ -30,13 +28,11 @@ int FontSelect::FontHeight(const QFont& f)
 
 FontSelect::FontSelect(QWidget* parent) : FontSelect(SystemFaces(), parent) {}
 
-FontSelect::FontSelect(const QStringList& faces, QWidget* parent) : AcceptDialog(parent)
-{
+FontSelect::FontSelect(const QStringList& faces, QWidget* parent) : AcceptDialog(parent) {
     Build(faces);
 }
 
-void FontSelect::Build(const QStringList& faces)
-{
+void FontSelect::Build(const QStringList& faces) {
     faces_ = faces;
     setWindowTitle(tr_("Font"));
     // The caption is the Cyrillic "ОК" (U+041E U+041A).
@@ -84,15 +80,13 @@ void FontSelect::Build(const QStringList& faces)
     connect(&ch_FontBold, &QCheckBox::toggled, this, [this] { Changed(); });
 }
 
-void FontSelect::Changed()
-{
+void FontSelect::Changed() {
     QFont f = Get();
     if (WhenChange)
         WhenChange(f);
 }
 
-void FontSelect::Set(const QFont& f)
-{
+void FontSelect::Set(const QFont& f) {
     {
         // The face comes first, and the change is announced with the old size and bold.
         QSignalBlocker block(cb_FontName);
@@ -130,8 +124,7 @@ void FontSelect::Set(const QFont& f)
     ch_FontBold.Set(f.bold());
 }
 
-QFont FontSelect::Get()
-{
+QFont FontSelect::Get() {
     QFont f;
     const int key = cb_FontName.Key().isValid() ? cb_FontName.Key().toInt() : -1;
     if (key >= 0 && key < faces_.size())

@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-class FontSelect : public AcceptDialog
-{
+class FontSelect : public AcceptDialog {
     Q_OBJECT
 public:
     // The faces are the standard, serif, sans-serif and monospace faces (keys 0 to 3), then

@@ -1,29 +1,22 @@
 #include "fsmodel/HcmConvert.h"
 
-#include "fsmodel/AppCFG.h"
 #include "base/Text.h"
 #include "base/Tr.h"
+#include "fsmodel/AppCFG.h"
 
-namespace HCMFS
-{
+namespace HCMFS {
 
 HcmConvert::HcmConvert(const FldCVE& field, HcmEntity kind)
-    : HcmConvert(field, kind, GetAppCFG().edit.isInControl)
-{
-}
+    : HcmConvert(field, kind, GetAppCFG().edit.isInControl) {}
 
 HcmConvert::HcmConvert(const FldCVE& field, HcmEntity kind, bool isInControl)
-    : required(isInControl && field.def.mandat == FldMandat::ON), entity(kind), fld(field)
-{
-}
+    : required(isInControl && field.def.mandat == FldMandat::ON), entity(kind), fld(field) {}
 
-bool HcmConvert::TooLong(const QString& text) const
-{
+bool HcmConvert::TooLong(const QString& text) const {
     return fld.def.length > 0 && Utf8Width(text) > fld.def.length;
 }
 
-ConvValue HcmConvert::Scan(const QString& text) const
-{
+ConvValue HcmConvert::Scan(const QString& text) const {
     if (fld.code == QLatin1String("4C1"))
         return ConvLongitude(text);
     if (fld.code == QLatin1String("4C2"))

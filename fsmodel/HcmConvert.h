@@ -5,11 +5,9 @@
 #include "fsmodel/FldCVE.h"
 #include "fsmodel/HcmConverters.h"
 
-namespace HCMFS
-{
+namespace HCMFS {
 
-class HcmConvert
-{
+class HcmConvert {
 public:
     HcmConvert() = default;
     // `required` follows the configuration's input-control option as it is now: editors made

@@ -1,19 +1,16 @@
 #include "fsmodel/HcmConverters.h"
 
-#include "fsmodel/CoordPatterns.h"
-#include "fsmodel/HcmValidate.h"
 #include "base/Text.h"
 #include "base/Tr.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmValidate.h"
 
-namespace HCMFS
-{
+namespace HCMFS {
 
-namespace
-{
+namespace {
 
 // The format goes through the translation lookup; the inserted text does not.
-QString Fill(const char* format, const QString& inserted)
-{
+QString Fill(const char* format, const QString& inserted) {
     QString f = tr_(format);
     const qsizetype at = f.indexOf(QLatin1String("%s"));
     if (at >= 0)
@@ -21,8 +18,7 @@ QString Fill(const char* format, const QString& inserted)
     return f;
 }
 
-ConvValue Emission(const QString& v, bool emptyAccepted)
-{
+ConvValue Emission(const QString& v, bool emptyAccepted) {
     const QString t = TrimBoth(v);
     if (t.isEmpty())
         return emptyAccepted ? ConvValue::Accept(v)
@@ -38,8 +34,7 @@ ConvValue Emission(const QString& v, bool emptyAccepted)
 // A typed co-ordinate is the pattern and nothing else (blanks around it aside): text around a
 // match would end up in the record and be read as part of the degrees later. The degrees are the
 // number the trimmed text starts with.
-ConvValue ConvLongitude(const QString& v)
-{
+ConvValue ConvLongitude(const QString& v) {
     if (!MatchWhole(v, kLongitudeForm))
         return ConvValue::Refuse(Fill("Please enter the Longitude in the format %s.", "9(3)X9(2)9(2)9(2)"));
     if (!NumberInRange(v, 0, 180))
@@ -47,8 +42,7 @@ ConvValue ConvLongitude(const QString& v)
     return ConvValue::Accept(v);
 }
 
-ConvValue ConvLatitude(const QString& v)
-{
+ConvValue ConvLatitude(const QString& v) {
     if (!MatchWhole(v, kLatitudeForm))
         return ConvValue::Refuse(Fill("Please enter the Latitude in the format %s.", "9(2)X9(2)9(2)9(2)"));
     if (!NumberInRange(v, 0, 90))
@@ -56,18 +50,15 @@ ConvValue ConvLatitude(const QString& v)
     return ConvValue::Accept(v);
 }
 
-ConvValue ConvEmissionTxRx(const QString& v)
-{
+ConvValue ConvEmissionTxRx(const QString& v) {
     return Emission(v, false);
 }
 
-ConvValue ConvEmissionPassive(const QString& v)
-{
+ConvValue ConvEmissionPassive(const QString& v) {
     return Emission(v, true);
 }
 
-ConvValue ConvCoRef(const QString& v)
-{
+ConvValue ConvCoRef(const QString& v) {
     const QString t = TrimBoth(v);
     if (t.isEmpty())
         return ConvValue::Accept(v);

@@ -3,8 +3,7 @@
 // unchanged, or refuses it with a message for the user. It never rewrites the input.
 #include <QString>
 
-namespace HCMFS
-{
+namespace HCMFS {
 
 struct ConvValue {
     QString text;  // the input, unchanged, when accepted

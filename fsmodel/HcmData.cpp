@@ -1,9 +1,9 @@
 #include "fsmodel/HcmData.h"
 
-#include "fsmodel/HcmHash.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "base/Tr.h"
+#include "fsmodel/HcmHash.h"
 
 #include <QMutex>
 
@@ -55,8 +55,8 @@ const FldRow kEntryTable[] = {
     {7, "2C", "Date of bringing into use", T::DATE, M::OFF, E::DATE, "", "", 0, 0, 0},
     {8, "4A", "Name of station", T::STR, M::OFF, E::STR, "", "", 40, 0, 0},
     {9, "4B", "Country", T::STR, M::ON, E::LIST, "", "", 0, 0, 0},
-    {10, "4C", "Geographical co-ordinates", T::STR, M::OFF, E::STR, "[0-9]{3}[EeWw][0-9]{6}[NnSs][0-9]{4}", "", 0,
-     0, 0},
+    {10, "4C", "Geographical co-ordinates", T::STR, M::OFF, E::STR, "[0-9]{3}[EeWw][0-9]{6}[NnSs][0-9]{4}",
+     "", 0, 0, 0},
     {11, "4Z", "Height of the station site above sea level", T::INT, M::ON, E::INT, "", "", 0, 9999, -9999},
     {12, "7A", "Designation of emission", T::STR, M::OFF, E::STR, "", "", 9, 0, 0},
     {13, "7H", "Equipment manufacturer name", T::STR, M::OFF, E::STR, "", "", 20, 0, 0},
@@ -77,7 +77,8 @@ const FldRow kEntryTable[] = {
     {28, "7G1", "Equipment class", T::STR, M::OFF, E::STR, "", "", 3, 0, 0},
     {29, "7G2", "NFD 2", T::FLOAT, M::OFF, E::FLOAT, "", "", 0, 0, 0},
     {30, "7G3", "Channel spacing, MHz", T::FLOAT, M::ON, E::FLOAT, "", "", 0, 9999, 0},
-    {31, "8B", "Maximum permitted transmitter power, dBW", T::FLOAT, M::TX, E::FLOAT, "", "", 0, 999.9, -999.9},
+    {31, "8B", "Maximum permitted transmitter power, dBW", T::FLOAT, M::TX, E::FLOAT, "", "", 0, 999.9,
+     -999.9},
     {32, "8B3", "ATPC, dB", T::FLOAT, M::OFF, E::FLOAT, "", "", 0, 99, 0},
     {33, "9A", "Azimuth", T::FLOAT, M::ON, E::FLOAT, "", "", 0, 360, 0},
     {34, "9B", "Elevation", T::FLOAT, M::ON, E::FLOAT, "", "", 0, 360, -360},
@@ -115,9 +116,7 @@ struct BuiltTable {
     HcmFldMap fields;
 };
 
-template <size_t N>
-HcmFldMap TableFields(const FldRow (&rows)[N], BuiltTable& built)
-{
+template <size_t N> HcmFldMap TableFields(const FldRow (&rows)[N], BuiltTable& built) {
     QStringList names;
     names.reserve(qsizetype(N));
     for (const FldRow& r : rows)
@@ -128,8 +127,8 @@ HcmFldMap TableFields(const FldRow (&rows)[N], BuiltTable& built)
         fields.reserve(qsizetype(N));
         for (size_t i = 0; i < N; i++) {
             const FldRow& r = rows[i];
-            FldDef def(r.type, r.mandat, r.edit, QString::fromLatin1(r.mask), QString::fromLatin1(r.lst), r.length,
-                       r.max, r.min);
+            FldDef def(r.type, r.mandat, r.edit, QString::fromLatin1(r.mask), QString::fromLatin1(r.lst),
+                       r.length, r.max, r.min);
             const QString code = QString::fromLatin1(r.code);
             fields.insert(r.number, HcmFld(InternFldInfo(code, names[qsizetype(i)], def), code == u"4C"));
         }
@@ -139,63 +138,54 @@ HcmFldMap TableFields(const FldRow (&rows)[N], BuiltTable& built)
     return built.fields; // copies share the key index
 }
 
-BuiltTable& HeaderBuilt()
-{
+BuiltTable& HeaderBuilt() {
     static BuiltTable* t = new BuiltTable;
     return *t;
 }
-BuiltTable& EntryBuilt()
-{
+BuiltTable& EntryBuilt() {
     static BuiltTable* t = new BuiltTable;
     return *t;
 }
 
 } // namespace
 
-HcmHeader::HcmHeader()
-{
+HcmHeader::HcmHeader() {
     type = HcmEntity::HEADER;
     flds = TableFields(kHeaderTable, HeaderBuilt());
 }
 
-HcmEntry::HcmEntry()
-{
+HcmEntry::HcmEntry() {
     type = HcmEntity::None;
     flds = TableFields(kEntryTable, EntryBuilt());
 }
 
 // ---- record operations
 
-HcmFld HcmData::GetFld(int number) const
-{
+HcmFld HcmData::GetFld(int number) const {
     const HcmFld* f = flds.find(number);
     return f ? HcmFld(*f) : HcmFld();
 }
 
-HcmFld HcmData::GetFld(const QString& code) const
-{
+HcmFld HcmData::GetFld(const QString& code) const {
     const HcmFld* f = FindFld(code);
     return f ? HcmFld(*f) : HcmFld();
 }
 
-HcmFld* HcmData::FindFld(const QString& code)
-{
+HcmFld* HcmData::FindFld(const QString& code) {
     for (HcmFld& f : flds)
         if (f.code == code)
             return &f;
     return nullptr;
 }
 
-const HcmFld* HcmData::FindFld(const QString& code) const
-{
+const HcmFld* HcmData::FindFld(const QString& code) const {
     for (const HcmFld& f : flds)
         if (f.code == code)
             return &f;
     return nullptr;
 }
 
-bool HcmData::SetValue(const QString& code, const QString& text)
-{
+bool HcmData::SetValue(const QString& code, const QString& text) {
     HcmFld* f = FindFld(code);
     if (!f)
         return false;
@@ -203,8 +193,7 @@ bool HcmData::SetValue(const QString& code, const QString& text)
     return true;
 }
 
-bool HcmData::SetValues(const QString& code, const QStringList& values)
-{
+bool HcmData::SetValues(const QString& code, const QStringList& values) {
     HcmFld* f = FindFld(code);
     if (!f)
         return false;
@@ -212,16 +201,14 @@ bool HcmData::SetValues(const QString& code, const QStringList& values)
     return true;
 }
 
-void HcmData::ClearValues()
-{
+void HcmData::ClearValues() {
     for (HcmFld& f : flds) {
         f.val.clear();
         f.msg.clear();
     }
 }
 
-QString HcmData::ToString() const
-{
+QString HcmData::ToString() const {
     QString out = QStringLiteral("HcmData:\n");
     for (qsizetype i = 0; i < flds.size(); i++) {
         const HcmFld& f = flds.valueAt(i);
@@ -231,8 +218,7 @@ QString HcmData::ToString() const
     return out;
 }
 
-std::uint32_t HcmData::GetHashValue() const
-{
+std::uint32_t HcmData::GetHashValue() const {
     const bool isTx = type == HcmEntity::TX;
     const bool isPassive = type == HcmEntity::PRX || type == HcmEntity::PTX;
     double frequency = 0;

@@ -2,32 +2,34 @@
 // The cells of an entry as the text and XLSX forms both lay them out: the fields 0A to 9X1 (4C as
 // one combined text), then the co-polar pattern name, its count and that many angle/attenuation
 // pairs, then the same for the cross-polar pattern. Used by HcmTxt.cpp and HcmXlsx.cpp only.
-#include "fsmodel/HcmData.h"
 #include "base/Scan.h"
+#include "fsmodel/HcmData.h"
 
 #include <QStringView>
 
 namespace HCMFS {
 
 // The record's field with that number, or an empty field.
-inline const HcmFld& FieldOrEmpty(const HcmData& rec, int number)
-{
+inline const HcmFld& FieldOrEmpty(const HcmData& rec, int number) {
     static const HcmFld empty;
     const HcmFld* f = rec.flds.find(number);
     return f ? *f : empty;
 }
 
-inline QString OneValueText(const HcmFld& f) { return f.val.size() == 1 ? f.val.first() : QString(); }
+inline QString OneValueText(const HcmFld& f) {
+    return f.val.size() == 1 ? f.val.first() : QString();
+}
 
 // Reads the cells `v` (a list of texts or of views) into a new entry. `set(field, number, text)`
 // stores one text in a field, a pattern count as the number read; `pairs(an, at, first, n)` stores
 // the n pairs that start at cell `first`. A count places the cells after it; pairs are taken only
 // when the row holds all of them (the co-polar ones also need the cell after them).
 template <class Cells, class Set, class Pairs>
-void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs)
-{
+void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     const qint64 count = qint64(v.size());
-    auto cell = [&](qint64 i) -> const auto& { return v[typename Cells::size_type(i)]; };
+    auto cell = [&](qint64 i) -> const auto& {
+        return v[typename Cells::size_type(i)];
+    };
     auto readCount = [&](qint64 i) { return ScanInt(QStringView(cell(i)).toLatin1()); };
 
     for (int p = 0; p <= 48 && p < count; p++) {

@@ -9,21 +9,25 @@
 
 namespace HCMFS {
 
-QString HcmEntityName(HcmEntity kind)
-{
+QString HcmEntityName(HcmEntity kind) {
     switch (kind) {
-    case HcmEntity::None: return QStringLiteral("None");
-    case HcmEntity::HEADER: return QStringLiteral("HEADER");
-    case HcmEntity::TX: return QStringLiteral("TX");
-    case HcmEntity::PRX: return QStringLiteral("PRX");
-    case HcmEntity::PTX: return QStringLiteral("PTX");
-    case HcmEntity::RX: return QStringLiteral("RX");
+    case HcmEntity::None:
+        return QStringLiteral("None");
+    case HcmEntity::HEADER:
+        return QStringLiteral("HEADER");
+    case HcmEntity::TX:
+        return QStringLiteral("TX");
+    case HcmEntity::PRX:
+        return QStringLiteral("PRX");
+    case HcmEntity::PTX:
+        return QStringLiteral("PTX");
+    case HcmEntity::RX:
+        return QStringLiteral("RX");
     }
     return QString::number(int(kind));
 }
 
-HcmEntity ParseHcmEntity(const QString& text)
-{
+HcmEntity ParseHcmEntity(const QString& text) {
     if (text.size() < 2 || text.size() > 6)
         return HcmEntity::None;
     const QString u = text.toUpper();
@@ -42,8 +46,7 @@ HcmEntity ParseHcmEntity(const QString& text)
 
 // A decimal integer from the start of a part: leading blanks, an optional sign, digits up to the
 // first other character; 0 when the part does not begin with a number.
-static int LeadingInt(QStringView s)
-{
+static int LeadingInt(QStringView s) {
     qsizetype i = 0;
     while (i < s.size() && IsTrimChar(s[i]))
         i++;
@@ -56,8 +59,7 @@ static int LeadingInt(QStringView s)
     return int(neg ? -v : v);
 }
 
-bool DateFromHcmText(const QString& text, Date& out)
-{
+bool DateFromHcmText(const QString& text, Date& out) {
     QStringView s(text);
     if (s.size() == 8) {
         out.day = LeadingInt(s.mid(0, 2));
@@ -82,20 +84,17 @@ struct InfoPool {
     std::deque<FldInfo> infos; // never shrinks: fields refer into it for the life of the program
     QMultiHash<QString, const FldInfo*> byCode;
 };
-InfoPool& Pool()
-{
+InfoPool& Pool() {
     static InfoPool* pool = new InfoPool; // outlives every static record
     return *pool;
 }
-const FldInfo& EmptyInfo()
-{
+const FldInfo& EmptyInfo() {
     static const FldInfo* info = InternFldInfo(QString(), QString(), FldDef());
     return *info;
 }
 } // namespace
 
-const FldInfo* InternFldInfo(const QString& code, const QString& name, const FldDef& def)
-{
+const FldInfo* InternFldInfo(const QString& code, const QString& name, const FldDef& def) {
     InfoPool& pool = Pool();
     QMutexLocker lock(&pool.mutex);
     for (auto it = pool.byCode.constFind(code); it != pool.byCode.cend() && it.key() == code; ++it) {
@@ -115,21 +114,19 @@ HcmFld::HcmFld() : HcmFld(&EmptyInfo(), false) {}
 
 HcmFld::HcmFld(const QString& c, const QString& n, const FldDef& d) : HcmFld(InternFldInfo(c, n, d), false) {}
 
-HcmFld::HcmFld(const QString& c, const QString& n, bool f, const FldDef& d) : HcmFld(InternFldInfo(c, n, d), f) {}
+HcmFld::HcmFld(const QString& c, const QString& n, bool f, const FldDef& d)
+    : HcmFld(InternFldInfo(c, n, d), f) {}
 
 HcmFld::HcmFld(const FldInfo* info, bool f) : flag(f), def(info->def), code(info->code), name(info->name) {}
 
 HcmFld::HcmFld(const HcmFld& o) : flag(o.flag), def(o.def), code(o.code), name(o.name), val(o.val) {}
 
 HcmFld::HcmFld(HcmFld&& o) noexcept
-    : flag(o.flag), def(o.def), code(o.code), name(o.name), msg(std::move(o.msg)), val(std::move(o.val))
-{
-}
+    : flag(o.flag), def(o.def), code(o.code), name(o.name), msg(std::move(o.msg)), val(std::move(o.val)) {}
 
 // The parts are references into the interned pool; assignment re-seats them by building the field
 // anew in place (the field is never a const object nor a base-class part).
-HcmFld& HcmFld::operator=(const HcmFld& o)
-{
+HcmFld& HcmFld::operator=(const HcmFld& o) {
     if (this != &o) {
         HcmFld copy(o);
         this->~HcmFld();
@@ -138,8 +135,7 @@ HcmFld& HcmFld::operator=(const HcmFld& o)
     return *this;
 }
 
-HcmFld& HcmFld::operator=(HcmFld&& o) noexcept
-{
+HcmFld& HcmFld::operator=(HcmFld&& o) noexcept {
     if (this != &o) {
         HcmFld moved(std::move(o));
         this->~HcmFld();
@@ -148,8 +144,7 @@ HcmFld& HcmFld::operator=(HcmFld&& o) noexcept
     return *this;
 }
 
-static bool BlanksOnly(const QString& s)
-{
+static bool BlanksOnly(const QString& s) {
     if (s.isEmpty())
         return false;
     for (QChar c : s)
@@ -158,8 +153,7 @@ static bool BlanksOnly(const QString& s)
     return true;
 }
 
-QString HcmDateValue(const QString& text)
-{
+QString HcmDateValue(const QString& text) {
     // Blanks only is an empty date: kept as read so that it is written back unchanged.
     if (BlanksOnly(text))
         return text;
@@ -169,25 +163,26 @@ QString HcmDateValue(const QString& text)
     return FormatDateDMY(d);
 }
 
-QString HcmFld::ConvertValue(const QString& text) const
-{
+QString HcmFld::ConvertValue(const QString& text) const {
     return def.type == FldType::DATE ? HcmDateValue(text) : text;
 }
 
-void HcmFld::SetValue(const QString& text) { val = QStringList{ConvertValue(text)}; }
+void HcmFld::SetValue(const QString& text) {
+    val = QStringList{ConvertValue(text)};
+}
 
-void HcmFld::AddValue(const QString& text)
-{
+void HcmFld::AddValue(const QString& text) {
     if (val.isEmpty())
         val = QStringList{ConvertValue(text)}; // exact size: thousands of records hold one value each
     else
         val.append(ConvertValue(text));
 }
 
-void HcmFld::SetValues(const QStringList& values) { val = values; }
+void HcmFld::SetValues(const QStringList& values) {
+    val = values;
+}
 
-QString HcmFld::GetText() const
-{
+QString HcmFld::GetText() const {
     if (val.isEmpty())
         return QString();
     if (val.size() == 1)
@@ -195,8 +190,7 @@ QString HcmFld::GetText() const
     return u'[' + val.join(QStringLiteral(", ")) + u']';
 }
 
-QString HcmFld::GetTxt() const
-{
+QString HcmFld::GetTxt() const {
     if (val.isEmpty())
         return QString();
     if (val.size() == 1) {
@@ -217,8 +211,7 @@ QString HcmFld::GetTxt() const
     return val.join(u';');
 }
 
-bool HcmFld::IsEmpty() const
-{
+bool HcmFld::IsEmpty() const {
     for (const QString& v : val)
         if (!v.isEmpty())
             return false;

@@ -33,9 +33,7 @@ struct FldDef {
     FldDef(FldType type_, FldMandat mandat_, FldEditType editType, const QString& mask_, const QString& lst_,
            std::int32_t length_, double max_, double min_)
         : type(type_), mandat(mandat_), fldEditType(editType), mask(mask_), lst(lst_), length(length_),
-          max(max_), min(min_)
-    {
-    }
+          max(max_), min(min_) {}
 
     QString GetLst() const { return lst; }
     bool operator==(const FldDef&) const = default;

@@ -10,8 +10,7 @@ class HcmHashBuilder {
 public:
     HcmHashBuilder& Add(bool b) { return Mix(b ? 1u : 0u); }
 
-    HcmHashBuilder& Add(double d)
-    {
+    HcmHashBuilder& Add(double d) {
         if (d == 0)
             d = 0; // -0.0 and 0.0 are the same frequency
         std::uint64_t bits;
@@ -19,8 +18,7 @@ public:
         return Mix(Fnv(&bits, sizeof bits));
     }
 
-    HcmHashBuilder& Add(const QString& s)
-    {
+    HcmHashBuilder& Add(const QString& s) {
         return Mix(Fnv(s.constData(), std::size_t(s.size()) * sizeof(QChar)));
     }
 
@@ -28,8 +26,7 @@ public:
     std::uint32_t Value() const { return std::uint32_t(h_ ^ (h_ >> 32)); }
 
 private:
-    static std::uint64_t Fnv(const void* data, std::size_t n)
-    {
+    static std::uint64_t Fnv(const void* data, std::size_t n) {
         std::uint64_t h = 1469598103934665603ull;
         const unsigned char* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; i++) {
@@ -39,8 +36,7 @@ private:
         return h;
     }
     // Order-sensitive: the running value is scrambled before each item joins.
-    HcmHashBuilder& Mix(std::uint64_t v)
-    {
+    HcmHashBuilder& Mix(std::uint64_t v) {
         h_ ^= v + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
         return *this;
     }
@@ -50,8 +46,8 @@ private:
 
 // The seven identity items, in their fixed order.
 inline std::uint32_t HcmStationHash(bool isTx, bool isPassive, double frequencyGHz, const QString& name,
-                                    const QString& country, const QString& longitude, const QString& latitude)
-{
+                                    const QString& country, const QString& longitude,
+                                    const QString& latitude) {
     return HcmHashBuilder()
         .Add(isTx)
         .Add(isPassive)

@@ -19,8 +19,7 @@ using namespace HCMFS;
 namespace {
 // Plain printable ASCII without quote or backslash is copied as it is; anything else goes through
 // the common escaping writer.
-void AppendString(QByteArray& out, const QString& s)
-{
+void AppendString(QByteArray& out, const QString& s) {
     const qsizetype n = s.size();
     const QChar* c = s.constData();
     for (qsizetype i = 0; i < n; i++) {
@@ -40,8 +39,7 @@ void AppendString(QByteArray& out, const QString& s)
 }
 } // namespace
 
-void HcmData::Jsonize(QByteArray& out) const
-{
+void HcmData::Jsonize(QByteArray& out) const {
     out += "{\"Data\":[";
     bool firstField = true;
     for (const HcmFld& fld : flds) {
@@ -61,13 +59,11 @@ void HcmData::Jsonize(QByteArray& out) const
     out += "]}";
 }
 
-void HcmEntry::Jsonize(QByteArray& out) const
-{
+void HcmEntry::Jsonize(QByteArray& out) const {
     HcmData::Jsonize(out);
 }
 
-void HcmPack::Jsonize(QByteArray& out) const
-{
+void HcmPack::Jsonize(QByteArray& out) const {
     out.reserve(out.size() + 1024 + qsizetype(GetCount()) * 2048);
     out += "{\"Header\":";
     header.Jsonize(out);
@@ -89,16 +85,27 @@ void HcmPack::Jsonize(QByteArray& out) const
 // QJsonDocument (which is a little more lenient than RFC 8259) and skips members it does not know.
 
 namespace {
-enum class Tok { End, ObjectBegin, ObjectEnd, ArrayBegin, ArrayEnd, Comma, Colon, String, Number, True, False, Null };
+enum class Tok {
+    End,
+    ObjectBegin,
+    ObjectEnd,
+    ArrayBegin,
+    ArrayEnd,
+    Comma,
+    Colon,
+    String,
+    Number,
+    True,
+    False,
+    Null
+};
 
 struct JsonStr {
     const char* raw = nullptr; // plain ASCII without escapes: the bytes (len >= 0)
     qsizetype len = -1;
     QString text; // otherwise the decoded text
 
-    template <size_t N>
-    bool Is(const char (&literal)[N]) const
-    {
+    template <size_t N> bool Is(const char (&literal)[N]) const {
         if (len >= 0)
             return len == qsizetype(N - 1) && memcmp(raw, literal, N - 1) == 0;
         return text == QLatin1String(literal, qsizetype(N - 1));
@@ -111,8 +118,7 @@ public:
     // The same bound as Qt's JSON parser.
     static constexpr size_t kMaxNesting = 1024;
 
-    explicit Reader(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size())
-    {
+    explicit Reader(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size()) {
         if (text.startsWith("\xEF\xBB\xBF"))
             p_ += 3; // a byte-order mark before the document is allowed
     }
@@ -120,28 +126,37 @@ public:
     QString error;
 
     // The kind of the next token without taking it; End at the end of the text.
-    Tok Peek()
-    {
+    Tok Peek() {
         SkipBlanks();
         if (p_ >= end_)
             return Tok::End;
         switch (*p_) {
-        case '{': return Tok::ObjectBegin;
-        case '}': return Tok::ObjectEnd;
-        case '[': return Tok::ArrayBegin;
-        case ']': return Tok::ArrayEnd;
-        case ',': return Tok::Comma;
-        case ':': return Tok::Colon;
-        case '"': return Tok::String;
-        case 't': return Tok::True;
-        case 'f': return Tok::False;
-        case 'n': return Tok::Null;
-        default: return (*p_ == '-' || *p_ == '.' || (*p_ >= '0' && *p_ <= '9')) ? Tok::Number : Tok::End;
+        case '{':
+            return Tok::ObjectBegin;
+        case '}':
+            return Tok::ObjectEnd;
+        case '[':
+            return Tok::ArrayBegin;
+        case ']':
+            return Tok::ArrayEnd;
+        case ',':
+            return Tok::Comma;
+        case ':':
+            return Tok::Colon;
+        case '"':
+            return Tok::String;
+        case 't':
+            return Tok::True;
+        case 'f':
+            return Tok::False;
+        case 'n':
+            return Tok::Null;
+        default:
+            return (*p_ == '-' || *p_ == '.' || (*p_ >= '0' && *p_ <= '9')) ? Tok::Number : Tok::End;
         }
     }
 
-    bool Expect(char c)
-    {
+    bool Expect(char c) {
         SkipBlanks();
         if (p_ < end_ && *p_ == c) {
             p_++;
@@ -150,16 +165,14 @@ public:
         return Fail(tr_("'%1' expected").arg(QLatin1Char(c)));
     }
 
-    bool AtEnd()
-    {
+    bool AtEnd() {
         SkipBlanks();
         return p_ >= end_;
     }
 
     // A string token. Plain ASCII without escapes (by far the common case) is handed out as its
     // bytes, so keys and codes are compared without making a text.
-    bool ReadStr(JsonStr& out)
-    {
+    bool ReadStr(JsonStr& out) {
         SkipBlanks();
         if (p_ >= end_ || *p_ != '"')
             return Fail(tr_("string expected"));
@@ -209,11 +222,21 @@ public:
                 return Fail(tr_("unterminated string"));
             const char e = *p_++;
             switch (e) {
-            case 'b': text += u'\b'; break;
-            case 'f': text += u'\f'; break;
-            case 'n': text += u'\n'; break;
-            case 'r': text += u'\r'; break;
-            case 't': text += u'\t'; break;
+            case 'b':
+                text += u'\b';
+                break;
+            case 'f':
+                text += u'\f';
+                break;
+            case 'n':
+                text += u'\n';
+                break;
+            case 'r':
+                text += u'\r';
+                break;
+            case 't':
+                text += u'\t';
+                break;
             case 'u': {
                 char32_t unit = 0;
                 if (!ReadHex4(unit))
@@ -235,8 +258,7 @@ public:
     }
 
     // Any value, skipped without recursion, so deep nesting cannot exhaust the stack.
-    bool SkipValue()
-    {
+    bool SkipValue() {
         std::vector<bool> open; // the containers entered; true for an object
         while (true) {
             switch (Peek()) {
@@ -284,7 +306,8 @@ public:
                 if (!Literal("null"))
                     return false;
                 break;
-            default: return Fail(tr_("value expected"));
+            default:
+                return Fail(tr_("value expected"));
             }
             // A value is complete: close the containers it ends, or go on to the next item.
             while (true) {
@@ -307,8 +330,7 @@ public:
         }
     }
 
-    bool Literal(const char* word)
-    {
+    bool Literal(const char* word) {
         SkipBlanks();
         const qsizetype n = qsizetype(strlen(word));
         if (end_ - p_ < n || memcmp(p_, word, size_t(n)) != 0)
@@ -317,30 +339,26 @@ public:
         return true;
     }
 
-    bool Fail(const QString& what)
-    {
+    bool Fail(const QString& what) {
         if (error.isEmpty())
             error = tr_("Invalid JSON at byte %1: %2").arg(p_ - begin_).arg(what);
         return false;
     }
 
 private:
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
             p_++;
     }
 
-    bool SkipKey()
-    {
+    bool SkipKey() {
         JsonStr key;
         return ReadStr(key) && Expect(':');
     }
 
     // "-"?, then "0" or digits not starting with 0, and/or "." with digits; at least one digit;
     // then an optional exponent with digits. "1." and ".5" pass, as general JSON parsers take them.
-    bool SkipNumber()
-    {
+    bool SkipNumber() {
         auto digits = [this]() {
             const char* s = p_;
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
@@ -372,8 +390,7 @@ private:
         return true;
     }
 
-    bool ReadHex4(char32_t& v)
-    {
+    bool ReadHex4(char32_t& v) {
         if (end_ - p_ < 4)
             return Fail(tr_("invalid \\u escape"));
         for (int i = 0; i < 4; i++) {
@@ -391,8 +408,7 @@ private:
         return true;
     }
 
-    bool DecodeUtf8(const char* s, qsizetype len, QString& out)
-    {
+    bool DecodeUtf8(const char* s, qsizetype len, QString& out) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         out = decoder(QByteArrayView(s, len));
         if (decoder.hasError())
@@ -413,8 +429,7 @@ struct CodeIndex {
     std::vector<QByteArray> bytes; // by position; empty where a later field repeats a code
     QStringList codes;             // the table's codes in order
 
-    explicit CodeIndex(const HcmData& table)
-    {
+    explicit CodeIndex(const HcmData& table) {
         for (const HcmFld& fld : table.flds) {
             const bool first = !pos.contains(fld.code);
             if (first)
@@ -427,8 +442,7 @@ struct CodeIndex {
     // True when `record` has exactly this table's codes in this order. Records of one table share
     // their code texts (a field's code is kept once for the program), so the usual test is a
     // comparison of addresses.
-    bool Fits(const HcmData& record) const
-    {
+    bool Fits(const HcmData& record) const {
         if (record.flds.size() != codes.size())
             return false;
         qsizetype i = 0;
@@ -440,11 +454,11 @@ struct CodeIndex {
         return true;
     }
 
-    qsizetype Find(const JsonStr& code, qsizetype hint) const
-    {
+    qsizetype Find(const JsonStr& code, qsizetype hint) const {
         if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
             const QByteArray& b = bytes[size_t(hint)];
-            if (!b.isEmpty() && b.size() == code.len && memcmp(b.constData(), code.raw, size_t(code.len)) == 0)
+            if (!b.isEmpty() && b.size() == code.len &&
+                memcmp(b.constData(), code.raw, size_t(code.len)) == 0)
                 return hint;
         }
         return pos.value(code.ToString(), -1);
@@ -452,8 +466,7 @@ struct CodeIndex {
 };
 
 // A string, or null for the empty text.
-bool ReadStrOrNull(Reader& r, JsonStr& out)
-{
+bool ReadStrOrNull(Reader& r, JsonStr& out) {
     if (r.Peek() == Tok::Null) {
         out = JsonStr();
         out.len = 0;
@@ -465,9 +478,7 @@ bool ReadStrOrNull(Reader& r, JsonStr& out)
 }
 
 // Walks the members of an object; `member` reads the value of each key (or skips it).
-template <class F>
-bool ReadObject(Reader& r, F member)
-{
+template <class F> bool ReadObject(Reader& r, F member) {
     if (!r.Expect('{'))
         return false;
     if (r.Peek() == Tok::ObjectEnd)
@@ -484,9 +495,7 @@ bool ReadObject(Reader& r, F member)
     }
 }
 
-template <class F>
-bool ReadArray(Reader& r, F item)
-{
+template <class F> bool ReadArray(Reader& r, F item) {
     if (!r.Expect('['))
         return false;
     if (r.Peek() == Tok::ArrayEnd)
@@ -519,8 +528,7 @@ struct RecordReader {
 
     RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
 
-    QStringList MakeList(qsizetype pos)
-    {
+    QStringList MakeList(qsizetype pos) {
         const size_t n = values.size();
         bool plain = true;
         for (const JsonStr& v : values)
@@ -559,8 +567,7 @@ struct RecordReader {
     }
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
-    bool Field(HcmData& data, qsizetype hint)
-    {
+    bool Field(HcmData& data, qsizetype hint) {
         if (r.Peek() != Tok::ObjectBegin)
             return r.Fail(tr_("a field object expected"));
         JsonStr code;
@@ -591,8 +598,7 @@ struct RecordReader {
     }
 
     // A record object: its "Data" array (a repeated "Data" member reads afresh, as the last counts).
-    bool Record(HcmData& data)
-    {
+    bool Record(HcmData& data) {
         if (r.Peek() == Tok::Null)
             return r.Literal("null");
         if (r.Peek() != Tok::ObjectBegin)
@@ -624,8 +630,7 @@ struct HcmJsonIn::Impl {
 
     explicit Impl(const QByteArray& t) : text(t), r(text) {}
 
-    RecordReader& For(const HcmData& record)
-    {
+    RecordReader& For(const HcmData& record) {
         for (const auto& t : tables)
             if (t->index.Fits(record))
                 return *t;
@@ -638,18 +643,15 @@ HcmJsonIn::HcmJsonIn(const QByteArray& text) : d_(std::make_unique<Impl>(text)) 
 
 HcmJsonIn::~HcmJsonIn() = default;
 
-QString HcmJsonIn::Error() const
-{
+QString HcmJsonIn::Error() const {
     return d_->r.error;
 }
 
-bool HcmData::Jsonize(HcmJsonIn& in)
-{
+bool HcmData::Jsonize(HcmJsonIn& in) {
     return in.d_->For(*this).Record(*this);
 }
 
-bool HcmEntry::Jsonize(HcmJsonIn& in)
-{
+bool HcmEntry::Jsonize(HcmJsonIn& in) {
     if (!HcmData::Jsonize(in))
         return false;
     type = ParseHcmEntity(GetFld(EntryFld::F0A).GetText());
@@ -658,8 +660,7 @@ bool HcmEntry::Jsonize(HcmJsonIn& in)
     return true;
 }
 
-bool HcmPack::Jsonize(HcmJsonIn& in)
-{
+bool HcmPack::Jsonize(HcmJsonIn& in) {
     Reader& r = in.d_->r;
     // Read into a scratch header and entry list and take them over only when the whole document
     // fitted, so a damaged file never leaves a half-read pack behind.
@@ -703,8 +704,7 @@ bool HcmPack::Jsonize(HcmJsonIn& in)
     return true;
 }
 
-bool HcmPack::LoadJson(const QString& name, QString* error)
-{
+bool HcmPack::LoadJson(const QString& name, QString* error) {
     QByteArray bytes;
     if (!LoadFileBytes(name, bytes, error))
         return false;
@@ -719,8 +719,7 @@ bool HcmPack::LoadJson(const QString& name, QString* error)
     return true;
 }
 
-bool HcmPack::SaveJson(const QString& name, QString* error) const
-{
+bool HcmPack::SaveJson(const QString& name, QString* error) const {
     QByteArray out;
     Jsonize(out);
     return SaveFileAtomic(name, out, error);

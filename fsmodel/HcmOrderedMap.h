@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-template <class T>
-class HcmOrderedMap {
+template <class T> class HcmOrderedMap {
 public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -17,8 +16,7 @@ public:
     bool isEmpty() const { return values_.empty(); }
 
     // Position of the number in map order, or -1.
-    qsizetype indexOf(int key) const
-    {
+    qsizetype indexOf(int key) const {
         if (!keys_)
             return -1;
         // Numbers that equal their position (field numbers 0..56, entries right after reading)
@@ -34,21 +32,18 @@ public:
     T& valueAt(qsizetype pos) { return values_[size_t(pos)]; }
     const T& valueAt(qsizetype pos) const { return values_[size_t(pos)]; }
 
-    T* find(int key)
-    {
+    T* find(int key) {
         qsizetype i = indexOf(key);
         return i < 0 ? nullptr : &values_[size_t(i)];
     }
-    const T* find(int key) const
-    {
+    const T* find(int key) const {
         qsizetype i = indexOf(key);
         return i < 0 ? nullptr : &values_[size_t(i)];
     }
 
     // Appends under a new number; a number already held keeps its place and gets the value.
     // References into the map may move when it grows.
-    T& insert(int key, T value)
-    {
+    T& insert(int key, T value) {
         qsizetype i = indexOf(key);
         if (i >= 0) {
             values_[size_t(i)] = std::move(value);
@@ -62,8 +57,7 @@ public:
     }
 
     // The others keep their numbers and their order.
-    bool remove(int key)
-    {
+    bool remove(int key) {
         qsizetype i = indexOf(key);
         if (i < 0)
             return false;
@@ -76,15 +70,13 @@ public:
         return true;
     }
 
-    void clear()
-    {
+    void clear() {
         keys_.reset();
         values_.clear();
     }
     void reserve(qsizetype n) { values_.reserve(size_t(n)); }
 
-    QList<int> keys() const
-    {
+    QList<int> keys() const {
         return keys_ ? QList<int>(keys_->order.begin(), keys_->order.end()) : QList<int>();
     }
 
@@ -99,8 +91,7 @@ private:
         QHash<int, qsizetype> pos;
     };
 
-    Keys& MutableKeys()
-    {
+    Keys& MutableKeys() {
         if (!keys_)
             keys_ = std::make_shared<Keys>();
         else if (keys_.use_count() > 1)

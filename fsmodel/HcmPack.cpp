@@ -1,15 +1,14 @@
 #include "fsmodel/HcmPack.h"
 
 #include "base/Coord.h"
-#include "fsmodel/CoordPatterns.h"
 #include "base/Scan.h"
+#include "fsmodel/CoordPatterns.h"
 
 #include <QDate>
 
 using namespace HCMFS;
 
-void HcmPack::Clear()
-{
+void HcmPack::Clear() {
     fileType = HcmFileType::TXT;
     fileName.clear();
     header.ClearValues();
@@ -17,8 +16,7 @@ void HcmPack::Clear()
     entries.clear();
 }
 
-static HcmEntry& DefaultEntry()
-{
+static HcmEntry& DefaultEntry() {
     static HcmEntry* entry = new HcmEntry;
     // Whatever a caller did to it last time, a missing number yields a fresh entry.
     entry->ClearValues();
@@ -26,37 +24,34 @@ static HcmEntry& DefaultEntry()
     return *entry;
 }
 
-HcmEntry& HcmPack::GetEntry(int number)
-{
+HcmEntry& HcmPack::GetEntry(int number) {
     HcmEntry* e = entries.find(number);
     return e ? *e : DefaultEntry();
 }
 
-const HcmEntry& HcmPack::GetEntry(int number) const
-{
+const HcmEntry& HcmPack::GetEntry(int number) const {
     const HcmEntry* e = entries.find(number);
     return e ? *e : DefaultEntry();
 }
 
-bool HcmPack::RemoveEntry(int number) { return entries.remove(number); }
+bool HcmPack::RemoveEntry(int number) {
+    return entries.remove(number);
+}
 
-int HcmPack::LowestFreeNumber() const
-{
+int HcmPack::LowestFreeNumber() const {
     int n = 0;
     while (entries.contains(n))
         n++;
     return n;
 }
 
-int HcmPack::AddEntry()
-{
+int HcmPack::AddEntry() {
     const int n = LowestFreeNumber();
     entries.insert(n, HcmEntry());
     return n;
 }
 
-int HcmPack::AddEntryCopy(const HcmEntry& entry)
-{
+int HcmPack::AddEntryCopy(const HcmEntry& entry) {
     const int n = LowestFreeNumber();
     entries.insert(n, HcmEntry(entry));
     return n;
@@ -66,25 +61,34 @@ namespace {
 struct KindCounts {
     int none = 0, tx = 0, rx = 0, prx = 0, ptx = 0;
 };
-KindCounts CountKinds(const HcmEntryMap& entries)
-{
+KindCounts CountKinds(const HcmEntryMap& entries) {
     KindCounts c;
     for (const HcmEntry& e : entries) {
         switch (e.type) {
-        case HcmEntity::None: c.none++; break;
-        case HcmEntity::TX: c.tx++; break;
-        case HcmEntity::RX: c.rx++; break;
-        case HcmEntity::PRX: c.prx++; break;
-        case HcmEntity::PTX: c.ptx++; break;
-        case HcmEntity::HEADER: break;
+        case HcmEntity::None:
+            c.none++;
+            break;
+        case HcmEntity::TX:
+            c.tx++;
+            break;
+        case HcmEntity::RX:
+            c.rx++;
+            break;
+        case HcmEntity::PRX:
+            c.prx++;
+            break;
+        case HcmEntity::PTX:
+            c.ptx++;
+            break;
+        case HcmEntity::HEADER:
+            break;
         }
     }
     return c;
 }
 } // namespace
 
-bool HcmPack::IsSingleTxRx() const
-{
+bool HcmPack::IsSingleTxRx() const {
     if (entries.size() != 2)
         return false;
     const HcmEntry& a = entries.valueAt(0);
@@ -96,8 +100,7 @@ bool HcmPack::IsSingleTxRx() const
     return a.GetFld(QStringLiteral("1A")).GetText() == b.GetFld(QStringLiteral("1A")).GetText();
 }
 
-bool HcmPack::IsTxRxPairs() const
-{
+bool HcmPack::IsTxRxPairs() const {
     if (entries.size() % 2 != 0)
         return false;
     if (entries.isEmpty())
@@ -108,8 +111,7 @@ bool HcmPack::IsTxRxPairs() const
     return c.tx == c.rx;
 }
 
-bool HcmPack::IsPassiveChains() const
-{
+bool HcmPack::IsPassiveChains() const {
     if (entries.size() % 2 != 0)
         return false;
     if (entries.isEmpty())
@@ -122,8 +124,7 @@ bool HcmPack::IsPassiveChains() const
     return c.prx <= c.tx;
 }
 
-void HcmPack::SetCoStatus(int number, const QString& status, const QString& remarks)
-{
+void HcmPack::SetCoStatus(int number, const QString& status, const QString& remarks) {
     HcmEntry* e = entries.find(number);
     if (!e)
         return;
@@ -131,8 +132,7 @@ void HcmPack::SetCoStatus(int number, const QString& status, const QString& rema
     e->SetValue(QStringLiteral("13Z"), remarks);
 }
 
-void HcmPack::SetCoStatusAll(const QString& status)
-{
+void HcmPack::SetCoStatusAll(const QString& status) {
     const QDate today = QDate::currentDate();
     const QString date = FormatDateDMY(Date{today.year(), today.month(), today.day()});
     for (HcmEntry& e : entries) {
@@ -142,15 +142,13 @@ void HcmPack::SetCoStatusAll(const QString& status)
 }
 
 // One value read as a number (null when it is none); 0 when the field holds no or several values.
-static double SingleNumber(const HcmFld* f)
-{
+static double SingleNumber(const HcmFld* f) {
     if (!f || f->val.size() != 1)
         return 0;
     return ScanDouble(f->val.first());
 }
 
-void HcmPack::GetStations(bool isRef, QList<StationRec>& list) const
-{
+void HcmPack::GetStations(bool isRef, QList<StationRec>& list) const {
     list.reserve(list.size() + entries.size());
     for (const HcmEntry& e : entries) {
         StationRec r;
@@ -171,8 +169,7 @@ void HcmPack::GetStations(bool isRef, QList<StationRec>& list) const
     }
 }
 
-HcmLonLat Parse4C(const QString& text)
-{
+HcmLonLat Parse4C(const QString& text) {
     HcmLonLat none;
     if (text.size() != 15)
         return none;

@@ -1,8 +1,8 @@
 #pragma once
 // One HCM fixed-service data file in memory: header, entries by record number, the file it came
 // from and the entry column codes of its XLSX sheet.
-#include "fsmodel/HcmData.h"
 #include "base/StationRec.h"
+#include "fsmodel/HcmData.h"
 
 #include <QList>
 #include <QString>

@@ -17,8 +17,7 @@ namespace {
 
 // One line of the text form into its values (the rules of SplitCsvLine). The values are views into
 // the line, or into `scratch` when quotes or CRs had to be taken out.
-void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch)
-{
+void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& scratch) {
     out.clear();
     // Plain lines (no quote, no CR) are cut into views in one pass.
     const QChar* d = line.data();
@@ -47,14 +46,11 @@ void SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
 }
 
 // Open addressing over precomputed hashes; the caller compares the candidates.
-template <class V>
-class HashSlots {
+template <class V> class HashSlots {
 public:
     size_t size() const { return count_; }
 
-    template <class Eq>
-    V* Find(size_t hash, Eq equal)
-    {
+    template <class Eq> V* Find(size_t hash, Eq equal) {
         if (slots_.empty())
             return nullptr;
         const size_t mask = slots_.size() - 1;
@@ -64,8 +60,7 @@ public:
         return nullptr;
     }
 
-    void Insert(size_t hash, V value)
-    {
+    void Insert(size_t hash, V value) {
         if ((count_ + 1) * 2 > slots_.size())
             Grow();
         Place(hash, std::move(value));
@@ -79,8 +74,7 @@ private:
         V value;
     };
 
-    void Place(size_t hash, V&& value)
-    {
+    void Place(size_t hash, V&& value) {
         const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
         while (slots_[i].used)
@@ -90,8 +84,7 @@ private:
         slots_[i].value = std::move(value);
     }
 
-    void Grow()
-    {
+    void Grow() {
         std::vector<Slot> old;
         old.swap(slots_);
         slots_.resize(old.empty() ? 1024 : old.size() * 2);
@@ -104,8 +97,7 @@ private:
     size_t count_ = 0;
 };
 
-inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull)
-{
+inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
     for (QChar c : v) {
         h ^= c.unicode();
         h *= 1099511628211ull;
@@ -121,9 +113,7 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert>
-    QStringList One(int field, QStringView raw, Convert convert)
-    {
+    template <class Convert> QStringList One(int field, QStringView raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
         if (!fp.enabled || raw.size() > kMaxLength)
             return QStringList{convert(raw)};
@@ -144,8 +134,8 @@ public:
     }
 
     // The angle and attenuation lists of `n` pairs starting at values[first].
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an, QStringList& at)
-    {
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
+               QStringList& at) {
         size_t h = 1469598103934665603ull;
         for (qint64 k = 0; k < 2 * n; k++)
             h = HashView(values[first + size_t(k)], h) * 31 + 1;
@@ -153,7 +143,8 @@ public:
             if (p.first.size() != n)
                 return false;
             for (qint64 k = 0; k < n; k++)
-                if (p.first[k] != values[first + size_t(2 * k)] || p.second[k] != values[first + size_t(2 * k + 1)])
+                if (p.first[k] != values[first + size_t(2 * k)] ||
+                    p.second[k] != values[first + size_t(2 * k + 1)])
                     return false;
             return true;
         };
@@ -168,8 +159,7 @@ public:
     }
 
     static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-                          QStringList& at)
-    {
+                          QStringList& at) {
         an.clear();
         at.clear();
         an.reserve(n);
@@ -202,8 +192,7 @@ class LineWriter {
 public:
     explicit LineWriter(QString& out) : line(out) {}
 
-    void Put(const QString& v, const HcmFld* from)
-    {
+    void Put(const QString& v, const HcmFld* from) {
         bool quote = false;
         for (QChar c : v) {
             const char16_t u = c.unicode();
@@ -226,16 +215,14 @@ public:
 
 // The pattern count as written: the number of pairs that follow, so that a stale count cannot
 // shift the values after it; a count never filled stays empty when no pair follows.
-QString PairCount(const HcmFld& size, qsizetype pairs)
-{
+QString PairCount(const HcmFld& size, qsizetype pairs) {
     if (pairs == 0 && size.GetTxt().isEmpty())
         return QString();
     return QString::number(pairs);
 }
 
 void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
-                const HcmFld& attenuations)
-{
+                const HcmFld& attenuations) {
     const qsizetype pairs = qMin(angles.val.size(), attenuations.val.size());
     w.Put(name.GetTxt(), &name);
     w.Put(PairCount(size, pairs), &size);
@@ -246,8 +233,7 @@ void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const Hcm
 }
 
 // Appends the entry's line (without line end) to `out`.
-void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
-{
+void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
     LineWriter w(out);
     for (int p = 0; p <= 48; p++) {
         if (p == EntryFld::F4C)
@@ -255,16 +241,15 @@ void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken)
         else
             w.Put(FieldOrEmpty(e, p).GetTxt(), &FieldOrEmpty(e, p));
     }
-    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptcp), FieldOrEmpty(e, EntryFld::F9Xcpsize), FieldOrEmpty(e, EntryFld::F9XCPan),
-               FieldOrEmpty(e, EntryFld::F9XCPat));
-    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize), FieldOrEmpty(e, EntryFld::F9XXPan),
-               FieldOrEmpty(e, EntryFld::F9XXPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptcp), FieldOrEmpty(e, EntryFld::F9Xcpsize),
+               FieldOrEmpty(e, EntryFld::F9XCPan), FieldOrEmpty(e, EntryFld::F9XCPat));
+    PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize),
+               FieldOrEmpty(e, EntryFld::F9XXPan), FieldOrEmpty(e, EntryFld::F9XXPat));
     if (broken)
         *broken = w.broken;
 }
 
-void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
-{
+void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken) {
     if (h.flds.isEmpty()) {
         out += u';';
         return;
@@ -282,16 +267,14 @@ void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken)
 constexpr char16_t kRawByteBase = 0xDC00;
 
 // A low surrogate of the kept range that is not the second half of a pair.
-bool IsRawByteChar(const QChar* d, qsizetype i)
-{
+bool IsRawByteChar(const QChar* d, qsizetype i) {
     const char16_t c = d[i].unicode();
     if (c < 0xDC80 || c > 0xDCFF)
         return false;
     return i == 0 || !QChar::isHighSurrogate(d[i - 1].unicode());
 }
 
-QString DecodeKeepingBytes(const char* s, qsizetype n)
-{
+QString DecodeKeepingBytes(const char* s, qsizetype n) {
     QString out;
     out.reserve(n);
     qsizetype i = 0;
@@ -336,8 +319,7 @@ QString DecodeKeepingBytes(const char* s, qsizetype n)
 }
 
 // UTF-8 of a line, with the kept bytes of a legacy file put back as they were read.
-void AppendEncoded(QByteArray& out, const QString& line)
-{
+void AppendEncoded(QByteArray& out, const QString& line) {
     const QChar* d = line.constData();
     const qsizetype size = line.size();
     qsizetype start = 0;
@@ -356,16 +338,14 @@ void AppendEncoded(QByteArray& out, const QString& line)
 
 } // namespace
 
-bool IsEntryKind(const QString& text)
-{
+bool IsEntryKind(const QString& text) {
     const HcmEntity k = ParseHcmEntity(text);
     return k == HcmEntity::TX || k == HcmEntity::RX || k == HcmEntity::PRX || k == HcmEntity::PTX;
 }
 
 namespace HCMFS {
 
-void HcmEntry::Set4CText(const QString& text)
-{
+void HcmEntry::Set4CText(const QString& text) {
     QString lon, lat;
     const QString joined = Split4C(text, lon, lat);
     HcmFld* f4c = FindFld(EntryFld::F4C);
@@ -390,9 +370,9 @@ void HcmEntry::Set4CText(const QString& text)
         f4c->SetValue(text);
 }
 
-QString HcmEntry::Get4CText() const
-{
-    const QString lonLat = FieldOrEmpty(*this, EntryFld::F4C1).GetTxt() + FieldOrEmpty(*this, EntryFld::F4C2).GetTxt();
+QString HcmEntry::Get4CText() const {
+    const QString lonLat =
+        FieldOrEmpty(*this, EntryFld::F4C1).GetTxt() + FieldOrEmpty(*this, EntryFld::F4C2).GetTxt();
     if (!lonLat.isEmpty())
         return lonLat;
     const QString kept = FieldOrEmpty(*this, EntryFld::F4C).GetTxt();
@@ -405,8 +385,7 @@ QString HcmEntry::Get4CText() const
 
 namespace {
 
-void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
-{
+void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
     if (f.def.type == FldType::DATE) {
         auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
         f.val = pool ? pool->One(number, v, date) : QStringList{date(v)};
@@ -416,8 +395,7 @@ void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool)
     }
 }
 
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool)
-{
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool) {
     e.ClearValues();
     thread_local std::vector<QStringView> v;
     thread_local QStringList scratch;
@@ -436,17 +414,17 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool)
 
 namespace HCMFS {
 
-void HcmEntry::FromTxt(const QString& line) { ReadEntryLine(*this, line, nullptr); }
+void HcmEntry::FromTxt(const QString& line) {
+    ReadEntryLine(*this, line, nullptr);
+}
 
-QString HcmEntry::ToTxt() const
-{
+QString HcmEntry::ToTxt() const {
     QString line;
     AppendEntryLine(*this, line, nullptr);
     return line;
 }
 
-void HcmHeader::FromTxt(const QString& line)
-{
+void HcmHeader::FromTxt(const QString& line) {
     ClearValues();
     std::vector<QStringView> v;
     QStringList scratch;
@@ -456,8 +434,7 @@ void HcmHeader::FromTxt(const QString& line)
             f->SetValue(v[p].toString());
 }
 
-QString HcmHeader::ToTxt() const
-{
+QString HcmHeader::ToTxt() const {
     QString line;
     AppendHeaderLine(*this, line, nullptr);
     return line;
@@ -467,8 +444,7 @@ QString HcmHeader::ToTxt() const
 
 // ---- the whole file
 
-bool HcmPack::LoadTxt(const QString& name, QString* error)
-{
+bool HcmPack::LoadTxt(const QString& name, QString* error) {
     // Nothing of the pack changes until the file has been read: a file that cannot be read must
     // not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
@@ -531,8 +507,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error)
     return i > 0;
 }
 
-bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
-{
+bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     out.clear();
     QString line;
     const HcmFld* broken = nullptr;
@@ -567,8 +542,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const
     return true;
 }
 
-bool HcmPack::SaveTxt(const QString& name, QString* error) const
-{
+bool HcmPack::SaveTxt(const QString& name, QString* error) const {
     QByteArray bytes;
     if (!ToTxtBytes(bytes, error))
         return false;

@@ -2,19 +2,17 @@
 // own texts and do not go through the translation lookup.
 #include "fsmodel/HcmData.h"
 
+#include "base/Scan.h"
+#include "base/Text.h"
 #include "fsmodel/CodeLists.h"
 #include "fsmodel/CoordPatterns.h"
 #include "fsmodel/HcmValidate.h"
-#include "base/Scan.h"
-#include "base/Text.h"
 
 #include <QDate>
 
-namespace HCMFS
-{
+namespace HCMFS {
 
-namespace Phrase
-{
+namespace Phrase {
 const char* const Missing = " is missing";
 const char* const NotADate = " is not a date";
 const char* const Unknown = " is unknown";
@@ -22,29 +20,23 @@ const char* const Length = " has incorrect number of characters";
 const char* const Mask = " is incorrect";
 } // namespace Phrase
 
-QString FieldMessage(const QString& code, const QString& name, const QString& phrase)
-{
+QString FieldMessage(const QString& code, const QString& name, const QString& phrase) {
     return QStringLiteral(" [") + code + QStringLiteral("] ") + name + u' ' + phrase;
 }
 
-namespace
-{
+namespace {
 
-bool IsAsciiAlpha(char c)
-{
+bool IsAsciiAlpha(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool IsDigit(char c)
-{
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsWordByte(char c)
-{
+bool IsWordByte(char c) {
     return IsAsciiAlpha(c) || static_cast<unsigned char>(c) >= 128;
 }
 
-int MonthFromName(const QByteArray& word)
-{
+int MonthFromName(const QByteArray& word) {
     static const char* const names[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                           "MAY",       "JUNE",     "JULY",     "AUGUST",
                                           "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
@@ -58,8 +50,7 @@ int MonthFromName(const QByteArray& word)
 }
 
 // No value, or only values made of blanks: what the checks treat as "not given".
-bool AllBlank(const HcmFld& fld)
-{
+bool AllBlank(const HcmFld& fld) {
     for (const QString& v : fld.val)
         if (!TrimBoth(v).isEmpty())
             return false;
@@ -68,8 +59,7 @@ bool AllBlank(const HcmFld& fld)
 
 } // namespace
 
-bool ScanDayFirstDate(const QString& text, int& day, int& month, int& year, const QDate& today)
-{
+bool ScanDayFirstDate(const QString& text, int& day, int& month, int& year, const QDate& today) {
     const QByteArray s = text.toUtf8();
     if (s.isEmpty())
         return false;
@@ -122,8 +112,7 @@ bool ScanDayFirstDate(const QString& text, int& day, int& month, int& year, cons
     return true;
 }
 
-int CoRefCheck(const QString& text)
-{
+int CoRefCheck(const QString& text) {
     // The reference is read by byte position, as its fixed-width layout is defined.
     const QByteArray s = text.toUtf8();
     auto part = [&](int from, int len) { return TrimBoth(s.mid(from, len)); };
@@ -143,8 +132,7 @@ int CoRefCheck(const QString& text)
     return 0;
 }
 
-QString CoRefPhrase(int failedPart)
-{
+QString CoRefPhrase(int failedPart) {
     switch (failedPart) {
     case 1:
         return QStringLiteral(" code country requesting co-ordination is unknown");
@@ -162,8 +150,7 @@ QString CoRefPhrase(int failedPart)
     return QString();
 }
 
-bool HcmFld::CheckMissing()
-{
+bool HcmFld::CheckMissing() {
     // Several values that are all blank are as missing as one blank value.
     if (def.mandat == FldMandat::ON && AllBlank(*this)) {
         msg = FieldMessage(code, name, Phrase::Missing);
@@ -172,8 +159,7 @@ bool HcmFld::CheckMissing()
     return true;
 }
 
-bool HcmFld::CheckType()
-{
+bool HcmFld::CheckType() {
     switch (def.type) {
     case FldType::STR:
     case FldType::INT:
@@ -193,8 +179,7 @@ bool HcmFld::CheckType()
     return false;
 }
 
-bool HcmFld::CheckList()
-{
+bool HcmFld::CheckList() {
     if (def.lst.isEmpty())
         return true;
     const QString text = GetText().toUpper();
@@ -206,8 +191,7 @@ bool HcmFld::CheckList()
     return false;
 }
 
-bool HcmFld::CheckLength()
-{
+bool HcmFld::CheckLength() {
     // Optional fields are held to their length too, as the cell editors hold them.
     if (def.length <= 0)
         return true;
@@ -218,8 +202,7 @@ bool HcmFld::CheckLength()
     return true;
 }
 
-bool HcmFld::CheckMask()
-{
+bool HcmFld::CheckMask() {
     if (def.mask.isEmpty())
         return true;
     // The masks describe the whole value: text around a match would later be read as part of the
@@ -231,13 +214,11 @@ bool HcmFld::CheckMask()
     return false;
 }
 
-bool HcmFld::Check()
-{
+bool HcmFld::Check() {
     return CheckMissing() && CheckType() && CheckList() && CheckLength() && CheckMask();
 }
 
-void HcmData::Validate(QString& out)
-{
+void HcmData::Validate(QString& out) {
     for (HcmFld& fld : flds) {
         // A field reports what this run found, not a message left from an earlier one.
         fld.msg.clear();
@@ -246,8 +227,7 @@ void HcmData::Validate(QString& out)
     }
 }
 
-bool HcmEntry::CheckMandatoryByKind(HcmFld& fld) const
-{
+bool HcmEntry::CheckMandatoryByKind(HcmFld& fld) const {
     const bool concerned = (fld.def.mandat == FldMandat::TX && type == HcmEntity::TX) ||
                            (fld.def.mandat == FldMandat::RX && type == HcmEntity::RX);
     if (!concerned || !AllBlank(fld))
@@ -256,8 +236,7 @@ bool HcmEntry::CheckMandatoryByKind(HcmFld& fld) const
     return false;
 }
 
-bool HcmEntry::Check7A(HcmFld& fld) const
-{
+bool HcmEntry::Check7A(HcmFld& fld) const {
     if (fld.code != QLatin1String("7A"))
         return true;
     const HcmEntity kind = flds.isEmpty() ? HcmEntity::None : ParseHcmEntity(flds.valueAt(0).GetText());
@@ -275,8 +254,7 @@ bool HcmEntry::Check7A(HcmFld& fld) const
     return false;
 }
 
-bool HcmEntry::Check13X(HcmFld& fld) const
-{
+bool HcmEntry::Check13X(HcmFld& fld) const {
     if (fld.code != QLatin1String("13X"))
         return true;
     // Only a reference without any text is absent; one of blanks is read part by part.
@@ -289,8 +267,7 @@ bool HcmEntry::Check13X(HcmFld& fld) const
     return false;
 }
 
-void HcmEntry::Validate(QString& out)
-{
+void HcmEntry::Validate(QString& out) {
     for (HcmFld& fld : flds) {
         // Without this the entry checks would add to a message left from an earlier run.
         fld.msg.clear();

@@ -3,8 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace HCMFS
-{
+namespace HCMFS {
 
 // " [code] name phrase": the form of every field check message.
 QString FieldMessage(const QString& code, const QString& name, const QString& phrase);

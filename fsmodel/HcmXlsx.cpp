@@ -1,11 +1,11 @@
 #include "fsmodel/HcmXlsx.h"
 
-#include "fsmodel/CoordPatterns.h"
-#include "fsmodel/HcmEntryCells.h"
-#include "fsmodel/HcmPack.h"
 #include "base/Tr.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
+#include "fsmodel/CoordPatterns.h"
+#include "fsmodel/HcmEntryCells.h"
+#include "fsmodel/HcmPack.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -5,50 +5,41 @@
 #include "base/SaveFile.h"
 #include "base/Text.h"
 
-namespace
-{
+namespace {
 
-bool IsIdentStart(char c)
-{
+bool IsIdentStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsIdentChar(char c)
-{
+bool IsIdentChar(char c) {
     return IsIdentStart(c) || (c >= '0' && c <= '9');
 }
 
 // Only blanks and tabs may stand between a key and its "=".
-bool IsLineBlank(char c)
-{
+bool IsLineBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 } // namespace
 
-QString IniCfg::DefaultFileName()
-{
+QString IniCfg::DefaultFileName() {
     return ExeTitle() + QStringLiteral(".ini");
 }
 
-IniCfg::IniCfg() : fileName(DefaultFileName())
-{
+IniCfg::IniCfg() : fileName(DefaultFileName()) {
     Load();
 }
 
-IniCfg::IniCfg(const QString& name) : fileName(TrimBoth(name).isEmpty() ? DefaultFileName() : name)
-{
+IniCfg::IniCfg(const QString& name) : fileName(TrimBoth(name).isEmpty() ? DefaultFileName() : name) {
     Load();
 }
 
-IniCfg::IniCfg(const QString& name, const Pairs& defaults) : IniCfg(name)
-{
+IniCfg::IniCfg(const QString& name, const Pairs& defaults) : IniCfg(name) {
     if (values.isEmpty())
         for (const auto& p : defaults)
             Set(p.first, p.second);
 }
 
-IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes)
-{
+IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes) {
     Pairs out;
     const char* s = bytes.constData();
     qsizetype n = bytes.size();
@@ -79,8 +70,7 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes)
     return out;
 }
 
-bool IniCfg::Load()
-{
+bool IniCfg::Load() {
     values.clear();
     QByteArray bytes;
     if (LoadFileBytes(fileName, bytes))
@@ -88,8 +78,7 @@ bool IniCfg::Load()
     return !values.isEmpty();
 }
 
-QByteArray IniCfg::ToBytes() const
-{
+QByteArray IniCfg::ToBytes() const {
     QByteArray out;
     for (const auto& p : values) {
         out += p.first.toUtf8();
@@ -100,8 +89,7 @@ QByteArray IniCfg::ToBytes() const
     return out;
 }
 
-bool IniCfg::Save()
-{
+bool IniCfg::Save() {
     lastError_.clear();
     // A line feed would end the value early and could even add a key of its own on reading. A
     // carriage return inside a value reads back as it was, so a hand-edited file holding one must
@@ -121,16 +109,14 @@ bool IniCfg::Save()
     return false;
 }
 
-QString IniCfg::Get(const QString& key) const
-{
+QString IniCfg::Get(const QString& key) const {
     for (const auto& p : values)
         if (p.first == key)
             return p.second;
     return QString();
 }
 
-void IniCfg::Set(const QString& key, const QString& value)
-{
+void IniCfg::Set(const QString& key, const QString& value) {
     for (auto& p : values)
         if (p.first == key) {
             p.second = value;
@@ -139,8 +125,7 @@ void IniCfg::Set(const QString& key, const QString& value)
     values.append({key, value});
 }
 
-QString IniCfg::ToString() const
-{
+QString IniCfg::ToString() const {
     QString out = QStringLiteral("IniCfg:\n");
     for (const auto& p : values)
         out += u' ' + p.first + u'=' + p.second + u'\n';

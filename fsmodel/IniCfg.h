@@ -6,8 +6,7 @@
 #include <QPair>
 #include <QString>
 
-class IniCfg
-{
+class IniCfg {
 public:
     using Pairs = QList<QPair<QString, QString>>;
 

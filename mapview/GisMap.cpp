@@ -1,8 +1,8 @@
 #include "mapview/GisMap.h"
 
-#include "mapview/TileLoader.h"
 #include "base/Format.h"
 #include "base/Tr.h"
+#include "mapview/TileLoader.h"
 
 #include <QApplication>
 #include <QGuiApplication>

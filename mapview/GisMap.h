@@ -2,10 +2,10 @@
 // The map control of both programs: a Web-Mercator view with online tiles, borders, graticule,
 // terrain tile outlines, stations, result lines, the height patch, the profile chart and the
 // distance tool. Hosts set the public members and read the cursor readouts.
+#include "base/StationRec.h"
 #include "mapview/MapFolders.h"
 #include "mapview/MapProjection.h"
 #include "mapview/MapResultLine.h"
-#include "base/StationRec.h"
 #include "mapview/TerrainReader.h"
 
 #include <QDateTime>

@@ -19,7 +19,7 @@ namespace {
 constexpr double kRadToDeg = 57.295779513;
 constexpr int kRecordSize = 16;
 
-double LittleEndianDouble(const char *p) {
+double LittleEndianDouble(const char* p) {
     quint64 bits;
     std::memcpy(&bits, p, 8);
     bits = qFromLittleEndian(bits);
@@ -29,7 +29,7 @@ double LittleEndianDouble(const char *p) {
 }
 
 // Degrees from a tile title such as E012N45 or W005S12; the letters are read in upper case.
-void ParseTileTitle(const QString &fileName, TerrainTileInfo &tile) {
+void ParseTileTitle(const QString& fileName, TerrainTileInfo& tile) {
     const QString title = fileName.section(u'.', 0, 0).toUpper();
     int e = int(title.indexOf(u'E'));
     const bool west = e < 0;
@@ -65,7 +65,7 @@ std::shared_ptr<const terrain::Tile> TileAt(terrain::TileCache& cache, const QSt
 
 } // namespace
 
-QList<QPointF> ReadBorderPoints(const QByteArray &data) {
+QList<QPointF> ReadBorderPoints(const QByteArray& data) {
     QList<QPointF> points;
     qint64 record = 0;
     for (qint64 at = 0; at + kRecordSize <= data.size(); at += kRecordSize) {
@@ -79,7 +79,7 @@ QList<QPointF> ReadBorderPoints(const QByteArray &data) {
 
 MapFolders::MapFolders() : tileCache(std::make_shared<terrain::TileCache>()) {}
 
-void MapFolders::LoadBorders(Progress *progress) {
+void MapFolders::LoadBorders(Progress* progress) {
     borders.clear();
     QStringList files;
     if (!borderFolder.isEmpty())
@@ -88,7 +88,7 @@ void MapFolders::LoadBorders(Progress *progress) {
         progress->SetTotal(int(files.size()));
         progress->Show();
     }
-    for (const QString &path : files) {
+    for (const QString& path : files) {
         if (progress)
             progress->Step();
         QFile f(path);
@@ -122,12 +122,12 @@ void MapFolders::LoadCountries() {
     }
 }
 
-void MapFolders::LoadTerrainTiles(Progress *progress) {
+void MapFolders::LoadTerrainTiles(Progress* progress) {
     tiles.clear();
     tileCache->Clear(); // the readout rereads tiles after a reload
     struct Search {
-        const QString *folder;
-        const char *mask;
+        const QString* folder;
+        const char* mask;
         bool topo;
     } const searches[] = {
         {&topoFolder, "*.33E", true},
@@ -136,19 +136,19 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
         {&morphoFolder, "*.63M", false},
     };
     QList<QPair<QString, bool>> found;
-    for (const Search &s : searches) {
+    for (const Search& s : searches) {
         if (s.folder->isEmpty())
             continue;
         QStringList paths;
         FindFilesRecursive(*s.folder, QString::fromLatin1(s.mask), paths);
-        for (const QString &p : paths)
+        for (const QString& p : paths)
             found.append({p, s.topo});
     }
     if (progress) {
         progress->SetTotal(int(found.size()));
         progress->Show();
     }
-    for (const auto &[path, topo] : found) {
+    for (const auto& [path, topo] : found) {
         if (progress)
             progress->Step();
         TerrainTileInfo tile;
@@ -161,7 +161,7 @@ void MapFolders::LoadTerrainTiles(Progress *progress) {
     }
 }
 
-void MapFolders::LoadWithProgress(Progress &progress) {
+void MapFolders::LoadWithProgress(Progress& progress) {
     progress.SetPos(0);
     progress.SetTitle(tr_("Loading country borders..."));
     LoadBorders(&progress);

@@ -43,11 +43,11 @@ public:
 
     // Each loader clears its own list first and is silent on failure. With a progress window,
     // its total becomes the number of files once they are listed, and it steps before each file.
-    void LoadBorders(Progress *progress = nullptr);
+    void LoadBorders(Progress* progress = nullptr);
     void LoadCountries();
-    void LoadTerrainTiles(Progress *progress = nullptr);
+    void LoadTerrainTiles(Progress* progress = nullptr);
     // The three loaders in order under one progress window, each step titled with its text.
-    void LoadWithProgress(Progress &progress);
+    void LoadWithProgress(Progress& progress);
 
     // Height (m) at a point from the height tile covering it, bilinearly interpolated; 0 when the
     // tile cannot be read or a sample around the point has no data (-9999). Tiles are read whole
@@ -63,14 +63,14 @@ public:
 
 // Reads a border file's outline (16-byte records of two little-endian doubles, radians):
 // every record whose 1-based number is a multiple of 11 is left out, a partial tail is ignored.
-QList<QPointF> ReadBorderPoints(const QByteArray &data);
+QList<QPointF> ReadBorderPoints(const QByteArray& data);
 
 // The file masks of the loaders (base/FileScan.h); a scan takes the entries in the order the file
 // system lists them.
-inline bool FileNameMatches(const QString &name, const QString &mask) {
+inline bool FileNameMatches(const QString& name, const QString& mask) {
     return MatchesFileMask(name, mask);
 }
-inline void FindFilesRecursive(const QString &folder, const QString &mask, QStringList &out) {
+inline void FindFilesRecursive(const QString& folder, const QString& mask, QStringList& out) {
     FindFilesRecursive(folder, mask, FileScanOrder::AsListed, out);
 }
 

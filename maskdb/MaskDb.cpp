@@ -2,9 +2,9 @@
 
 #include "base/Format.h"
 #include "base/Program.h"
+#include "base/Progress.h"
 #include "base/Text.h"
 #include "base/Tr.h"
-#include "base/Progress.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 // text files in CSV/ when it is missing and the user agrees), and hands the mask hierarchy to a tree
 // as nodes with ids of our own, numbered in the order they are added, so the same database gives
 // every node the same id in every dialog.
+#include "base/Progress.h"
 #include "maskdb/MaskRows.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-#include "base/Progress.h"
 
 #include <QMap>
 #include <QString>

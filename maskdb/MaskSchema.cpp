@@ -1,9 +1,9 @@
 #include "maskdb/MaskSchema.h"
 
+#include "base/Progress.h"
 #include "base/Tr.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
-#include "base/Progress.h"
 
 #include <QFile>
 #include <QFileInfo>

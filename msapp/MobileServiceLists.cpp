@@ -1,11 +1,11 @@
 // The Reference and Test lists of the main window: the tables and the seven buttons of each.
 #include "msapp/MobileService.h"
 
-#include "uikit/FileChooser.h"
-#include "msstation/StationReports.h"
-#include "uikit/Prompter.h"
 #include "msstation/StationEditorActions.h"
 #include "msstation/StationRecordOps.h"
+#include "msstation/StationReports.h"
+#include "uikit/FileChooser.h"
+#include "uikit/Prompter.h"
 
 #include <QFileInfo>
 
@@ -15,9 +15,9 @@ void MobileService::PrepareStationsLists() {
     SetupStationTable(refTab.RefTable, StationListHeaders(), StationListWidths());
     SetupStationTable(testTab.TestTable, StationListHeaders(), StationListWidths());
 
-    auto bind = [this](bool isRef, QPushButton &open, QPushButton &save, QPushButton &addNew,
-                       QPushButton &clear, QPushButton &append, QPushButton &copy, QPushButton &deleteOne,
-                       QTableWidget &table) {
+    auto bind = [this](bool isRef, QPushButton& open, QPushButton& save, QPushButton& addNew,
+                       QPushButton& clear, QPushButton& append, QPushButton& copy, QPushButton& deleteOne,
+                       QTableWidget& table) {
         connect(&open, &QPushButton::clicked, this, [this, isRef] { ListOpen(isRef); });
         connect(&save, &QPushButton::clicked, this, [this, isRef] { ListSave(isRef); });
         connect(&addNew, &QPushButton::clicked, this, [this, isRef] { ListAddNew(isRef); });
@@ -25,13 +25,12 @@ void MobileService::PrepareStationsLists() {
         connect(&append, &QPushButton::clicked, this, [this, isRef] { ListAppend(isRef); });
         connect(&copy, &QPushButton::clicked, this, [this, isRef] { ListCopySelected(isRef); });
         connect(&deleteOne, &QPushButton::clicked, this, [this, isRef] { ListDeleteOne(isRef); });
-        connect(&table, &QTableWidget::cellDoubleClicked, this,
-                [this, isRef](int row, int) {
-                    if (row >= 0)
-                        EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
-                    // The editor may have changed any station file of the lists.
-                    ReloadStations();
-                });
+        connect(&table, &QTableWidget::cellDoubleClicked, this, [this, isRef](int row, int) {
+            if (row >= 0)
+                EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
+            // The editor may have changed any station file of the lists.
+            ReloadStations();
+        });
     };
     bind(true, refTab.BtnOpen, refTab.BtnSave, refTab.BtnNew, refTab.BtnClear, refTab.BtnAppend,
          refTab.BtnCopy, refTab.BtnDelete1, refTab.RefTable);
@@ -54,8 +53,8 @@ void MobileService::ReloadStations() {
     testTab.TestTable.setRowCount(0);
     int refRows = 0;
     int testRows = 0;
-    for (const StationItem &item : stationItems) {
-        int &counter = item.isRef ? refRows : testRows;
+    for (const StationItem& item : stationItems) {
+        int& counter = item.isRef ? refRows : testRows;
         AppendStationRow(ListTable(item.isRef), StationListRow(item, ++counter));
     }
     UpdateMapTree();
@@ -63,7 +62,7 @@ void MobileService::ReloadStations() {
 }
 
 namespace {
-void ShowProblem(const QString &text) {
+void ShowProblem(const QString& text) {
     if (!text.isEmpty())
         PromptOK(text);
 }
@@ -123,7 +122,7 @@ void MobileService::ListAppend(bool isRef) {
 }
 
 namespace {
-QString NotInWorkingFileText(const QString &stationsTxt) {
+QString NotInWorkingFileText(const QString& stationsTxt) {
     return QStringLiteral("The selected station is not in the list's working file ") + stationsTxt +
            QStringLiteral(". Only its stations can be copied or deleted here; open the station's own file in "
                           "the Station Editor (double click) instead.");

@@ -1,13 +1,13 @@
-#include "base/Tr.h"
 #include "msapp/MsAboutDlg.h"
+#include "base/Tr.h"
 
-#include "uikit/Layout.h"
 #include "msapp/MobileService.h"
 #include "msapp/VelantraImages.h"
+#include "uikit/Layout.h"
 
 namespace velantra {
 
-AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent) {
+AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("About Velantra"));
     QFont f = cancel.font();
     f.setBold(true);
@@ -24,7 +24,7 @@ AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent) {
     richText.setReadOnly(true);
     richText.setFrameShape(QFrame::NoFrame);
 
-    auto *lay = new LayoutPlacer(this, 472, 144);
+    auto* lay = new LayoutPlacer(this, 472, 144);
     lay->Add(&cancel, HCenterPos(76, -174), TopPos(108, 28))
         .Add(&image, LeftPos(8, 112), TopPos(8, 92))
         .Add(&richText, HSizePos(128, 8), TopPos(8, 128));

@@ -10,7 +10,7 @@ namespace velantra {
 class AboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutDlg(QWidget *parent = nullptr);
+    explicit AboutDlg(QWidget* parent = nullptr);
     // The text shown: the program's purpose and its version.
     static QString AboutText();
 

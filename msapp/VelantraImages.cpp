@@ -64,10 +64,10 @@ QImage DrawIcon() {
 
 } // namespace
 
-ImageList &Images::Iml() {
+ImageList& Images::Iml() {
     static ImageList list({{"icon96x96", 96, 96, 0}});
     [[maybe_unused]] static const bool added = [] {
-        list.AddBlock(1, [](const QVector<QSize> &) { return QVector<QImage>{DrawIcon()}; });
+        list.AddBlock(1, [](const QVector<QSize>&) { return QVector<QImage>{DrawIcon()}; });
         return true;
     }();
     return list;
@@ -85,12 +85,12 @@ QImage Images::Get(int index) {
     return Iml().Get(index);
 }
 
-QImage Images::Get(const QString &id) {
+QImage Images::Get(const QString& id) {
     return Iml().Get(id);
 }
 
 void Images::Register() {
-    RegisterImageList(QStringLiteral("Images"), [](const QString &id) { return Images::Get(id); });
+    RegisterImageList(QStringLiteral("Images"), [](const QString& id) { return Images::Get(id); });
 }
 
 } // namespace velantra

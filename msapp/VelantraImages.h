@@ -11,13 +11,13 @@ class Images {
 public:
     enum { I_icon96x96 = 0, COUNT };
     // The list, built on first use.
-    static ImageList &Iml();
+    static ImageList& Iml();
     static QImage icon96x96();
     static int GetCount() { return COUNT; }
     static QString GetId(int index);
     // A null image for an index or a name that the list does not hold.
     static QImage Get(int index);
-    static QImage Get(const QString &id);
+    static QImage Get(const QString& id);
     // Registers the list under the name "Images" (done at start; repeating it does no harm).
     static void Register();
 };

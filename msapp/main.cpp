@@ -7,7 +7,7 @@
 
 using namespace velantra;
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // QApplication takes the numeric locale from the environment; numbers are read and written in
     // the C form everywhere (files, workbooks, the engine's records).

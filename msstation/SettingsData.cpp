@@ -30,12 +30,12 @@ int ClampCalcDistKm(int km) {
 
 namespace {
 // The lines of the file: each ends at a line feed, a carriage return before it is dropped.
-QStringList SplitIniLines(const QByteArray &bytes) {
+QStringList SplitIniLines(const QByteArray& bytes) {
     QList<QByteArray> parts = bytes.split('\n');
     if (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();
     QStringList lines;
-    for (QByteArray &p : parts) {
+    for (QByteArray& p : parts) {
         if (p.endsWith('\r'))
             p.chop(1);
         lines << QString::fromUtf8(p);
@@ -43,14 +43,14 @@ QStringList SplitIniLines(const QByteArray &bytes) {
     return lines;
 }
 
-QString ExistingFolderOrProgram(const QString &line) {
+QString ExistingFolderOrProgram(const QString& line) {
     if (!line.isEmpty() && QFileInfo(line).isDir())
         return line;
     return ProgramFolder();
 }
 } // namespace
 
-void LoadSettings(SettingsData &s) {
+void LoadSettings(SettingsData& s) {
     QByteArray bytes;
     if (LoadFileBytes(SettingsIniPath(), bytes)) {
         const QStringList lines = SplitIniLines(bytes);
@@ -79,9 +79,9 @@ void LoadSettings(SettingsData &s) {
     s.countriesFile = ConfiguredCountriesFile();
 }
 
-QByteArray SettingsIniBytes(const SettingsData &s) {
+QByteArray SettingsIniBytes(const SettingsData& s) {
     QByteArray out;
-    for (const QString &line : {s.topoPath, s.morphoPath, s.borderPath, s.stationFolder})
+    for (const QString& line : {s.topoPath, s.morphoPath, s.borderPath, s.stationFolder})
         out += line.toUtf8() + "\r\n";
     if (!IsNull(s.maxCalcDistKm))
         out += QByteArray::number(s.maxCalcDistKm);
@@ -89,18 +89,18 @@ QByteArray SettingsIniBytes(const SettingsData &s) {
     return out;
 }
 
-bool SaveSettings(const SettingsData &s) {
+bool SaveSettings(const SettingsData& s) {
     return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
 }
 
-QString AddTrailingBackslash(const QString &path) {
+QString AddTrailingBackslash(const QString& path) {
     if (path.size() < 2 || path.endsWith(u'/'))
         return path;
     return path + u'/';
 }
 
-bool SameFolderPath(const QString &a, const QString &b) {
-    auto norm = [](const QString &p) {
+bool SameFolderPath(const QString& a, const QString& b) {
+    auto norm = [](const QString& p) {
         QString c = QDir::cleanPath(QDir::current().absoluteFilePath(p.isEmpty() ? QStringLiteral(".") : p));
         while (c.size() > 1 && c.endsWith(u'/'))
             c.chop(1);
@@ -109,7 +109,7 @@ bool SameFolderPath(const QString &a, const QString &b) {
     return norm(a) == norm(b);
 }
 
-QString FolderChoiceToSetting(const QString &chosen, QString *problem) {
+QString FolderChoiceToSetting(const QString& chosen, QString* problem) {
     QString folder = AddTrailingBackslash(chosen);
     if (Utf8Width(folder) > kEngineFolderFieldBytes) {
         if (problem)
@@ -124,11 +124,11 @@ QString FolderChoiceToSetting(const QString &chosen, QString *problem) {
     return folder;
 }
 
-QString FileTypesToFilters(const QString &types) {
+QString FileTypesToFilters(const QString& types) {
     static const QRegularExpression maskSeparators(QStringLiteral("[;,\\s]+"));
     static const QRegularExpression trailingMasks(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     QStringList filters;
-    for (const QString &line : types.split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : types.split(u'\n', Qt::SkipEmptyParts)) {
         const int tab = line.indexOf(u'\t');
         QString description = TrimBoth(tab < 0 ? line : line.left(tab));
         const QStringList masks =
@@ -142,7 +142,7 @@ QString FileTypesToFilters(const QString &types) {
     return filters.join(QStringLiteral(";;"));
 }
 
-const QStringList &BuiltInCountryCodes() {
+const QStringList& BuiltInCountryCodes() {
     static const QStringList codes = {"AFS", "ZA1", "AGL", "AO1", "ALG", "BDI", "BEN", "BFA", "BOT", "CAF",
                                       "CME", "COD", "COG", "COM", "CPV", "CTI", "DJI", "EGY", "ERI", "ETH",
                                       "GAB", "GHA", "GMB", "GNB", "GNE", "GQ1", "GUI", "KEN", "LBR", "LBY",
@@ -152,15 +152,15 @@ const QStringList &BuiltInCountryCodes() {
     return codes;
 }
 
-bool WriteBuiltInCountryList(const QString &path) {
+bool WriteBuiltInCountryList(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QByteArray out;
-    for (const QString &code : BuiltInCountryCodes())
+    for (const QString& code : BuiltInCountryCodes())
         out += code.toLatin1() + '\n';
     return SaveFileAtomic(path, out);
 }
 
-void EnsureCountriesFile(SettingsData &s) {
+void EnsureCountriesFile(SettingsData& s) {
     if (QFileInfo(s.countriesFile).isFile())
         return;
     const QString fallback = FallbackCountriesFile();

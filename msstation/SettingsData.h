@@ -21,7 +21,7 @@ struct SettingsData {
 
 // A file-type list ("description\tmasks" a line, masks separated by ";", "," or blanks) in the
 // file dialogs' form: "description (*.a *.b)" entries joined by ";;".
-QString FileTypesToFilters(const QString &types);
+QString FileTypesToFilters(const QString& types);
 
 // The engine input record holds each data folder in a 256-byte field (255 bytes and NUL); a longer
 // path would reach the engine cut and name another folder, so the Settings window refuses it.
@@ -33,34 +33,34 @@ constexpr int kMaxCalcDistKm = 999;
 
 QString SettingsIniPath();
 // Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
-void LoadSettings(SettingsData &s);
+void LoadSettings(SettingsData& s);
 // Writes the five lines, each ending in CR LF; false when the file could not be written.
-bool SaveSettings(const SettingsData &s);
+bool SaveSettings(const SettingsData& s);
 // The exact bytes SaveSettings writes.
-QByteArray SettingsIniBytes(const SettingsData &s);
+QByteArray SettingsIniBytes(const SettingsData& s);
 
 // 200..999; the integer null counts as below 200.
 int ClampCalcDistKm(int km);
 
 // Appends the folder separator ("/" here) unless the path is shorter than 2 characters or
 // already ends in one.
-QString AddTrailingBackslash(const QString &path);
+QString AddTrailingBackslash(const QString& path);
 
 // Whether two folder paths name the same folder: both made absolute against the current folder,
 // "." and ".." resolved, a trailing separator dropped. Letter case counts, as the file system's does.
-bool SameFolderPath(const QString &a, const QString &b);
+bool SameFolderPath(const QString& a, const QString& b);
 
 // The folder a Browse choice stores: the chosen path with a trailing separator. Empty, with
 // `problem` set to the message to show, when the path does not fit the engine's folder field.
-QString FolderChoiceToSetting(const QString &chosen, QString *problem);
+QString FolderChoiceToSetting(const QString& chosen, QString* problem);
 
 // The country list the settings name, and the fallback copy written when that one is missing.
 QString ConfiguredCountriesFile();
 QString FallbackCountriesFile();
 // The 58 built-in country codes, in their order.
-const QStringList &BuiltInCountryCodes();
+const QStringList& BuiltInCountryCodes();
 // Writes the built-in codes, each followed by a line feed, creating the folder when missing.
-bool WriteBuiltInCountryList(const QString &path);
+bool WriteBuiltInCountryList(const QString& path);
 // Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
 // list to the fallback file and points countriesFile at it (whether or not the writing worked).
-void EnsureCountriesFile(SettingsData &s);
+void EnsureCountriesFile(SettingsData& s);

@@ -1,27 +1,27 @@
-#include "base/Tr.h"
 #include "msstation/SettingsWindow.h"
+#include "base/Tr.h"
 
-#include "uikit/Layout.h"
 #include "msstation/SettingsData.h"
+#include "uikit/Layout.h"
 
-SettingsWindow::SettingsWindow(QWidget *parent) : QDialog(parent) {
+SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("Settings"));
     canvas.setAutoFillBackground(true);
     // The folders are chosen with Browse only; typed text would never be used, so none can be typed.
     // No length limit either: a limit would cut the shown text of a long folder the settings hold
     // whole (Browse refuses what the engine cannot take).
-    for (EditString *ed : {&EdTopoPath, &EdMorphoPath, &EdBorderPath})
+    for (EditString* ed : {&EdTopoPath, &EdMorphoPath, &EdBorderPath})
         ed->setReadOnly(true);
     EdMaxCalcDistKm.SetRange(kMinCalcDistKm, kMaxCalcDistKm);
     EdMaxCalcDistKm.SetMaxChars(3);
-    for (QPushButton *b : {&Deny, &Accept}) {
+    for (QPushButton* b : {&Deny, &Accept}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
         b->setAutoDefault(false);
     }
 
-    auto *lay = new LayoutPlacer(this, 628, 176);
+    auto* lay = new LayoutPlacer(this, 628, 176);
     lay->Add(&canvas, HSizePos(4, 4), TopPos(116, 56))
         .Add(&EdTopoPath, LeftPos(112, 420), TopPos(16, 20))
         .Add(&BtnTopoPath, LeftPos(540, 72), TopPos(16, 20))

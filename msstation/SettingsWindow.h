@@ -10,7 +10,7 @@
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsWindow(QWidget *parent = nullptr);
+    explicit SettingsWindow(QWidget* parent = nullptr);
 
     QWidget canvas; // the strip behind the two buttons
     EditString EdTopoPath;

@@ -13,14 +13,14 @@
 #include <cmath>
 #include <limits>
 
-QByteArray JustifyText(const QByteArray &text, int width, bool leftJustify) {
+QByteArray JustifyText(const QByteArray& text, int width, bool leftJustify) {
     if (text.size() >= width)
         return text;
     const QByteArray pad(width - text.size(), ' ');
     return leftJustify ? text + pad : pad + text;
 }
 
-QString JustifyText(const QString &text, int width, bool leftJustify) {
+QString JustifyText(const QString& text, int width, bool leftJustify) {
     const int have = Utf8Width(text);
     if (have >= width)
         return text;
@@ -28,12 +28,11 @@ QString JustifyText(const QString &text, int width, bool leftJustify) {
     return leftJustify ? text + pad : pad + text;
 }
 
-
-QPointF HcmToLonLat(const QByteArray &text) {
+QPointF HcmToLonLat(const QByteArray& text) {
     return QPointF(DmsFieldAngle(text, 0, 3, 3, 'W'), DmsFieldAngle(text, 8, 2, 10, 'S'));
 }
 
-QPointF HcmToLonLat(const QString &text) {
+QPointF HcmToLonLat(const QString& text) {
     return HcmToLonLat(text.toUtf8());
 }
 
@@ -41,14 +40,15 @@ QByteArray LonLatToHcm(double lon, double lat) {
     // Beyond this no position is meant, and the integer parts would not be representable.
     if (!std::isfinite(lon) || !std::isfinite(lat) || std::fabs(lon) > 1e6 || std::fabs(lat) > 1e6)
         return QByteArray(15, ' ');
-    return DmsFieldText(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') + DmsFieldText(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
+    return DmsFieldText(std::fabs(lon), 3, lon >= 0 ? 'E' : 'W') +
+           DmsFieldText(std::fabs(lat), 2, lat >= 0 ? 'N' : 'S');
 }
 
-QByteArray LonLatToHcm(const QPointF &lonLat) {
+QByteArray LonLatToHcm(const QPointF& lonLat) {
     return LonLatToHcm(lonLat.x(), lonLat.y());
 }
 
-double FreqToMHz(const QByteArray &field) {
+double FreqToMHz(const QByteArray& field) {
     QByteArray text = field.toUpper();
     double factor = 1;
     if (text.contains('M'))
@@ -68,7 +68,7 @@ double FreqToMHz(const QByteArray &field) {
     return IsNull(v) ? NullDouble : v * factor;
 }
 
-double FreqToMHz(const QString &text) {
+double FreqToMHz(const QString& text) {
     return FreqToMHz(text.toUtf8());
 }
 
@@ -77,19 +77,19 @@ enum class Typed { Blank, Number };
 
 // The typed text as the standard string-to-double conversion reads it (longest number prefix),
 // in the C locale whatever the process locale is. Empty, "-" and no number give Blank.
-Typed ReadTyped(const QString &text, double &value) {
+Typed ReadTyped(const QString& text, double& value) {
     const QByteArray t = TrimBoth(text).toUtf8();
     if (t.isEmpty() || t == "-")
         return Typed::Blank;
-    const char *b = t.constData();
-    const char *e = b + t.size();
+    const char* b = t.constData();
+    const char* e = b + t.size();
     if (*b == '+' && b + 1 < e && b[1] != '-' && b[1] != '+')
         b++;
-    const char *digits = b + (*b == '-' ? 1 : 0);
+    const char* digits = b + (*b == '-' ? 1 : 0);
     if (e - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
         // A hexadecimal number ("0x1A", "0x1p3") reads as it does for the standard conversion;
         // "0x" with no hex digits after it is the number 0 followed by other text.
-        const char *h = digits + 2;
+        const char* h = digits + 2;
         double hex = 0;
         const auto r = h < e && *h != '-' ? std::from_chars(h, e, hex, std::chars_format::hex)
                                           : std::from_chars_result{h, std::errc::invalid_argument};
@@ -109,7 +109,7 @@ Typed ReadTyped(const QString &text, double &value) {
     return Typed::Number;
 }
 
-QByteArray Refuse(const QString &text, const char *code, int width, QString *error) {
+QByteArray Refuse(const QString& text, const char* code, int width, QString* error) {
     if (error)
         *error = tr_("The value %1 does not fit field %2 (%3 characters)")
                      .arg(TrimBoth(text), QString::fromLatin1(code))
@@ -118,7 +118,7 @@ QByteArray Refuse(const QString &text, const char *code, int width, QString *err
 }
 } // namespace
 
-QByteArray FormatFreqField(const QString &text, QString *error, const char *code) {
+QByteArray FormatFreqField(const QString& text, QString* error, const char* code) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(11, ' ');
@@ -128,7 +128,7 @@ QByteArray FormatFreqField(const QString &text, QString *error, const char *code
     return JustifyText(s, 11, false);
 }
 
-QByteArray FormatPowerField(const QString &text, QString *error) {
+QByteArray FormatPowerField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(6, ' ');
@@ -139,7 +139,7 @@ QByteArray FormatPowerField(const QString &text, QString *error) {
     return (v < 0 ? "-" : "+") + JustifyText(a, 5, false);
 }
 
-QByteArray FormatAzimuthField(const QString &text, QString *error) {
+QByteArray FormatAzimuthField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(5, ' ');
@@ -150,7 +150,7 @@ QByteArray FormatAzimuthField(const QString &text, QString *error) {
     return JustifyText(s.left(5), 5, false);
 }
 
-QByteArray FormatElevationField(const QString &text, QString *error) {
+QByteArray FormatElevationField(const QString& text, QString* error) {
     double v;
     if (ReadTyped(text, v) == Typed::Blank)
         return QByteArray(5, ' ');
@@ -163,7 +163,7 @@ QByteArray FormatElevationField(const QString &text, QString *error) {
     return s;
 }
 
-bool ReadDropListLines(const QString &path, QStringList &lines, QString *message) {
+bool ReadDropListLines(const QString& path, QStringList& lines, QString* message) {
     QByteArray data;
     if (!LoadFileBytes(path, data)) {
         if (message)

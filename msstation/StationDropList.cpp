@@ -1,11 +1,11 @@
 #include "msstation/StationDropList.h"
 
-#include "uikit/Prompter.h"
 #include "msstation/StationConvert.h"
+#include "uikit/Prompter.h"
 
 #include <QComboBox>
 
-void LoadDropListFromFile(const QString &path, QComboBox &list) {
+void LoadDropListFromFile(const QString& path, QComboBox& list) {
     QStringList lines;
     QString message;
     if (!ReadDropListLines(path, lines, &message)) {
@@ -13,6 +13,6 @@ void LoadDropListFromFile(const QString &path, QComboBox &list) {
         return;
     }
     list.clear();
-    for (const QString &line : lines)
+    for (const QString& line : lines)
         list.addItem(line, line);
 }

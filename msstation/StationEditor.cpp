@@ -1,14 +1,14 @@
-#include "base/Tr.h"
 #include "msstation/StationEditor.h"
+#include "base/Tr.h"
 
 #include "msstation/StationDropList.h"
 #include "msstation/StationEditorActions.h"
 #include "msstation/StationListTabs.h"
 #include "msstation/StationRecordOps.h"
 
+#include "base/Text.h"
 #include "uikit/Layout.h"
 #include "uikit/Prompter.h"
-#include "base/Text.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -741,8 +741,8 @@ void StationEditor::ShowEditorStation(int n) {
         RecordToEditor(text, n);
         MoveCursor(n);
     } else {
-        PromptOK(tr_("There is no such Station index = ") + QString::number(n) +
-                 QStringLiteral(" in file ") + stationEditorFile);
+        PromptOK(tr_("There is no such Station index = ") + QString::number(n) + QStringLiteral(" in file ") +
+                 stationEditorFile);
     }
 }
 

@@ -3,8 +3,8 @@
 // the table of the file's stations. The window keeps only the path of the file; every action
 // reads the file again (StationEditorActions.h) and the field conversions live in
 // StationEditorFields.h.
-#include "uikit/Editors.h"
 #include "msstation/StationEditorFields.h"
+#include "uikit/Editors.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,15 +15,15 @@
 class StationEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit StationEditor(QWidget *parent = nullptr);
+    explicit StationEditor(QWidget* parent = nullptr);
 
     // Fills the country lists from the countries file and the fixed lists with their entries.
-    void PrepareStationEditor(const QString &countriesFile);
+    void PrepareStationEditor(const QString& countriesFile);
     // Sample header values, shown until a file is opened.
     void FillEditorDefaults();
 
     // Opens the file at record n: false (after the message) when it is missing or of a wrong length.
-    bool OpenStationEditor(const QString &path, int n);
+    bool OpenStationEditor(const QString& path, int n);
     void LoadEditorHeader();
     void FillEditorTable();
     void ShowEditorStation(int n);
@@ -34,18 +34,18 @@ public:
     void ClearEditorHeader();
     void ClearEditorRecord();
     // Writes a file of the shown header and record (no control calls it).
-    bool WriteEditorFile(const QString &path);
+    bool WriteEditorFile(const QString& path);
 
     // The four conversions: file text to the fields and the fields to the texts (false, with the
     // message in `error`, when a value does not fit its field).
-    bool HeaderToEditor(const QByteArray &text);
-    bool RecordToEditor(const QByteArray &text, int n);
-    bool EditorToHeader(QByteArray &out, QString *error = nullptr) const;
-    bool EditorToRecord(QByteArray &out, QString *error = nullptr) const;
+    bool HeaderToEditor(const QByteArray& text);
+    bool RecordToEditor(const QByteArray& text, int n);
+    bool EditorToHeader(QByteArray& out, QString* error = nullptr) const;
+    bool EditorToRecord(QByteArray& out, QString* error = nullptr) const;
     StationEditorHeader HeaderFields() const;
     StationEditorRecord RecordFields() const;
-    void SetHeaderFields(const StationEditorHeader &h);
-    void SetRecordFields(const StationEditorRecord &r);
+    void SetHeaderFields(const StationEditorHeader& h);
+    void SetRecordFields(const StationEditorRecord& r);
 
     // The button handlers.
     void OnClose();
@@ -57,7 +57,7 @@ public:
     // The table's cursor row, -1 for none.
     int CursorRow() const { return table.currentRow(); }
     // The caption label of a field, or null.
-    QLabel *CaptionOf(const QWidget *field) const { return captions.value(field); }
+    QLabel* CaptionOf(const QWidget* field) const { return captions.value(field); }
 
     // The file the editor shows; empty until a file is opened.
     QString stationEditorFile;
@@ -128,11 +128,11 @@ private:
     void Layout();
     void SetLimits();
     void SetTips();
-    void FillFixedList(DropList &list, EditorList which, int selected);
+    void FillFixedList(DropList& list, EditorList which, int selected);
     void MoveCursor(int row);
-    QHash<const QWidget *, QLabel *> captions;
+    QHash<const QWidget*, QLabel*> captions;
 };
 
 // Selects the entry of a country list equal to `code`; a code the list lacks (an empty one too)
 // is added as its last entry and selected.
-void SelectCountry(DropList &list, const QString &code);
+void SelectCountry(DropList& list, const QString& code);

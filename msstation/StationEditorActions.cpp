@@ -14,7 +14,7 @@ namespace {
 constexpr int R = StationTxtRecordSize;
 } // namespace
 
-bool FindListStation(const QList<StationItem> &items, int kind, int row, QString &path, int &index) {
+bool FindListStation(const QList<StationItem>& items, int kind, int row, QString& path, int& index) {
     path.clear();
     index = 0;
     if (kind != kEditorRefList && kind != kEditorTestList)
@@ -22,7 +22,7 @@ bool FindListStation(const QList<StationItem> &items, int kind, int row, QString
     const bool wantRef = kind == kEditorRefList;
     int refCounter = -1;
     int testCounter = -1;
-    for (const StationItem &item : items) {
+    for (const StationItem& item : items) {
         const int counter = item.isRef ? ++refCounter : ++testCounter;
         if (item.isRef == wantRef && counter == row) {
             path = item.file;
@@ -33,7 +33,7 @@ bool FindListStation(const QList<StationItem> &items, int kind, int row, QString
     return false;
 }
 
-QString EditorOpenProblem(const QString &path) {
+QString EditorOpenProblem(const QString& path) {
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile())
         return QStringLiteral("ERROR NO FILE EXISTS ") + path;
@@ -42,32 +42,32 @@ QString EditorOpenProblem(const QString &path) {
     return {};
 }
 
-bool EditorFileShowable(const QString &path) {
+bool EditorFileShowable(const QString& path) {
     const QFileInfo fi(path);
     return !path.isEmpty() && fi.isFile() && (fi.size() % R == 0 || fi.size() < R + 1);
 }
 
-QByteArray EditorFileText(const QString &path) {
+QByteArray EditorFileText(const QString& path) {
     QByteArray bytes;
     if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadFileBytes(path, bytes))
         return {};
     return bytes;
 }
 
-QStringList EditorStationNames(const QString &path) {
+QStringList EditorStationNames(const QString& path) {
     const int count = CountStationRecords(path);
     if (count < 1)
         return {};
     const QByteArray text = EditorFileText(path);
-    const StationFieldDef &f4A = *FindStationField("4A");
+    const StationFieldDef& f4A = *FindStationField("4A");
     QStringList names;
     for (int i = 0; i < count; ++i)
         names << QString::fromUtf8(TrimBoth(text.mid(qsizetype(R) * (i + 1) + f4A.offset, f4A.width)));
     return names;
 }
 
-bool SaveEditorRecord(const QString &path, int n, const QByteArray &header, const QByteArray &record,
-                      QString *error) {
+bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record,
+                      QString* error) {
     if (header.size() != R || record.size() != R) {
         // The texts are built to fit; anything else would shift every later record.
         if (error)
@@ -89,7 +89,7 @@ bool SaveEditorRecord(const QString &path, int n, const QByteArray &header, cons
     return SaveFileAtomic(path, bytes, error);
 }
 
-int CopyEditorRecord(const QString &path, int n, QString *error) {
+int CopyEditorRecord(const QString& path, int n, QString* error) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return -1;
     if (!DuplicateStationRecord(path, n, error))
@@ -100,8 +100,8 @@ int CopyEditorRecord(const QString &path, int n, QString *error) {
     return count - 1;
 }
 
-bool WriteEditorFileText(const QString &path, const QByteArray &header, const QByteArray &record,
-                         QString *error) {
+bool WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record,
+                         QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return SaveFileAtomic(path, header + record, error);
 }

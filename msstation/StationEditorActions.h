@@ -17,29 +17,29 @@ constexpr int kEditorTestList = 21;
 // The station file and record behind row `row` of a list (kind 11: Reference, 21: Test): rows
 // count the list's items in order. False, with an empty path and index 0, when no item matches
 // (or the kind is neither).
-bool FindListStation(const QList<StationItem> &items, int kind, int row, QString &path, int &index);
+bool FindListStation(const QList<StationItem>& items, int kind, int row, QString& path, int& index);
 
 // Empty when the editor can open the file; otherwise the message to show: a missing file, or a
 // length that is no multiple of 219 and over 219 (a shorter file opens).
-QString EditorOpenProblem(const QString &path);
+QString EditorOpenProblem(const QString& path);
 // Whether the header and records of the file can be shown: it exists and its size is a multiple
 // of 219 or below 220.
-bool EditorFileShowable(const QString &path);
+bool EditorFileShowable(const QString& path);
 // The whole file ("" when missing or unreadable).
-QByteArray EditorFileText(const QString &path);
+QByteArray EditorFileText(const QString& path);
 // The trimmed name (4A) of every record, in record order; empty when the file has no records.
-QStringList EditorStationNames(const QString &path);
+QStringList EditorStationNames(const QString& path);
 
 // Puts `header` and `record` (219 bytes each) over the header and record n. Nothing happens
 // (false, no error) when the file does not have record n; false with `error` when the texts are
 // not 219 bytes or the write failed.
-bool SaveEditorRecord(const QString &path, int n, const QByteArray &header, const QByteArray &record,
-                      QString *error = nullptr);
+bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record,
+                      QString* error = nullptr);
 
 // Appends a copy of record n and prefixes the copy's name with "Copy_". Returns the new record's
 // number, or -1 when nothing was copied.
-int CopyEditorRecord(const QString &path, int n, QString *error = nullptr);
+int CopyEditorRecord(const QString& path, int n, QString* error = nullptr);
 
 // Writes a station file of one header and one record, creating its folder when missing.
-bool WriteEditorFileText(const QString &path, const QByteArray &header, const QByteArray &record,
-                         QString *error = nullptr);
+bool WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record,
+                         QString* error = nullptr);

@@ -14,8 +14,8 @@
 
 namespace {
 struct Caption {
-    const char *member;
-    const char *text;
+    const char* member;
+    const char* text;
 };
 
 // Two captions end in a space; they are shown as they stand.
@@ -70,21 +70,21 @@ const Caption kCaptions[] = {
     {"tx9Xvert", "[9XV] Type of antenna vertical"},
 };
 
-QString Trimmed(const QByteArray &part) {
+QString Trimmed(const QByteArray& part) {
     return QString::fromUtf8(TrimBoth(part));
 }
 
-QString Pick(EditorList list, const QByteArray &part) {
+QString Pick(EditorList list, const QByteArray& part) {
     return EditorListPick(list, Trimmed(part));
 }
 
 // Collects the fields of one text in order; the first one that does not fit its width stops it.
 class Builder {
 public:
-    explicit Builder(QString *error) : error_(error) {}
+    explicit Builder(QString* error) : error_(error) {}
 
     // The value right-justified in `width` bytes.
-    void Field(const char *member, const QByteArray &value, int width) {
+    void Field(const char* member, const QByteArray& value, int width) {
         if (failed_)
             return;
         if (value.size() > width) {
@@ -93,10 +93,10 @@ public:
         }
         text_ += JustifyText(value, width, false);
     }
-    void Field(const char *member, const QString &value, int width) { Field(member, value.toUtf8(), width); }
+    void Field(const char* member, const QString& value, int width) { Field(member, value.toUtf8(), width); }
 
     // A formatter's result: empty when it refused the typed value.
-    void Formatted(const char *member, const QByteArray &value, const QString &typed, int width) {
+    void Formatted(const char* member, const QByteArray& value, const QString& typed, int width) {
         if (failed_)
             return;
         if (value.size() != width) {
@@ -106,7 +106,7 @@ public:
         text_ += value;
     }
 
-    bool Finish(QByteArray &out) {
+    bool Finish(QByteArray& out) {
         if (failed_)
             return false;
         Q_ASSERT(text_.size() == StationTxtRecordSize);
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    void Refuse(const char *member, const QString &value, int width) {
+    void Refuse(const char* member, const QString& value, int width) {
         failed_ = true;
         if (error_)
             *error_ = tr_("%1: the value \"%2\" does not fit in the field's %3 bytes. Nothing was saved.")
@@ -124,12 +124,12 @@ private:
     }
 
     QByteArray text_;
-    QString *error_;
+    QString* error_;
     bool failed_ = false;
 };
 
 // The text read as an integer as "%0Nd"; an empty or non-numeric text is 0.
-QByteArray ZeroFilled(const QString &text, int digits) {
+QByteArray ZeroFilled(const QString& text, int digits) {
     int v = ScanInt(text);
     if (IsNull(v))
         v = 0;
@@ -137,34 +137,34 @@ QByteArray ZeroFilled(const QString &text, int digits) {
 }
 } // namespace
 
-const QStringList &EditorListEntries(EditorList list) {
+const QStringList& EditorListEntries(EditorList list) {
     static const QStringList entries[] = {
-        {"K", "M", "G"},                                                      // Unit
-        {"1", "2", "3", "4", "5", "6", "7", "8"},                               // FreqCategory
+        {"K", "M", "G"},                                                    // Unit
+        {"1", "2", "3", "4", "5", "6", "7", "8"},                           // FreqCategory
         {"FB", "FC", "FL", "FP", "FS", "FW", "FX", "ML", "MO", "MR", "MS"}, // StationClass
-        {"CO", "CP", "CR", "CV", "OT"},                                        // ServiceNature
-        {"0", "1"},                                                           // ChannelOccupation
-        {"E", "I"},                                                           // RefAntenna
-        {"H", "V", "SR", "SL", "CR", "CL", "D", "M"},                          // Polarization
-        {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"},     // CoordStatus
+        {"CO", "CP", "CR", "CV", "OT"},                                     // ServiceNature
+        {"0", "1"},                                                         // ChannelOccupation
+        {"E", "I"},                                                         // RefAntenna
+        {"H", "V", "SR", "SL", "CR", "CL", "D", "M"},                       // Polarization
+        {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"},  // CoordStatus
     };
     static_assert(std::size(entries) == size_t(EditorList::CoordStatus) + 1);
     return entries[size_t(list)];
 }
 
-QString EditorListPick(EditorList list, const QString &part) {
-    const QStringList &entries = EditorListEntries(list);
+QString EditorListPick(EditorList list, const QString& part) {
+    const QStringList& entries = EditorListEntries(list);
     return entries.contains(part) ? part : entries.at(1);
 }
 
-QString EditorCaption(const char *member) {
-    for (const Caption &c : kCaptions)
+QString EditorCaption(const char* member) {
+    for (const Caption& c : kCaptions)
         if (std::strcmp(c.member, member) == 0)
             return QString::fromLatin1(c.text);
     return {};
 }
 
-Date EditorDateFromPart(const QByteArray &part) {
+Date EditorDateFromPart(const QByteArray& part) {
     if (part.size() < 8)
         return {};
     const int day = ScanInt(part.mid(0, 2));
@@ -177,13 +177,13 @@ Date EditorDateFromPart(const QByteArray &part) {
     return d.IsValid() ? d : Date{};
 }
 
-QByteArray EditorDateToPart(const Date &d) {
+QByteArray EditorDateToPart(const Date& d) {
     if (d.IsNull())
         return QByteArray(8, ' ');
     return FormatDateDMY(d, u'/').remove(u'/').toLatin1();
 }
 
-StationEditorHeader EditorHeaderFromText(const QByteArray &text) {
+StationEditorHeader EditorHeaderFromText(const QByteArray& text) {
     const StationFileHeader f = StationHeaderFromText(text);
     StationEditorHeader h;
     h.h01 = Trimmed(f.H01);
@@ -203,7 +203,7 @@ StationEditorHeader EditorHeaderFromText(const QByteArray &text) {
     return h;
 }
 
-StationEditorRecord EditorRecordFromText(const QByteArray &record) {
+StationEditorRecord EditorRecordFromText(const QByteArray& record) {
     const StationRecord f = StationRecordFromText(record);
     StationEditorRecord r;
     // 1A and 1Y: the number in 11 bytes, then the unit letter.
@@ -248,7 +248,7 @@ StationEditorRecord EditorRecordFromText(const QByteArray &record) {
     return r;
 }
 
-bool EditorHeaderToText(const StationEditorHeader &h, QByteArray &out, QString *error) {
+bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error) {
     Builder b(error);
     b.Field("h01", ZeroFilled(h.h01, 2), 2);
     b.Field("h02", h.h02, 80);
@@ -268,7 +268,7 @@ bool EditorHeaderToText(const StationEditorHeader &h, QByteArray &out, QString *
     return b.Finish(out);
 }
 
-bool EditorRecordToText(const StationEditorRecord &r, QByteArray &out, QString *error) {
+bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error) {
     Builder b(error);
     b.Formatted("tx1Afreq", FormatFreqField(r.tx1Afreq, nullptr, "1A"), r.tx1Afreq, 11);
     // The lists' entries fill their fields; justifying only matters for a list with no choice.

@@ -19,7 +19,7 @@ struct StationEditorHeader {
     QString h01, h02, h03, h04, h05, h06, h07, h08, h09;
     Date h10;
     QString h11, h12, h13, h14;
-    bool operator==(const StationEditorHeader &) const = default;
+    bool operator==(const StationEditorHeader&) const = default;
 };
 
 // Record fields, named after their controls. 4C is edited as its two raw texts; 13X as its six
@@ -32,7 +32,7 @@ struct StationEditorRecord {
     QString tx1Yfreq, tx1Yfreq2, tx13Zrema, tx13Ystat;
     Date tx2Wdate, tx2Zdate;
     QString tx13Xcc, tx13Xzz, tx13Xpp, tx13Xff, tx13Xr, tx13Xo;
-    bool operator==(const StationEditorRecord &) const = default;
+    bool operator==(const StationEditorRecord&) const = default;
 };
 
 // The fixed drop lists and their entries, in list order.
@@ -46,26 +46,26 @@ enum class EditorList {
     Polarization,
     CoordStatus
 };
-const QStringList &EditorListEntries(EditorList list);
+const QStringList& EditorListEntries(EditorList list);
 // The entry equal to `part`; a part the list lacks gives the list's second entry.
-QString EditorListPick(EditorList list, const QString &part);
+QString EditorListPick(EditorList list, const QString& part);
 
 // The caption of a control by its member name ("tx4Aname" -> "[4A] Name of station"); "" when
 // unknown.
-QString EditorCaption(const char *member);
+QString EditorCaption(const char* member);
 
 // A DDMMYYYY part to a date: the null date when the part is short, a piece is not a number or the
 // numbers make no calendar date.
-Date EditorDateFromPart(const QByteArray &part);
+Date EditorDateFromPart(const QByteArray& part);
 // The date as DDMMYYYY (8 spaces for the null date).
-QByteArray EditorDateToPart(const Date &d);
+QByteArray EditorDateToPart(const Date& d);
 
 // The 219-byte header (the first 219 bytes of `text`; missing bytes give short or empty parts).
-StationEditorHeader EditorHeaderFromText(const QByteArray &text);
+StationEditorHeader EditorHeaderFromText(const QByteArray& text);
 // One 219-byte record text.
-StationEditorRecord EditorRecordFromText(const QByteArray &record);
+StationEditorRecord EditorRecordFromText(const QByteArray& record);
 
 // Build the texts. False, with `error` naming the field and nothing in `out`, when a value does
 // not fit its field's byte width.
-bool EditorHeaderToText(const StationEditorHeader &h, QByteArray &out, QString *error = nullptr);
-bool EditorRecordToText(const StationEditorRecord &r, QByteArray &out, QString *error = nullptr);
+bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error = nullptr);
+bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error = nullptr);

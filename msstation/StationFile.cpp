@@ -1,5 +1,5 @@
-#include "base/Tr.h"
 #include "msstation/StationFile.h"
+#include "base/Tr.h"
 
 #include "base/SaveFile.h"
 #include "base/Text.h"
@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-const std::array<StationFieldDef, 28> &StationRecordFields() {
+const std::array<StationFieldDef, 28>& StationRecordFields() {
     static const std::array<StationFieldDef, 28> fields = {{
         {"1A", 0, 12, &StationRecord::f1A},    {"1Z", 12, 1, &StationRecord::f1Z},
         {"6A", 13, 2, &StationRecord::f6A},    {"6B", 15, 2, &StationRecord::f6B},
@@ -28,7 +28,7 @@ const std::array<StationFieldDef, 28> &StationRecordFields() {
     return fields;
 }
 
-const std::array<StationHeaderFieldDef, 14> &StationHeaderFields() {
+const std::array<StationHeaderFieldDef, 14>& StationHeaderFields() {
     static const std::array<StationHeaderFieldDef, 14> fields = {{
         {"H01", 0, 2, &StationFileHeader::H01},
         {"H02", 2, 80, &StationFileHeader::H02},
@@ -48,15 +48,15 @@ const std::array<StationHeaderFieldDef, 14> &StationHeaderFields() {
     return fields;
 }
 
-const StationFieldDef *FindStationField(const QByteArray &code) {
-    for (const StationFieldDef &f : StationRecordFields())
+const StationFieldDef* FindStationField(const QByteArray& code) {
+    for (const StationFieldDef& f : StationRecordFields())
         if (code == f.code)
             return &f;
     return nullptr;
 }
 
-const StationHeaderFieldDef *FindStationHeaderField(const QByteArray &code) {
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
+const StationHeaderFieldDef* FindStationHeaderField(const QByteArray& code) {
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
         if (code == f.code)
             return &f;
     return nullptr;
@@ -64,7 +64,7 @@ const StationHeaderFieldDef *FindStationHeaderField(const QByteArray &code) {
 
 namespace {
 // Writes the field fitted to its width at `out` (width bytes, already spaces).
-void PutFitted(char *out, const QByteArray &text, int width) {
+void PutFitted(char* out, const QByteArray& text, int width) {
     if (text.size() <= width) {
         std::memcpy(out, text.constData(), size_t(text.size()));
     } else {
@@ -74,59 +74,58 @@ void PutFitted(char *out, const QByteArray &text, int width) {
 }
 
 // A field as a substring of the record; bytes beyond the end leave it short or empty.
-QByteArray Slice(const char *data, qsizetype size, int offset, int width) {
+QByteArray Slice(const char* data, qsizetype size, int offset, int width) {
     if (offset >= size)
         return QByteArray();
     return QByteArray(data + offset, int(std::min<qsizetype>(width, size - offset)));
 }
 
 // Records and the header are both fixed-width fields at byte offsets, described by a table.
-template <class Rec, class Defs>
-Rec FieldsFromText(const QByteArray &bytes, const Defs &defs) {
+template <class Rec, class Defs> Rec FieldsFromText(const QByteArray& bytes, const Defs& defs) {
     Rec rec;
-    for (const auto &f : defs)
+    for (const auto& f : defs)
         rec.*f.member = Slice(bytes.constData(), bytes.size(), f.offset, f.width);
     return rec;
 }
 
 // Fills the 219 bytes at `out` (already spaces).
-template <class Rec, class Defs>
-void PutFields(char *out, const Rec &rec, const Defs &defs) {
-    for (const auto &f : defs)
+template <class Rec, class Defs> void PutFields(char* out, const Rec& rec, const Defs& defs) {
+    for (const auto& f : defs)
         PutFitted(out + f.offset, rec.*f.member, f.width);
 }
 
-template <class Rec, class Defs>
-QByteArray FieldsToText(const Rec &rec, const Defs &defs) {
+template <class Rec, class Defs> QByteArray FieldsToText(const Rec& rec, const Defs& defs) {
     QByteArray out(StationTxtRecordSize, ' ');
     PutFields(out.data(), rec, defs);
     return out;
 }
 } // namespace
 
-QByteArray FitFieldLeft(const QByteArray &text, int width) {
+QByteArray FitFieldLeft(const QByteArray& text, int width) {
     return Utf8FitLeft(text, width);
 }
 
-StationRecord StationRecordFromText(const QByteArray &bytes) {
+StationRecord StationRecordFromText(const QByteArray& bytes) {
     return FieldsFromText<StationRecord>(bytes, StationRecordFields());
 }
 
-QByteArray StationRecordToText(const StationRecord &rec) { return FieldsToText(rec, StationRecordFields()); }
+QByteArray StationRecordToText(const StationRecord& rec) {
+    return FieldsToText(rec, StationRecordFields());
+}
 
-StationFileHeader StationHeaderFromText(const QByteArray &bytes) {
+StationFileHeader StationHeaderFromText(const QByteArray& bytes) {
     return FieldsFromText<StationFileHeader>(bytes, StationHeaderFields());
 }
 
-QByteArray StationHeaderToText(const StationFileHeader &header) {
+QByteArray StationHeaderToText(const StationFileHeader& header) {
     return FieldsToText(header, StationHeaderFields());
 }
 
-QByteArray StationFileToText(const StationFile &file) {
+QByteArray StationFileToText(const StationFile& file) {
     QByteArray out(qsizetype(StationTxtRecordSize) * (file.stations.size() + 1), ' ');
-    char *p = out.data();
+    char* p = out.data();
     PutFields(p, file.header, StationHeaderFields());
-    for (const StationRecord &rec : file.stations) {
+    for (const StationRecord& rec : file.stations) {
         p += StationTxtRecordSize;
         PutFields(p, rec, StationRecordFields());
     }
@@ -138,8 +137,8 @@ namespace {
 // each column are kept, and an equal field shares one of them instead of a fresh allocation.
 class ColumnValues {
 public:
-    QByteArray Take(const char *data, int width) {
-        for (const QByteArray &v : recent_)
+    QByteArray Take(const char* data, int width) {
+        for (const QByteArray& v : recent_)
             if (v.size() == width && std::memcmp(v.constData(), data, size_t(width)) == 0)
                 return v;
         QByteArray v(data, width);
@@ -154,28 +153,28 @@ private:
 };
 } // namespace
 
-bool StationFileFromText(const QByteArray &bytes, StationFile &file) {
+bool StationFileFromText(const QByteArray& bytes, StationFile& file) {
     const qsizetype size = bytes.size();
     if (size < StationTxtRecordSize || size % StationTxtRecordSize != 0)
         return false;
     file.Clear();
-    const char *data = bytes.constData();
-    for (const StationHeaderFieldDef &f : StationHeaderFields())
+    const char* data = bytes.constData();
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
         file.header.*f.member = QByteArray(data + f.offset, f.width);
     const qsizetype count = size / StationTxtRecordSize - 1;
     file.stations.resize(count);
-    const auto &fields = StationRecordFields();
+    const auto& fields = StationRecordFields();
     std::array<ColumnValues, 28> columns;
     for (qsizetype n = 0; n < count; n++) {
-        const char *rec = data + StationTxtRecordSize * (n + 1);
-        StationRecord &r = file.stations[n];
+        const char* rec = data + StationTxtRecordSize * (n + 1);
+        StationRecord& r = file.stations[n];
         for (size_t i = 0; i < fields.size(); i++)
             r.*fields[i].member = columns[i].Take(rec + fields[i].offset, fields[i].width);
     }
     return true;
 }
 
-Result LoadStationFile(const QString &path, StationFile &file) {
+Result LoadStationFile(const QString& path, StationFile& file) {
     if (!QFileInfo::exists(path))
         return Result::Fail(tr_("Файл не найден: ") + path);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
@@ -189,7 +188,7 @@ Result LoadStationFile(const QString &path, StationFile &file) {
     return Result::Ok();
 }
 
-Result SaveStationFile(const QString &path, const StationFile &file) {
+Result SaveStationFile(const QString& path, const StationFile& file) {
     if (!SaveFileAtomic(path, StationFileToText(file)))
         return Result::Fail(tr_("Error cant open file to write: ") + path);
     return Result::Ok();

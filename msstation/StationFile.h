@@ -50,10 +50,10 @@ struct StationRecord {
     // The JSON mapping (StationJson.cpp), both ways over the layout table below: writing appends the
     // compact text; reading takes the members present (null gives the empty text) and is false when
     // a value is of another kind.
-    void Jsonize(QByteArray &out) const;
-    bool Jsonize(const QJsonObject &in);
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(const QJsonObject& in);
 
-    bool operator==(const StationRecord &) const = default;
+    bool operator==(const StationRecord&) const = default;
 };
 
 struct StationFileHeader {
@@ -73,9 +73,9 @@ struct StationFileHeader {
     QByteArray H14; // reserved
 
     void Clear() { *this = StationFileHeader(); }
-    void Jsonize(QByteArray &out) const;
-    bool Jsonize(const QJsonObject &in);
-    bool operator==(const StationFileHeader &) const = default;
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(const QJsonObject& in);
+    bool operator==(const StationFileHeader&) const = default;
 };
 
 struct StationFile {
@@ -87,48 +87,48 @@ struct StationFile {
         stations.clear();
     }
     // "header" and "stations"; reading fills "stations" afresh.
-    void Jsonize(QByteArray &out) const;
-    bool Jsonize(const QJsonObject &in);
-    bool operator==(const StationFile &) const = default;
+    void Jsonize(QByteArray& out) const;
+    bool Jsonize(const QJsonObject& in);
+    bool operator==(const StationFile&) const = default;
 };
 
 // The fixed layout (StationTxtFormat), in file order. The JSON and XLSX forms use the same codes
 // and order, so every form walks these tables instead of naming the members again.
 struct StationFieldDef {
-    const char *code;
+    const char* code;
     int offset;
     int width;
     QByteArray StationRecord::*member;
 };
 struct StationHeaderFieldDef {
-    const char *code;
+    const char* code;
     int offset;
     int width;
     QByteArray StationFileHeader::*member;
 };
-const std::array<StationFieldDef, 28> &StationRecordFields();
-const std::array<StationHeaderFieldDef, 14> &StationHeaderFields();
+const std::array<StationFieldDef, 28>& StationRecordFields();
+const std::array<StationHeaderFieldDef, 14>& StationHeaderFields();
 // nullptr for an unknown code ("4A", "13Y", "H05").
-const StationFieldDef *FindStationField(const QByteArray &code);
-const StationHeaderFieldDef *FindStationHeaderField(const QByteArray &code);
+const StationFieldDef* FindStationField(const QByteArray& code);
+const StationHeaderFieldDef* FindStationHeaderField(const QByteArray& code);
 
 // The text cut to `width` bytes at a character boundary, padded with spaces on the right to exactly
 // `width` bytes. A UTF-8 character is never split: a cut falls before it and a space fills its place.
-QByteArray FitFieldLeft(const QByteArray &text, int width);
+QByteArray FitFieldLeft(const QByteArray& text, int width);
 
 // One record to and from its 219 bytes. Parsing never trims; bytes missing at the end leave the
 // fields short or empty. Building fits every field with FitFieldLeft, so the result is 219 bytes.
-StationRecord StationRecordFromText(const QByteArray &bytes);
-QByteArray StationRecordToText(const StationRecord &rec);
-StationFileHeader StationHeaderFromText(const QByteArray &bytes);
-QByteArray StationHeaderToText(const StationFileHeader &header);
+StationRecord StationRecordFromText(const QByteArray& bytes);
+QByteArray StationRecordToText(const StationRecord& rec);
+StationFileHeader StationHeaderFromText(const QByteArray& bytes);
+QByteArray StationHeaderToText(const StationFileHeader& header);
 
 // The whole text form as bytes, and back (false when the size is no multiple of 219 or below 219).
-QByteArray StationFileToText(const StationFile &file);
-bool StationFileFromText(const QByteArray &bytes, StationFile &file);
+QByteArray StationFileToText(const StationFile& file);
+bool StationFileFromText(const QByteArray& bytes, StationFile& file);
 
 // Reads a text station file; on failure leaves `file` as it was and gives the reason.
-Result LoadStationFile(const QString &path, StationFile &file);
+Result LoadStationFile(const QString& path, StationFile& file);
 // Writes a text station file atomically: a failed write leaves any old file as it was and gives
 // "Error cant open file to write: " + path.
-Result SaveStationFile(const QString &path, const StationFile &file);
+Result SaveStationFile(const QString& path, const StationFile& file);

@@ -1,5 +1,5 @@
-#include "base/Tr.h"
 #include "msstation/StationJson.h"
+#include "base/Tr.h"
 
 #include "base/Json.h"
 #include "base/SaveFile.h"

@@ -9,12 +9,12 @@
 
 // The mapping itself is the Jsonize members of the three records (StationFile.h), defined here.
 // The compact text, and its parse into a fresh StationFile (false on invalid JSON or a wrong kind).
-QByteArray StationFileToJson(const StationFile &file);
-bool StationFileFromJson(const QByteArray &json, StationFile &file);
+QByteArray StationFileToJson(const StationFile& file);
+bool StationFileFromJson(const QByteArray& json, StationFile& file);
 
 // Writes the JSON form atomically; "Error cant open file to write: " + path when it could not be
 // written (the old file then stays as it was).
-Result SaveStationFileJson(const QString &path, const StationFile &file);
+Result SaveStationFileJson(const QString& path, const StationFile& file);
 // Reads the first line of a JSON station file into `file` (a fresh StationFile on success);
 // "File JSON not found: " + path or "Error while parsing JSON" on failure.
-Result LoadStationFileJson(const QString &path, StationFile &file);
+Result LoadStationFileJson(const QString& path, StationFile& file);

@@ -18,14 +18,14 @@ namespace {
 class TabAsBlanksDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &value, const QLocale &locale) const override {
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
         return QStyledItemDelegate::displayText(value, locale).replace(u'\t', QStringLiteral("  "));
     }
 };
 
 // A caption wider than its button (a large desktop font, a narrowed strip) gets a smaller font
 // rather than being cut.
-void FitCaption(QPushButton &b) {
+void FitCaption(QPushButton& b) {
     const int room = b.width() - 8;
     QFont f = QApplication::font(&b);
     while (QFontMetrics(f).horizontalAdvance(b.text()) > room && f.pointSizeF() > 6)
@@ -34,18 +34,18 @@ void FitCaption(QPushButton &b) {
 }
 
 struct StripButton {
-    QPushButton *button;
+    QPushButton* button;
     HPlace place;
 };
 
 // The buttons stand side by side on a page at least `spanUnits` wide. The main window may be
 // narrower than that, so on a narrower page the whole strip is narrowed in proportion instead of
 // letting the right-hand buttons slide over the left-hand ones.
-void PlaceStrip(QWidget &page, const QList<StripButton> &strip, int spanUnits) {
+void PlaceStrip(QWidget& page, const QList<StripButton>& strip, int spanUnits) {
     const int need = LayoutPx(spanUnits);
     const int pageWidth = page.width();
     const double f = pageWidth >= need || need <= 0 ? 1.0 : double(pageWidth) / need;
-    for (const StripButton &s : strip) {
+    for (const StripButton& s : strip) {
         QRect r = s.button->geometry();
         if (f < 1.0) {
             const int w = int(std::lround(LayoutPx(s.place.b) * f));
@@ -59,7 +59,7 @@ void PlaceStrip(QWidget &page, const QList<StripButton> &strip, int spanUnits) {
     }
 }
 
-void PrepareTable(QTableWidget &table) {
+void PrepareTable(QTableWidget& table) {
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -73,10 +73,10 @@ void PrepareTable(QTableWidget &table) {
 // scrolls the table sideways instead of cutting captions and coordinates short.
 class ProportionalColumns : public QObject {
 public:
-    ProportionalColumns(QTableWidget *table, const QList<int> &widths)
+    ProportionalColumns(QTableWidget* table, const QList<int>& widths)
         : QObject(table), table_(table), widths_(widths) {
         table->viewport()->installEventFilter(this);
-        QAbstractItemModel *model = table->model();
+        QAbstractItemModel* model = table->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, &ProportionalColumns::ApplySoon);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ProportionalColumns::ApplySoon);
         connect(model, &QAbstractItemModel::modelReset, this, &ProportionalColumns::ApplySoon);
@@ -89,7 +89,7 @@ public:
         const int avail = table_->viewport()->width();
         if (n <= 0 || avail <= 0)
             return;
-        const QAbstractItemView *view = table_;
+        const QAbstractItemView* view = table_;
         QList<int> least(n);
         for (int i = 0; i < n; ++i)
             least[i] = std::max(table_->horizontalHeader()->sectionSizeHint(i), view->sizeHintForColumn(i));
@@ -111,7 +111,8 @@ public:
             for (int i = 0; i < n; ++i) {
                 if (atLeast[i])
                     continue;
-                const long long share = freeTotal > 0 ? std::max(room, 0) * (long long)widths_[i] / freeTotal : 0;
+                const long long share =
+                    freeTotal > 0 ? std::max(room, 0) * (long long)widths_[i] / freeTotal : 0;
                 if (share < least[i]) {
                     atLeast[i] = true;
                     changed = true;
@@ -130,7 +131,7 @@ public:
             if (!atLeast[i]) {
                 // The last free column takes the rounding rest, so the columns fill the view.
                 w = i == lastFree || freeTotal <= 0 ? room - used
-                                                     : int(room * (long long)widths_[i] / freeTotal);
+                                                    : int(room * (long long)widths_[i] / freeTotal);
                 used += w;
             }
             table_->setColumnWidth(i, std::max(w, least[i]));
@@ -138,7 +139,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize)
             Apply();
         return QObject::eventFilter(watched, event);
@@ -153,7 +154,7 @@ private:
         QTimer::singleShot(0, this, &ProportionalColumns::Apply);
     }
 
-    QTableWidget *table_;
+    QTableWidget* table_;
     QList<int> widths_;
     bool pending_ = false;
 };
@@ -165,15 +166,15 @@ namespace {
 constexpr int kLeftGroupEnd = 604;
 constexpr int kStripGap = 4;
 
-QList<StripButton> RefStrip(StationsTabDlg &t) {
-    return {{&t.BtnOpen, LeftPos(8, 116)},     {&t.BtnSave, LeftPos(248, 116)},
-            {&t.BtnNew, LeftPos(368, 116)},    {&t.BtnCopy, LeftPos(488, 116)},
-            {&t.BtnAppend, LeftPos(128, 116)}, {&t.BtnClear, RightPos(9, 116)},
+QList<StripButton> RefStrip(StationsTabDlg& t) {
+    return {{&t.BtnOpen, LeftPos(8, 116)},      {&t.BtnSave, LeftPos(248, 116)},
+            {&t.BtnNew, LeftPos(368, 116)},     {&t.BtnCopy, LeftPos(488, 116)},
+            {&t.BtnAppend, LeftPos(128, 116)},  {&t.BtnClear, RightPos(9, 116)},
             {&t.BtnDelete1, RightPos(129, 116)}};
 }
 
-QList<StripButton> TestStrip(StationsTestDlg &t) {
-    return {{&t.BtnNew, LeftPos(368, 116)},     {&t.BtnCopy, LeftPos(488, 116)},
+QList<StripButton> TestStrip(StationsTestDlg& t) {
+    return {{&t.BtnNew, LeftPos(368, 116)},      {&t.BtnCopy, LeftPos(488, 116)},
             {&t.BtnDelete1, RightPos(131, 116)}, {&t.BtnOpen, LeftPos(8, 116)},
             {&t.BtnAppend, LeftPos(128, 116)},   {&t.BtnSave, LeftPos(248, 116)},
             {&t.BtnClear, RightPos(11, 116)}};
@@ -184,33 +185,33 @@ constexpr int kTestSpan = kLeftGroupEnd + kStripGap + 131 + 116;
 
 // Both tabs: the button strip on its canvas above the table, both `rightGap` units short of the
 // page's right edge.
-void LayOutTab(QWidget &page, QTableWidget &table, QWidget &canvas, int width, int rightGap,
-               const QList<StripButton> &strip, int span) {
+void LayOutTab(QWidget& page, QTableWidget& table, QWidget& canvas, int width, int rightGap,
+               const QList<StripButton>& strip, int span) {
     PrepareTable(table);
     canvas.setAutoFillBackground(true);
-    auto *lay = new LayoutPlacer(&page, width, 424, LayoutPlacer::SizeOnly);
+    auto* lay = new LayoutPlacer(&page, width, 424, LayoutPlacer::SizeOnly);
     lay->Add(&table, HSizePos(0, rightGap), VSizePos(52, 0))
         .Add(&canvas, HSizePos(0, rightGap), TopPos(0, 52));
-    for (const StripButton &s : strip)
+    for (const StripButton& s : strip)
         lay->Add(s.button, s.place, TopPos(8, 36));
     PlaceStrip(page, strip, span);
 }
 } // namespace
 
-StationsTabDlg::StationsTabDlg(QWidget *parent) : QWidget(parent) {
+StationsTabDlg::StationsTabDlg(QWidget* parent) : QWidget(parent) {
     LayOutTab(*this, RefTable, canvas, 897, 1, RefStrip(*this), kRefSpan);
 }
 
-void StationsTabDlg::resizeEvent(QResizeEvent *event) {
+void StationsTabDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceStrip(*this, RefStrip(*this), kRefSpan);
 }
 
-StationsTestDlg::StationsTestDlg(QWidget *parent) : QWidget(parent) {
+StationsTestDlg::StationsTestDlg(QWidget* parent) : QWidget(parent) {
     LayOutTab(*this, TestTable, canvas, 919, 3, TestStrip(*this), kTestSpan);
 }
 
-void StationsTestDlg::resizeEvent(QResizeEvent *event) {
+void StationsTestDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceStrip(*this, TestStrip(*this), kTestSpan);
 }
@@ -219,19 +220,19 @@ QColor StationRowColor(int row) {
     return row % 2 == 0 ? QColor(255, 255, 191) : QColor(220, 236, 249);
 }
 
-void SetupStationTable(QTableWidget &table, const QStringList &headers, const QList<int> &widths) {
+void SetupStationTable(QTableWidget& table, const QStringList& headers, const QList<int>& widths) {
     table.setColumnCount(int(headers.size()));
     table.setHorizontalHeaderLabels(headers);
     table.horizontalHeader()->setStretchLastSection(false);
     new ProportionalColumns(&table, widths);
 }
 
-void AppendStationRow(QTableWidget &table, const QStringList &cells) {
+void AppendStationRow(QTableWidget& table, const QStringList& cells) {
     const int row = table.rowCount();
     table.insertRow(row);
     const QColor back = StationRowColor(row);
     for (int c = 0; c < cells.size() && c < table.columnCount(); ++c) {
-        auto *item = new QTableWidgetItem(cells[c]);
+        auto* item = new QTableWidgetItem(cells[c]);
         item->setBackground(back);
         item->setForeground(Qt::black);
         table.setItem(row, c, item);

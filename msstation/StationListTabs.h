@@ -13,7 +13,7 @@ class QResizeEvent;
 class StationsTabDlg : public QWidget {
     Q_OBJECT
 public:
-    explicit StationsTabDlg(QWidget *parent = nullptr);
+    explicit StationsTabDlg(QWidget* parent = nullptr);
 
     QTableWidget RefTable;
     QWidget canvas; // the strip behind the buttons
@@ -26,14 +26,14 @@ public:
     QPushButton BtnDelete1{QStringLiteral("Delete One")};
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // Test list tab (layout 919 x 424).
 class StationsTestDlg : public QWidget {
     Q_OBJECT
 public:
-    explicit StationsTestDlg(QWidget *parent = nullptr);
+    explicit StationsTestDlg(QWidget* parent = nullptr);
 
     QTableWidget TestTable;
     QWidget canvas;
@@ -46,7 +46,7 @@ public:
     QPushButton BtnClear{QStringLiteral("Delete All")};
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // Rows of the list tables alternate between these backgrounds, with black text.
@@ -54,6 +54,6 @@ QColor StationRowColor(int row);
 
 // Sets up a station table: read-only, whole rows selected one at a time, the given headers, and
 // columns that keep the given relative widths as the table is resized.
-void SetupStationTable(QTableWidget &table, const QStringList &headers, const QList<int> &widths);
+void SetupStationTable(QTableWidget& table, const QStringList& headers, const QList<int>& widths);
 // Appends a row of texts with the list colours.
-void AppendStationRow(QTableWidget &table, const QStringList &cells);
+void AppendStationRow(QTableWidget& table, const QStringList& cells);

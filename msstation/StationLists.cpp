@@ -4,12 +4,12 @@
 #include "base/Program.h"
 #include "base/SaveFile.h"
 #include "base/Scan.h"
+#include "base/Text.h"
 #include "msstation/StationConvert.h"
 #include "msstation/StationFile.h"
 #include "msstation/StationJson.h"
 #include "msstation/StationRecordOps.h"
 #include "msstation/StationXlsx.h"
-#include "base/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +24,11 @@ QString RefListFolderPath() {
 QString TestListFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("Stations/TestList/"));
 }
-QString ListWorkingFile(const QString &listFolder) {
+QString ListWorkingFile(const QString& listFolder) {
     return listFolder + QStringLiteral("stations.txt");
 }
 
-bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out) {
+bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out) {
     if (record.size() != StationTxtRecordSize)
         return false;
     const StationRecord rec = StationRecordFromText(record);
@@ -50,7 +50,7 @@ bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, 
     return true;
 }
 
-void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef) {
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef) {
     // One read of the file for all its records: a list of thousands must not reread it per record.
     const QList<QByteArray> records = ReadStationRecords(file);
     for (int i = 0; i < int(records.size()); ++i) {
@@ -61,16 +61,16 @@ void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef)
     }
 }
 
-QList<StationItem> BuildStationItems(const QStringList &refFiles, const QStringList &testFiles) {
+QList<StationItem> BuildStationItems(const QStringList& refFiles, const QStringList& testFiles) {
     QList<StationItem> items;
-    for (const QString &f : refFiles)
+    for (const QString& f : refFiles)
         AddStationItems(items, f, true);
-    for (const QString &f : testFiles)
+    for (const QString& f : testFiles)
         AddStationItems(items, f, false);
     return items;
 }
 
-const QStringList &StationListHeaders() {
+const QStringList& StationListHeaders() {
     static const QStringList headers = {QStringLiteral("№"),
                                         QStringLiteral("Station name"),
                                         QStringLiteral("Coordinates"),
@@ -83,7 +83,7 @@ const QStringList &StationListHeaders() {
     return headers;
 }
 
-const QList<int> &StationListWidths() {
+const QList<int>& StationListWidths() {
     static const QList<int> widths = {20, 120, 120, 30, 40, 40, 40, 40, 40};
     return widths;
 }
@@ -95,7 +95,7 @@ QString StationCoordinatesText(double lon, double lat) {
     return FormatFixed(lon, 6) + QStringLiteral("   ") + FormatFixed(lat, 6) + QStringLiteral("\t\t") + hcm;
 }
 
-QStringList StationListRow(const StationItem &item, int number) {
+QStringList StationListRow(const StationItem& item, int number) {
     auto freq = [](double f) { return f > 0 ? FormatDouble(f) : QString(); };
     return {QString::number(number),
             item.name,
@@ -108,7 +108,7 @@ QStringList StationListRow(const StationItem &item, int number) {
             FormatDouble(item.radiusKm)};
 }
 
-bool SameFilePath(const QString &a, const QString &b) {
+bool SameFilePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && !cb.isEmpty())
@@ -117,11 +117,11 @@ bool SameFilePath(const QString &a, const QString &b) {
            QDir::cleanPath(QDir::current().absoluteFilePath(b));
 }
 
-int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const QString &stationsTxt) {
+int ListRecordOfRow(const QList<StationItem>& items, bool isRef, int row, const QString& stationsTxt) {
     if (row < 0)
         return -1;
     int r = 0;
-    for (const StationItem &item : items) {
+    for (const StationItem& item : items) {
         if (item.isRef != isRef)
             continue;
         if (r++ == row)
@@ -130,7 +130,7 @@ int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const 
     return -1;
 }
 
-StationFileForm StationFileFormOf(const QString &path) {
+StationFileForm StationFileFormOf(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toUpper();
     if (ext == QLatin1String("JSON"))
         return StationFileForm::Json;
@@ -139,11 +139,11 @@ StationFileForm StationFileFormOf(const QString &path) {
     return StationFileForm::Text;
 }
 
-QString FolderOfFile(const QString &path) {
+QString FolderOfFile(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-bool CopyStationFileBytes(const QString &from, const QString &to, QString *error) {
+bool CopyStationFileBytes(const QString& from, const QString& to, QString* error) {
     if (SameFilePath(from, to)) {
         if (error)
             *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
@@ -164,7 +164,7 @@ bool CopyStationFileBytes(const QString &from, const QString &to, QString *error
     return true;
 }
 
-bool DeleteListFile(const QString &stationsTxt, QString *error) {
+bool DeleteListFile(const QString& stationsTxt, QString* error) {
     QFileInfo info(stationsTxt);
     if (!info.exists() && !info.isSymLink())
         return true;

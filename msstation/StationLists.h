@@ -27,46 +27,46 @@ struct StationItem {
 QString RefListFolderPath();
 QString TestListFolderPath();
 // The list's working file: the folder (ending in a separator) followed by "stations.txt".
-QString ListWorkingFile(const QString &listFolder);
+QString ListWorkingFile(const QString& listFolder);
 
 // The station files of a list: every file under `folder` matching the mask (base/FileScan.h),
 // taken in name order so the lists read the same on every file system.
-inline bool FileNameMatchesMask(const QString &name, const QString &mask) {
+inline bool FileNameMatchesMask(const QString& name, const QString& mask) {
     return MatchesFileMask(name, mask);
 }
-inline void FindStationFiles(const QString &folder, const QString &mask, QStringList &out) {
+inline void FindStationFiles(const QString& folder, const QString& mask, QStringList& out) {
     FindFilesRecursive(folder, mask, FileScanOrder::ByName, out);
 }
 
 // Builds an item from one 219-byte record; false when the record is not 219 bytes long.
-bool MakeStationItem(const QByteArray &record, bool isRef, const QString &file, int index, StationItem &out);
+bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out);
 // Appends one item per record of `file`.
-void AddStationItems(QList<StationItem> &items, const QString &file, bool isRef);
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef);
 // All items: the Reference files' first, then the Test files', each file by record number.
-QList<StationItem> BuildStationItems(const QStringList &refFiles, const QStringList &testFiles);
+QList<StationItem> BuildStationItems(const QStringList& refFiles, const QStringList& testFiles);
 
 // The table of a list.
-const QStringList &StationListHeaders();
-const QList<int> &StationListWidths();
+const QStringList& StationListHeaders();
+const QList<int>& StationListWidths();
 // "lon   lat\t\tDDDEMMSS DDNMMSS" with six decimals.
 QString StationCoordinatesText(double lon, double lat);
 // The nine cells of a table row; `number` is the running row number from 1.
-QStringList StationListRow(const StationItem &item, int number);
+QStringList StationListRow(const StationItem& item, int number);
 
 // The record of the working file behind row `row` of a list's table (rows count the items of that
 // list in order): the item's index when its file is `stationsTxt`, else -1.
-int ListRecordOfRow(const QList<StationItem> &items, bool isRef, int row, const QString &stationsTxt);
+int ListRecordOfRow(const QList<StationItem>& items, bool isRef, int row, const QString& stationsTxt);
 // Whether two paths name the same file (the same existing file, or the same clean path).
-bool SameFilePath(const QString &a, const QString &b);
+bool SameFilePath(const QString& a, const QString& b);
 
 // The station-file forms, chosen by the upper-cased extension of a chosen file.
 enum class StationFileForm { Text, Json, Xlsx };
-StationFileForm StationFileFormOf(const QString &path);
+StationFileForm StationFileFormOf(const QString& path);
 // The folder of a file, as the next station-file dialogs start in it.
-QString FolderOfFile(const QString &path);
+QString FolderOfFile(const QString& path);
 
 // Byte copy for Open and Save. Refuses to copy a file onto itself and leaves the target as it was
 // on failure; `error` receives the text to show.
-bool CopyStationFileBytes(const QString &from, const QString &to, QString *error);
+bool CopyStationFileBytes(const QString& from, const QString& to, QString* error);
 // Delete All: removes stations.txt; a missing file is no error.
-bool DeleteListFile(const QString &stationsTxt, QString *error);
+bool DeleteListFile(const QString& stationsTxt, QString* error);

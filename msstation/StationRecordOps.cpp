@@ -11,12 +11,12 @@ namespace {
 constexpr int R = StationTxtRecordSize;
 
 // Count from the bytes themselves, with the same rule as CountStationRecords.
-qsizetype CountOf(const QByteArray &bytes) {
+qsizetype CountOf(const QByteArray& bytes) {
     return bytes.size() % R ? 0 : bytes.size() / R - 1;
 }
 
 // The whole file, or nothing when it is missing or unreadable.
-bool LoadWhole(const QString &path, QByteArray &bytes) {
+bool LoadWhole(const QString& path, QByteArray& bytes) {
     return QFileInfo(path).isFile() && LoadFileBytes(path, bytes);
 }
 } // namespace
@@ -56,7 +56,7 @@ QByteArray DefaultStationRecord() {
     return r;
 }
 
-int CountStationRecords(const QString &path) {
+int CountStationRecords(const QString& path) {
     QFileInfo fi(path);
     if (!fi.exists())
         return 0;
@@ -64,18 +64,18 @@ int CountStationRecords(const QString &path) {
     return size % R ? 0 : int(size / R - 1);
 }
 
-QByteArray StationRecordBytes(const QByteArray &fileBytes, int n) {
+QByteArray StationRecordBytes(const QByteArray& fileBytes, int n) {
     return fileBytes.mid(R + qsizetype(R) * n, R);
 }
 
-QByteArray ReadStationRecord(const QString &path, int n) {
+QByteArray ReadStationRecord(const QString& path, int n) {
     QByteArray bytes;
     if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
         return QByteArray();
     return StationRecordBytes(bytes, n);
 }
 
-QList<QByteArray> ReadStationRecords(const QString &path) {
+QList<QByteArray> ReadStationRecords(const QString& path) {
     QByteArray bytes;
     QList<QByteArray> records;
     if (!LoadWhole(path, bytes))
@@ -86,7 +86,7 @@ QList<QByteArray> ReadStationRecords(const QString &path) {
     return records;
 }
 
-bool DuplicateStationRecord(const QString &path, int n, QString *error) {
+bool DuplicateStationRecord(const QString& path, int n, QString* error) {
     QByteArray bytes;
     if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
         return false;
@@ -94,7 +94,7 @@ bool DuplicateStationRecord(const QString &path, int n, QString *error) {
     return SaveFileAtomic(path, bytes, error);
 }
 
-bool DeleteStationRecord(const QString &path, int n, QString *error) {
+bool DeleteStationRecord(const QString& path, int n, QString* error) {
     QByteArray bytes;
     if (n < 0 || !LoadWhole(path, bytes))
         return false;
@@ -105,11 +105,11 @@ bool DeleteStationRecord(const QString &path, int n, QString *error) {
     return SaveFileAtomic(path, bytes, error);
 }
 
-bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QString *error) {
+bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error) {
     QByteArray bytes;
     if (k < 1 || !LoadWhole(path, bytes) || k > CountOf(bytes))
         return false;
-    const StationFieldDef &f4A = *FindStationField("4A");
+    const StationFieldDef& f4A = *FindStationField("4A");
     const qsizetype at = qsizetype(R) * k + f4A.offset;
     const QByteArray joined = prefix + '_' + TrimBoth(bytes.mid(at, f4A.width));
     // Right-justified; a longer name loses its end, at a character boundary.
@@ -121,7 +121,7 @@ bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QSt
     return true;
 }
 
-bool AppendDefaultStationRecord(const QString &path, QString *error) {
+bool AppendDefaultStationRecord(const QString& path, QString* error) {
     QByteArray bytes;
     if (QFileInfo::exists(path) && !LoadWhole(path, bytes))
         return false;
@@ -133,7 +133,7 @@ bool AppendDefaultStationRecord(const QString &path, QString *error) {
     return SaveFileAtomic(path, bytes, error);
 }
 
-bool AppendStationRecords(const QString &target, const QString &source, QString *error) {
+bool AppendStationRecords(const QString& target, const QString& source, QString* error) {
     QByteArray src;
     const int count = CountStationRecords(source);
     if (count == 0 || (count > 0 && !LoadWhole(source, src)))

@@ -14,32 +14,32 @@ QByteArray DefaultStationRecord();
 
 // 0 when the file is missing or its size is no multiple of 219; otherwise size / 219 - 1, so an
 // empty file gives -1. Callers treat a count below 1 as "no records".
-int CountStationRecords(const QString &path);
+int CountStationRecords(const QString& path);
 
 // Record n of a station file's bytes, as they stand: short or empty when the bytes end before it.
-QByteArray StationRecordBytes(const QByteArray &fileBytes, int n);
+QByteArray StationRecordBytes(const QByteArray& fileBytes, int n);
 
 // The 219 bytes of record n, or empty when it does not exist.
-QByteArray ReadStationRecord(const QString &path, int n);
+QByteArray ReadStationRecord(const QString& path, int n);
 
 // The 219 bytes of every record, from one read of the file (empty when it has none). For walking a
 // whole file: ReadStationRecord reads the file again on every call.
-QList<QByteArray> ReadStationRecords(const QString &path);
+QList<QByteArray> ReadStationRecords(const QString& path);
 
 // Appends a copy of record n at the end of the file.
-bool DuplicateStationRecord(const QString &path, int n, QString *error = nullptr);
+bool DuplicateStationRecord(const QString& path, int n, QString* error = nullptr);
 
 // Removes record n; the only record of a file is never removed.
-bool DeleteStationRecord(const QString &path, int n, QString *error = nullptr);
+bool DeleteStationRecord(const QString& path, int n, QString* error = nullptr);
 
 // Record k counted from 1: its name (4A) becomes prefix + "_" + the trimmed old name,
 // right-justified in 20 bytes and cut at the end when longer (never inside a UTF-8 character).
 // On success `prefix` receives the new 20-byte name.
-bool PrefixStationRecordName(const QString &path, int k, QByteArray &prefix, QString *error = nullptr);
+bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error = nullptr);
 
 // Appends DefaultStationRecord(), creating the file with a blank header when missing or empty.
-bool AppendDefaultStationRecord(const QString &path, QString *error = nullptr);
+bool AppendDefaultStationRecord(const QString& path, QString* error = nullptr);
 
 // Appends every record of the source file to the target (a missing or empty target gets a blank
 // header first).
-bool AppendStationRecords(const QString &target, const QString &source, QString *error = nullptr);
+bool AppendStationRecords(const QString& target, const QString& source, QString* error = nullptr);

@@ -1,11 +1,11 @@
-#include "base/Tr.h"
 #include "msstation/StationXlsx.h"
+#include "base/Tr.h"
 
 #include "base/SaveFile.h"
 #include "base/Scan.h"
-#include "msstation/TableExport.h"
 #include "base/Text.h"
 #include "base/XlsxReader.h"
+#include "msstation/TableExport.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
-DropGrid::DropGrid(QWidget *parent)
+DropGrid::DropGrid(QWidget* parent)
     : QComboBox(parent), model_(new QStandardItemModel(this)), view_(new QTreeView(this)),
       clear_(new QToolButton(this)) {
     setEditable(false);
@@ -25,7 +25,7 @@ DropGrid::DropGrid(QWidget *parent)
     connect(clear_, &QToolButton::clicked, this, &DropGrid::ClearValue);
 }
 
-void DropGrid::AddColumn(const QString &caption) {
+void DropGrid::AddColumn(const QString& caption) {
     const int c = model_->columnCount();
     model_->setColumnCount(c + 1);
     model_->setHeaderData(c, Qt::Horizontal, caption);
@@ -39,12 +39,12 @@ QString DropGrid::ColumnCaption(int column) const {
     return model_->headerData(column, Qt::Horizontal).toString();
 }
 
-void DropGrid::AddRow(const QStringList &values) {
+void DropGrid::AddRow(const QStringList& values) {
     if (model_->columnCount() == 0)
         AddColumn(QString());
-    QList<QStandardItem *> row;
+    QList<QStandardItem*> row;
     for (int c = 0; c < model_->columnCount(); ++c) {
-        auto *item = new QStandardItem(c < values.size() ? values[c] : QString());
+        auto* item = new QStandardItem(c < values.size() ? values[c] : QString());
         item->setEditable(false);
         if (c == 0)
             item->setData(c < values.size() ? values[c] : QString(), Qt::UserRole);
@@ -87,7 +87,7 @@ QVariant DropGrid::Key() const {
     return currentIndex() >= 0 ? model_->index(currentIndex(), 0).data(Qt::UserRole) : QVariant();
 }
 
-void DropGrid::SetKey(const QVariant &key) {
+void DropGrid::SetKey(const QVariant& key) {
     for (int r = 0; r < model_->rowCount(); ++r) {
         if (model_->index(r, 0).data(Qt::UserRole) == key) {
             setCurrentIndex(r);
@@ -103,7 +103,7 @@ QString DropGrid::Refusal() const {
     return {};
 }
 
-void DropGrid::resizeEvent(QResizeEvent *e) {
+void DropGrid::resizeEvent(QResizeEvent* e) {
     QComboBox::resizeEvent(e);
     const int w = 16;
     clear_->setGeometry(width() - w - 20, 2, w, height() - 4);

@@ -13,15 +13,15 @@ class QTreeView;
 class DropGrid : public QComboBox, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit DropGrid(QWidget *parent = nullptr);
+    explicit DropGrid(QWidget* parent = nullptr);
 
     // A visible column with that caption, of default width.
-    void AddColumn(const QString &caption);
+    void AddColumn(const QString& caption);
     int ColumnCount() const;
     QString ColumnCaption(int column) const;
     // One row; values beyond the columns are dropped.
-    void AddRow(const QStringList &values);
-    void Add(const QString &code, const QString &name) { AddRow({code, name}); }
+    void AddRow(const QStringList& values);
+    void Add(const QString& code, const QString& name) { AddRow({code, name}); }
     int RowCount() const { return count(); }
     QString Cell(int row, int column) const;
     // Removes the rows and the chosen value; the columns stay.
@@ -35,17 +35,17 @@ public:
 
     QVariant Key() const;
     QString KeyText() const { return Key().toString(); }
-    void SetKey(const QVariant &key); // not listed: no value
+    void SetKey(const QVariant& key); // not listed: no value
     void ClearValue() { setCurrentIndex(-1); }
     bool HasValue() const { return currentIndex() >= 0; }
     QString Refusal() const override;
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void showPopup() override;
 
 private:
-    QStandardItemModel *model_;
-    QTreeView *view_;
-    QToolButton *clear_;
+    QStandardItemModel* model_;
+    QTreeView* view_;
+    QToolButton* clear_;
 };

@@ -17,13 +17,13 @@ namespace EditorText {
 QString InvalidNumber() {
     return QStringLiteral("Invalid number !");
 }
-QString NumberRange(const QString &min, const QString &max) {
+QString NumberRange(const QString& min, const QString& max) {
     return QStringLiteral("Number must be between %1 and %2.").arg(min, max);
 }
-QString NumberAtLeast(const QString &min) {
+QString NumberAtLeast(const QString& min) {
     return QStringLiteral("Number must be at least %1.").arg(min);
 }
-QString NumberAtMost(const QString &max) {
+QString NumberAtMost(const QString& max) {
     return QStringLiteral("Number must be at most %1.").arg(max);
 }
 QString NullNotAllowed() {
@@ -40,8 +40,8 @@ namespace {
 // judged by the editor's check, so every partial input stays acceptable while typing.
 class CharFilter : public QValidator {
 public:
-    CharFilter(QString allowed, QObject *parent) : QValidator(parent), allowed_(std::move(allowed)) {}
-    State validate(QString &input, int &) const override {
+    CharFilter(QString allowed, QObject* parent) : QValidator(parent), allowed_(std::move(allowed)) {}
+    State validate(QString& input, int&) const override {
         for (QChar c : input)
             if (!c.isDigit() && !allowed_.contains(c))
                 return Invalid;
@@ -52,7 +52,7 @@ private:
     QString allowed_;
 };
 
-bool OnlyBlanks(const QString &text, int from) {
+bool OnlyBlanks(const QString& text, int from) {
     for (int i = from; i < text.size(); ++i)
         if (!IsTrimChar(text[i]))
             return false;
@@ -66,7 +66,7 @@ QByteArray g_dateOrder = "dmy";
 
 // ---- EditString
 
-EditString::EditString(QWidget *parent) : QLineEdit(parent) {}
+EditString::EditString(QWidget* parent) : QLineEdit(parent) {}
 
 void EditString::SetMaxChars(int maxChars) {
     setMaxLength(maxChars > 0 ? maxChars : 32767);
@@ -80,7 +80,7 @@ QString EditString::Refusal() const {
 
 // ---- EditInt
 
-EditInt::EditInt(QWidget *parent) : QLineEdit(parent) {
+EditInt::EditInt(QWidget* parent) : QLineEdit(parent) {
     setValidator(new CharFilter(" +-", this));
 }
 
@@ -116,7 +116,7 @@ QString EditInt::Refusal() const {
 
 // ---- EditDouble
 
-EditDouble::EditDouble(QWidget *parent) : QLineEdit(parent), min_(-DBL_MAX), max_(DBL_MAX) {
+EditDouble::EditDouble(QWidget* parent) : QLineEdit(parent), min_(-DBL_MAX), max_(DBL_MAX) {
     setValidator(new CharFilter(" +-.,eE", this));
 }
 
@@ -157,11 +157,11 @@ QString EditDouble::Refusal() const {
 
 // ---- DropList
 
-DropList::DropList(QWidget *parent) : QComboBox(parent) {
+DropList::DropList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
 }
 
-void DropList::Add(const QVariant &key, const QString &text) {
+void DropList::Add(const QVariant& key, const QString& text) {
     // QComboBox chooses the first entry added; a drop list stays without a value until chosen.
     const int current = currentIndex();
     const bool blocked = blockSignals(true);
@@ -171,7 +171,7 @@ void DropList::Add(const QVariant &key, const QString &text) {
     blockSignals(blocked);
 }
 
-int DropList::FindKey(const QVariant &key) const {
+int DropList::FindKey(const QVariant& key) const {
     for (int i = 0; i < count(); ++i)
         if (itemData(i) == key)
             return i;
@@ -182,7 +182,7 @@ QVariant DropList::Key() const {
     return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
 }
 
-void DropList::SetKey(const QVariant &key) {
+void DropList::SetKey(const QVariant& key) {
     setCurrentIndex(FindKey(key));
 }
 
@@ -194,16 +194,16 @@ QString DropList::Refusal() const {
 
 // ---- dates
 
-void SetDateFieldFormat(QChar separator, const char *scanOrder) {
+void SetDateFieldFormat(QChar separator, const char* scanOrder) {
     g_dateSeparator = separator;
     g_dateOrder = scanOrder ? QByteArray(scanOrder) : QByteArray("dmy");
 }
 
-QString FormatDateField(const Date &d) {
+QString FormatDateField(const Date& d) {
     return d.IsNull() ? QString() : FormatDateDMY(d, g_dateSeparator);
 }
 
-bool ScanDateField(const QString &text, Date &out) {
+bool ScanDateField(const QString& text, Date& out) {
     if (TrimBoth(text).isEmpty()) {
         out = Date{};
         return true;
@@ -211,7 +211,7 @@ bool ScanDateField(const QString &text, Date &out) {
     return ScanDate(text, out, g_dateOrder.constData());
 }
 
-DropDate::DropDate(QWidget *parent) : QLineEdit(parent), button_(new QToolButton(this)) {
+DropDate::DropDate(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this)) {
     setValidator(new CharFilter(" ./-", this));
     button_->setText(QStringLiteral("\u25BE"));
     button_->setCursor(Qt::ArrowCursor);
@@ -227,7 +227,7 @@ Date DropDate::Value() const {
     return d;
 }
 
-void DropDate::SetValue(const Date &d) {
+void DropDate::SetValue(const Date& d) {
     setText(FormatDateField(d));
 }
 
@@ -241,11 +241,11 @@ QString DropDate::Refusal() const {
 }
 
 void DropDate::DropCalendar() {
-    auto *popup = new QWidget(this, Qt::Popup);
+    auto* popup = new QWidget(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto *lay = new QVBoxLayout(popup);
+    auto* lay = new QVBoxLayout(popup);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *cal = new QCalendarWidget(popup);
+    auto* cal = new QCalendarWidget(popup);
     lay->addWidget(cal);
     const Date d = Value();
     if (!d.IsNull() && d.IsValid())
@@ -258,7 +258,7 @@ void DropDate::DropCalendar() {
     popup->show();
 }
 
-void DropDate::resizeEvent(QResizeEvent *e) {
+void DropDate::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
     const int w = 18;
     button_->setGeometry(width() - w - 1, 1, w, height() - 2);
@@ -268,12 +268,12 @@ void DropDate::resizeEvent(QResizeEvent *e) {
 
 namespace {
 
-void MakeSpinButtons(QLineEdit *edit, QToolButton *&up, QToolButton *&down) {
+void MakeSpinButtons(QLineEdit* edit, QToolButton*& up, QToolButton*& down) {
     up = new QToolButton(edit);
     down = new QToolButton(edit);
     up->setArrowType(Qt::UpArrow);
     down->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : {up, down}) {
+    for (QToolButton* b : {up, down}) {
         b->setCursor(Qt::ArrowCursor);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
@@ -281,7 +281,7 @@ void MakeSpinButtons(QLineEdit *edit, QToolButton *&up, QToolButton *&down) {
     edit->setTextMargins(0, 0, 14, 0);
 }
 
-void PlaceSpinButtons(QLineEdit *edit, QToolButton *up, QToolButton *down) {
+void PlaceSpinButtons(QLineEdit* edit, QToolButton* up, QToolButton* down) {
     const int w = 14, h = edit->height() / 2;
     up->setGeometry(edit->width() - w - 1, 1, w, h - 1);
     down->setGeometry(edit->width() - w - 1, h, w, edit->height() - h - 1);
@@ -289,7 +289,7 @@ void PlaceSpinButtons(QLineEdit *edit, QToolButton *up, QToolButton *down) {
 
 } // namespace
 
-EditIntSpin::EditIntSpin(QWidget *parent) : EditInt(parent) {
+EditIntSpin::EditIntSpin(QWidget* parent) : EditInt(parent) {
     MakeSpinButtons(this, up_, down_);
     connect(up_, &QToolButton::clicked, this, [this] { Spin(1); });
     connect(down_, &QToolButton::clicked, this, [this] { Spin(-1); });
@@ -304,7 +304,7 @@ void EditIntSpin::Spin(int direction) {
     SetValue(v);
 }
 
-void EditIntSpin::keyPressEvent(QKeyEvent *e) {
+void EditIntSpin::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         Spin(e->key() == Qt::Key_Up ? 1 : -1);
         return;
@@ -312,12 +312,12 @@ void EditIntSpin::keyPressEvent(QKeyEvent *e) {
     EditInt::keyPressEvent(e);
 }
 
-void EditIntSpin::resizeEvent(QResizeEvent *e) {
+void EditIntSpin::resizeEvent(QResizeEvent* e) {
     EditInt::resizeEvent(e);
     PlaceSpinButtons(this, up_, down_);
 }
 
-EditDoubleSpin::EditDoubleSpin(QWidget *parent) : EditDouble(parent) {
+EditDoubleSpin::EditDoubleSpin(QWidget* parent) : EditDouble(parent) {
     MakeSpinButtons(this, up_, down_);
     connect(up_, &QToolButton::clicked, this, [this] { Spin(1); });
     connect(down_, &QToolButton::clicked, this, [this] { Spin(-1); });
@@ -333,7 +333,7 @@ void EditDoubleSpin::Spin(int direction) {
     SetValue(std::round(v * 1e9) / 1e9);
 }
 
-void EditDoubleSpin::keyPressEvent(QKeyEvent *e) {
+void EditDoubleSpin::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
         Spin(e->key() == Qt::Key_Up ? 1 : -1);
         return;
@@ -341,7 +341,7 @@ void EditDoubleSpin::keyPressEvent(QKeyEvent *e) {
     EditDouble::keyPressEvent(e);
 }
 
-void EditDoubleSpin::resizeEvent(QResizeEvent *e) {
+void EditDoubleSpin::resizeEvent(QResizeEvent* e) {
     EditDouble::resizeEvent(e);
     PlaceSpinButtons(this, up_, down_);
 }

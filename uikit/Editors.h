@@ -35,9 +35,9 @@ protected:
 
 namespace EditorText {
 QString InvalidNumber();                                     // "Invalid number !"
-QString NumberRange(const QString &min, const QString &max); // "Number must be between %1 and %2."
-QString NumberAtLeast(const QString &min);                   // "Number must be at least %1."
-QString NumberAtMost(const QString &max);                    // "Number must be at most %1."
+QString NumberRange(const QString& min, const QString& max); // "Number must be between %1 and %2."
+QString NumberAtLeast(const QString& min);                   // "Number must be at least %1."
+QString NumberAtMost(const QString& max);                    // "Number must be at most %1."
 QString NullNotAllowed();                                    // "Null value not allowed."
 QString InvalidDate();                                       // "Invalid date !"
 } // namespace EditorText
@@ -46,10 +46,10 @@ QString InvalidDate();                                       // "Invalid date !"
 class EditString : public QLineEdit, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit EditString(QWidget *parent = nullptr);
+    explicit EditString(QWidget* parent = nullptr);
     void SetMaxChars(int maxChars);
     QString Value() const { return text(); }
-    void SetValue(const QString &v) { setText(v); }
+    void SetValue(const QString& v) { setText(v); }
     QString Refusal() const override;
 };
 
@@ -58,7 +58,7 @@ public:
 class EditInt : public QLineEdit, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit EditInt(QWidget *parent = nullptr);
+    explicit EditInt(QWidget* parent = nullptr);
     void SetRange(int min, int max);
     void SetMaxChars(int maxChars) { setMaxLength(maxChars > 0 ? maxChars : 32767); }
     int Min() const { return min_; }
@@ -78,7 +78,7 @@ private:
 class EditDouble : public QLineEdit, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit EditDouble(QWidget *parent = nullptr);
+    explicit EditDouble(QWidget* parent = nullptr);
     void SetRange(double min, double max);
     void SetMin(double min) { min_ = min; }
     void SetMax(double max) { max_ = max; }
@@ -100,32 +100,32 @@ private:
 class EditDoubleNotNull : public EditDouble {
     Q_OBJECT
 public:
-    explicit EditDoubleNotNull(QWidget *parent = nullptr) : EditDouble(parent) { SetNotNull(true); }
+    explicit EditDoubleNotNull(QWidget* parent = nullptr) : EditDouble(parent) { SetNotNull(true); }
 };
 
 // A whole number that must be given.
 class EditIntNotNull : public EditInt {
     Q_OBJECT
 public:
-    explicit EditIntNotNull(QWidget *parent = nullptr) : EditInt(parent) { SetNotNull(true); }
+    explicit EditIntNotNull(QWidget* parent = nullptr) : EditInt(parent) { SetNotNull(true); }
 };
 
 // A closed drop-down list of (key, shown text) entries; "no value" is no chosen entry.
 class DropList : public QComboBox, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit DropList(QWidget *parent = nullptr);
-    void Add(const QVariant &key, const QString &text);
-    void Add(const QString &keyAndText) { Add(keyAndText, keyAndText); }
+    explicit DropList(QWidget* parent = nullptr);
+    void Add(const QVariant& key, const QString& text);
+    void Add(const QString& keyAndText) { Add(keyAndText, keyAndText); }
     void ClearList() { clear(); }
     int Count() const { return count(); }
-    int FindKey(const QVariant &key) const;
+    int FindKey(const QVariant& key) const;
     QVariant GetKey(int index) const { return itemData(index); }
     // The chosen entry's key; an invalid QVariant when none is chosen.
     QVariant Key() const;
     QString KeyText() const { return Key().toString(); }
     // Chooses the entry with that key; a key that is not listed chooses nothing (no value).
-    void SetKey(const QVariant &key);
+    void SetKey(const QVariant& key);
     void SetNoValue() { setCurrentIndex(-1); }
     bool HasValue() const { return currentIndex() >= 0; }
     QString Refusal() const override;
@@ -133,34 +133,34 @@ public:
 
 // The program-wide date form of date fields: day, month, year with a separator, e.g.
 // "%3:02d/%2:02d/%1:4d" for '/' (the default is '.'), and the scan order ("dmy").
-void SetDateFieldFormat(QChar separator, const char *scanOrder = "dmy");
-QString FormatDateField(const Date &d);
+void SetDateFieldFormat(QChar separator, const char* scanOrder = "dmy");
+QString FormatDateField(const Date& d);
 // False when the text is not a date; an empty text is the null date (true).
-bool ScanDateField(const QString &text, Date &out);
+bool ScanDateField(const QString& text, Date& out);
 
 // A date or nothing, typed in the program's date form, with a drop-down calendar.
 class DropDate : public QLineEdit, public CheckedEditor {
     Q_OBJECT
 public:
-    explicit DropDate(QWidget *parent = nullptr);
+    explicit DropDate(QWidget* parent = nullptr);
     // The date of the text; the null date when empty or not a date.
     Date Value() const;
-    void SetValue(const Date &d);
+    void SetValue(const Date& d);
     QString Refusal() const override;
     // Opens the calendar (also from the button at the right end of the field).
     void DropCalendar();
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    QToolButton *button_;
+    QToolButton* button_;
 };
 
 class Option : public QCheckBox {
     Q_OBJECT
 public:
-    explicit Option(const QString &text = {}, QWidget *parent = nullptr) : QCheckBox(text, parent) {}
+    explicit Option(const QString& text = {}, QWidget* parent = nullptr) : QCheckBox(text, parent) {}
     bool Get() const { return isChecked(); }
     void Set(bool on) { setChecked(on); }
 };
@@ -169,7 +169,7 @@ public:
 class LabelBox : public QGroupBox {
     Q_OBJECT
 public:
-    explicit LabelBox(const QString &title = {}, QWidget *parent = nullptr) : QGroupBox(title, parent) {}
+    explicit LabelBox(const QString& title = {}, QWidget* parent = nullptr) : QGroupBox(title, parent) {}
 };
 
 // Number fields with spin buttons: the buttons (and the Up/Down keys) add or take `step`, kept
@@ -177,33 +177,33 @@ public:
 class EditIntSpin : public EditInt {
     Q_OBJECT
 public:
-    explicit EditIntSpin(QWidget *parent = nullptr);
+    explicit EditIntSpin(QWidget* parent = nullptr);
     void SetStep(int step) { step_ = step; }
     void Spin(int direction);
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     int step_ = 1;
-    QToolButton *up_;
-    QToolButton *down_;
+    QToolButton* up_;
+    QToolButton* down_;
 };
 
 class EditDoubleSpin : public EditDouble {
     Q_OBJECT
 public:
-    explicit EditDoubleSpin(QWidget *parent = nullptr);
+    explicit EditDoubleSpin(QWidget* parent = nullptr);
     void SetStep(double step) { step_ = step; }
     void Spin(int direction);
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     double step_ = 0.1;
-    QToolButton *up_;
-    QToolButton *down_;
+    QToolButton* up_;
+    QToolButton* down_;
 };

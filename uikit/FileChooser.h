@@ -18,16 +18,16 @@ public:
     virtual ~FileChooser() = default;
     // The chosen path, or an empty text when the user cancelled. `chosenFilter` (optional)
     // receives the filter that was active when the user confirmed.
-    virtual QString Choose(const ChooseRequest &request, QString *chosenFilter = nullptr) = 0;
+    virtual QString Choose(const ChooseRequest& request, QString* chosenFilter = nullptr) = 0;
 };
 
-FileChooser &CurrentFileChooser();
+FileChooser& CurrentFileChooser();
 // Installs a chooser (not owned); nullptr returns to the real one (QFileDialog). Returns the
 // previous one (nullptr when it was the real one).
-FileChooser *SetFileChooser(FileChooser *chooser);
+FileChooser* SetFileChooser(FileChooser* chooser);
 
-QString ChooseOpenFile(const QString &title, const QString &startFolder, const QString &filters,
-                       QString *chosenFilter = nullptr, const QString &selectedFilter = {});
-QString ChooseSaveFile(const QString &title, const QString &startPath, const QString &filters,
-                       QString *chosenFilter = nullptr, const QString &selectedFilter = {});
-QString ChooseFolder(const QString &title, const QString &startFolder);
+QString ChooseOpenFile(const QString& title, const QString& startFolder, const QString& filters,
+                       QString* chosenFilter = nullptr, const QString& selectedFilter = {});
+QString ChooseSaveFile(const QString& title, const QString& startPath, const QString& filters,
+                       QString* chosenFilter = nullptr, const QString& selectedFilter = {});
+QString ChooseFolder(const QString& title, const QString& startFolder);

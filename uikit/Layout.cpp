@@ -31,7 +31,7 @@ QSize LayoutPx(QSize units) {
     return QSize(LayoutPx(units.width()), LayoutPx(units.height()));
 }
 
-LayoutPlacer::LayoutPlacer(QWidget *host, int widthUnits, int heightUnits, SizeMode mode)
+LayoutPlacer::LayoutPlacer(QWidget* host, int widthUnits, int heightUnits, SizeMode mode)
     : QObject(host), host_(host), units_(widthUnits, heightUnits) {
     const QSize px = LayoutPx(units_);
     if (mode != NoSize)
@@ -41,15 +41,15 @@ LayoutPlacer::LayoutPlacer(QWidget *host, int widthUnits, int heightUnits, SizeM
     host->installEventFilter(this);
 }
 
-LayoutPlacer &LayoutPlacer::Add(QWidget *child, HPlace h, VPlace v) {
+LayoutPlacer& LayoutPlacer::Add(QWidget* child, HPlace h, VPlace v) {
     SetPlace(child, h, v);
     return *this;
 }
 
-void LayoutPlacer::SetPlace(QWidget *child, HPlace h, VPlace v) {
+void LayoutPlacer::SetPlace(QWidget* child, HPlace h, VPlace v) {
     if (!child)
         return;
-    for (Item &it : items_) {
+    for (Item& it : items_) {
         if (it.widget == child) {
             it.h = h;
             it.v = v;
@@ -112,17 +112,17 @@ QRect LayoutPlacer::PlaceRect(HPlace h, VPlace v, QSize host) {
 
 void LayoutPlacer::Place() {
     const QSize size = host_->size();
-    for (const Item &it : items_)
+    for (const Item& it : items_)
         if (it.widget)
             it.widget->setGeometry(PlaceRect(it.h, it.v, size));
 }
 
-bool LayoutPlacer::eventFilter(QObject *watched, QEvent *event) {
+bool LayoutPlacer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_ && event->type() == QEvent::Resize)
         Place();
     return QObject::eventFilter(watched, event);
 }
 
-LayoutPlacer *PlacerOf(const QWidget *host) {
-    return host ? host->findChild<LayoutPlacer *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+LayoutPlacer* PlacerOf(const QWidget* host) {
+    return host ? host->findChild<LayoutPlacer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }

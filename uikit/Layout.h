@@ -75,23 +75,23 @@ public:
         NoSize          // the host's size is left to its owner
     };
     // `host` gets the layout size (in units) according to `mode`; the placer lives as long as the host.
-    LayoutPlacer(QWidget *host, int widthUnits, int heightUnits, SizeMode mode = SizeAndMinimum);
+    LayoutPlacer(QWidget* host, int widthUnits, int heightUnits, SizeMode mode = SizeAndMinimum);
 
     // Puts `child` into the host (reparenting it when needed) at the given place, on top of the
     // children added before, and places it at once.
-    LayoutPlacer &Add(QWidget *child, HPlace h, VPlace v);
+    LayoutPlacer& Add(QWidget* child, HPlace h, VPlace v);
     // Changes the place of a child added before (or adds it).
-    void SetPlace(QWidget *child, HPlace h, VPlace v);
+    void SetPlace(QWidget* child, HPlace h, VPlace v);
     // Places every child for the host's current size; runs on every resize of the host.
     void Place();
 
-    QWidget *Host() const { return host_; }
+    QWidget* Host() const { return host_; }
     QSize LayoutUnits() const { return units_; }
     // The rectangle, in pixels, that a place gives inside a host of the given pixel size.
     static QRect PlaceRect(HPlace h, VPlace v, QSize hostPixels);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Item {
@@ -99,10 +99,10 @@ private:
         HPlace h;
         VPlace v;
     };
-    QWidget *host_;
+    QWidget* host_;
     QSize units_;
     QList<Item> items_;
 };
 
 // The placer of a host, or null when it has none.
-LayoutPlacer *PlacerOf(const QWidget *host);
+LayoutPlacer* PlacerOf(const QWidget* host);

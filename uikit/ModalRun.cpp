@@ -6,24 +6,24 @@ namespace {
 
 class RealRunner : public ModalRunner {
 public:
-    int Run(QDialog &dialog) override { return dialog.exec(); }
+    int Run(QDialog& dialog) override { return dialog.exec(); }
 };
 
 RealRunner g_real;
-ModalRunner *g_current = nullptr;
+ModalRunner* g_current = nullptr;
 
 } // namespace
 
-ModalRunner &CurrentModalRunner() {
+ModalRunner& CurrentModalRunner() {
     return g_current ? *g_current : g_real;
 }
 
-ModalRunner *SetModalRunner(ModalRunner *runner) {
-    ModalRunner *old = g_current;
+ModalRunner* SetModalRunner(ModalRunner* runner) {
+    ModalRunner* old = g_current;
     g_current = runner;
     return old;
 }
 
-int RunModal(QDialog &dialog) {
+int RunModal(QDialog& dialog) {
     return CurrentModalRunner().Run(dialog);
 }

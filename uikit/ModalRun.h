@@ -7,15 +7,15 @@ class ModalRunner {
 public:
     virtual ~ModalRunner() = default;
     // Runs the dialog to its end and returns its result (QDialog::Accepted / Rejected).
-    virtual int Run(QDialog &dialog) = 0;
+    virtual int Run(QDialog& dialog) = 0;
 };
 
-ModalRunner &CurrentModalRunner();
+ModalRunner& CurrentModalRunner();
 // Installs a runner (not owned); nullptr returns to QDialog::exec. Returns the previous one.
-ModalRunner *SetModalRunner(ModalRunner *runner);
+ModalRunner* SetModalRunner(ModalRunner* runner);
 
-int RunModal(QDialog &dialog);
+int RunModal(QDialog& dialog);
 // True when the dialog ended with OK.
-inline bool RunModalOK(QDialog &dialog) {
+inline bool RunModalOK(QDialog& dialog) {
     return RunModal(dialog) == 1;
 }

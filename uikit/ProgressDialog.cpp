@@ -7,7 +7,7 @@ namespace {
 
 class RealProgress : public Progress {
 public:
-    explicit RealProgress(const QString &title) : dlg_(QApplication::activeWindow()) {
+    explicit RealProgress(const QString& title) : dlg_(QApplication::activeWindow()) {
         dlg_.setWindowTitle(title);
         dlg_.setWindowModality(Qt::ApplicationModal);
         dlg_.setMinimumDuration(0);
@@ -16,8 +16,8 @@ public:
         dlg_.setRange(0, 0);
         dlg_.hide();
     }
-    void SetTitle(const QString &title) override { dlg_.setWindowTitle(title); }
-    void SetText(const QString &text) override {
+    void SetTitle(const QString& title) override { dlg_.setWindowTitle(title); }
+    void SetText(const QString& text) override {
         dlg_.setLabelText(text);
         QApplication::processEvents();
     }
@@ -50,7 +50,7 @@ ProgressFactory g_factory;
 
 } // namespace
 
-std::unique_ptr<Progress> MakeProgress(const QString &title) {
+std::unique_ptr<Progress> MakeProgress(const QString& title) {
     if (g_factory)
         return g_factory(title);
     return std::make_unique<RealProgress>(title);

@@ -10,7 +10,7 @@ namespace {
 
 class RealPrompter : public Prompter {
 public:
-    int Ask(PromptKind kind, const QString &title, const QString &text, const QStringList &buttons) override {
+    int Ask(PromptKind kind, const QString& title, const QString& text, const QStringList& buttons) override {
         QMessageBox box(QApplication::activeWindow());
         switch (kind) {
         case PromptKind::Exclamation:
@@ -29,7 +29,7 @@ public:
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
-        QList<QAbstractButton *> added;
+        QList<QAbstractButton*> added;
         for (int i = 0; i < buttons.size(); ++i) {
             // The roles only order the buttons the platform's way and give Enter/Escape.
             QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
@@ -38,7 +38,7 @@ public:
             added.append(box.addButton(buttons[i], role));
         }
         if (!added.isEmpty()) {
-            box.setDefaultButton(qobject_cast<QPushButton *>(added.first()));
+            box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
             box.setEscapeButton(added.last());
         }
         box.exec();
@@ -47,21 +47,21 @@ public:
 };
 
 RealPrompter g_real;
-Prompter *g_current = nullptr;
+Prompter* g_current = nullptr;
 QString g_defaultTitle;
 
-QString TitleOr(const QString &title) {
+QString TitleOr(const QString& title) {
     return title.isEmpty() ? DefaultPromptTitle() : title;
 }
 
 } // namespace
 
-Prompter &CurrentPrompter() {
+Prompter& CurrentPrompter() {
     return g_current ? *g_current : g_real;
 }
 
-Prompter *SetPrompter(Prompter *prompter) {
-    Prompter *old = g_current;
+Prompter* SetPrompter(Prompter* prompter) {
+    Prompter* old = g_current;
     g_current = prompter;
     return old;
 }
@@ -70,32 +70,32 @@ QString DefaultPromptTitle() {
     return g_defaultTitle.isEmpty() ? ExeTitle() : g_defaultTitle;
 }
 
-void SetDefaultPromptTitle(const QString &title) {
+void SetDefaultPromptTitle(const QString& title) {
     g_defaultTitle = title;
 }
 
-void PromptExclamation(const QString &text, const QString &title, const QString &button) {
+void PromptExclamation(const QString& text, const QString& title, const QString& button) {
     CurrentPrompter().Ask(PromptKind::Exclamation, TitleOr(title), text, {button});
 }
 
-void PromptOK(const QString &text, const QString &title, const QString &button) {
+void PromptOK(const QString& text, const QString& title, const QString& button) {
     CurrentPrompter().Ask(PromptKind::Information, TitleOr(title), text, {button});
 }
 
-void PromptError(const QString &text, const QString &title, const QString &button) {
+void PromptError(const QString& text, const QString& title, const QString& button) {
     CurrentPrompter().Ask(PromptKind::Error, TitleOr(title), text, {button});
 }
 
-bool PromptYesNo(const QString &text, const QString &title, const QString &yes, const QString &no) {
+bool PromptYesNo(const QString& text, const QString& title, const QString& yes, const QString& no) {
     return CurrentPrompter().Ask(PromptKind::Question, TitleOr(title), text, {yes, no}) == 0;
 }
 
-int PromptYesNoCancel(const QString &text, const QString &title, const QString &yes, const QString &no,
-                      const QString &cancel) {
+int PromptYesNoCancel(const QString& text, const QString& title, const QString& yes, const QString& no,
+                      const QString& cancel) {
     const int r = CurrentPrompter().Ask(PromptKind::Question, TitleOr(title), text, {yes, no, cancel});
     return r == 0 ? 1 : r == 1 ? 0 : -1;
 }
 
-bool PromptOKCancel(const QString &text, const QString &title, const QString &ok, const QString &cancel) {
+bool PromptOKCancel(const QString& text, const QString& title, const QString& ok, const QString& cancel) {
     return CurrentPrompter().Ask(PromptKind::Question, TitleOr(title), text, {ok, cancel}) == 0;
 }

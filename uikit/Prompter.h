@@ -17,30 +17,30 @@ public:
     virtual ~Prompter() = default;
     // Shows a box with the buttons in the given order and returns the index of the button pressed;
     // -1 when the box was closed otherwise (Escape, the window's close button).
-    virtual int Ask(PromptKind kind, const QString &title, const QString &text,
-                    const QStringList &buttons) = 0;
+    virtual int Ask(PromptKind kind, const QString& title, const QString& text,
+                    const QStringList& buttons) = 0;
 };
 
 // The prompter in use: the real one (QMessageBox) unless a test installed another.
-Prompter &CurrentPrompter();
+Prompter& CurrentPrompter();
 // Installs a prompter (not owned); nullptr returns to the real one. Returns the previous one
 // (nullptr when it was the real one).
-Prompter *SetPrompter(Prompter *prompter);
+Prompter* SetPrompter(Prompter* prompter);
 
 // Title of the boxes that are given none: the application's name (ExeTitle() until set).
 QString DefaultPromptTitle();
-void SetDefaultPromptTitle(const QString &title);
+void SetDefaultPromptTitle(const QString& title);
 
 // The boxes of the programs. An empty title means DefaultPromptTitle().
-void PromptExclamation(const QString &text, const QString &title = {}, const QString &button = "OK");
-void PromptOK(const QString &text, const QString &title = {}, const QString &button = "OK");
-void PromptError(const QString &text, const QString &title = {}, const QString &button = "OK");
+void PromptExclamation(const QString& text, const QString& title = {}, const QString& button = "OK");
+void PromptOK(const QString& text, const QString& title = {}, const QString& button = "OK");
+void PromptError(const QString& text, const QString& title = {}, const QString& button = "OK");
 // True when the first button ("Yes") was pressed; closing the box counts as "No".
-bool PromptYesNo(const QString &text, const QString &title = {}, const QString &yes = "Yes",
-                 const QString &no = "No");
+bool PromptYesNo(const QString& text, const QString& title = {}, const QString& yes = "Yes",
+                 const QString& no = "No");
 // 1 for Yes, 0 for No, -1 for Cancel or a closed box.
-int PromptYesNoCancel(const QString &text, const QString &title = {}, const QString &yes = "Yes",
-                      const QString &no = "No", const QString &cancel = "Cancel");
+int PromptYesNoCancel(const QString& text, const QString& title = {}, const QString& yes = "Yes",
+                      const QString& no = "No", const QString& cancel = "Cancel");
 // True for OK; Cancel or a closed box give false.
-bool PromptOKCancel(const QString &text, const QString &title = {}, const QString &ok = "OK",
-                    const QString &cancel = "Cancel");
+bool PromptOKCancel(const QString& text, const QString& title = {}, const QString& ok = "OK",
+                    const QString& cancel = "Cancel");

@@ -15,20 +15,20 @@ constexpr quint32 kVersion = 1;
 constexpr qint32 kMaxItems = 100000;
 } // namespace
 
-void WindowState::AddWindow(const QString &key, QWidget *window) {
+void WindowState::AddWindow(const QString& key, QWidget* window) {
     items_.append({key, Kind::Window, window, {}, {}});
 }
 
-void WindowState::AddHeader(const QString &key, QHeaderView *header) {
+void WindowState::AddHeader(const QString& key, QHeaderView* header) {
     items_.append({key, Kind::Header, header, {}, {}});
 }
 
-void WindowState::AddSplitter(const QString &key, QSplitter *splitter) {
+void WindowState::AddSplitter(const QString& key, QSplitter* splitter) {
     items_.append({key, Kind::Splitter, splitter, {}, {}});
 }
 
-void WindowState::AddCustom(const QString &key, std::function<QByteArray()> save,
-                            std::function<bool(const QByteArray &)> restore) {
+void WindowState::AddCustom(const QString& key, std::function<QByteArray()> save,
+                            std::function<bool(const QByteArray&)> restore) {
     items_.append({key, Kind::Custom, nullptr, std::move(save), std::move(restore)});
 }
 
@@ -36,8 +36,8 @@ QByteArray WindowState::Save() const {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    QList<QPair<const Item *, QByteArray>> parts;
-    for (const Item &it : items_) {
+    QList<QPair<const Item*, QByteArray>> parts;
+    for (const Item& it : items_) {
         QByteArray data;
         switch (it.kind) {
         case Kind::Window:
@@ -48,12 +48,12 @@ QByteArray WindowState::Save() const {
         case Kind::Header:
             if (!it.widget)
                 continue;
-            data = static_cast<QHeaderView *>(it.widget.data())->saveState();
+            data = static_cast<QHeaderView*>(it.widget.data())->saveState();
             break;
         case Kind::Splitter:
             if (!it.widget)
                 continue;
-            data = static_cast<QSplitter *>(it.widget.data())->saveState();
+            data = static_cast<QSplitter*>(it.widget.data())->saveState();
             break;
         case Kind::Custom:
             data = it.save ? it.save() : QByteArray();
@@ -62,12 +62,12 @@ QByteArray WindowState::Save() const {
         parts.append({&it, data});
     }
     s << kMagic << kVersion << qint32(parts.size());
-    for (const auto &[it, data] : parts)
+    for (const auto& [it, data] : parts)
         s << it->key << quint8(it->kind) << data;
     return out;
 }
 
-bool WindowState::Restore(const QByteArray &data) {
+bool WindowState::Restore(const QByteArray& data) {
     QDataStream s(data);
     s.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, version = 0;
@@ -89,11 +89,11 @@ bool WindowState::Restore(const QByteArray &data) {
     }
     if (!s.atEnd())
         return false;
-    for (const Item &it : items_) {
+    for (const Item& it : items_) {
         auto found = read.constFind(it.key);
         if (found == read.constEnd() || found->first != quint8(it.kind))
             continue;
-        const QByteArray &bytes = found->second;
+        const QByteArray& bytes = found->second;
         switch (it.kind) {
         case Kind::Window:
             if (it.widget)
@@ -101,11 +101,11 @@ bool WindowState::Restore(const QByteArray &data) {
             break;
         case Kind::Header:
             if (it.widget)
-                static_cast<QHeaderView *>(it.widget.data())->restoreState(bytes);
+                static_cast<QHeaderView*>(it.widget.data())->restoreState(bytes);
             break;
         case Kind::Splitter:
             if (it.widget)
-                static_cast<QSplitter *>(it.widget.data())->restoreState(bytes);
+                static_cast<QSplitter*>(it.widget.data())->restoreState(bytes);
             break;
         case Kind::Custom:
             if (it.restore)
@@ -116,11 +116,11 @@ bool WindowState::Restore(const QByteArray &data) {
     return true;
 }
 
-bool WindowState::SaveToFile(const QString &path, QString *error) const {
+bool WindowState::SaveToFile(const QString& path, QString* error) const {
     return SaveFileAtomic(path, Save(), error);
 }
 
-bool WindowState::RestoreFromFile(const QString &path) {
+bool WindowState::RestoreFromFile(const QString& path) {
     QByteArray data;
     return LoadFileBytes(path, data) && Restore(data);
 }

@@ -16,23 +16,23 @@ class QSplitter;
 class WindowState {
 public:
     // Placement (geometry, maximised) of a top-level window.
-    void AddWindow(const QString &key, QWidget *window);
+    void AddWindow(const QString& key, QWidget* window);
     // Column widths and order of a table's or tree's header.
-    void AddHeader(const QString &key, QHeaderView *header);
-    void AddSplitter(const QString &key, QSplitter *splitter);
+    void AddHeader(const QString& key, QHeaderView* header);
+    void AddSplitter(const QString& key, QSplitter* splitter);
     // Any other value: `save` gives its bytes, `restore` applies them and returns false when
     // they do not read (then it must leave its state alone).
-    void AddCustom(const QString &key, std::function<QByteArray()> save,
-                   std::function<bool(const QByteArray &)> restore);
+    void AddCustom(const QString& key, std::function<QByteArray()> save,
+                   std::function<bool(const QByteArray&)> restore);
 
     QByteArray Save() const;
     // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
     // the stream, and items whose own data do not read, keep their state.
-    bool Restore(const QByteArray &data);
+    bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.
-    bool SaveToFile(const QString &path, QString *error = nullptr) const;
-    bool RestoreFromFile(const QString &path);
+    bool SaveToFile(const QString& path, QString* error = nullptr) const;
+    bool RestoreFromFile(const QString& path);
 
 private:
     enum class Kind : quint8 { Window = 1, Header = 2, Splitter = 3, Custom = 4 };
@@ -41,7 +41,7 @@ private:
         Kind kind;
         QPointer<QWidget> widget;
         std::function<QByteArray()> save;
-        std::function<bool(const QByteArray &)> restore;
+        std::function<bool(const QByteArray&)> restore;
     };
     QList<Item> items_;
 };

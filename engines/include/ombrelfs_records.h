@@ -69,18 +69,18 @@ typedef struct ProfilePoint {
 
 /* The propagation values of one path: the quantities of ITU-R P.452 (clear air). */
 typedef struct PathValues {
-    double Lbd;     /* diffraction, p % (dB) */
-    double Ldp;     /* diffraction loss, p % (dB) */
-    double Lbd50;   /* diffraction, 50 % (dB) */
-    double Lb;      /* final basic transmission loss (dB) */
-    double Lba;     /* ducting / layer reflection (dB) */
-    double Lbfsg;   /* free space with gaseous attenuation (dB) */
-    double Lb0p;    /* line of sight with enhancements, p % (dB) */
-    double Lb0beta; /* the same at beta0 % (dB) */
-    double Lbs;     /* troposcatter (dB) */
-    double theta;   /* path angular distance (mrad) */
-    double theta_t; /* horizon elevation at the transmitter (mrad) */
-    double theta_r; /* horizon elevation at the receiver (mrad) */
+    double Lbd;       /* diffraction, p % (dB) */
+    double Ldp;       /* diffraction loss, p % (dB) */
+    double Lbd50;     /* diffraction, 50 % (dB) */
+    double Lb;        /* final basic transmission loss (dB) */
+    double Lba;       /* ducting / layer reflection (dB) */
+    double Lbfsg;     /* free space with gaseous attenuation (dB) */
+    double Lb0p;      /* line of sight with enhancements, p % (dB) */
+    double Lb0beta;   /* the same at beta0 % (dB) */
+    double Lbs;       /* troposcatter (dB) */
+    double theta;     /* path angular distance (mrad) */
+    double theta_t;   /* horizon elevation at the transmitter (mrad) */
+    double theta_r;   /* horizon elevation at the receiver (mrad) */
     int32_t pathType; /* 1 line of sight, otherwise trans-horizon */
     int32_t pad0_;
     double d_lt; /* km */
@@ -91,23 +91,23 @@ typedef struct PathValues {
     double d_cr; /* receiver to the coast (km) */
     double h_te; /* effective heights for ducting, m */
     double h_re;
-    double h_m;      /* terrain roughness, m */
-    double hst_d;    /* smooth-earth heights for diffraction, m a.s.l. */
+    double h_m;   /* terrain roughness, m */
+    double hst_d; /* smooth-earth heights for diffraction, m a.s.l. */
     double hsr_d;
-    double omega;    /* fraction of the path over sea */
-    double Ag;       /* gaseous attenuation (dB) */
-    double DN;       /* radio-refractivity lapse rate */
-    double N0;       /* sea-level surface refractivity */
-    double ae;       /* median effective earth radius, km */
-    double dtot;     /* path length, km */
-    double hts;      /* antenna heights a.s.l., m */
+    double omega; /* fraction of the path over sea */
+    double Ag;    /* gaseous attenuation (dB) */
+    double DN;    /* radio-refractivity lapse rate */
+    double N0;    /* sea-level surface refractivity */
+    double ae;    /* median effective earth radius, km */
+    double dtot;  /* path length, km */
+    double hts;   /* antenna heights a.s.l., m */
     double hrs;
-    double beta0;    /* % */
-    double Ldsph;    /* spherical-earth diffraction, 50 % (dB) */
-    double Ld50;     /* diffraction loss, 50 % (dB) */
-    double p;        /* time percentage used, % */
-    double f;        /* frequency used, GHz */
-    double Gt;       /* gains towards the other end used for troposcatter, dBi */
+    double beta0; /* % */
+    double Ldsph; /* spherical-earth diffraction, 50 % (dB) */
+    double Ld50;  /* diffraction loss, 50 % (dB) */
+    double p;     /* time percentage used, % */
+    double f;     /* frequency used, GHz */
+    double Gt;    /* gains towards the other end used for troposcatter, dBi */
     double Gr;
     double reserved_[2];
 } PathValues;
@@ -127,11 +127,11 @@ typedef struct EngineStationRec {
     OmbrelText eqp_type;
     OmbrelText capacity;
     OmbrelText eqclass;
-    double channel_spacing; /* MHz */
-    double power;           /* dBW */
-    double atpc;            /* dB */
-    double azimuth;         /* degrees */
-    double elevation;       /* degrees */
+    double channel_spacing;  /* MHz */
+    double power;            /* dBW */
+    double atpc;             /* dB */
+    double azimuth;          /* degrees */
+    double elevation;        /* degrees */
     OmbrelText polarization; /* "H" or "V" */
     double noise;            /* dBW */
     double losses;           /* dB */
@@ -198,8 +198,8 @@ typedef struct EngineResultRec {
     double aAntTxPRx;
     double aAntPTxRx;
     double a_tot;
-    double I;  /* dBW; -2222 when not calculated */
-    double TD; /* dB */
+    double I;               /* dBW; -2222 when not calculated */
+    double TD;              /* dB */
     OmbrelList profileTxRx; /* ProfilePoint */
     OmbrelList profileTxPRx;
     OmbrelList profilePTxRx;
@@ -228,35 +228,35 @@ typedef int (*OmbrelfsAFn)(EngineResultRec*, const EngineStationRec* tx, const E
                            const CalcParamsRec*);
 typedef int (*OmbrelfsPFn)(EngineResultRec*, const EngineStationRec* tx, const EngineStationRec* prx,
                            const EngineStationRec* ptx, const EngineStationRec* rx, const CalcParamsRec*);
-typedef int (*OmbrelfsAnnex11Fn)(double lon, double lat, double freqGHz, int32_t h_asl, const char* borderFolder,
-                                 char* text200, int32_t* textFlag, int32_t* error);
+typedef int (*OmbrelfsAnnex11Fn)(double lon, double lat, double freqGHz, int32_t h_asl,
+                                 const char* borderFolder, char* text200, int32_t* textFlag, int32_t* error);
 
 /* ---- texts ---- */
 
-static inline int ombrel_text_is_long(const OmbrelText* t) { return (t->u.s.size2 & 1u) != 0; }
+static inline int ombrel_text_is_long(const OmbrelText* t) {
+    return (t->u.s.size2 & 1u) != 0;
+}
 
-static inline size_t ombrel_text_size(const OmbrelText* t)
-{
+static inline size_t ombrel_text_size(const OmbrelText* t) {
     return ombrel_text_is_long(t) ? (size_t)t->u.l.size : (size_t)(t->u.s.size2 >> 1);
 }
 
-static inline const char* ombrel_text_data(const OmbrelText* t)
-{
+static inline const char* ombrel_text_data(const OmbrelText* t) {
     return ombrel_text_is_long(t) ? t->u.l.data : t->u.s.data;
 }
 
-static inline void ombrel_text_init(OmbrelText* t) { memset(t, 0, sizeof *t); }
+static inline void ombrel_text_init(OmbrelText* t) {
+    memset(t, 0, sizeof *t);
+}
 
-static inline void ombrel_text_free(OmbrelText* t)
-{
+static inline void ombrel_text_free(OmbrelText* t) {
     if (ombrel_text_is_long(t))
         free(t->u.l.data);
     memset(t, 0, sizeof *t);
 }
 
 /* Replaces the text; returns 0 when memory ran out (the text is then empty). */
-static inline int ombrel_text_set(OmbrelText* t, const char* s, size_t n)
-{
+static inline int ombrel_text_set(OmbrelText* t, const char* s, size_t n) {
     ombrel_text_free(t);
     if (n <= OMBREL_TEXT_SHORT_MAX) {
         t->u.s.size2 = (unsigned char)(n << 1);
@@ -280,8 +280,7 @@ static inline int ombrel_text_set(OmbrelText* t, const char* s, size_t n)
 
 /* True when the text keeps its form: a short text of at most 22 characters ending in NUL, or a long
  * one whose block holds its length and a NUL. */
-static inline int ombrel_text_valid(const OmbrelText* t)
-{
+static inline int ombrel_text_valid(const OmbrelText* t) {
     if (!ombrel_text_is_long(t)) {
         size_t n = t->u.s.size2 >> 1;
         return n <= OMBREL_TEXT_SHORT_MAX && t->u.s.data[n] == '\0';
@@ -292,20 +291,17 @@ static inline int ombrel_text_valid(const OmbrelText* t)
 
 /* ---- lists ---- */
 
-static inline size_t ombrel_list_count(const OmbrelList* l, size_t elem)
-{
+static inline size_t ombrel_list_count(const OmbrelList* l, size_t elem) {
     return l->first ? (size_t)((const char*)l->last - (const char*)l->first) / elem : 0;
 }
 
-static inline void ombrel_list_free(OmbrelList* l)
-{
+static inline void ombrel_list_free(OmbrelList* l) {
     free(l->first);
     l->first = l->last = l->end = NULL;
 }
 
 /* Replaces the list by a copy of n elements of elem bytes; returns 0 when memory ran out. */
-static inline int ombrel_list_set(OmbrelList* l, const void* items, size_t n, size_t elem)
-{
+static inline int ombrel_list_set(OmbrelList* l, const void* items, size_t n, size_t elem) {
     ombrel_list_free(l);
     if (n == 0)
         return 1;
@@ -319,8 +315,7 @@ static inline int ombrel_list_set(OmbrelList* l, const void* items, size_t n, si
 }
 
 /* True when the three pointers make a list of whole elements: all null, or first <= last <= end. */
-static inline int ombrel_list_valid(const OmbrelList* l, size_t elem)
-{
+static inline int ombrel_list_valid(const OmbrelList* l, size_t elem) {
     if (!l->first)
         return l->last == NULL && l->end == NULL;
     const char* f = (const char*)l->first;

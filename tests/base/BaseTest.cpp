@@ -11,17 +11,20 @@
 #include <QFile>
 #include <clocale>
 #include <cmath>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
-TEST(Scan, DoubleCases)
-{
-    struct Case { const char* text; double value; int end; };
+TEST(Scan, DoubleCases) {
+    struct Case {
+        const char* text;
+        double value;
+        int end;
+    };
     const Case cases[] = {
-        {"12.5", 12.5, 4},       {"  -3,25xyz", -3.25, 7}, {"+7", 7, 2},     {".5", 0.5, 2},
-        {"5.", 5, 2},            {"1e3", 1000, 3},        {"1e", 1, 1},      {"2.5E-2 dB", 0.025, 6},
-        {"", NullDouble, 0},     {"   ", NullDouble, 0},   {"abc", NullDouble, 0}, {"-", NullDouble, 0},
-        {".", NullDouble, 0},    {"\t42", 42, 3},
+        {"12.5", 12.5, 4},    {"  -3,25xyz", -3.25, 7}, {"+7", 7, 2},           {".5", 0.5, 2},
+        {"5.", 5, 2},         {"1e3", 1000, 3},         {"1e", 1, 1},           {"2.5E-2 dB", 0.025, 6},
+        {"", NullDouble, 0},  {"   ", NullDouble, 0},   {"abc", NullDouble, 0}, {"-", NullDouble, 0},
+        {".", NullDouble, 0}, {"\t42", 42, 3},
     };
     for (const Case& c : cases) {
         int end = -1;
@@ -32,32 +35,56 @@ TEST(Scan, DoubleCases)
     EXPECT_TRUE(IsNull(ScanDouble(QString())));
 }
 
-TEST(Scan, IntCases)
-{
-    struct Case { const char* text; int value; };
+TEST(Scan, IntCases) {
+    struct Case {
+        const char* text;
+        int value;
+    };
     const Case cases[] = {
-        {"12", 12}, {" -7abc", -7}, {"+3", 3}, {"3.9", 3}, {"", NullInt}, {"x1", NullInt},
-        {"2147483647", 2147483647}, {"2147483648", NullInt}, {"-2147483648", NullInt}, {"99999999999", NullInt}, {"123456789012345678901234567890", NullInt},
+        {"12", 12},
+        {" -7abc", -7},
+        {"+3", 3},
+        {"3.9", 3},
+        {"", NullInt},
+        {"x1", NullInt},
+        {"2147483647", 2147483647},
+        {"2147483648", NullInt},
+        {"-2147483648", NullInt},
+        {"99999999999", NullInt},
+        {"123456789012345678901234567890", NullInt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanInt(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
-TEST(Format, DoubleCases)
-{
-    struct Case { double v; const char* text; };
+TEST(Format, DoubleCases) {
+    struct Case {
+        double v;
+        const char* text;
+    };
     const Case cases[] = {
-        {300, "300"}, {1000, "1000"}, {2, "2"}, {0.001, "0.001"}, {0, "0"}, {-0.0, "0"},
-        {7.5, "7.5"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"}, {-2.25, "-2.25"},
-        {123456789012345.0, "123456789012345"}, {1e15, "1e+15"}, {1e-8, "1e-08"}, {1.5e-7, "0.00000015"},
-        {NullDouble, ""}, {std::nan(""), ""},
+        {300, "300"},
+        {1000, "1000"},
+        {2, "2"},
+        {0.001, "0.001"},
+        {0, "0"},
+        {-0.0, "0"},
+        {7.5, "7.5"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {-2.25, "-2.25"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1e+15"},
+        {1e-8, "1e-08"},
+        {1.5e-7, "0.00000015"},
+        {NullDouble, ""},
+        {std::nan(""), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDouble(c.v).toStdString(), c.text) << c.v;
 }
 
-TEST(Format, FixedCases)
-{
+TEST(Format, FixedCases) {
     EXPECT_EQ(FormatFixed(1000, 5), "1000.00000");
     EXPECT_EQ(FormatFixed(123.4, 2), "123.40");
     EXPECT_EQ(FormatFixed(-2.5, 1), "-2.5");
@@ -66,20 +93,28 @@ TEST(Format, FixedCases)
     EXPECT_EQ(FormatFixed(NullDouble, 2), "");
 }
 
-TEST(DateFormat, DayFirst)
-{
+TEST(DateFormat, DayFirst) {
     EXPECT_EQ(FormatDateDMY({2024, 3, 7}), "07.03.2024");
     EXPECT_EQ(FormatDateDMY({2024, 3, 7}, u'/'), "07/03/2024");
     EXPECT_EQ(FormatDateDMY({99, 1, 1}), "01.01.  99");
 }
 
-TEST(DateFormat, Scan)
-{
-    struct Case { const char* text; bool ok; Date d; };
+TEST(DateFormat, Scan) {
+    struct Case {
+        const char* text;
+        bool ok;
+        Date d;
+    };
     const Case cases[] = {
-        {"07.03.2024", true, {2024, 3, 7}}, {"7/3/2024", true, {2024, 3, 7}}, {"29.02.2024", true, {2024, 2, 29}},
-        {"29.02.2023", false, {}},          {"31.02.2024", false, {}},         {"00.01.2024", false, {}},
-        {"07.13.2024", false, {}},          {"07.03", false, {}},              {"", false, {}},
+        {"07.03.2024", true, {2024, 3, 7}},
+        {"7/3/2024", true, {2024, 3, 7}},
+        {"29.02.2024", true, {2024, 2, 29}},
+        {"29.02.2023", false, {}},
+        {"31.02.2024", false, {}},
+        {"00.01.2024", false, {}},
+        {"07.13.2024", false, {}},
+        {"07.03", false, {}},
+        {"", false, {}},
     };
     for (const Case& c : cases) {
         Date d;
@@ -93,17 +128,18 @@ TEST(DateFormat, Scan)
     EXPECT_EQ(ymd, (Date{2024, 3, 7}));
 }
 
-TEST(Text, TrimOnlyBlanksAndControls)
-{
+TEST(Text, TrimOnlyBlanksAndControls) {
     EXPECT_EQ(TrimBoth(QString::fromUtf8(" \t\r\n x y \v\f")), "x y");
     EXPECT_EQ(TrimBoth(QString::fromUtf8("\u00a0x\u00a0")), QString::fromUtf8("\u00a0x\u00a0"));
     EXPECT_EQ(TrimLeft(QByteArray("  ab ")), "ab ");
     EXPECT_EQ(TrimRight(QByteArray("  ab \r\n")), "  ab");
 }
 
-TEST(Text, CsvSplit)
-{
-    struct Case { const char* line; QStringList values; };
+TEST(Text, CsvSplit) {
+    struct Case {
+        const char* line;
+        QStringList values;
+    };
     const Case cases[] = {
         {"a;b;", {"a", "b"}},
         {"a;;c", {"a", "", "c"}},
@@ -119,8 +155,7 @@ TEST(Text, CsvSplit)
         EXPECT_EQ(SplitCsvLine(QuoteCsvValue(v) + ";").first(), v);
 }
 
-TEST(Text, Utf8Widths)
-{
+TEST(Text, Utf8Widths) {
     QByteArray cyr = QString::fromUtf8("Жук").toUtf8(); // 6 bytes
     EXPECT_EQ(Utf8Width(QString::fromUtf8("Жук")), 6);
     EXPECT_EQ(Utf8CutBytes(cyr, 5), QString::fromUtf8("Жу").toUtf8());
@@ -131,8 +166,7 @@ TEST(Text, Utf8Widths)
     EXPECT_EQ(Utf8FitLeft("abcdef", 3), "abc");
 }
 
-TEST(Json, CompactKeepsOrder)
-{
+TEST(Json, CompactKeepsOrder) {
     JsonValue root = JsonValue::Object();
     root.Set("zeta", 1);
     root.Set("alpha", "t\"x\n\\");
@@ -142,12 +176,12 @@ TEST(Json, CompactKeepsOrder)
     arr.Add(nullptr);
     arr.Add(QString::fromUtf8("Ж"));
     root.Set("inf", NullDouble);
-    EXPECT_EQ(root.ToCompact(), QByteArray("{\"zeta\":1,\"alpha\":\"t\\\"x\\n\\\\\",\"list\":[2.5,true,null,\"") +
-                                    QString::fromUtf8("Ж").toUtf8() + "\"],\"inf\":null}");
+    EXPECT_EQ(root.ToCompact(),
+              QByteArray("{\"zeta\":1,\"alpha\":\"t\\\"x\\n\\\\\",\"list\":[2.5,true,null,\"") +
+                  QString::fromUtf8("Ж").toUtf8() + "\"],\"inf\":null}");
 }
 
-TEST(SaveFile, AtomicKeepsOldOnFailure)
-{
+TEST(SaveFile, AtomicKeepsOldOnFailure) {
     TempProgramFolder tmp;
     QString p = tmp.write("a.txt", "old");
     EXPECT_TRUE(SaveFileAtomic(p, "new"));
@@ -165,8 +199,7 @@ TEST(SaveFile, AtomicKeepsOldOnFailure)
     QFile::setPermissions(tmp.file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(Program, FolderAndJoin)
-{
+TEST(Program, FolderAndJoin) {
     {
         TempProgramFolder tmp;
         EXPECT_EQ(ProgramFolder(), tmp.path());
@@ -177,8 +210,7 @@ TEST(Program, FolderAndJoin)
     EXPECT_EQ(AppendFileName("", "b"), "b");
 }
 
-TEST(Scan, NumbersIgnoreTheProcessLocale)
-{
+TEST(Scan, NumbersIgnoreTheProcessLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (!EnsureCommaLocale() || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not generated here";

@@ -1,6 +1,6 @@
 #include "base/XlsxReader.h"
-#include "tests/common/TestUtil.h"
 #include "base/XlsxWriter.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -71,9 +71,10 @@ TEST(XlsxReader, TokensLongerThanTheBuffer) {
 }
 
 TEST(XlsxReader, BrokenFilesAreRefusedWithAReason) {
-    const char* names[] = {"truncated.xlsx",   "zip_bomb.xlsx",          "zip_bomb_lying.xlsx", "entities.xlsx",
-                           "bad_crc.xlsx",     "cut_xml.xlsx",           "unknown_entity.xlsx", "not_a_zip.xlsx",
-                           "no_workbook.xlsx", "entities_workbook.xlsx", "bomb_styles.xlsx",    "missing.xlsx"};
+    const char* names[] = {"truncated.xlsx",         "zip_bomb.xlsx",    "zip_bomb_lying.xlsx",
+                           "entities.xlsx",          "bad_crc.xlsx",     "cut_xml.xlsx",
+                           "unknown_entity.xlsx",    "not_a_zip.xlsx",   "no_workbook.xlsx",
+                           "entities_workbook.xlsx", "bomb_styles.xlsx", "missing.xlsx"};
     for (const char* name : names) {
         XlsxSheet s;
         QString error;

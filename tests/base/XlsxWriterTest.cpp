@@ -1,6 +1,6 @@
 #include "base/XlsxWriter.h"
-#include "tests/common/TestUtil.h"
 #include "base/XlsxReader.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -151,8 +151,7 @@ TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
     EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
-TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError)
-{
+TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError) {
     TempProgramFolder tmp;
     {
         XlsxWriter w(tmp.file("s.xlsx"), QStringLiteral("S"), true);
@@ -181,8 +180,15 @@ TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError)
 TEST(XlsxWriter, TextsThatLookLikeEscapesComeBackAsWritten) {
     // The format stores control characters as "_xHHHH_"; texts holding such sequences themselves
     // must not turn into other characters.
-    const QStringList texts{"_x0041_",        "remark _x00e9_ end", "_x0041_x0042_", "_x005F_",
-                            "_x12_ too short", "_xZZZZ_ no hex",     "a\x01" "b",     "x\r\ny",
+    const QStringList texts{"_x0041_",
+                            "remark _x00e9_ end",
+                            "_x0041_x0042_",
+                            "_x005F_",
+                            "_x12_ too short",
+                            "_xZZZZ_ no hex",
+                            "a\x01"
+                            "b",
+                            "x\r\ny",
                             QString::fromUtf8("\xF0\x9F\x98\x80 _x0041_")};
     TempProgramFolder tmp;
     for (const bool rowsInOrder : {false, true}) {

@@ -1,5 +1,5 @@
-#include "fsmodel/CodeLists.h"
 #include "fsapp/LoadCodeLists.h"
+#include "fsmodel/CodeLists.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
@@ -8,16 +8,14 @@
 using namespace korvessa;
 
 namespace {
-QStringList S(std::initializer_list<const char*> items)
-{
+QStringList S(std::initializer_list<const char*> items) {
     QStringList out;
     for (const char* i : items)
         out << QString::fromUtf8(i);
     return out;
 }
 
-QStringList Codes(const char* list)
-{
+QStringList Codes(const char* list) {
     QStringList out;
     for (const auto& it : CodeLists::Get(QString::fromLatin1(list)).items)
         out << it.first;
@@ -32,14 +30,14 @@ protected:
 };
 } // namespace
 
-TEST_F(LoadCodeListsTest, AllFilesMissingAreReportedInOrderAndListsStayEmpty)
-{
+TEST_F(LoadCodeListsTest, AllFilesMissingAreReportedInOrderAndListsStayEmpty) {
     const QStringList missing = FillCodeLists(tmp.path(), CodeListFileNames());
     EXPECT_EQ(missing, S({"Data/FreqCategory", "Data/CategoryOfUse", "Data/Countries", "Data/MaxCapacitLink",
                           "Data/StatusOfCoo"}));
     EXPECT_EQ(MissingDataFilesText(missing),
-              QString::fromUtf8("\xD0\x9Cissing data files:\nData/FreqCategory\nData/CategoryOfUse\nData/Countries\n"
-                                "Data/MaxCapacitLink\nData/StatusOfCoo\n"));
+              QString::fromUtf8(
+                  "\xD0\x9Cissing data files:\nData/FreqCategory\nData/CategoryOfUse\nData/Countries\n"
+                  "Data/MaxCapacitLink\nData/StatusOfCoo\n"));
     EXPECT_EQ(CodeLists::GetNames(),
               S({"0A", "1A1", "1Z", "6A", "6B", "6Z", "4B", "9D", "9Xptcp", "9Xptxp", "7K", "13Y"}));
     for (const char* list : {"1Z", "6Z", "4B", "7K", "13Y"})
@@ -54,8 +52,7 @@ TEST_F(LoadCodeListsTest, AllFilesMissingAreReportedInOrderAndListsStayEmpty)
     EXPECT_EQ(CodeLists::Get(QStringLiteral("0A")).GetName(QStringLiteral("Ptx")), QStringLiteral("Ptx"));
 }
 
-TEST_F(LoadCodeListsTest, FilesAreReadFromTheProgramFolderWithConfiguredNames)
-{
+TEST_F(LoadCodeListsTest, FilesAreReadFromTheProgramFolderWithConfiguredNames) {
     tmp.write(QStringLiteral("Data/FreqCategory"), "A;Band A\n");
     tmp.write(QStringLiteral("Data/CategoryOfUse"), "1;Public\n");
     tmp.write(QStringLiteral("Data/MyCountries.txt"), "AUT;Austria\nHRV;Croatia\n");
@@ -78,12 +75,12 @@ TEST_F(LoadCodeListsTest, FilesAreReadFromTheProgramFolderWithConfiguredNames)
     EXPECT_EQ(Codes("6Z"), S({"1"}));
     EXPECT_EQ(Codes("7K"), S({"155"}));
     EXPECT_TRUE(Codes("13Y").isEmpty());
-    EXPECT_EQ(MissingDataFilesText(missing), QString::fromUtf8("\xD0\x9Cissing data files:\nData/StatusOfCoo\n"));
+    EXPECT_EQ(MissingDataFilesText(missing),
+              QString::fromUtf8("\xD0\x9Cissing data files:\nData/StatusOfCoo\n"));
     EXPECT_EQ(MissingDataFilesText({}), QString());
 }
 
-TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing)
-{
+TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing) {
     tmp.write(QStringLiteral("secret"), "S;Secret\n");
     tmp.write(QStringLiteral("Data/Sub/Countries"), "SUB;Sub\n");
     tmp.write(QStringLiteral("Data/StatusOfCoo"), "1\n2\n");
@@ -98,9 +95,12 @@ TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing)
         EXPECT_TRUE(Codes(list).isEmpty()) << list;
     EXPECT_EQ(Codes("13Y"), S({"1", "2"}));
 
-    const struct { const char* name; bool bare; } cases[] = {
-        {"Countries", true}, {"Countries.txt", true}, {"", false},  {"a/b", false},
-        {"/etc/passwd", false}, {"a\\b", false},     {"..", false}, {"x..y", false},
+    const struct {
+        const char* name;
+        bool bare;
+    } cases[] = {
+        {"Countries", true},    {"Countries.txt", true}, {"", false},   {"a/b", false},
+        {"/etc/passwd", false}, {"a\\b", false},         {"..", false}, {"x..y", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsBareCodeListFileName(QString::fromUtf8(c.name)), c.bare) << c.name;
@@ -111,18 +111,19 @@ TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing)
 
 namespace {
 struct RecordingPrompter : Prompter {
-    struct Shown { PromptKind kind; QString text; };
+    struct Shown {
+        PromptKind kind;
+        QString text;
+    };
     QList<Shown> shown;
-    int Ask(PromptKind kind, const QString&, const QString& text, const QStringList&) override
-    {
+    int Ask(PromptKind kind, const QString&, const QString& text, const QStringList&) override {
         shown.append({kind, text});
         return 0;
     }
 };
 } // namespace
 
-TEST_F(LoadCodeListsTest, StartUpReadsTheConfiguredNamesAndWarnsOnce)
-{
+TEST_F(LoadCodeListsTest, StartUpReadsTheConfiguredNamesAndWarnsOnce) {
     tmp.write(QStringLiteral("Data/FreqCategory"), "A;Band A\n");
     tmp.write(QStringLiteral("Data/CategoryOfUse"), "1;Public\n");
     tmp.write(QStringLiteral("Data/Land"), "AUT;Austria\n");
@@ -156,8 +157,7 @@ TEST_F(LoadCodeListsTest, StartUpReadsTheConfiguredNamesAndWarnsOnce)
     EXPECT_EQ(Codes("13Y"), S({"1"}));
 }
 
-TEST_F(LoadCodeListsTest, ShippedDataFilesAreAllPresentAndReadable)
-{
+TEST_F(LoadCodeListsTest, ShippedDataFilesAreAllPresentAndReadable) {
     const QStringList missing = FillCodeLists(QStringLiteral(HCM_SOURCE_DIR "/data"), CodeListFileNames());
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u',').toStdString();
     EXPECT_EQ(CodeLists::Get(QStringLiteral("4B")).GetName(QStringLiteral("KEN")), QStringLiteral("Kenya"));

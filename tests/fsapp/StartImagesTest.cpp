@@ -6,18 +6,21 @@
 
 using namespace korvessa;
 
-TEST(StartImages, NamesSizesAndOrder)
-{
-    struct Row { const char* name; int size; int flags; };
+TEST(StartImages, NamesSizesAndOrder) {
+    struct Row {
+        const char* name;
+        int size;
+        int flags;
+    };
     const Row rows[] = {
-        {"CALC", 32, 7},        {"TRIG", 32, 4},      {"SEL", 32, 4},        {"EXPORT_XLS", 32, 4},
-        {"DEL", 32, 4},         {"CLONE", 32, 4},     {"CONFIG", 32, 4},     {"ADD", 32, 4},
-        {"ADD_2", 24, 1},       {"ABOUT", 32, 4},     {"XLS", 32, 4},        {"CHECKIT", 32, 4},
-        {"EXIT", 32, 4},        {"SAVE_AS", 32, 4},   {"SAVE", 32, 4},       {"UPD", 32, 1},
-        {"NEW", 32, 4},         {"OPEN", 32, 4},      {"CALC_SINGLE", 32, 1}, {"CALC_LIST", 32, 1},
-        {"MAP", 32, 1},         {"EDIT", 32, 4},      {"VIEW_DATA", 32, 4},  {"REPORT", 32, 1},
-        {"VIEW_TXT", 32, 1},    {"ABOUT_96", 96, 0},  {"ABOUT_48", 48, 4},   {"ICON_18", 18, 1},
-        {"ICON_20", 20, 1},     {"ICON_24", 24, 1},   {"ICON_32", 32, 1},    {"ICON_48", 48, 1},
+        {"CALC", 32, 7},     {"TRIG", 32, 4},     {"SEL", 32, 4},         {"EXPORT_XLS", 32, 4},
+        {"DEL", 32, 4},      {"CLONE", 32, 4},    {"CONFIG", 32, 4},      {"ADD", 32, 4},
+        {"ADD_2", 24, 1},    {"ABOUT", 32, 4},    {"XLS", 32, 4},         {"CHECKIT", 32, 4},
+        {"EXIT", 32, 4},     {"SAVE_AS", 32, 4},  {"SAVE", 32, 4},        {"UPD", 32, 1},
+        {"NEW", 32, 4},      {"OPEN", 32, 4},     {"CALC_SINGLE", 32, 1}, {"CALC_LIST", 32, 1},
+        {"MAP", 32, 1},      {"EDIT", 32, 4},     {"VIEW_DATA", 32, 4},   {"REPORT", 32, 1},
+        {"VIEW_TXT", 32, 1}, {"ABOUT_96", 96, 0}, {"ABOUT_48", 48, 4},    {"ICON_18", 18, 1},
+        {"ICON_20", 20, 1},  {"ICON_24", 24, 1},  {"ICON_32", 32, 1},     {"ICON_48", 48, 1},
         {"ICON_64", 64, 0},
     };
     ImageList& iml = Images::Iml();
@@ -46,8 +49,7 @@ TEST(StartImages, NamesSizesAndOrder)
 }
 
 // Every image carries visible art: some opaque pixels, and not one flat colour.
-TEST(StartImages, EveryImageIsPainted)
-{
+TEST(StartImages, EveryImageIsPainted) {
     ImageList& iml = Images::Iml();
     for (int i = 0; i < iml.GetCount(); ++i) {
         QImage img = iml.Get(i).convertToFormat(QImage::Format_ARGB32);
@@ -66,8 +68,7 @@ TEST(StartImages, EveryImageIsPainted)
     }
 }
 
-TEST(StartImages, SetReplacesOneImage)
-{
+TEST(StartImages, SetReplacesOneImage) {
     ImageList list({{"A", 8, 8, 0}, {"B", 8, 8, 0}});
     int painted = 0;
     list.AddBlock(2, [&painted](const QVector<QSize>& sizes) {

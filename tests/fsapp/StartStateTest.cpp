@@ -1,5 +1,5 @@
-#include "fsapp/KorvessaStart.h"
 #include "base/Log.h"
+#include "fsapp/KorvessaStart.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDataStream>
@@ -9,8 +9,7 @@
 
 using namespace korvessa;
 
-TEST(StartState, TitleAndAboutTexts)
-{
+TEST(StartState, TitleAndAboutTexts) {
     EXPECT_EQ(StartWindowTitle("Sample"), " Sample: Ombrel-FS ver. 2.6.3");
     EXPECT_EQ(StartWindowTitle("korvessa", "1.0"), " korvessa: Ombrel-FS ver. 1.0");
     // A title holding "%s" stays as it is.
@@ -20,28 +19,33 @@ TEST(StartState, TitleAndAboutTexts)
                            "Ombrel-Agreement\n\nVersion: 2.6.3");
 }
 
-TEST(StartState, FilesBesideTheProgram)
-{
+TEST(StartState, FilesBesideTheProgram) {
     TempProgramFolder folder;
     ExeTitleScope title("Sample");
     EXPECT_EQ(WindowStateFile(), folder.path() + "/Sample.cfg");
     EXPECT_EQ(LogFileName(), folder.path() + "/Sample.log");
 }
 
-TEST(StartState, DarkColours)
-{
-    struct Case { QColor colour; bool dark; };
+TEST(StartState, DarkColours) {
+    struct Case {
+        QColor colour;
+        bool dark;
+    };
     const Case cases[] = {
-        {Qt::white, false},           {Qt::black, true},           {QColor(30, 30, 30), true},
-        {QColor(240, 240, 240), false}, {QColor(0, 0, 255), true}, {QColor(255, 255, 0), false},
-        {QColor(128, 128, 128), false}, {QColor(127, 127, 127), true},
+        {Qt::white, false},
+        {Qt::black, true},
+        {QColor(30, 30, 30), true},
+        {QColor(240, 240, 240), false},
+        {QColor(0, 0, 255), true},
+        {QColor(255, 255, 0), false},
+        {QColor(128, 128, 128), false},
+        {QColor(127, 127, 127), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDarkColor(c.colour), c.dark) << c.colour.name().toStdString();
 }
 
-TEST(StartState, LogFileKeepsThePreviousRun)
-{
+TEST(StartState, LogFileKeepsThePreviousRun) {
     TempProgramFolder folder;
     const QString log = folder.file("k.log");
     ASSERT_TRUE(StartLogFile(log, 100));
@@ -62,8 +66,7 @@ TEST(StartState, LogFileKeepsThePreviousRun)
     EXPECT_FALSE(StartLogFile(folder.file("no/such/folder/k.log"), 100));
 }
 
-TEST(StartState, LogKeepsWithinItsLimitWhileRunning)
-{
+TEST(StartState, LogKeepsWithinItsLimitWhileRunning) {
     TempProgramFolder folder;
     const QString log = folder.file("k.log");
     ASSERT_TRUE(StartLogFile(log, 40));
@@ -77,8 +80,7 @@ TEST(StartState, LogKeepsWithinItsLimitWhileRunning)
     SetLogFile(QString());
 }
 
-TEST(StartState, StateTextsRoundTrip)
-{
+TEST(StartState, StateTextsRoundTrip) {
     const StateTexts cases[] = {
         {},
         {{"frmEdit_", "abc"}},
@@ -91,8 +93,7 @@ TEST(StartState, StateTextsRoundTrip)
     }
 }
 
-TEST(StartState, DamagedStateTextsChangeNothing)
-{
+TEST(StartState, DamagedStateTextsChangeNothing) {
     const StateTexts original{{"frmEdit_", "e"}, {"frmCalc_", "c"}};
     const QByteArray good = StoreStateTexts(original);
 

@@ -1,23 +1,23 @@
-#include "fsmodel/AppCFG.h"
-#include "fsmodel/CfgDlg.h"
-#include "uikit/Editors.h"
-#include "fsapp/FormStart.h"
-#include "fsapp/KorvessaImages.h"
-#include "fsmodel/IniCfg.h"
-#include "fsapp/KorvessaMain.h"
-#include "uikit/Layout.h"
 #include "base/Log.h"
 #include "base/Program.h"
-#include "tests/support/TestSeams.h"
+#include "fsapp/FormStart.h"
+#include "fsapp/KorvessaImages.h"
+#include "fsapp/KorvessaMain.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "fsmodel/IniCfg.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+#include "uikit/Editors.h"
+#include "uikit/Layout.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLocale>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QStyle>
@@ -27,14 +27,14 @@ using namespace korvessa;
 
 namespace {
 
-const char* const kDataFiles[] = {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"};
+const char* const kDataFiles[] = {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink",
+                                  "StatusOfCoo"};
 
 // One program folder that is also the current folder (the ini file is opened by its bare name),
 // and a configuration as a fresh process has it.
 class StartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         oldCwd_ = QDir::currentPath();
         oldHome_ = qgetenv("HOME");
         QDir::setCurrent(folder.path());
@@ -43,8 +43,7 @@ protected:
         SetLayoutScale(1);
         ResetConfig();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         QDir::setCurrent(oldCwd_);
         qputenv("HOME", oldHome_);
         SetLogFile(QString());
@@ -52,8 +51,7 @@ protected:
         QLocale::setDefault(QLocale::system());
         ResetConfig();
     }
-    static void ResetConfig()
-    {
+    static void ResetConfig() {
         AppCFG& cfg = GetAppCFG();
         cfg.paths.SetDefaults();
         cfg.calc = CalcCfg();
@@ -64,17 +62,17 @@ protected:
     QString StatePath() const { return folder.file(ExeTitle() + ".cfg"); }
     QByteArray Ini() const { return folder.read(IniCfg::DefaultFileName()); }
 
-    void WriteDataFiles(const QStringList& skip = {})
-    {
+    void WriteDataFiles(const QStringList& skip = {}) {
         for (const char* name : kDataFiles)
             if (!skip.contains(QLatin1String(name)))
                 folder.write(QStringLiteral("Data/") + name, "A;a\n");
     }
     // The ini file names the three map folders; each is made when `make` says so.
-    void WriteMapFolders(const QString& topo, const QString& morpho, const QString& border, bool make = true)
-    {
+    void WriteMapFolders(const QString& topo, const QString& morpho, const QString& border,
+                         bool make = true) {
         QByteArray ini;
-        for (auto [key, name] : {std::pair{"topo_path", topo}, {"morpho_path", morpho}, {"border_path", border}}) {
+        for (auto [key, name] :
+             {std::pair{"topo_path", topo}, {"morpho_path", morpho}, {"border_path", border}}) {
             const QString path = folder.file("maps/" + name);
             if (make)
                 QDir().mkpath(path);
@@ -83,8 +81,7 @@ protected:
         folder.write(IniCfg::DefaultFileName(), ini);
     }
     // Runs the main routine; `atShow` sees the shown start window, which is then closed.
-    int RunStart(const std::function<void(FormStart&)>& atShow = {})
-    {
+    int RunStart(const std::function<void(FormStart&)>& atShow = {}) {
         return KorvessaMain([&](FormStart& form) {
             shownTitle = form.windowTitle();
             if (atShow)
@@ -105,8 +102,7 @@ private:
 
 } // namespace
 
-TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow)
-{
+TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow) {
     WriteDataFiles();
     SetDateFieldFormat(u'/', "ymd"); // as another program part may have left it
     QStringList dialogsBeforeShow;
@@ -137,17 +133,20 @@ TEST_F(StartTest, FirstStartWithoutFilesOpensSetupBeforeTheWindow)
     EXPECT_TRUE(Ini().contains("topo_path=" + folder.file("_MAP/TOPO").toUtf8() + "\n"));
 }
 
-TEST_F(StartTest, MapFolderChecksDecideTheSetupDialog)
-{
-    struct Case { const char* topo; const char* morpho; const char* border; bool make; bool setup; };
+TEST_F(StartTest, MapFolderChecksDecideTheSetupDialog) {
+    struct Case {
+        const char* topo;
+        const char* morpho;
+        const char* border;
+        bool make;
+        bool setup;
+    };
     const Case cases[] = {
-        {"TOPO", "MORPHO", "BORDER", true, false},
-        {"x/TOPO_2", "MORPHO", "y/BORDERS", true, false},
-        {"TOPO", "MORPHO", "BORDER", false, true},    // none exists
-        {"Terrain", "MORPHO", "BORDER", true, true},  // exists, lacks its word
-        {"topo", "MORPHO", "BORDER", true, true},     // the words are case-sensitive
-        {"TOPO", "MORPHO", "TOPO", true, true},
-        {"TOPO", "BORDER", "MORPHO", true, true},
+        {"TOPO", "MORPHO", "BORDER", true, false},   {"x/TOPO_2", "MORPHO", "y/BORDERS", true, false},
+        {"TOPO", "MORPHO", "BORDER", false, true},   // none exists
+        {"Terrain", "MORPHO", "BORDER", true, true}, // exists, lacks its word
+        {"topo", "MORPHO", "BORDER", true, true},    // the words are case-sensitive
+        {"TOPO", "MORPHO", "TOPO", true, true},      {"TOPO", "BORDER", "MORPHO", true, true},
     };
     WriteDataFiles();
     for (const Case& c : cases) {
@@ -161,8 +160,7 @@ TEST_F(StartTest, MapFolderChecksDecideTheSetupDialog)
     }
 }
 
-TEST_F(StartTest, SetupAcceptedAtStartIsSavedAndEndsTheQuestion)
-{
+TEST_F(StartTest, SetupAcceptedAtStartIsSavedAndEndsTheQuestion) {
     WriteDataFiles();
     QDir().mkpath(folder.file("m/TOPO"));
     QDir().mkpath(folder.file("m/MORPHO"));
@@ -184,8 +182,7 @@ TEST_F(StartTest, SetupAcceptedAtStartIsSavedAndEndsTheQuestion)
     EXPECT_TRUE(runner.titles.isEmpty());
 }
 
-TEST_F(StartTest, StateAndIniAreWrittenAtExitAndRestoredAtNextStart)
-{
+TEST_F(StartTest, StateAndIniAreWrittenAtExitAndRestoredAtNextStart) {
     WriteDataFiles();
     WriteMapFolders("TOPO", "MORPHO", "BORDER");
     QDir().mkpath(folder.file("work/trig"));
@@ -208,8 +205,7 @@ TEST_F(StartTest, StateAndIniAreWrittenAtExitAndRestoredAtNextStart)
     EXPECT_EQ(shownTitle, StartWindowTitle(ExeTitle()));
 }
 
-TEST_F(StartTest, DamagedStateFileLeavesTheBuiltStateSilently)
-{
+TEST_F(StartTest, DamagedStateFileLeavesTheBuiltStateSilently) {
     WriteDataFiles();
     WriteMapFolders("TOPO", "MORPHO", "BORDER");
     RunStart([](FormStart& form) { form.resize(700, 320); });
@@ -231,11 +227,13 @@ TEST_F(StartTest, DamagedStateFileLeavesTheBuiltStateSilently)
     EXPECT_TRUE(runner.titles.isEmpty());
 }
 
-TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder)
-{
+TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder) {
     WriteMapFolders("TOPO", "MORPHO", "BORDER");
     const QString heading = QString::fromUtf8("\xD0\x9Cissing data files:\n");
-    struct Case { QStringList skip; QString listed; };
+    struct Case {
+        QStringList skip;
+        QString listed;
+    };
     const Case cases[] = {
         {{"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"},
          "Data/FreqCategory\nData/CategoryOfUse\nData/Countries\nData/MaxCapacitLink\nData/StatusOfCoo\n"},
@@ -257,8 +255,7 @@ TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder)
     }
 }
 
-TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit)
-{
+TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit) {
     WriteDataFiles();
     WriteMapFolders("TOPO", "MORPHO", "BORDER");
     RunStart([&](FormStart&) {
@@ -276,8 +273,7 @@ TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit)
 
 // ---- the start window itself
 
-TEST_F(StartTest, WindowLayoutButtonsAndIcons)
-{
+TEST_F(StartTest, WindowLayoutButtonsAndIcons) {
     const ExeTitleScope title("Sample");
     FormStart form;
     EXPECT_EQ(form.windowTitle(), " Sample: Ombrel-FS ver. 2.6.3");
@@ -285,10 +281,20 @@ TEST_F(StartTest, WindowLayoutButtonsAndIcons)
     EXPECT_TRUE(iconSizes.contains(QSize(18, 18)));
     EXPECT_TRUE(iconSizes.contains(QSize(64, 64)));
 
-    struct Row { QPushButton* button; QRect place; QString tip; int image; bool enabled; };
+    struct Row {
+        QPushButton* button;
+        QRect place;
+        QString tip;
+        int image;
+        bool enabled;
+    };
     const Row rows[] = {
         {&form.btn_Edit, {12, 8, 36, 28}, "Create or edit HCM-FS files.", Images::I_EDIT, false},
-        {&form.btn_Calc, {52, 8, 36, 28}, "Calculate interference between fixed service stations.", Images::I_CALC, false},
+        {&form.btn_Calc,
+         {52, 8, 36, 28},
+         "Calculate interference between fixed service stations.",
+         Images::I_CALC,
+         false},
         {&form.btn_Trigger, {92, 8, 36, 28}, "Trigger for Co-ordination", Images::I_TRIG, false},
         {&form.btn_Config, {132, 8, 36, 28}, "Options", Images::I_CONFIG, true},
         {&form.btn_About, {172, 8, 36, 28}, "About Korvessa", Images::I_ABOUT, true},
@@ -313,8 +319,7 @@ TEST_F(StartTest, WindowLayoutButtonsAndIcons)
     EXPECT_EQ(form.lb_TopPanel.geometry(), QRect(4, 4, 488, 36));
 }
 
-TEST_F(StartTest, MenuTexts)
-{
+TEST_F(StartTest, MenuTexts) {
     FormStart form;
     QStringList top;
     QMenu* calc = nullptr;
@@ -337,8 +342,7 @@ TEST_F(StartTest, MenuTexts)
     EXPECT_FALSE(form.act_Trigger->isEnabled());
 }
 
-TEST_F(StartTest, UnbuiltWindowsOpenNothing)
-{
+TEST_F(StartTest, UnbuiltWindowsOpenNothing) {
     FormStart form;
     form.show();
     const QWidgetList before = QApplication::topLevelWidgets();
@@ -355,8 +359,7 @@ TEST_F(StartTest, UnbuiltWindowsOpenNothing)
     EXPECT_EQ(prompter.Count(), 0);
 }
 
-TEST_F(StartTest, ExitButtonAndMenuCloseTheWindow)
-{
+TEST_F(StartTest, ExitButtonAndMenuCloseTheWindow) {
     for (int viaMenu = 0; viaMenu < 2; ++viaMenu) {
         FormStart form;
         form.show();
@@ -370,8 +373,7 @@ TEST_F(StartTest, ExitButtonAndMenuCloseTheWindow)
     }
 }
 
-TEST_F(StartTest, AboutDialog)
-{
+TEST_F(StartTest, AboutDialog) {
     FormStart form;
     QString text;
     QSize image, dialog;
@@ -390,8 +392,7 @@ TEST_F(StartTest, AboutDialog)
     EXPECT_EQ(dialog, QSize(472, 144));
 }
 
-TEST_F(StartTest, OptionsSaveOnlyOnOk)
-{
+TEST_F(StartTest, OptionsSaveOnlyOnOk) {
     FormStart form;
     QDir().mkpath(folder.file("m/TOPO"));
     runner.ThenAs<CfgDlg>([&](CfgDlg& dlg) { dlg.pathPage.ed_Topo.setText(folder.file("m/TOPO")); });
@@ -408,8 +409,7 @@ TEST_F(StartTest, OptionsSaveOnlyOnOk)
     EXPECT_TRUE(Ini().contains("topo_path=" + folder.file("m/TOPO").toUtf8() + "\n"));
 }
 
-TEST_F(StartTest, DarkDesktopGetsTheLightStandardLook)
-{
+TEST_F(StartTest, DarkDesktopGetsTheLightStandardLook) {
     WriteDataFiles();
     WriteMapFolders("TOPO", "MORPHO", "BORDER");
     const QPalette original = QApplication::palette();

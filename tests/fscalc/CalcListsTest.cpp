@@ -1,9 +1,9 @@
 // The calculation lists of data files: shapes of files -> lists, validity and first error, loaded
 // from a pack (all three file forms) and straight from the text file.
 #include "fscalc/CalcLists.h"
-#include "tests/fscalc/CalcTestLines.h"
-#include "tests/common/TestUtil.h"
 #include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
+#include "tests/fscalc/CalcTestLines.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

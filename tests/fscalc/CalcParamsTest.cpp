@@ -1,22 +1,19 @@
 #include "fscalc/CalcParams.h"
-#include "fsmodel/AppCFG.h"
 #include "base/Null.h"
+#include "fsmodel/AppCFG.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // The ini file is opened by its bare name: each test works in a current folder of its own.
-QString Ini()
-{
+QString Ini() {
     return IniCfg::DefaultFileName();
 }
 
-void ExpectDefaults(const CalcParams& p)
-{
+void ExpectDefaults(const CalcParams& p) {
     EXPECT_EQ(p.plz, 1);
     EXPECT_EQ(p.time_percentage, 20.0);
     EXPECT_EQ(p.press, 1013.0);
@@ -30,8 +27,7 @@ void ExpectDefaults(const CalcParams& p)
 
 } // namespace
 
-TEST(CalcParams, EngineRecordSitsAtTheStart)
-{
+TEST(CalcParams, EngineRecordSitsAtTheStart) {
     CalcParams p;
     EXPECT_EQ(static_cast<void*>(p.EngineRecord()), static_cast<void*>(&p));
     auto* bytes = reinterpret_cast<const unsigned char*>(p.EngineRecord());
@@ -40,8 +36,7 @@ TEST(CalcParams, EngineRecordSitsAtTheStart)
     EXPECT_EQ(bytes[57], 0);
 }
 
-TEST(CalcParams, KeysWriteInOrderAndReadBack)
-{
+TEST(CalcParams, KeysWriteInOrderAndReadBack) {
     TempCurrentFolder t;
     CalcParams p;
     ExpectDefaults(p);
@@ -70,8 +65,7 @@ TEST(CalcParams, KeysWriteInOrderAndReadBack)
     EXPECT_TRUE(back.isShowUnCalc);
 }
 
-TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
-{
+TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults) {
     TempCurrentFolder t;
     t.write(Ini(), "plz=x\ntime_percentage=\npress=hPa\ntemp= 7,5 C\ndN=abc\nn0=300\nisInputDN=yes\n"
                    "minTD=--1\nisShowUnCalc=2\n");
@@ -94,8 +88,7 @@ TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults)
     ExpectDefaults(none);
 }
 
-TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
-{
+TEST(CalcParams, BothWritersKeepEachOthersKeysOnce) {
     TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
@@ -125,8 +118,7 @@ TEST(CalcParams, BothWritersKeepEachOthersKeysOnce)
     EXPECT_EQ(paramsBack.temp, 30.0);
 }
 
-TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
-{
+TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys) {
     TempCurrentFolder t;
     t.write(Ini(), "# hand-written\nuser_key=a\nplz=2\nmaxDistTxRX=55\nplz=7\nuser_key=b\n");
     CalcParams p;
@@ -143,8 +135,7 @@ TEST(CalcParams, SavingKeepsUnknownAndDuplicateKeysAndTheConfigurationsKeys)
     EXPECT_EQ(cfg.calc.maxDistTxRX, 55.0);
 }
 
-TEST(CalcParams, AFailedSaveIsReported)
-{
+TEST(CalcParams, AFailedSaveIsReported) {
     TempCurrentFolder t;
     QDir(t.path()).mkdir(Ini());
     CalcParams p;

@@ -1,8 +1,8 @@
 // A calculation station hashes as the data-file entry it was read from, in every file form and
 // whichever unit the entry gives its frequency in: the answer file finds result rows this way.
-#include "tests/common/TestUtil.h"
 #include "fscalc/CalcStation.h"
 #include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include "base/Scan.h"
 

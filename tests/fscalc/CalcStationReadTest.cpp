@@ -1,6 +1,6 @@
 // The station readers through the text form: (kind, fields, changes) -> (code, members).
-#include "tests/fscalc/CalcTestLines.h"
 #include "fscalc/CalcStation.h"
+#include "tests/fscalc/CalcTestLines.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The binding and the real engine library beside the test program: loading, refusals, the record
 // forms across the boundary, and what the library computes.
 #include "fscalc/EngineDll.h"
-#include "engines/ombrelfs/Engine.h"
-#include "fsmodel/ErrorCodes.h"
-#include "engines/ombrelfs/P452.h"
-#include "tests/common/TestUtil.h"
 #include "base/Program.h"
+#include "engines/ombrelfs/Engine.h"
+#include "engines/ombrelfs/P452.h"
+#include "fsmodel/ErrorCodes.h"
+#include "tests/common/TestUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -298,8 +298,7 @@ TEST_F(EngineDllTest, MasksThatDoNotOverlapGiveNoInterference) {
     EXPECT_GT(r.pathTxRx.Lb, 0);
 }
 
-TEST_F(EngineDllTest, GroundLevelAntennasOverFlatGroundStillCalculate)
-{
+TEST_F(EngineDllTest, GroundLevelAntennasOverFlatGroundStillCalculate) {
     EngineDll& dll = GetEngineDll();
     ASSERT_TRUE(dll.IsBound());
     FakeStation t = Tx(), x = Rx();

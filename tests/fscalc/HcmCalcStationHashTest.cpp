@@ -7,8 +7,7 @@ using namespace HCMFS;
 
 namespace {
 
-HcmEntry Read(const QString& kind, const QString& freq, const QString& unit)
-{
+HcmEntry Read(const QString& kind, const QString& freq, const QString& unit) {
     QStringList v(49);
     v[0] = kind;
     v[1] = freq;
@@ -23,8 +22,7 @@ HcmEntry Read(const QString& kind, const QString& freq, const QString& unit)
 }
 
 // The calculation record as the station reader fills the identity members from an entry.
-CalcStation FromEntry(const HcmEntry& e, double frequencyGHz)
-{
+CalcStation FromEntry(const HcmEntry& e, double frequencyGHz) {
     CalcStation s;
     s.isTx = e.type == HcmEntity::TX || e.type == HcmEntity::PTX;
     s.isPassive = e.type == HcmEntity::PTX || e.type == HcmEntity::PRX;
@@ -39,8 +37,7 @@ CalcStation FromEntry(const HcmEntry& e, double frequencyGHz)
 
 } // namespace
 
-TEST(HcmCalcStationHash, EntryAndCalculationRecordAgree)
-{
+TEST(HcmCalcStationHash, EntryAndCalculationRecordAgree) {
     const HcmEntry ghz = Read("TX", "7.5", "G");
     const auto h = ghz.GetHashValue();
     EXPECT_EQ(Read("TX", "7500", "M").GetHashValue(), h);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(ParseCoordinate, Cases)
-{
-    struct Case { const char* text; int code; double degrees; };
+TEST(ParseCoordinate, Cases) {
+    struct Case {
+        const char* text;
+        int code;
+        double degrees;
+    };
     const Case cases[] = {
         {"015E3020", 0, 15 + 30 / 60.0 + 20 / 3600.0},
         {"015W3020", 0, -(15 + 30 / 60.0 + 20 / 3600.0)},
@@ -49,9 +52,11 @@ TEST(ParseCoordinate, Cases)
     }
 }
 
-TEST(ParseCoordinate, MessagesOfTheCodes)
-{
-    struct Case { const char* text; const char* message; };
+TEST(ParseCoordinate, MessagesOfTheCodes) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"015E3020", "0: There are no errors"},
         {"x", "101: Invalid geographical coordinates"},
@@ -66,8 +71,7 @@ TEST(ParseCoordinate, MessagesOfTheCodes)
     }
 }
 
-TEST(ParseCoordinate, SumsSecondsIntoMinutesIntoDegrees)
-{
+TEST(ParseCoordinate, SumsSecondsIntoMinutesIntoDegrees) {
     // The two ways of summing differ in the last bit here; the readers must all agree on one.
     double d = 0;
     HcmError e;

@@ -1,7 +1,7 @@
-#include "fsmodel/AppCFG.h"
-#include "fsmodel/IniCfg.h"
 #include "base/Null.h"
 #include "base/Program.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/IniCfg.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
@@ -10,19 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // The ini file is opened by its bare name: each test works in a current folder of its own.
-QString Ini()
-{
+QString Ini() {
     return IniCfg::DefaultFileName();
 }
 
 } // namespace
 
-TEST(CfgIni, ParsesPairLinesAndSkipsTheRest)
-{
+TEST(CfgIni, ParsesPairLinesAndSkipsTheRest) {
     struct Case {
         const char* line;
         const char* key; // nullptr: no pair
@@ -56,8 +53,7 @@ TEST(CfgIni, ParsesPairLinesAndSkipsTheRest)
     }
 }
 
-TEST(CfgIni, DuplicateAndUnknownKeysSurviveGetSetSave)
-{
+TEST(CfgIni, DuplicateAndUnknownKeysSurviveGetSetSave) {
     TempCurrentFolder t;
     t.write("x.ini", "A=1\nb=2\nA=3\nTOPO_PATH=/caps\n# comment\nA=4");
     IniCfg ini(QStringLiteral("x.ini"));
@@ -71,8 +67,7 @@ TEST(CfgIni, DuplicateAndUnknownKeysSurviveGetSetSave)
     EXPECT_EQ(ini.ToString(), "IniCfg:\n A=9\n b=2\n A=3\n TOPO_PATH=/caps\n A=4\n new=n\n");
 }
 
-TEST(CfgIni, BlankNameMeansTheDefaultFileAndDefaultsFillAnEmptyFile)
-{
+TEST(CfgIni, BlankNameMeansTheDefaultFileAndDefaultsFillAnEmptyFile) {
     TempCurrentFolder t;
     IniCfg blank(QStringLiteral("   "));
     EXPECT_EQ(blank.fileName, Ini());
@@ -86,8 +81,7 @@ TEST(CfgIni, BlankNameMeansTheDefaultFileAndDefaultsFillAnEmptyFile)
     EXPECT_EQ(fromFile.Get("z"), "");
 }
 
-TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder)
-{
+TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder) {
     TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
@@ -120,8 +114,7 @@ TEST(CfgIni, NoFileGivesDefaultsAndTheFirstSaveCreatesItInTheCurrentFolder)
     EXPECT_EQ(t.read(Ini()), expected);
 }
 
-TEST(CfgIni, WrittenConfigurationReadsBackWithForeignKeysKept)
-{
+TEST(CfgIni, WrittenConfigurationReadsBackWithForeignKeysKept) {
     TempCurrentFolder t;
     t.write(Ini(), "plz=2\nuser_key=keep me\nfEditPack=old\nuser_key=second\nTopo_Path=/caps\n");
     {
@@ -181,8 +174,7 @@ TEST(CfgIni, WrittenConfigurationReadsBackWithForeignKeysKept)
     EXPECT_EQ(back.paths.topo_path, "/m/TOPO"); // the capitalised key set nothing
 }
 
-TEST(CfgIni, NumbersAndFlagsThatDoNotReadKeepTheirDefaults)
-{
+TEST(CfgIni, NumbersAndFlagsThatDoNotReadKeepTheirDefaults) {
     struct Case {
         const char* text;
         double dist;
@@ -212,8 +204,7 @@ TEST(CfgIni, NumbersAndFlagsThatDoNotReadKeepTheirDefaults)
     }
 }
 
-TEST(CfgIni, NumberFormsAndANonFiniteLimit)
-{
+TEST(CfgIni, NumberFormsAndANonFiniteLimit) {
     EXPECT_EQ(IniNumberText(1000.0), "1000");
     EXPECT_EQ(IniNumberText(2.5), "2.5");
     EXPECT_EQ(IniNumberText(0.001), "0.001");
@@ -230,8 +221,7 @@ TEST(CfgIni, NumberFormsAndANonFiniteLimit)
     EXPECT_EQ(back.calc.maxDistTxRX, 1000.0);
 }
 
-TEST(CfgIni, TextKeysThatAreAbsentOrEmptyKeepTheField)
-{
+TEST(CfgIni, TextKeysThatAreAbsentOrEmptyKeepTheField) {
     TempCurrentFolder t;
     t.write(Ini(), "topo_path=\nCountries=\nmorpho_path=  /x/MORPHO  \n");
     AppCFG cfg;
@@ -242,8 +232,7 @@ TEST(CfgIni, TextKeysThatAreAbsentOrEmptyKeepTheField)
     EXPECT_EQ(cfg.edit.Countries, "Countries");
 }
 
-TEST(CfgIni, SaveRereadsTheFileSoTheOtherWritersKeysKeepTheirValues)
-{
+TEST(CfgIni, SaveRereadsTheFileSoTheOtherWritersKeysKeepTheirValues) {
     TempCurrentFolder t;
     AppCFG cfg;
     cfg.LoadIni();
@@ -262,8 +251,7 @@ TEST(CfgIni, SaveRereadsTheFileSoTheOtherWritersKeysKeepTheirValues)
     EXPECT_EQ(check.values.size(), 22);
 }
 
-TEST(CfgIni, AFailedSaveIsReportedAndLeavesTheOldFile)
-{
+TEST(CfgIni, AFailedSaveIsReportedAndLeavesTheOldFile) {
     TempCurrentFolder t;
     IniCfg missingFolder(t.file("no/such/folder/x.ini"));
     missingFolder.Set("a", "1");
@@ -278,8 +266,7 @@ TEST(CfgIni, AFailedSaveIsReportedAndLeavesTheOldFile)
     EXPECT_TRUE(QFileInfo(t.file(Ini())).isDir());
 }
 
-TEST(CfgPaths, SettersTakeOnlyExistingFolders)
-{
+TEST(CfgPaths, SettersTakeOnlyExistingFolders) {
     TempCurrentFolder t;
     QDir(t.path()).mkdir("work");
     t.write("file.txt", "x");
@@ -310,8 +297,7 @@ TEST(CfgPaths, SettersTakeOnlyExistingFolders)
     }
 }
 
-TEST(CfgPaths, CheckMapDirsWantsExistingFoldersNamedInCapitals)
-{
+TEST(CfgPaths, CheckMapDirsWantsExistingFoldersNamedInCapitals) {
     QTemporaryDir d;
     QDir root(d.path());
     for (const char* sub : {"TOPOGRAPHY", "MORPHO", "BORDER", "Topo", "MY_TOPO/x", "other"})
@@ -336,14 +322,12 @@ TEST(CfgPaths, CheckMapDirsWantsExistingFoldersNamedInCapitals)
     }
 }
 
-TEST(CfgApp, TheSingletonUsesTheProgramsTitle)
-{
+TEST(CfgApp, TheSingletonUsesTheProgramsTitle) {
     EXPECT_EQ(GetAppCFG().ini.fileName, ExeTitle() + ".ini");
     EXPECT_EQ(&GetAppCFG(), &GetAppCFG());
 }
 
-TEST(CfgIni, AByteOrderMarkDoesNotHideTheFirstKey)
-{
+TEST(CfgIni, AByteOrderMarkDoesNotHideTheFirstKey) {
     IniCfg::Pairs p = IniCfg::Parse("\xEF\xBB\xBFtopo_path=/x\r\nb=2\r\n");
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p[0].first, "topo_path");
@@ -351,8 +335,7 @@ TEST(CfgIni, AByteOrderMarkDoesNotHideTheFirstKey)
     EXPECT_EQ(p[1].second, "2");
 }
 
-TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept)
-{
+TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept) {
     TempCurrentFolder t;
     t.write("x.ini", "a=1\n");
     IniCfg ini(QStringLiteral("x.ini"));
@@ -362,8 +345,7 @@ TEST(CfgIni, AValueWithALineBreakIsRefusedAndTheFileKept)
     EXPECT_EQ(t.read("x.ini"), "a=1\n");
 }
 
-TEST(CfgIni, ACarriageReturnInsideAValueDoesNotBlockSaving)
-{
+TEST(CfgIni, ACarriageReturnInsideAValueDoesNotBlockSaving) {
     TempCurrentFolder t;
     t.write(Ini(), "user_key=a\rb\r\n");
     AppCFG cfg;

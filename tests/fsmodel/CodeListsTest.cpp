@@ -5,13 +5,17 @@
 
 namespace {
 using Items = QList<QPair<QString, QString>>;
-QPair<QString, QString> I(const char* c, const char* n) { return {QString::fromUtf8(c), QString::fromUtf8(n)}; }
+QPair<QString, QString> I(const char* c, const char* n) {
+    return {QString::fromUtf8(c), QString::fromUtf8(n)};
+}
 } // namespace
 
-TEST(CodeList, LoadCodeAndNameLines)
-{
+TEST(CodeList, LoadCodeAndNameLines) {
     TempProgramFolder tmp;
-    struct Case { const char* content; Items expected; };
+    struct Case {
+        const char* content;
+        Items expected;
+    };
     const Case cases[] = {
         {"FRA;France;extra\n", {I("FRA", "France")}},
         {"FRA;\n", {I("FRA", "FRA")}},
@@ -27,7 +31,11 @@ TEST(CodeList, LoadCodeAndNameLines)
         {"A;1\r\nB;2\r\nC;3", {I("A", "1"), I("B", "2"), I("C", "3")}},
         {"A\r;x\ry\r\n", {I("A", "xy")}},
         {"AUT;Austria\nAUT;Second\n", {I("AUT", "Austria"), I("AUT", "Second")}},
-        {"\xEF\xBB\xBF" "ALB;Albania\n", {I("\xEF\xBB\xBF" "ALB", "Albania")}},
+        {"\xEF\xBB\xBF"
+         "ALB;Albania\n",
+         {I("\xEF\xBB\xBF"
+            "ALB",
+            "Albania")}},
         {"HRV;Hrvatska \xC4\x8D\n", {I("HRV", "Hrvatska \xC4\x8D")}},
     };
     for (const Case& c : cases) {
@@ -40,8 +48,7 @@ TEST(CodeList, LoadCodeAndNameLines)
     }
 }
 
-TEST(CodeList, LoadCodesTakesTheFirstFieldAsCodeAndName)
-{
+TEST(CodeList, LoadCodesTakesTheFirstFieldAsCodeAndName) {
     TempProgramFolder tmp;
     const QString path = tmp.write(QStringLiteral("Data/StatusOfCoo"), "A;first\nB\n\"C;D\";x\n;\n");
     CodeList list(QStringLiteral("13Y"));
@@ -49,8 +56,7 @@ TEST(CodeList, LoadCodesTakesTheFirstFieldAsCodeAndName)
     EXPECT_EQ(list.items, (Items{I("A", "A"), I("B", "B"), I("C;D", "C;D"), I("", "")}));
 }
 
-TEST(CodeList, MissingFileOrFolderGivesEmptyList)
-{
+TEST(CodeList, MissingFileOrFolderGivesEmptyList) {
     TempProgramFolder tmp;
     tmp.write(QStringLiteral("Data/Folder/x"), "A;B\n");
     CodeList list(QStringLiteral("13Y"));
@@ -61,8 +67,7 @@ TEST(CodeList, MissingFileOrFolderGivesEmptyList)
     EXPECT_EQ(list.GetName(QStringLiteral("A")), QString());
 }
 
-TEST(CodeList, BuiltInListAndNameLookup)
-{
+TEST(CodeList, BuiltInListAndNameLookup) {
     CodeList list(QStringLiteral("0A"), {QStringLiteral("Tx"), QStringLiteral("Rx"), QStringLiteral("Tx"),
                                          QStringLiteral("Ptx"), QStringLiteral("Prx")});
     EXPECT_EQ(list.items, (Items{I("Tx", "Tx"), I("Rx", "Rx"), I("Ptx", "Ptx"), I("Prx", "Prx")}));
@@ -74,8 +79,7 @@ TEST(CodeList, BuiltInListAndNameLookup)
     EXPECT_EQ(twice.GetName(QStringLiteral("AUT")), QStringLiteral("Austria"));
 }
 
-TEST(CodeLists, RegistryLookupAndHasCode)
-{
+TEST(CodeLists, RegistryLookupAndHasCode) {
     CodeLists::Clear();
     CodeList countries(QStringLiteral("4B"));
     countries.items = {I("AUT", "Austria"), I(" HRV ", "Croatia")};
@@ -102,8 +106,7 @@ TEST(CodeLists, RegistryLookupAndHasCode)
 #include "uikit/DropGrid.h"
 #include "uikit/Editors.h"
 
-TEST(CodeList, FillsDropListsInListOrder)
-{
+TEST(CodeList, FillsDropListsInListOrder) {
     CodeList list(QStringLiteral("4B"));
     list.items = {I("AUT", "Austria"), I("HRV", "Croatia"), I("AUT", "Again")};
     DropList drop;
@@ -123,8 +126,7 @@ TEST(CodeList, FillsDropListsInListOrder)
     EXPECT_EQ(codeName.GetKey(1).toString(), QStringLiteral("HRV"));
 }
 
-TEST(CodeList, FillsADropGridWithCodeAndNameColumns)
-{
+TEST(CodeList, FillsADropGridWithCodeAndNameColumns) {
     CodeList list(QStringLiteral("4B"));
     list.items = {I("AUT", "Austria"), I("HRV", "Croatia"), I("AUT", "Again")};
     DropGrid grid;

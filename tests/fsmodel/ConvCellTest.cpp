@@ -8,16 +8,14 @@
 
 using namespace HCMFS;
 
-namespace
-{
+namespace {
 
 struct Case {
     QString input;
     QString error; // null: accepted
 };
 
-void ExpectTable(ConvValue (*conv)(const QString&), const QList<Case>& cases, const char* what)
-{
+void ExpectTable(ConvValue (*conv)(const QString&), const QList<Case>& cases, const char* what) {
     for (const Case& c : cases) {
         ConvValue r = conv(c.input);
         if (c.error.isNull()) {
@@ -35,8 +33,7 @@ const QString kLonForm = "Please enter the Longitude in the format 9(3)X9(2)9(2)
 const QString kLatForm = "Please enter the Latitude in the format 9(2)X9(2)9(2)9(2).";
 
 struct ConvFixture : ::testing::Test {
-    void SetUp() override
-    {
+    void SetUp() override {
         CodeLists::Clear();
         CodeLists::Add(CodeList("4B", QStringList{"HRV", "SVN"}));
     }
@@ -45,8 +42,7 @@ struct ConvFixture : ::testing::Test {
 
 } // namespace
 
-TEST(ConvCell, Longitude)
-{
+TEST(ConvCell, Longitude) {
     ExpectTable(ConvLongitude,
                 {
                     {"123e4567", {}},
@@ -67,8 +63,7 @@ TEST(ConvCell, Longitude)
                 "longitude");
 }
 
-TEST(ConvCell, Latitude)
-{
+TEST(ConvCell, Latitude) {
     ExpectTable(ConvLatitude,
                 {
                     {"45N3000", {}},
@@ -83,8 +78,7 @@ TEST(ConvCell, Latitude)
                 "latitude");
 }
 
-TEST(ConvCell, DesignationOfEmission)
-{
+TEST(ConvCell, DesignationOfEmission) {
     const QString missing = "Designation of emission  is missing.";
     const QString count = "Designation of emission  has incorrect number of characters.";
     ExpectTable(ConvEmissionTxRx,
@@ -104,8 +98,7 @@ TEST(ConvCell, DesignationOfEmission)
         "passive");
 }
 
-TEST_F(ConvFixture, CoordinationReference)
-{
+TEST_F(ConvFixture, CoordinationReference) {
     auto msg = [](const char* phrase) { return QString("[13X] Co-ordination  reference ") + phrase + "."; };
     const QString next = QString::number(QDate::currentDate().year() + 1);
     const QString after = QString::number(QDate::currentDate().year() + 2);
@@ -138,18 +131,15 @@ TEST_F(ConvFixture, CoordinationReference)
                 "13X without list");
 }
 
-namespace
-{
+namespace {
 
-FldCVE Field(const char* code, FldMandat mandat, int length)
-{
+FldCVE Field(const char* code, FldMandat mandat, int length) {
     return FldCVE(code, "Name", "", FldDef(FldType::STR, mandat, FldEditType::STR, "", "", length, 0, 0));
 }
 
 } // namespace
 
-TEST_F(ConvFixture, CellConverterByField)
-{
+TEST_F(ConvFixture, CellConverterByField) {
     const QString tooLong = "Please enter a value that is no more than 20 characters long.";
     const QString empty = "Please enter a value. The field must not be empty.";
     struct Case {
@@ -200,8 +190,7 @@ TEST_F(ConvFixture, CellConverterByField)
     }
 }
 
-TEST_F(ConvFixture, RequiredFollowsTheConfigurationWhenTheConverterIsMade)
-{
+TEST_F(ConvFixture, RequiredFollowsTheConfigurationWhenTheConverterIsMade) {
     const bool saved = GetAppCFG().edit.isInControl;
     GetAppCFG().edit.isInControl = false;
     HcmConvert before(Field("4Z", FldMandat::ON, 0), HcmEntity::TX);

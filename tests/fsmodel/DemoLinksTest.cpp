@@ -1,5 +1,5 @@
-#include "fsmodel/HcmPack.h"
 #include "base/StationRec.h"
+#include "fsmodel/HcmPack.h"
 
 #include <gtest/gtest.h>
 

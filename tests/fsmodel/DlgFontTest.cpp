@@ -1,17 +1,15 @@
 #include "fsmodel/FontSelect.h"
-#include "uikit/ModalRun.h"
 #include "tests/support/TestSeams.h"
+#include "uikit/ModalRun.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 const QStringList kFaces = {"Std", "Serif", "Std", "Mono", "Alpha", "Serif", "Beta"};
 
-QFont MakeFont(const QString& family, int height, bool bold = false, bool italic = false)
-{
+QFont MakeFont(const QString& family, int height, bool bold = false, bool italic = false) {
     QFont f(family);
     f.setPixelSize(height);
     f.setBold(bold);
@@ -20,16 +18,14 @@ QFont MakeFont(const QString& family, int height, bool bold = false, bool italic
 }
 
 // What the report window does with the dialog: Set, run, Get after OK.
-QFont ChooseFont(FontSelect& dlg, const QFont& current)
-{
+QFont ChooseFont(FontSelect& dlg, const QFont& current) {
     dlg.Set(current);
     return RunModalOK(dlg) ? dlg.Get() : current;
 }
 
 } // namespace
 
-TEST(DlgFont, BuildsTheListsAndTheCaptions)
-{
+TEST(DlgFont, BuildsTheListsAndTheCaptions) {
     FontSelect dlg(kFaces);
     EXPECT_EQ(dlg.windowTitle(), "Font");
     EXPECT_EQ(dlg.ok.text(), QString::fromUtf8("ОК"));
@@ -52,8 +48,7 @@ TEST(DlgFont, BuildsTheListsAndTheCaptions)
     EXPECT_FALSE(dlg.ch_FontBold.isChecked());
 }
 
-TEST(DlgFont, SetShowsTheFontAndOkReturnsFaceSizeAndBoldOnly)
-{
+TEST(DlgFont, SetShowsTheFontAndOkReturnsFaceSizeAndBoldOnly) {
     struct Case {
         QFont in;
         QString face;
@@ -86,8 +81,7 @@ TEST(DlgFont, SetShowsTheFontAndOkReturnsFaceSizeAndBoldOnly)
     }
 }
 
-TEST(DlgFont, SetKeepsTheGivenFontAndAnnouncesTheNewFaceWithTheOldSize)
-{
+TEST(DlgFont, SetKeepsTheGivenFontAndAnnouncesTheNewFaceWithTheOldSize) {
     FontSelect dlg(kFaces);
     QList<QFont> seen;
     dlg.WhenChange = [&](const QFont& f) { seen.append(f); };
@@ -107,8 +101,7 @@ TEST(DlgFont, SetKeepsTheGivenFontAndAnnouncesTheNewFaceWithTheOldSize)
     EXPECT_EQ(seen[3].family(), "Beta");
 }
 
-TEST(DlgFont, ChoosingASizeReplacesAnUnlistedHeight)
-{
+TEST(DlgFont, ChoosingASizeReplacesAnUnlistedHeight) {
     FontSelect dlg(kFaces);
     dlg.Set(MakeFont("Alpha", 80));
     dlg.cb_FontSize.SetKey(14);
@@ -116,8 +109,7 @@ TEST(DlgFont, ChoosingASizeReplacesAnUnlistedHeight)
     EXPECT_TRUE(dlg.cb_FontSize.placeholderText().isEmpty());
 }
 
-TEST(DlgFont, CancelKeepsTheReportFont)
-{
+TEST(DlgFont, CancelKeepsTheReportFont) {
     FontSelect dlg(kFaces);
     QFont current = MakeFont("Alpha", 11, false, true);
     ScriptedModalRunner runner;
@@ -132,8 +124,7 @@ TEST(DlgFont, CancelKeepsTheReportFont)
     EXPECT_EQ(out, current);
 }
 
-TEST(DlgFont, TheSystemFacesAreListed)
-{
+TEST(DlgFont, TheSystemFacesAreListed) {
     FontSelect dlg;
     EXPECT_GE(dlg.cb_FontName.Count(), 1);
     dlg.Set(MakeFont(dlg.cb_FontName.itemText(0), 16, true));

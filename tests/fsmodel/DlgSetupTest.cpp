@@ -1,24 +1,22 @@
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 #include "uikit/Editors.h"
 #include "uikit/Layout.h"
-#include "tests/support/TestSeams.h"
-#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // The ini file lives in the current folder; each test gets a folder of its own with map folders in it.
 struct DlgSetup : ::testing::Test {
     TempCurrentFolder dir;
     QString topo, morpho, border, other;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         QDir d(dir.path());
         for (const char* sub : {"map/TOPO", "map/MORPHO", "map/BORDER", "other"})
             d.mkpath(sub);
@@ -39,8 +37,7 @@ struct DlgSetup : ::testing::Test {
 
 } // namespace
 
-TEST_F(DlgSetup, OpensOverTheFileAndShowsTheConfiguration)
-{
+TEST_F(DlgSetup, OpensOverTheFileAndShowsTheConfiguration) {
     AppCFG cfg;
     cfg.paths.calc_test_dir = "/changed/in/memory";
     CfgDlg dlg(cfg);
@@ -69,8 +66,7 @@ TEST_F(DlgSetup, OpensOverTheFileAndShowsTheConfiguration)
     EXPECT_EQ(cfg.paths.calc_test_dir, "/from/file");
 }
 
-TEST_F(DlgSetup, OkStoresTheValuesInTheConfigurationAndTheFile)
-{
+TEST_F(DlgSetup, OkStoresTheValuesInTheConfigurationAndTheFile) {
     AppCFG cfg;
     ScriptedPrompter prompts;
     ScriptedModalRunner runner;
@@ -109,8 +105,7 @@ TEST_F(DlgSetup, OkStoresTheValuesInTheConfigurationAndTheFile)
     EXPECT_EQ(file.Get("plz"), "2"); // the calculation parameters' key stays
 }
 
-TEST_F(DlgSetup, CancelLeavesTheFileAndKeepsWhatTheFileHeld)
-{
+TEST_F(DlgSetup, CancelLeavesTheFileAndKeepsWhatTheFileHeld) {
     QByteArray before = ReadIni();
     AppCFG cfg;
     cfg.calc.maxDistTxRX = 5;
@@ -126,8 +121,7 @@ TEST_F(DlgSetup, CancelLeavesTheFileAndKeepsWhatTheFileHeld)
     EXPECT_EQ(cfg.paths.topo_path, topo);
 }
 
-TEST_F(DlgSetup, RefusedValuesKeepTheDialogOpenWithTheEditorsMessage)
-{
+TEST_F(DlgSetup, RefusedValuesKeepTheDialogOpenWithTheEditorsMessage) {
     struct Case {
         const char* what;
         std::function<void(CfgDlg&)> edit;
@@ -179,8 +173,7 @@ TEST_F(DlgSetup, RefusedValuesKeepTheDialogOpenWithTheEditorsMessage)
     EXPECT_EQ(prompts.LastText(), rangeMessage);
 }
 
-TEST_F(DlgSetup, BrowseStartsAtTheOpenedFolderOrTheLastChoice)
-{
+TEST_F(DlgSetup, BrowseStartsAtTheOpenedFolderOrTheLastChoice) {
     AppCFG cfg;
     CfgDlg dlg(cfg);
     ScriptedFileChooser chooser;
@@ -208,8 +201,7 @@ TEST_F(DlgSetup, BrowseStartsAtTheOpenedFolderOrTheLastChoice)
     EXPECT_EQ(dlg.pathPage.ed_Border.text(), other);
 }
 
-TEST_F(DlgSetup, BrowseFromAMissingFolderStartsAtTheProgramsFolder)
-{
+TEST_F(DlgSetup, BrowseFromAMissingFolderStartsAtTheProgramsFolder) {
     WriteIni("topo_path=/no/such/TOPO\n");
     TempProgramFolder programFolder;
     AppCFG cfg;
@@ -222,8 +214,7 @@ TEST_F(DlgSetup, BrowseFromAMissingFolderStartsAtTheProgramsFolder)
     EXPECT_EQ(dlg.pathPage.ed_Topo.text(), programFolder.path());
 }
 
-TEST_F(DlgSetup, AFailedSaveIsShownAndTheValuesStayInMemory)
-{
+TEST_F(DlgSetup, AFailedSaveIsShownAndTheValuesStayInMemory) {
     AppCFG cfg;
     ScriptedPrompter prompts;
     ScriptedModalRunner runner;
@@ -243,8 +234,7 @@ TEST_F(DlgSetup, AFailedSaveIsShownAndTheValuesStayInMemory)
     EXPECT_EQ(cfg.calc.maxDistTxRX, 321.0);
 }
 
-TEST_F(DlgSetup, AnExistingFolderWithoutTheMapNameIsStoredAndFailsTheNextCheck)
-{
+TEST_F(DlgSetup, AnExistingFolderWithoutTheMapNameIsStoredAndFailsTheNextCheck) {
     AppCFG cfg;
     cfg.LoadIni();
     EXPECT_TRUE(cfg.paths.CheckMapDirs());

@@ -6,8 +6,7 @@
 
 // The expected table is kept as a data file, one "code<TAB>text" line per code, so a mistyped
 // message in the program is caught.
-TEST(ErrorCodes, EveryCodeHasItsExactText)
-{
+TEST(ErrorCodes, EveryCodeHasItsExactText) {
     const QByteArray tsv = TestData(QStringLiteral("fsmodel/error_codes.tsv"));
     ASSERT_FALSE(tsv.isEmpty());
     const ErrorCodes& table = ErrorCodes::Instance();
@@ -29,9 +28,13 @@ TEST(ErrorCodes, EveryCodeHasItsExactText)
     EXPECT_EQ(table.GetCodes(), expectedOrder);
 }
 
-TEST(ErrorCodes, LookupAndTextForm)
-{
-    struct Case { int code; int resultCode; const char* text; const char* form; };
+TEST(ErrorCodes, LookupAndTextForm) {
+    struct Case {
+        int code;
+        int resultCode;
+        const char* text;
+        const char* form;
+    };
     const Case cases[] = {
         {1002, 1002, "Tx frequency (1A) not present", "1002: Tx frequency (1A) not present"},
         {0, 0, "There are no errors", "0: There are no errors"},
@@ -53,8 +56,7 @@ TEST(ErrorCodes, LookupAndTextForm)
     EXPECT_EQ(HcmError(NullInt, QStringLiteral("x")).ToString(), QStringLiteral(": x"));
 }
 
-TEST(ErrorCodes, AddingToAPresentCodeAppendsALine)
-{
+TEST(ErrorCodes, AddingToAPresentCodeAppendsALine) {
     ErrorCodes table;
     table.Add(0, QStringLiteral("Second"));
     table.Add(5000, QStringLiteral("New"));

@@ -1,8 +1,8 @@
+#include "base/Format.h"
+#include "base/Null.h"
 #include "fsmodel/CpXpPattern.h"
 #include "fsmodel/FldCNV.h"
 #include "fsmodel/FldCVE.h"
-#include "base/Format.h"
-#include "base/Null.h"
 
 #include <gtest/gtest.h>
 

@@ -11,15 +11,13 @@ using namespace HCMFS;
 
 namespace {
 // The document as text, and its reading into a pack, through the members.
-QByteArray ToJson(const HcmPack& pack)
-{
+QByteArray ToJson(const HcmPack& pack) {
     QByteArray out;
     pack.Jsonize(out);
     return out;
 }
 
-bool FromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr)
-{
+bool FromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr) {
     HcmJsonIn in(text);
     const bool ok = pack.Jsonize(in);
     if (error)
@@ -28,8 +26,7 @@ bool FromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr)
 }
 
 // Every value of every record, with kinds and record numbers, as one comparable list.
-QStringList Snapshot(const HcmPack& pack)
-{
+QStringList Snapshot(const HcmPack& pack) {
     QStringList out;
     auto record = [&out](const QString& tag, const HcmData& d) {
         out << tag + QStringLiteral(" kind ") + HcmEntityName(d.type);
@@ -44,8 +41,7 @@ QStringList Snapshot(const HcmPack& pack)
     return out;
 }
 
-void FillEveryField(HcmData& d, const QString& tag)
-{
+void FillEveryField(HcmData& d, const QString& tag) {
     int n = 0;
     for (HcmFld& f : d.flds) {
         n++;
@@ -56,8 +52,7 @@ void FillEveryField(HcmData& d, const QString& tag)
     }
 }
 
-HcmEntry MakeEntry(const char* kind, int i)
-{
+HcmEntry MakeEntry(const char* kind, int i) {
     HcmEntry e;
     FillEveryField(e, QStringLiteral("e%1").arg(i));
     e.SetValues(QStringLiteral("0A"), {QString::fromLatin1(kind)});
@@ -70,8 +65,7 @@ HcmEntry MakeEntry(const char* kind, int i)
     return e;
 }
 
-HcmPack MakeFullPack()
-{
+HcmPack MakeFullPack() {
     HcmPack pack;
     FillEveryField(pack.header, QStringLiteral("h"));
     const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
@@ -81,8 +75,7 @@ HcmPack MakeFullPack()
 }
 } // namespace
 
-TEST(HcmJson, PackWithEveryFieldRoundTrips)
-{
+TEST(HcmJson, PackWithEveryFieldRoundTrips) {
     TempProgramFolder tmp;
     const HcmPack pack = MakeFullPack();
     const QString path = tmp.file(QStringLiteral("full.json"));
@@ -91,10 +84,12 @@ TEST(HcmJson, PackWithEveryFieldRoundTrips)
     const QByteArray bytes = tmp.read(QStringLiteral("full.json"));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.startsWith("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"h-H01 \\\"q\\\" \\\\ "));
+    EXPECT_TRUE(
+        bytes.startsWith("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"h-H01 \\\"q\\\" \\\\ "));
     EXPECT_TRUE(bytes.contains("]},\"Entry\":[{\"Data\":[{\"code\":\"0A\",\"val\":[\"TX\"]}"));
     EXPECT_TRUE(bytes.contains("{\"code\":\"9XCPan\",\"val\":[\"0\",\"10\",\"180\"]}"));
-    EXPECT_TRUE(bytes.endsWith("{\"code\":\"4C1\",\"val\":[\"030E1530\"]},{\"code\":\"4C2\",\"val\":[\"50N4030\"]}]}]}"));
+    EXPECT_TRUE(bytes.endsWith(
+        "{\"code\":\"4C1\",\"val\":[\"030E1530\"]},{\"code\":\"4C2\",\"val\":[\"50N4030\"]}]}]}"));
 
     // Structure: 10 header objects, 59 per entry, 4C1 and 4C2 last.
     const QJsonObject doc = QJsonDocument::fromJson(bytes).object();
@@ -121,8 +116,7 @@ TEST(HcmJson, PackWithEveryFieldRoundTrips)
     EXPECT_EQ(tmp.read(QStringLiteral("again.json")), bytes);
 }
 
-TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas)
-{
+TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas) {
     TempProgramFolder tmp;
     const char* docs[] = {
         "",
@@ -135,7 +129,8 @@ TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas)
         "{\"Header\":{\"Data\":[5]}}",
         "{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":\"x\"}]}}",
         "{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"new\"]}]},"
-        "\"Entry\":[{\"Data\":[{\"code\":\"1A\",\"val\":[\"1\"]}]},{\"Data\":[{\"code\":\"1A\",\"val\":[7]}]}]}",
+        "\"Entry\":[{\"Data\":[{\"code\":\"1A\",\"val\":[\"1\"]}]},{\"Data\":[{\"code\":\"1A\",\"val\":[7]}]}"
+        "]}",
         "{\"Entry\":{}}",
         "{\"Entry\":[5]}",
         "{\"Entry\":[{\"Data\":[{\"code\":\"0A\",\"val\":[true]}]}]}",
@@ -156,13 +151,13 @@ TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas)
     EXPECT_EQ(Snapshot(pack), before);
 }
 
-TEST(HcmJson, ReadingRules)
-{
+TEST(HcmJson, ReadingRules) {
     const QByteArray doc =
         "{\"Header\":{\"Data\":[{\"code\":\"H02\",\"val\":[\"a\",null]},{\"code\":\"ZZ\",\"val\":[\"x\"]},"
         "{\"val\":[\"nocode\"]},{\"code\":\"H03\"},{\"code\":null,\"val\":null}]},"
         "\"Entry\":["
-        "{\"Data\":[{\"code\":\"0A\",\"val\":[\"rx\"]},{\"code\":\"1A\",\"val\":[\"1\"]},{\"code\":\"1A\",\"val\":[\"2\"]},"
+        "{\"Data\":[{\"code\":\"0A\",\"val\":[\"rx\"]},{\"code\":\"1A\",\"val\":[\"1\"]},{\"code\":\"1A\","
+        "\"val\":[\"2\"]},"
         "{\"code\":\"4C\",\"val\":[\"030E153050N4030\"]},{\"code\":\"4C1\",\"val\":[\"999E9999\"]},"
         "{\"code\":\"2C\",\"val\":[\"01022024\"]}]},"
         "{},"
@@ -203,16 +198,71 @@ TEST(HcmJson, ReadingRules)
 
 // The reader accepts and refuses exactly what a general JSON parser does; every case sits in an
 // unknown member, where the value's shape does not matter.
-TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts)
-{
+TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts) {
     const char* values[] = {
-        "1", "-0.5e+3", "0", "-0", "1E5", "true", "false", "null", "\"\"", "[]", "{}", "[[[{\"a\":[1,{}]}]]]",
-        "\"a\\u00e9\\ud83d\\ude00\\n\\/\\\"\\\\\"", "\"\\u0000\"", "\"\xC3\xA9\"", " \t\r\n 5 \n",
-        "01", "1.", ".5", "-", "1e", "+1", "0x10", "\"\\x\"", "\"a\tb\"", "\"a\nb\"", "[1,2,]", "{\"a\":1,}",
-        "{'a':1}", "{a:1}", "tru", "nul", "True", "[1 2]", "{\"a\" 1}", "{\"a\":}", "[", "]", "\"abc",
-        "\"\xC3\"", "\"\xFF\"", "\"\xED\xA0\x80\"", "\"\xC0\xAF\"", "\f1", "1 1", "[1]]", "{\"a\":1}}",
-        "NaN", "Infinity", "\"\\u12\"", "\"\\uZZZZ\"", "-.5", "0.", ".e5", ".", "-e3", "1.e5", "1.5e",
-        "\"\\ud800\"", "00", "-01", "1..2", "\"\\\xC3\xA9\"",
+        "1",
+        "-0.5e+3",
+        "0",
+        "-0",
+        "1E5",
+        "true",
+        "false",
+        "null",
+        "\"\"",
+        "[]",
+        "{}",
+        "[[[{\"a\":[1,{}]}]]]",
+        "\"a\\u00e9\\ud83d\\ude00\\n\\/\\\"\\\\\"",
+        "\"\\u0000\"",
+        "\"\xC3\xA9\"",
+        " \t\r\n 5 \n",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "1e",
+        "+1",
+        "0x10",
+        "\"\\x\"",
+        "\"a\tb\"",
+        "\"a\nb\"",
+        "[1,2,]",
+        "{\"a\":1,}",
+        "{'a':1}",
+        "{a:1}",
+        "tru",
+        "nul",
+        "True",
+        "[1 2]",
+        "{\"a\" 1}",
+        "{\"a\":}",
+        "[",
+        "]",
+        "\"abc",
+        "\"\xC3\"",
+        "\"\xFF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xC0\xAF\"",
+        "\f1",
+        "1 1",
+        "[1]]",
+        "{\"a\":1}}",
+        "NaN",
+        "Infinity",
+        "\"\\u12\"",
+        "\"\\uZZZZ\"",
+        "-.5",
+        "0.",
+        ".e5",
+        ".",
+        "-e3",
+        "1.e5",
+        "1.5e",
+        "\"\\ud800\"",
+        "00",
+        "-01",
+        "1..2",
+        "\"\\\xC3\xA9\"",
     };
     for (const char* v : values) {
         const QByteArray doc = QByteArray("{\"Header\":{\"Data\":[],\"X\":") + v + "},\"Y\":" + v + "}";
@@ -234,12 +284,12 @@ TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts)
     EXPECT_TRUE(FromJson("\xEF\xBB\xBF{}", pack));
 }
 
-TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip)
-{
+TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip) {
     HcmPack pack;
     HcmEntry e;
     e.SetValues(QStringLiteral("4A"), {QString::fromUtf8("Gr\xC3\xBCn \xF0\x9F\x93\xA1 \"x\" \\ \x01\x1F/")});
-    e.SetValues(QStringLiteral("13Z"), {QString::fromUtf8("\xD0\x9C\xD0\xB8\xD1\x80"), QString(), QStringLiteral(" ")});
+    e.SetValues(QStringLiteral("13Z"),
+                {QString::fromUtf8("\xD0\x9C\xD0\xB8\xD1\x80"), QString(), QStringLiteral(" ")});
     e.Set4CText(QString()); // as every reader leaves an entry without co-ordinates
     pack.entries.insert(0, e);
     const QByteArray bytes = ToJson(pack);
@@ -257,28 +307,29 @@ TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip)
     }
 }
 
-TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem)
-{
+TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem) {
     const char* strings[] = {
-        "plain", "", "a\\u00e9\\ud83d\\ude00", "\\ud800x", "\\x\\/\\\"", "raw\ttab",
-        "\xE2\x82\xAC\\n\\r\\b\\f", "\\u0000end",
+        "plain",      "",         "a\\u00e9\\ud83d\\ude00",   "\\ud800x",
+        "\\x\\/\\\"", "raw\ttab", "\xE2\x82\xAC\\n\\r\\b\\f", "\\u0000end",
     };
     for (const char* str : strings) {
-        const QByteArray doc = QByteArray("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"") + str + "\"]}]}}";
+        const QByteArray doc =
+            QByteArray("{\"Header\":{\"Data\":[{\"code\":\"H01\",\"val\":[\"") + str + "\"]}]}}";
         QJsonParseError err;
         const QJsonDocument general = QJsonDocument::fromJson(doc, &err);
         ASSERT_EQ(err.error, QJsonParseError::NoError) << str;
         HcmPack pack;
         ASSERT_TRUE(FromJson(doc, pack)) << str;
-        EXPECT_EQ(pack.header.GetFld(QStringLiteral("H01")).val,
-                  QStringList{general.object()[QLatin1String("Header")][QLatin1String("Data")][0][QLatin1String("val")][0]
-                                  .toString()})
+        EXPECT_EQ(
+            pack.header.GetFld(QStringLiteral("H01")).val,
+            QStringList{
+                general.object()[QLatin1String("Header")][QLatin1String("Data")][0][QLatin1String("val")][0]
+                    .toString()})
             << str;
     }
 }
 
-TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly)
-{
+TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly) {
     const QList<QStringList> lists = {
         {QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("a"), QStringLiteral("c")},
@@ -306,8 +357,7 @@ TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly)
 
 // One record at a time: the header and an entry each write their own object, and read back on
 // their own, the entry with its kind and co-ordinates set from 0A and 4C.
-TEST(HcmJson, RecordsReadAndWriteOnTheirOwn)
-{
+TEST(HcmJson, RecordsReadAndWriteOnTheirOwn) {
     HcmHeader header;
     header.SetValues(QStringLiteral("H03"), {QStringLiteral("x"), QStringLiteral("y")});
     QByteArray text;
@@ -319,7 +369,8 @@ TEST(HcmJson, RecordsReadAndWriteOnTheirOwn)
     HcmHeader headerBack;
     HcmJsonIn headerIn(text);
     ASSERT_TRUE(headerBack.Jsonize(headerIn)) << headerIn.Error().toStdString();
-    EXPECT_EQ(headerBack.GetFld(QStringLiteral("H03")).val, (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(headerBack.GetFld(QStringLiteral("H03")).val,
+              (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(headerBack.type, HcmEntity::HEADER);
 
     HcmEntry entry;

@@ -8,8 +8,7 @@ using namespace HCMFS;
 
 namespace {
 
-HcmEntry Entry(HcmEntity kind, const QString& freq = "7.5", const QString& unit = "G")
-{
+HcmEntry Entry(HcmEntity kind, const QString& freq = "7.5", const QString& unit = "G") {
     HcmEntry e;
     e.type = kind;
     e.SetValue("0A", HcmEntityName(kind));
@@ -18,8 +17,7 @@ HcmEntry Entry(HcmEntity kind, const QString& freq = "7.5", const QString& unit 
     return e;
 }
 
-HcmPack Pack(std::initializer_list<HcmEntry> list)
-{
+HcmPack Pack(std::initializer_list<HcmEntry> list) {
     HcmPack p;
     for (const HcmEntry& e : list)
         p.AddEntryCopy(e);
@@ -31,8 +29,7 @@ const HcmEntity TX = HcmEntity::TX, RX = HcmEntity::RX, PTX = HcmEntity::PTX, PR
 
 } // namespace
 
-TEST(HcmPack, NumbersAfterRemoveAndAdd)
-{
+TEST(HcmPack, NumbersAfterRemoveAndAdd) {
     HcmPack p = Pack({Entry(TX), Entry(RX), Entry(TX)});
     EXPECT_EQ(p.entries.keys(), QList<int>({0, 1, 2}));
     EXPECT_TRUE(p.RemoveEntry(1));
@@ -50,8 +47,7 @@ TEST(HcmPack, NumbersAfterRemoveAndAdd)
     EXPECT_EQ(q.entries.keys(), QList<int>({0, 1, 3, 2}));
 }
 
-TEST(HcmPack, DefaultEntryBelongsToNoPack)
-{
+TEST(HcmPack, DefaultEntryBelongsToNoPack) {
     HcmPack p = Pack({Entry(TX)});
     HcmEntry& d = p.GetEntry(42);
     EXPECT_EQ(d.type, NONE);
@@ -62,8 +58,7 @@ TEST(HcmPack, DefaultEntryBelongsToNoPack)
     EXPECT_EQ(p.GetCount(), 1);
 }
 
-TEST(HcmPack, AddEntryCopyDropsMessages)
-{
+TEST(HcmPack, AddEntryCopyDropsMessages) {
     HcmEntry e = Entry(TX);
     e.FindFld("1A")->msg = "wrong";
     HcmPack p;
@@ -72,8 +67,7 @@ TEST(HcmPack, AddEntryCopyDropsMessages)
     EXPECT_EQ(p.GetEntry(0).GetFld("1A").GetText(), "7.5");
 }
 
-TEST(HcmPack, StructureChecks)
-{
+TEST(HcmPack, StructureChecks) {
     struct Case {
         std::vector<HcmEntry> entries;
         bool single, pairs, chains;
@@ -105,8 +99,7 @@ TEST(HcmPack, StructureChecks)
     }
 }
 
-TEST(HcmPack, CoStatus)
-{
+TEST(HcmPack, CoStatus) {
     HcmPack p = Pack({Entry(TX), Entry(RX)});
     p.SetCoStatus(1, "Coordinated", "no objection");
     p.SetCoStatus(7, "X", "Y"); // no such entry
@@ -116,7 +109,10 @@ TEST(HcmPack, CoStatus)
 
     p.SetCoStatusAll("Agreed");
     const QDate t = QDate::currentDate();
-    const QString today = QString("%1.%2.%3").arg(t.day(), 2, 10, QChar('0')).arg(t.month(), 2, 10, QChar('0')).arg(t.year(), 4);
+    const QString today = QString("%1.%2.%3")
+                              .arg(t.day(), 2, 10, QChar('0'))
+                              .arg(t.month(), 2, 10, QChar('0'))
+                              .arg(t.year(), 4);
     for (const HcmEntry& e : p.entries) {
         EXPECT_EQ(e.GetFld("13Y").GetText(), "Agreed");
         EXPECT_EQ(e.GetFld("2Z").GetText(), today);
@@ -126,8 +122,7 @@ TEST(HcmPack, CoStatus)
     EXPECT_EQ(empty.GetCount(), 0);
 }
 
-TEST(HcmPack, StationMarkers)
-{
+TEST(HcmPack, StationMarkers) {
     HcmEntry a = Entry(TX);
     a.SetValue("4A", "Alpha");
     a.Set4CText("012E345645N1230");
@@ -157,13 +152,12 @@ TEST(HcmPack, StationMarkers)
     EXPECT_EQ(list[2].longitude, -900);
     EXPECT_EQ(list[2].latitude, -900);
     EXPECT_TRUE(IsNull(list[2].azimut)); // a value that is no number
-    EXPECT_EQ(list[2].heigth, 0);         // no value
+    EXPECT_EQ(list[2].heigth, 0);        // no value
     EXPECT_EQ(list[3].longitude, -900);
     EXPECT_EQ(list[3].latitude, -900);
 }
 
-TEST(HcmPack, Clear)
-{
+TEST(HcmPack, Clear) {
     HcmPack p = Pack({Entry(TX)});
     p.fileName = "x.json";
     p.fileType = HcmFileType::JSON;

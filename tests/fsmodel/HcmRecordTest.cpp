@@ -1,5 +1,5 @@
-#include "fsmodel/HcmData.h"
 #include "base/Null.h"
+#include "fsmodel/HcmData.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -9,10 +9,11 @@ using namespace HCMFS;
 
 namespace {
 
-HcmFld DateField() { return HcmFld("2C", "Date", FldDef(FldType::DATE, FldMandat::OFF, FldEditType::DATE, "", "", 0, 0, 0)); }
+HcmFld DateField() {
+    return HcmFld("2C", "Date", FldDef(FldType::DATE, FldMandat::OFF, FldEditType::DATE, "", "", 0, 0, 0));
+}
 
-HcmEntry TxEntry(const QString& freq, const QString& unit)
-{
+HcmEntry TxEntry(const QString& freq, const QString& unit) {
     HcmEntry e;
     e.type = HcmEntity::TX;
     e.SetValue("0A", "TX");
@@ -27,8 +28,7 @@ HcmEntry TxEntry(const QString& freq, const QString& unit)
 
 } // namespace
 
-TEST(HcmRecord, HeaderTable)
-{
+TEST(HcmRecord, HeaderTable) {
     HcmHeader h;
     EXPECT_EQ(h.type, HcmEntity::HEADER);
     ASSERT_EQ(h.flds.size(), 10);
@@ -45,8 +45,7 @@ TEST(HcmRecord, HeaderTable)
     EXPECT_EQ(h.GetFld("H02").name, "File contents");
 }
 
-TEST(HcmRecord, EntryTable)
-{
+TEST(HcmRecord, EntryTable) {
     HcmEntry e;
     EXPECT_EQ(e.type, HcmEntity::None);
     ASSERT_EQ(e.flds.size(), 59);
@@ -81,8 +80,7 @@ TEST(HcmRecord, EntryTable)
     EXPECT_TRUE(copy.GetFld("4C").flag);
 }
 
-TEST(HcmRecord, MissingFieldIsEmpty)
-{
+TEST(HcmRecord, MissingFieldIsEmpty) {
     HcmEntry e;
     HcmFld f = e.GetFld("XX");
     EXPECT_TRUE(f.code.isEmpty());
@@ -93,15 +91,19 @@ TEST(HcmRecord, MissingFieldIsEmpty)
     EXPECT_FALSE(e.SetValues("XX", {"1"}));
 }
 
-TEST(HcmRecord, DateValues)
-{
+TEST(HcmRecord, DateValues) {
     struct Case {
         const char* in;
         const char* stored;
     } cases[] = {
-        {"01022023", "01.02.2023"}, {"07.03.2024", "07.03.2024"}, {"07/03/2024", "07.03.2024"},
-        {"1.2.2023", "01.02.2023"}, {"2023", ""},                {"", ""},
-        {"2024-03-07", "20.04.   3"}, {"        ", "        "}, // blanks only: an empty date, kept as read
+        {"01022023", "01.02.2023"},
+        {"07.03.2024", "07.03.2024"},
+        {"07/03/2024", "07.03.2024"},
+        {"1.2.2023", "01.02.2023"},
+        {"2023", ""},
+        {"", ""},
+        {"2024-03-07", "20.04.   3"},
+        {"        ", "        "}, // blanks only: an empty date, kept as read
     };
     for (const Case& c : cases) {
         HcmFld f = DateField();
@@ -122,8 +124,7 @@ TEST(HcmRecord, DateValues)
     EXPECT_EQ(f.val.first(), "1.2.2023");
 }
 
-TEST(HcmRecord, TextForms)
-{
+TEST(HcmRecord, TextForms) {
     HcmFld f("13Z", "Remarks", FldDef());
     EXPECT_EQ(f.GetText(), "");
     EXPECT_EQ(f.GetTxt(), "");
@@ -139,8 +140,7 @@ TEST(HcmRecord, TextForms)
     EXPECT_FALSE(f.IsEmpty());
 }
 
-TEST(HcmRecord, CopyDropsMessageClearKeepsFields)
-{
+TEST(HcmRecord, CopyDropsMessageClearKeepsFields) {
     HcmEntry e;
     e.SetValue("1A", "7.5");
     e.FindFld("1A")->msg = "bad";
@@ -164,8 +164,7 @@ TEST(HcmRecord, CopyDropsMessageClearKeepsFields)
     EXPECT_EQ(e.GetFld("1A").def.max, 99999);
 }
 
-TEST(HcmRecord, ParseHcmEntity)
-{
+TEST(HcmRecord, ParseHcmEntity) {
     EXPECT_EQ(ParseHcmEntity("ptx"), HcmEntity::PTX);
     EXPECT_EQ(ParseHcmEntity("Header"), HcmEntity::HEADER);
     EXPECT_EQ(ParseHcmEntity("rx"), HcmEntity::RX);
@@ -176,8 +175,7 @@ TEST(HcmRecord, ParseHcmEntity)
     EXPECT_EQ(HcmEntityName(HcmEntity::PRX), "PRX");
 }
 
-TEST(HcmRecord, ToStringDump)
-{
+TEST(HcmRecord, ToStringDump) {
     HcmEntry e;
     e.SetValue("1A", "7500");
     const QString dump = e.ToString();
@@ -186,8 +184,7 @@ TEST(HcmRecord, ToStringDump)
     EXPECT_TRUE(dump.endsWith("1111:\t[4C2]:\t\tLatitude:\t[]\n"));
 }
 
-TEST(HcmRecord, HashFollowsFrequencyInGHz)
-{
+TEST(HcmRecord, HashFollowsFrequencyInGHz) {
     const auto g = TxEntry("7.5", "G").GetHashValue();
     EXPECT_EQ(TxEntry("7500", "M").GetHashValue(), g);
     EXPECT_EQ(TxEntry("7500", "m").GetHashValue(), g);
@@ -208,15 +205,13 @@ TEST(HcmRecord, HashFollowsFrequencyInGHz)
 namespace {
 class FrequencyTranslator : public QTranslator {
 public:
-    QString translate(const char*, const char* source, const char*, int) const override
-    {
+    QString translate(const char*, const char* source, const char*, int) const override {
         return QByteArray(source) == "Frequency" ? QStringLiteral("Frekvencija") : QString();
     }
 };
 } // namespace
 
-TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction)
-{
+TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction) {
     HcmEntry before;
     FrequencyTranslator tr;
     QCoreApplication::installTranslator(&tr);

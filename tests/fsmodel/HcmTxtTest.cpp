@@ -12,23 +12,20 @@ namespace {
 const char* kHeader = "1;Contents;F;HRV;;;;;2;07032024;";
 
 // An entry line with the given values at positions 0..; the rest of 0..48 empty.
-QString Line(std::initializer_list<std::pair<int, QString>> at, const QString& tail = ";;;;")
-{
+QString Line(std::initializer_list<std::pair<int, QString>> at, const QString& tail = ";;;;") {
     QStringList v(49);
     for (const auto& [p, text] : at)
         v[p] = text;
     return v.join(';') + ';' + tail;
 }
 
-HcmEntry Read(const QString& line)
-{
+HcmEntry Read(const QString& line) {
     HcmEntry e;
     e.FromTxt(line);
     return e;
 }
 
-QByteArray SavedBytes(const HcmPack& p)
-{
+QByteArray SavedBytes(const HcmPack& p) {
     QByteArray out;
     QString error;
     EXPECT_TRUE(p.ToTxtBytes(out, &error)) << error.toStdString();
@@ -37,8 +34,7 @@ QByteArray SavedBytes(const HcmPack& p)
 
 } // namespace
 
-TEST(HcmTxt, GoldenFileRoundTripsByteForByte)
-{
+TEST(HcmTxt, GoldenFileRoundTripsByteForByte) {
     TempProgramFolder dir;
     HcmPack p;
     ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
@@ -63,8 +59,7 @@ TEST(HcmTxt, GoldenFileRoundTripsByteForByte)
     EXPECT_EQ(SavedBytes(again), TestData("fsmodel/hcm_roundtrip.txt"));
 }
 
-TEST(HcmTxt, IrregularFileIsWrittenInTheRegularForm)
-{
+TEST(HcmTxt, IrregularFileIsWrittenInTheRegularForm) {
     HcmPack p;
     ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_irregular.txt")));
     ASSERT_EQ(p.GetCount(), 3);
@@ -75,15 +70,14 @@ TEST(HcmTxt, IrregularFileIsWrittenInTheRegularForm)
     EXPECT_EQ(SavedBytes(p), TestData("fsmodel/hcm_irregular_saved.txt"));
 }
 
-TEST(HcmTxt, LineSplitting)
-{
+TEST(HcmTxt, LineSplitting) {
     HcmHeader h;
     h.FromTxt("a;\"b;c\";x\"y;z\"w;\"q\"\"r\";\r;");
     EXPECT_EQ(h.GetFld("H01").GetText(), "a");
     EXPECT_EQ(h.GetFld("H02").GetText(), "b;c");
     EXPECT_EQ(h.GetFld("H03").GetText(), "xy;zw"); // a quote opens wherever it stands
     EXPECT_EQ(h.GetFld("H04").GetText(), "q\"r");
-    EXPECT_EQ(h.GetFld("H05").GetText(), "");      // CR dropped
+    EXPECT_EQ(h.GetFld("H05").GetText(), ""); // CR dropped
     EXPECT_TRUE(h.GetFld("H06").val.isEmpty());
     h.FromTxt("a;b;;");
     EXPECT_EQ(h.GetFld("H03").val, QStringList({""}));
@@ -96,8 +90,7 @@ TEST(HcmTxt, LineSplitting)
     EXPECT_EQ(none.ToTxt(), ";");
 }
 
-TEST(HcmTxt, EntryLineFields)
-{
+TEST(HcmTxt, EntryLineFields) {
     HcmEntry e = Read("tx;");
     EXPECT_EQ(e.type, HcmEntity::TX);
     EXPECT_EQ(e.GetFld("0A").GetText(), "tx");
@@ -136,8 +129,7 @@ TEST(HcmTxt, EntryLineFields)
     EXPECT_EQ(written[42], "");
 }
 
-TEST(HcmTxt, PatternTail)
-{
+TEST(HcmTxt, PatternTail) {
     struct Case {
         QString tail;
         QStringList cpAn, cpAt, cpSize, ptxp, xpAn, xpAt, xpSize;
@@ -145,9 +137,10 @@ TEST(HcmTxt, PatternTail)
         {"CP;2;0;0;10;3;XP;0;", {"0", "10"}, {"0", "3"}, {"2"}, {"XP"}, {}, {}, {"0"}},
         {"CP;+02;0;0;10;3;XP;0;", {"0", "10"}, {"0", "3"}, {"2"}, {"XP"}, {}, {}, {"0"}},
         {"CP;a;0;0;", {}, {}, {}, {"0"}, {}, {}, {"0"}},
-        {"CP;2;0;0;10;3;", {}, {}, {"2"}, {}, {}, {}, {}},     // the co-polar points need a value after them
-        {"CP;1;0;0;XP;1;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {"5"}, {"25"}, {"1"}}, // cross-polar points may end it
-        {"CP;1;0;0;XP;2;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {}, {}, {"2"}},        // too few cross-polar points
+        {"CP;2;0;0;10;3;", {}, {}, {"2"}, {}, {}, {}, {}}, // the co-polar points need a value after them
+        {"CP;1;0;0;XP;1;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {"5"}, {"25"}, {"1"}}, // cross-polar points may
+                                                                                    // end it
+        {"CP;1;0;0;XP;2;5;25;", {"0"}, {"0"}, {"1"}, {"XP"}, {}, {}, {"2"}}, // too few cross-polar points
         {"CP;-1;XP;0;", {}, {}, {"-1"}, {"XP"}, {}, {}, {"0"}},
     };
     for (const Case& c : cases) {
@@ -164,8 +157,7 @@ TEST(HcmTxt, PatternTail)
     }
 }
 
-TEST(HcmTxt, WriterCountsThePairsItWrites)
-{
+TEST(HcmTxt, WriterCountsThePairsItWrites) {
     HcmEntry e = Read(Line({{0, "TX"}}));
     // Unequal lists and a stale count: the count written is the number of pairs that follow.
     e.SetValues("9Xptcp", {"CP"});
@@ -184,8 +176,7 @@ TEST(HcmTxt, WriterCountsThePairsItWrites)
     EXPECT_TRUE(Read(Line({{0, "RX"}, {48, "38.5"}})).ToTxt().endsWith(";38.5;;;;;"));
 }
 
-TEST(HcmTxt, ValuesWithSeparatorOrQuoteAreQuoted)
-{
+TEST(HcmTxt, ValuesWithSeparatorOrQuoteAreQuoted) {
     HcmEntry e = Read(Line({{0, "TX"}}));
     e.SetValue("13Z", "a;b \"c\"");
     e.SetValues("7H", {"x", "y"}); // several values in a plain field stay in their own position
@@ -197,8 +188,7 @@ TEST(HcmTxt, ValuesWithSeparatorOrQuoteAreQuoted)
     EXPECT_EQ(back.ToTxt(), line);
 }
 
-TEST(HcmTxt, LineBreakInAValueRefusesTheSave)
-{
+TEST(HcmTxt, LineBreakInAValueRefusesTheSave) {
     TempProgramFolder dir;
     const QString path = dir.write("data.txt", "old contents\r\n");
     HcmPack p;
@@ -222,8 +212,7 @@ TEST(HcmTxt, LineBreakInAValueRefusesTheSave)
     EXPECT_EQ(dir.read("data.txt"), QByteArray("old contents\r\n"));
 }
 
-TEST(HcmTxt, FailedWriteReportsFalse)
-{
+TEST(HcmTxt, FailedWriteReportsFalse) {
     TempProgramFolder dir;
     HcmPack p;
     QString error;
@@ -234,8 +223,7 @@ TEST(HcmTxt, FailedWriteReportsFalse)
     EXPECT_FALSE(p.SaveTxt(dir.file("taken.txt"), &error));
 }
 
-TEST(HcmTxt, LoadHeaderAndEntryLines)
-{
+TEST(HcmTxt, LoadHeaderAndEntryLines) {
     TempProgramFolder dir;
     struct Case {
         QByteArray file;
@@ -243,11 +231,11 @@ TEST(HcmTxt, LoadHeaderAndEntryLines)
         QString h01;
     } cases[] = {
         {QByteArray(kHeader) + "\r\nTX;7.5;\r\nRX;7.5;\r\n", 2, "1"},
-        {"TX;header?;\r\nRX;\r\n", 2, ""},                        // a header whose H01 is an entry kind
-        {"first;\r\nsecond;\r\nTX;\r\n", 1, "second"},            // the last non-entry line before the entries
-        {"first;\r\n\r\nTX;\r\n", 1, ""},                         // an empty line empties the header
-        {"first;\r\nTX;\r\nlate;\r\n\r\n", 1, "first"},           // after the first entry: ignored
-        {"first;\nTX;\n RX;\nHEADER;\nptx;", 2, "first"},         // LF only, last line without end
+        {"TX;header?;\r\nRX;\r\n", 2, ""},                // a header whose H01 is an entry kind
+        {"first;\r\nsecond;\r\nTX;\r\n", 1, "second"},    // the last non-entry line before the entries
+        {"first;\r\n\r\nTX;\r\n", 1, ""},                 // an empty line empties the header
+        {"first;\r\nTX;\r\nlate;\r\n\r\n", 1, "first"},   // after the first entry: ignored
+        {"first;\nTX;\n RX;\nHEADER;\nptx;", 2, "first"}, // LF only, last line without end
     };
     for (const Case& c : cases) {
         HcmPack p;
@@ -258,8 +246,7 @@ TEST(HcmTxt, LoadHeaderAndEntryLines)
     }
 }
 
-TEST(HcmTxt, LoadFailuresLeaveThePack)
-{
+TEST(HcmTxt, LoadFailuresLeaveThePack) {
     TempProgramFolder dir;
     HcmPack p;
     ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
@@ -286,8 +273,7 @@ TEST(HcmTxt, LoadFailuresLeaveThePack)
     EXPECT_EQ(p.header.GetFld("H02").GetText(), "Contents");
 }
 
-TEST(HcmTxt, RenumbersByPosition)
-{
+TEST(HcmTxt, RenumbersByPosition) {
     TempProgramFolder dir;
     HcmPack p;
     ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
@@ -302,13 +288,13 @@ TEST(HcmTxt, RenumbersByPosition)
     EXPECT_EQ(q.GetEntry(3).type, HcmEntity::TX);
 }
 
-TEST(HcmTxt, BytesOfALegacyCodePageComeBackUnchanged)
-{
+TEST(HcmTxt, BytesOfALegacyCodePageComeBackUnchanged) {
     TempProgramFolder dir;
     // Windows-1250 names (not UTF-8), one lone continuation byte and a truncated sequence.
     const QByteArray entry = Line({{0, "TX"}, {8, "X"}, {10, "015E584545N5100"}, {39, "Y"}}).toLatin1();
     QByteArray file = QByteArray(kHeader) + "\r\n" + entry + "\r\n";
-    file.replace(";X;", ";\xC8" "akovec \x8Aibenik;");
+    file.replace(";X;", ";\xC8"
+                        "akovec \x8Aibenik;");
     file.replace(";Y;", ";\x80 and \xE2\x82;");
     const QString path = dir.write("legacy.txt", file);
     HcmPack p;
@@ -321,11 +307,11 @@ TEST(HcmTxt, BytesOfALegacyCodePageComeBackUnchanged)
     p.GetEntry(0).SetValue("13X", QString::fromUtf8("Čakovec"));
     QByteArray out = SavedBytes(p);
     EXPECT_TRUE(out.contains(QString::fromUtf8(";Čakovec;").toUtf8()));
-    EXPECT_TRUE(out.contains("\xC8" "akovec \x8Aibenik;"));
+    EXPECT_TRUE(out.contains("\xC8"
+                             "akovec \x8Aibenik;"));
 }
 
-TEST(HcmTxt, ByteOrderMarkIsSkipped)
-{
+TEST(HcmTxt, ByteOrderMarkIsSkipped) {
     TempProgramFolder dir;
     const QByteArray bom("\xEF\xBB\xBF");
     HcmPack p;

@@ -1,8 +1,8 @@
 #include "fsmodel/HcmXlsx.h"
-#include "fsmodel/HcmPack.h"
-#include "tests/common/TestUtil.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
+#include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

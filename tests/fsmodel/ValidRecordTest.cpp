@@ -9,30 +9,25 @@
 
 using namespace HCMFS;
 
-namespace
-{
+namespace {
 
 struct ValidFixture : ::testing::Test {
-    void SetUp() override
-    {
+    void SetUp() override {
         CodeLists::Clear();
         CodeLists::Add(CodeList("4B", QStringList{"HRV", "SVN", "AUT"}));
     }
     void TearDown() override { CodeLists::Clear(); }
 };
 
-QString Cyr(int letters)
-{
+QString Cyr(int letters) {
     return QString(letters, QChar(0x0416));
 } // Ж: two bytes in UTF-8
 
-QString ThisYear(int add)
-{
+QString ThisYear(int add) {
     return QString::number(QDate::currentDate().year() + add);
 }
 
-HcmHeader GoodHeader()
-{
+HcmHeader GoodHeader() {
     HcmHeader h;
     const char* values[][2] = {
         {"H01", "1"}, {"H02", "Fixed links"}, {"H03", "A"}, {"H04", "HRV"}, {"H10", "01.02.2024"}};
@@ -42,8 +37,7 @@ HcmHeader GoodHeader()
 }
 
 // A transmitter entry that passes every check.
-HcmEntry GoodEntry(const char* kind = "TX")
-{
+HcmEntry GoodEntry(const char* kind = "TX") {
     HcmEntry e;
     const char* values[][2] = {
         {"1A", "10.5"},      {"1A1", "G"},       {"1Z", "X"},    {"4B", "HRV"}, {"4C", "015E300045N3000"},
@@ -58,8 +52,7 @@ HcmEntry GoodEntry(const char* kind = "TX")
     return e;
 }
 
-QString Validated(HcmEntry e)
-{
+QString Validated(HcmEntry e) {
     QString out;
     e.Validate(out);
     return out;
@@ -67,8 +60,7 @@ QString Validated(HcmEntry e)
 
 } // namespace
 
-TEST_F(ValidFixture, GoodRecordsGiveNoLines)
-{
+TEST_F(ValidFixture, GoodRecordsGiveNoLines) {
     QString out;
     HcmHeader h = GoodHeader();
     h.Validate(out);
@@ -77,8 +69,7 @@ TEST_F(ValidFixture, GoodRecordsGiveNoLines)
     EXPECT_EQ(out, "");
 }
 
-TEST_F(ValidFixture, HeaderFieldsGiveTheirLines)
-{
+TEST_F(ValidFixture, HeaderFieldsGiveTheirLines) {
     struct Case {
         const char* code;
         QStringList values;
@@ -118,8 +109,7 @@ TEST_F(ValidFixture, HeaderFieldsGiveTheirLines)
     }
 }
 
-TEST_F(ValidFixture, AnEmptyHeaderReportsItsMandatoryFieldsInOrder)
-{
+TEST_F(ValidFixture, AnEmptyHeaderReportsItsMandatoryFieldsInOrder) {
     HcmHeader h;
     QString out;
     h.Validate(out);
@@ -130,8 +120,7 @@ TEST_F(ValidFixture, AnEmptyHeaderReportsItsMandatoryFieldsInOrder)
                    " [H10] Writing date  is missing\n");
 }
 
-TEST_F(ValidFixture, EntryFieldsGiveTheirLines)
-{
+TEST_F(ValidFixture, EntryFieldsGiveTheirLines) {
     const QString next = ThisYear(1), after = ThisYear(2);
     struct Case {
         const char* kind;
@@ -241,8 +230,7 @@ TEST_F(ValidFixture, EntryFieldsGiveTheirLines)
     }
 }
 
-TEST_F(ValidFixture, TheKindOf7AComesFromTheTypeOfEntryField)
-{
+TEST_F(ValidFixture, TheKindOf7AComesFromTheTypeOfEntryField) {
     HcmEntry e = GoodEntry("TX");
     e.SetValues("7A", {"ABC"});
     e.SetValues("0A", {"ptx"});
@@ -252,8 +240,7 @@ TEST_F(ValidFixture, TheKindOf7AComesFromTheTypeOfEntryField)
     EXPECT_TRUE(f->msg.isEmpty());
 }
 
-TEST_F(ValidFixture, EachFieldGivesOneLineAndCoordinatesComeLast)
-{
+TEST_F(ValidFixture, EachFieldGivesOneLineAndCoordinatesComeLast) {
     HcmEntry e = GoodEntry("TX");
     e.SetValues("4C1", {"999E0000X"});
     e.SetValues("4C2", {""});
@@ -270,8 +257,7 @@ TEST_F(ValidFixture, EachFieldGivesOneLineAndCoordinatesComeLast)
               " [4C2] Latitude  is missing\n");
 }
 
-TEST_F(ValidFixture, ValidatingTwiceGivesTheSameLines)
-{
+TEST_F(ValidFixture, ValidatingTwiceGivesTheSameLines) {
     HcmEntry e = GoodEntry("TX");
     e.SetValues("8B", {});
     e.SetValues("13X", {"HRV1900ABCDEFG010203"});
@@ -285,8 +271,7 @@ TEST_F(ValidFixture, ValidatingTwiceGivesTheSameLines)
     EXPECT_TRUE(copy.FindFld("8B")->msg.isEmpty());
 }
 
-TEST_F(ValidFixture, WithoutTheCountryListEveryCountryFails)
-{
+TEST_F(ValidFixture, WithoutTheCountryListEveryCountryFails) {
     CodeLists::Clear();
     HcmHeader h = GoodHeader();
     QString out;
@@ -298,8 +283,7 @@ TEST_F(ValidFixture, WithoutTheCountryListEveryCountryFails)
               " [13X] Co-ordination reference  code country requesting co-ordination is unknown\n");
 }
 
-TEST_F(ValidFixture, SingleChecks)
-{
+TEST_F(ValidFixture, SingleChecks) {
     FldDef strange(FldType(7), FldMandat::OFF, FldEditType::STR, "", "", 0, 0, 0);
     HcmFld odd("X1", "Strange", strange);
     EXPECT_FALSE(odd.CheckType());
@@ -325,8 +309,7 @@ TEST_F(ValidFixture, SingleChecks)
     EXPECT_EQ(m.msg, " [M] Masked  is incorrect");
 }
 
-TEST(ValidDate, DayFirstReading)
-{
+TEST(ValidDate, DayFirstReading) {
     const QDate today(2026, 12, 17);
     struct Case {
         const char* text;
@@ -364,8 +347,7 @@ TEST(ValidDate, DayFirstReading)
     }
 }
 
-TEST_F(ValidFixture, APackReadFromItsTextFormValidatesIntoItsLines)
-{
+TEST_F(ValidFixture, APackReadFromItsTextFormValidatesIntoItsLines) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/faulty.txt";
     {

@@ -1,9 +1,9 @@
 // Opening mask.db beside the program, its first filling from the text files, and the mask tree.
 #include "maskdb/MaskDb.h"
-#include "tests/maskdb/MaskFixture.h"
-#include "tests/common/TestUtil.h"
 #include "base/Null.h"
 #include "base/Program.h"
+#include "tests/common/TestUtil.h"
+#include "tests/maskdb/MaskFixture.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

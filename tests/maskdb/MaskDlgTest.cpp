@@ -1,10 +1,10 @@
 // The mask dialog, driven directly: OK and Cancel on every kind of node, reopening on a remembered
 // node, and the first opening over the shipped text files.
 #include "maskdb/MaskDlg.h"
-#include "tests/maskdb/MaskFixture.h"
 #include "tests/common/TestUtil.h"
-#include "uikit/Layout.h"
+#include "tests/maskdb/MaskFixture.h"
 #include "tests/support/TestSeams.h"
+#include "uikit/Layout.h"
 
 #include <QDir>
 #include <QDirIterator>

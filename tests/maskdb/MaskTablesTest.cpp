@@ -1,10 +1,10 @@
 // The schema and the nine table accessors against a real SQLite file.
 #include "maskdb/MaskTables.h"
-#include "tests/maskdb/MaskFixture.h"
-#include "tests/common/TestUtil.h"
 #include "base/Null.h"
 #include "maskdb/MaskSchema.h"
 #include "maskdb/Sqlite3Session.h"
+#include "tests/common/TestUtil.h"
+#include "tests/maskdb/MaskFixture.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDir>

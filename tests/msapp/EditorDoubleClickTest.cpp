@@ -1,10 +1,10 @@
 // A double click on a row of either station list opens the Station Editor on that station's file
 // and record; the lists are read again when it closes.
-#include "tests/msstation/ListTestRecords.h"
 #include "msapp/MobileService.h"
+#include "tests/msstation/ListTestRecords.h"
 
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@ using namespace velantra;
 
 namespace {
 // A real double click on the middle of a row's name cell.
-void DoubleClickRow(QTableWidget &t, int row) {
+void DoubleClickRow(QTableWidget& t, int row) {
     const QRect cell = t.visualItemRect(t.item(row, 1));
     ASSERT_TRUE(cell.isValid());
     // The view takes a double click only on the row its last press went to.
@@ -23,7 +23,7 @@ void DoubleClickRow(QTableWidget &t, int row) {
     QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-QStringList Names(const QTableWidget &t) {
+QStringList Names(const QTableWidget& t) {
     return TableColumn(t, 1);
 }
 } // namespace
@@ -32,7 +32,7 @@ class EditorDoubleClick : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(w.StartFailed()); }
     // Shows the window with `tab` in front; false when it never got on screen.
-    bool ShowWith(QWidget &tab) {
+    bool ShowWith(QWidget& tab) {
         w.show();
         w.mainTab.setCurrentWidget(&tab);
         return QTest::qWaitForWindowExposed(&w);
@@ -49,11 +49,11 @@ protected:
 
 TEST_F(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
     ASSERT_TRUE(ShowWith(w.testTab));
-    QTableWidget &table = w.testTab.TestTable;
+    QTableWidget& table = w.testTab.TestTable;
     ASSERT_EQ(Names(table), QStringList({"A0", "A1", "B0", "B1"}));
 
     ScriptedModalRunner runner;
-    runner.ThenAs<StationEditor>([&](StationEditor &ed) {
+    runner.ThenAs<StationEditor>([&](StationEditor& ed) {
         EXPECT_EQ(ed.stationEditorFile, testB);
         EXPECT_EQ(ed.CursorRow(), 1);
         EXPECT_EQ(ed.tx4Aname.text(), "B1");
@@ -77,7 +77,7 @@ TEST_F(EditorDoubleClick, ReferenceRowOpensItsFile) {
     ASSERT_TRUE(ShowWith(w.refTab));
 
     ScriptedModalRunner runner;
-    runner.ThenAs<StationEditor>([&](StationEditor &ed) {
+    runner.ThenAs<StationEditor>([&](StationEditor& ed) {
         EXPECT_EQ(ed.stationEditorFile, refFile);
         EXPECT_EQ(ed.tx4Aname.text(), "R0");
         ed.ok.click();
@@ -105,18 +105,14 @@ TEST_F(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
         QString file;   // the file the editor opens on; empty when it does not open
         QString prompt; // the message shown instead, if any
     } cases[] = {
-        {11, 0, refFile, ""},
-        {21, 2, testB, ""},
-        {12, 0, "", ""},
-        {0, 0, "", ""},
-        {-1, 1, "", ""},
-        {21, 9, "", "ERROR NO FILE EXISTS "},
+        {11, 0, refFile, ""}, {21, 2, testB, ""}, {12, 0, "", ""},
+        {0, 0, "", ""},       {-1, 1, "", ""},    {21, 9, "", "ERROR NO FILE EXISTS "},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ScriptedPrompter prompts;
         ScriptedModalRunner runner;
         QString opened;
-        runner.ThenAs<StationEditor>([&](StationEditor &ed) {
+        runner.ThenAs<StationEditor>([&](StationEditor& ed) {
             opened = ed.stationEditorFile;
             ed.ok.click();
         });

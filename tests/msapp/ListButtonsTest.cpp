@@ -1,11 +1,11 @@
 // The seven buttons of both list tabs, driven offscreen over a temporary program folder.
+#include "msapp/MobileService.h"
 #include "msstation/StationReports.h"
 #include "tests/msstation/ListTestRecords.h"
-#include "msapp/MobileService.h"
 
 #include "msstation/StationJson.h"
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +15,11 @@ using namespace velantra;
 
 namespace {
 struct Tab {
-    QTableWidget *table;
+    QTableWidget* table;
     QPushButton *open, *save, *addNew, *clear, *append, *copy, *deleteOne;
 };
 
-Tab TabOf(MobileService &w, bool isRef) {
+Tab TabOf(MobileService& w, bool isRef) {
     if (isRef)
         return {&w.refTab.RefTable, &w.refTab.BtnOpen,   &w.refTab.BtnSave, &w.refTab.BtnNew,
                 &w.refTab.BtnClear, &w.refTab.BtnAppend, &w.refTab.BtnCopy, &w.refTab.BtnDelete1};
@@ -27,7 +27,7 @@ Tab TabOf(MobileService &w, bool isRef) {
             &w.testTab.BtnClear,  &w.testTab.BtnAppend, &w.testTab.BtnCopy, &w.testTab.BtnDelete1};
 }
 
-const char *ListDir(bool isRef) {
+const char* ListDir(bool isRef) {
     return isRef ? "Stations/RefList/" : "Stations/TestList/";
 }
 } // namespace
@@ -45,7 +45,7 @@ protected:
     QString dir() const { return QString::fromLatin1(ListDir(isRef())); }
     QString stations() const { return pf.file(dir() + "stations.txt"); }
     QByteArray stationsBytes() const { return pf.read(dir() + "stations.txt"); }
-    void WriteStations(const QList<QByteArray> &records) const {
+    void WriteStations(const QList<QByteArray>& records) const {
         pf.write(dir() + "stations.txt", ListFileBytes(records));
     }
     Tab tab() { return TabOf(*w, isRef()); }
@@ -58,7 +58,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(BothLists, ListButtons, ::testing::Values(true, false),
-                         [](const auto &info) { return info.param ? "Reference" : "Test"; });
+                         [](const auto& info) { return info.param ? "Reference" : "Test"; });
 
 TEST_P(ListButtons, RowsOfEveryFileUnderTheFolder) {
     pf.write(dir() + "a.txt", ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
@@ -301,9 +301,9 @@ TEST_P(ListButtons, DeleteOne) {
 TEST_P(ListButtons, ButtonsReadFromTheLeft) {
     Start();
     Tab t = tab();
-    QWidget *host = t.table->parentWidget();
+    QWidget* host = t.table->parentWidget();
     host->resize(1000, 500);
-    QList<QPushButton *> left = {t.open, t.append, t.save, t.addNew, t.copy};
+    QList<QPushButton*> left = {t.open, t.append, t.save, t.addNew, t.copy};
     for (int i = 1; i < left.size(); ++i)
         EXPECT_LT(left[i - 1]->x(), left[i]->x());
     EXPECT_LT(t.copy->x(), t.deleteOne->x());

@@ -4,8 +4,8 @@
 
 #include "base/Null.h"
 #include "base/Program.h"
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,28 +17,28 @@
 using namespace velantra;
 
 namespace {
-QList<QByteArray> IniLines(const TempProgramFolder &pf) {
+QList<QByteArray> IniLines(const TempProgramFolder& pf) {
     QList<QByteArray> lines = pf.read("settings.ini").split('\n');
     EXPECT_TRUE(lines.last().isEmpty());
     lines.removeLast();
-    for (QByteArray &l : lines) {
+    for (QByteArray& l : lines) {
         EXPECT_TRUE(l.endsWith('\r'));
         l.chop(1);
     }
     return lines;
 }
 
-QStringList MenuTexts(QMenuBar *bar) {
+QStringList MenuTexts(QMenuBar* bar) {
     QStringList texts;
-    for (QAction *a : bar->actions()) {
+    for (QAction* a : bar->actions()) {
         EXPECT_EQ(a->menu(), nullptr) << a->text().toStdString(); // commands of the bar itself
         texts << a->text();
     }
     return texts;
 }
 
-QAction *MenuAction(MobileService &w, const QString &text) {
-    for (QAction *a : w.menuBar()->actions())
+QAction* MenuAction(MobileService& w, const QString& text) {
+    for (QAction* a : w.menuBar()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -119,7 +119,7 @@ TEST(MainWindow, AboutBox) {
     QString text;
     QSize imageSize;
     bool alpha = false;
-    runner.ThenAs<AboutDlg>([&](AboutDlg &d) {
+    runner.ThenAs<AboutDlg>([&](AboutDlg& d) {
         text = d.richText.toPlainText();
         imageSize = d.image.pixmap().size();
         alpha = d.image.pixmap().hasAlphaChannel();
@@ -171,7 +171,7 @@ protected:
                                      .toUtf8());
         w = std::make_unique<MobileService>();
     }
-    void RunPaths(std::function<void(SettingsWindow &)> step) {
+    void RunPaths(std::function<void(SettingsWindow&)> step) {
         ScriptedModalRunner runner;
         runner.ThenAs<SettingsWindow>(step);
         MenuAction(*w, "Paths")->trigger();
@@ -192,7 +192,7 @@ TEST_F(MainWindowSettings, FieldsShowTheSettings) {
 TEST_F(MainWindowSettings, BrowseStoresTheFolderWithSeparatorAndSavesAtOnce) {
     ScriptedFileChooser chooser;
     chooser.Answer(pf.file("maps/Other"));
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnTopoPath.click();
         d.Deny.click();
     });
@@ -210,7 +210,7 @@ TEST_F(MainWindowSettings, BrowseTitlesOfTheOtherFolders) {
     ScriptedFileChooser chooser;
     chooser.Cancel().Cancel();
     const QByteArray before = pf.read("settings.ini");
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnMorphoPath.click();
         d.BtnBorderPath.click();
         d.Deny.click();
@@ -225,12 +225,12 @@ TEST_F(MainWindowSettings, SameFolderAgainReloadsNoMapData) {
     w->MapData().countryCodes = {"SENTINEL"};
     ScriptedFileChooser chooser;
     chooser.Answer(pf.file("maps/x/../Topo")).Answer(pf.file("maps/Other"));
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnTopoPath.click();
         d.Deny.click();
     });
     EXPECT_EQ(w->MapData().countryCodes, QStringList({"SENTINEL"}));
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnTopoPath.click();
         d.Deny.click();
     });
@@ -243,7 +243,7 @@ TEST_F(MainWindowSettings, TooLongFolderIsRefusedWithAMessage) {
     ScriptedFileChooser chooser;
     chooser.Answer(longPath);
     const QByteArray before = pf.read("settings.ini");
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnBorderPath.click();
         d.Deny.click();
     });
@@ -261,7 +261,7 @@ TEST_F(MainWindowSettings, LongestAcceptedFolderIsShownWhole) {
     ASSERT_TRUE(QDir().mkpath(longFolder));
     ScriptedFileChooser chooser;
     chooser.Answer(longFolder);
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.BtnMorphoPath.click();
         d.Deny.click();
     });
@@ -272,11 +272,11 @@ TEST_F(MainWindowSettings, LongestAcceptedFolderIsShownWhole) {
 
 TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
     struct Case {
-        const char *typed;
+        const char* typed;
         QByteArray line5;
     } cases[] = {{"450", "450"}, {"999", "999"}, {"", ""}, {"150", ""}};
-    for (const Case &c : cases) {
-        RunPaths([&](SettingsWindow &d) {
+    for (const Case& c : cases) {
+        RunPaths([&](SettingsWindow& d) {
             d.EdMaxCalcDistKm.setText(c.typed);
             d.Accept.click();
         });
@@ -289,7 +289,7 @@ TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
 }
 
 TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {
-    RunPaths([](SettingsWindow &d) {
+    RunPaths([](SettingsWindow& d) {
         d.EdMaxCalcDistKm.setText("300");
         d.Deny.click();
     });
@@ -297,8 +297,7 @@ TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {
     EXPECT_EQ(w->settings.maxCalcDistKm, 640);
 }
 
-TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData)
-{
+TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData) {
     TempProgramFolder pf;
     pf.write("Files/ListOfCountries.txt", "KEN\n");
     pf.write("settings.ini", "/none/a\r\n/none/b\r\n/none/c\r\n\r\n\r\n");
@@ -313,8 +312,7 @@ TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData)
     QDir::setCurrent(before);
 }
 
-TEST(MainWindow, CountriesListFillsTheLineTabList)
-{
+TEST(MainWindow, CountriesListFillsTheLineTabList) {
     TempProgramFolder pf;
     MobileService w;
     QComboBox list;

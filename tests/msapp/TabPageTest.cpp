@@ -1,8 +1,8 @@
 #include "msapp/MainTabPage.h"
 #include "msapp/MobileService.h"
 
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The three engine entries called through the real binding (dlopen of ombrelms.so beside the
 // program), with records filled from station files over tiles and outline files made here.
-#include "tests/msengine/EngineTestRecords.h"
-#include "tests/common/TestUtil.h"
 #include "base/Program.h"
 #include "msengine/EngineBinding.h"
 #include "msengine/EngineInput.h"
+#include "tests/common/TestUtil.h"
+#include "tests/msengine/EngineTestRecords.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "msengine/EngineInput.h"
-#include "tests/msengine/EngineTestRecords.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msengine/EngineTestRecords.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

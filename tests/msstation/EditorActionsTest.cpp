@@ -1,8 +1,8 @@
 #include "msstation/StationEditorActions.h"
 #include "msstation/StationRecordOps.h"
 
-#include "tests/msstation/ListTestRecords.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ QByteArray ThreeRecords() {
     return ListFileBytes({ListRecord("Alpha"), ListRecord("Beta"), ListRecord("Gamma")});
 }
 
-StationItem Item(bool isRef, const QString &file, int index) {
+StationItem Item(bool isRef, const QString& file, int index) {
     StationItem it;
     it.isRef = isRef;
     it.file = file;
@@ -36,7 +36,7 @@ TEST(EditorActions, ListRowsFindTheirFileAndRecord) {
         {kEditorTestList, 1, true, "t2", 3}, {kEditorTestList, 2, false, "", 0},
         {kEditorTestList, -1, false, "", 0}, {12, 0, false, "", 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QString path = "stale";
         int index = 99;
         EXPECT_EQ(FindListStation(items, c.kind, c.row, path, index), c.found) << c.kind << "/" << c.row;
@@ -53,7 +53,7 @@ TEST(EditorActions, OpenAndShowSizeRules) {
         bool showable;
     } cases[] = {{0, true, true},     {100, true, true}, {219, true, true},
                  {300, false, false}, {438, true, true}, {439, false, false}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QString path = pf.write(QString("s%1.txt").arg(c.size), QByteArray(c.size, ' '));
         const QString problem = EditorOpenProblem(path);
         EXPECT_EQ(problem.isEmpty(), c.opens) << c.size;

@@ -8,8 +8,8 @@
 
 namespace {
 // Puts `value` at a record field's place, padded on the right to the field's width.
-QByteArray With(QByteArray rec, const char *code, const QByteArray &value) {
-    const StationFieldDef *f = FindStationField(code);
+QByteArray With(QByteArray rec, const char* code, const QByteArray& value) {
+    const StationFieldDef* f = FindStationField(code);
     EXPECT_NE(f, nullptr) << code;
     EXPECT_LE(value.size(), f->width) << code;
     rec.replace(f->offset, f->width, value + Spaces(f->width - int(value.size())));
@@ -17,34 +17,34 @@ QByteArray With(QByteArray rec, const char *code, const QByteArray &value) {
 }
 
 // The same for several fields, in the order given.
-using FieldValues = std::initializer_list<std::pair<const char *, QByteArray>>;
+using FieldValues = std::initializer_list<std::pair<const char*, QByteArray>>;
 QByteArray With(QByteArray rec, FieldValues values) {
-    for (const auto &[code, value] : values)
+    for (const auto& [code, value] : values)
         rec = With(rec, code, value);
     return rec;
 }
 
 // Puts each value at a header field's place, padded on the right to the field's width.
 QByteArray HeaderWith(QByteArray head, FieldValues values) {
-    for (const auto &[code, value] : values) {
-        const StationHeaderFieldDef *f = FindStationHeaderField(code);
+    for (const auto& [code, value] : values) {
+        const StationHeaderFieldDef* f = FindStationHeaderField(code);
         EXPECT_NE(f, nullptr) << code;
         head.replace(f->offset, f->width, value + Spaces(f->width - int(value.size())));
     }
     return head;
 }
 
-QByteArray FieldOf(const QByteArray &rec, const char *code) {
-    const StationFieldDef *f = FindStationField(code);
+QByteArray FieldOf(const QByteArray& rec, const char* code) {
+    const StationFieldDef* f = FindStationField(code);
     return rec.mid(f->offset, f->width);
 }
 
-QByteArray HeaderFieldOf(const QByteArray &head, const char *code) {
-    const StationHeaderFieldDef *f = FindStationHeaderField(code);
+QByteArray HeaderFieldOf(const QByteArray& head, const char* code) {
+    const StationHeaderFieldDef* f = FindStationHeaderField(code);
     return head.mid(f->offset, f->width);
 }
 
-QByteArray Written(const StationEditorRecord &r) {
+QByteArray Written(const StationEditorRecord& r) {
     QByteArray out;
     QString error;
     EXPECT_TRUE(EditorRecordToText(r, out, &error)) << error.toStdString();
@@ -56,7 +56,7 @@ QByteArray Written(const StationEditorRecord &r) {
 TEST(EditorFields, FixedListsReadWithTheirFallbacks) {
     const QByteArray base = DefaultStationRecord();
     struct Case {
-        const char *code;
+        const char* code;
         QByteArray part;
         QString StationEditorRecord::*member;
         QString shown;
@@ -83,7 +83,7 @@ TEST(EditorFields, FixedListsReadWithTheirFallbacks) {
         {"13Y", " ", &StationEditorRecord::tx13Ystat, "B"},
         {"13Y", "Z", &StationEditorRecord::tx13Ystat, "Z"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const StationEditorRecord r = EditorRecordFromText(With(base, c.code, c.part));
         EXPECT_EQ(r.*c.member, c.shown) << c.code << " '" << c.part.constData() << "'";
     }
@@ -146,7 +146,7 @@ TEST(EditorFields, DatesReadAndWrite) {
         {"00000000", {}, "        "},
         {"3112", {}, "        "}, // cut short
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Date d = EditorDateFromPart(c.part);
         EXPECT_EQ(d, c.date) << c.part.constData();
         EXPECT_EQ(EditorDateToPart(d), c.written) << c.part.constData();
@@ -158,7 +158,7 @@ TEST(EditorFields, DatesReadAndWrite) {
 
 TEST(EditorFields, RecordNumbersAreRewritten) {
     struct Case {
-        const char *code;
+        const char* code;
         QString StationEditorRecord::*member;
         QString typed;
         QByteArray written;
@@ -184,7 +184,7 @@ TEST(EditorFields, RecordNumbersAreRewritten) {
         {"4D", &StationEditorRecord::tx4Dradi, "0", "    0"},
     };
     const StationEditorRecord base = EditorRecordFromText(DefaultStationRecord());
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         StationEditorRecord r = base;
         r.*c.member = c.typed;
         EXPECT_EQ(FieldOf(Written(r), c.code), c.written) << c.code << " '" << c.typed.toStdString() << "'";
@@ -248,7 +248,7 @@ TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
     struct Case {
         QString StationEditorRecord::*member;
         QString value;
-        const char *caption;
+        const char* caption;
     } cases[] = {
         {&StationEditorRecord::tx4Aname, QString::fromUtf8("Станция Восток-1"), "[4A] Name of station"},
         {&StationEditorRecord::tx4Aname, QString(21, u'N'), "[4A] Name of station"},
@@ -262,7 +262,7 @@ TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
         {&StationEditorRecord::tx13Zrema, QString(30, QChar(0x00E9)), "[13Z] Remarks"},
         {&StationEditorRecord::tx6Aclas, "FBX", "[6A] Class of station"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         StationEditorRecord r = base;
         r.*c.member = c.value;
         QByteArray out = "untouched";

@@ -2,10 +2,10 @@
 #include "msstation/StationEditorFields.h"
 #include "msstation/StationRecordOps.h"
 
-#include "uikit/Layout.h"
+#include "tests/common/TestUtil.h"
 #include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
-#include "tests/common/TestUtil.h"
+#include "uikit/Layout.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -44,7 +44,7 @@ struct Editor {
         ed.FillEditorDefaults();
     }
     // Writes `bytes` to the file `name` and opens the editor on it at record `index`.
-    bool Open(const QString &name, const QByteArray &bytes, int index) {
+    bool Open(const QString& name, const QByteArray& bytes, int index) {
         return ed.OpenStationEditor(pf.write(name, bytes), index);
     }
     QStringList TableNames() const {
@@ -57,7 +57,7 @@ struct Editor {
     }
 };
 
-QStringList Entries(const DropList &l) {
+QStringList Entries(const DropList& l) {
     QStringList e;
     for (int i = 0; i < l.count(); ++i)
         e << l.itemText(i);
@@ -67,7 +67,7 @@ QStringList Entries(const DropList &l) {
 
 TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     Editor t;
-    StationEditor &ed = t.ed;
+    StationEditor& ed = t.ed;
     EXPECT_EQ(ed.windowTitle(), "Station Editor");
     EXPECT_EQ(ed.size(), QSize(1100, 607));
     EXPECT_EQ(ed.minimumSize(), QSize(1100, 607));
@@ -87,13 +87,13 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
                               "tx4Dradi", "tx7Adesi", "tx8B1max", "tx8B2ref", "tx9Aazim",
                               "tx9Belev", "tx9Yheit", "tx9Xhori", "tx9Xvert", "tx10Zch"};
     int fields = 0;
-    for (QWidget *w : ed.findChildren<QWidget *>()) {
+    for (QWidget* w : ed.findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (!(name.startsWith("tx") || (name.size() == 3 && name.startsWith("h"))) || name == "tx1Adfreqn" ||
             name == "tx1Yfreq2")
             continue;
         ++fields;
-        QLabel *label = ed.CaptionOf(w);
+        QLabel* label = ed.CaptionOf(w);
         ASSERT_NE(label, nullptr) << name.toStdString();
         EXPECT_EQ(label->text(), EditorCaption(name.toLatin1().constData())) << name.toStdString();
         EXPECT_FALSE(label->text().isEmpty()) << name.toStdString();
@@ -102,32 +102,32 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     }
     EXPECT_EQ(fields, 14 + 34);
     // No caption is cut off or runs under its field.
-    for (QLabel *label : ed.findChildren<QLabel *>()) {
+    for (QLabel* label : ed.findChildren<QLabel*>()) {
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << label->text().toStdString();
     }
     // No two controls overlap (the header box and the bottom panel are backgrounds), every caption's
     // text ends a little before its field, and the header rows lie inside the box, below its title.
-    auto what = [](QWidget *w) {
-        auto *label = qobject_cast<QLabel *>(w);
+    auto what = [](QWidget* w) {
+        auto* label = qobject_cast<QLabel*>(w);
         return (label ? label->text() : w->objectName()).toStdString();
     };
-    QList<QWidget *> placed;
-    for (QWidget *w : ed.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    QList<QWidget*> placed;
+    for (QWidget* w : ed.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != &ed.headerBox && w != &ed.bottomPanel && !w->isWindow())
             placed << w;
     for (int i = 0; i < placed.size(); ++i)
         for (int j = i + 1; j < placed.size(); ++j)
             EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry()))
                 << what(placed[i]) << " / " << what(placed[j]);
-    for (QWidget *w : placed) {
-        if (QLabel *label = ed.CaptionOf(w)) {
+    for (QWidget* w : placed) {
+        if (QLabel* label = ed.CaptionOf(w)) {
             EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 3, w->x())
                 << what(label);
         }
     }
     const QRect frame = ed.headerBox.geometry().adjusted(0, ed.headerBox.fontMetrics().height() + 2, 0, 0);
-    for (QWidget *w : std::initializer_list<QWidget *>{&ed.h01, &ed.h07, &ed.h08, &ed.h14}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{&ed.h01, &ed.h07, &ed.h08, &ed.h14}) {
         EXPECT_TRUE(frame.contains(w->geometry())) << what(w);
         EXPECT_TRUE(frame.contains(ed.CaptionOf(w)->geometry())) << what(w);
     }
@@ -136,7 +136,7 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
 
     // Fixed lists and their first choices; the country lists from the file.
     struct ListCase {
-        DropList *list;
+        DropList* list;
         EditorList entries;
         QString chosen;
     } lists[] = {
@@ -145,13 +145,13 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
         {&ed.tx6Bnatu, EditorList::ServiceNature, "CP"}, {&ed.tx13Ystat, EditorList::CoordStatus, "A"},
         {&ed.tx9Dpol, EditorList::Polarization, "H"},    {&ed.tx10Zch, EditorList::ChannelOccupation, "0"},
         {&ed.tx8B2ref, EditorList::RefAntenna, "E"}};
-    for (const ListCase &c : lists) {
+    for (const ListCase& c : lists) {
         EXPECT_EQ(Entries(*c.list), EditorListEntries(c.entries)) << c.list->objectName().toStdString();
         EXPECT_EQ(c.list->currentText(), c.chosen) << c.list->objectName().toStdString();
     }
     EXPECT_EQ(EditorListEntries(EditorList::Polarization),
               QStringList({"H", "V", "SR", "SL", "CR", "CL", "D", "M"}));
-    for (DropList *l : {&ed.h04, &ed.h11, &ed.tx4Bcntr, &ed.tx13Xcc}) {
+    for (DropList* l : {&ed.h04, &ed.h11, &ed.tx4Bcntr, &ed.tx13Xcc}) {
         EXPECT_EQ(Entries(*l), QStringList({"ETH", "KEN", "RUS"}));
         EXPECT_EQ(l->currentIndex(), 0);
     }
@@ -167,8 +167,8 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
 
     // Tips carry their words.
     struct Tip {
-        QWidget *w;
-        const char *words;
+        QWidget* w;
+        const char* words;
     } tips[] = {{&ed.tx1Afreq, "at least one of the two fields has to be filled in"},
                 {&ed.tx9Xhori, "If 9A is blank, 9XH is 000ND00"},
                 {&ed.tx9Xvert, "000ND00 should be avoided for non mobile stations"},
@@ -186,20 +186,19 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
                 {&ed.tx13Ystat, "Withdrawal of the coordination request."},
                 {&ed.tx4Aname, "Pump station"},
                 {&ed.tx9Dpol, "Right - hand circular or direct"}};
-    for (const Tip &t : tips)
-        EXPECT_TRUE(t.w->toolTip().contains(QString::fromUtf8(t.words)))
-            << t.w->objectName().toStdString();
+    for (const Tip& t : tips)
+        EXPECT_TRUE(t.w->toolTip().contains(QString::fromUtf8(t.words))) << t.w->objectName().toStdString();
     // The one-line tips are plain text, spaces as written (two before TA).
     struct PlainTip {
-        QWidget *w;
-        const char *text;
+        QWidget* w;
+        const char* text;
     } plainTips[] = {
         {&ed.tx1Afreq, "1A/1Y: at least one of the two fields has to be filled in. In case of only Rx, 1A is "
                        "complete blank"},
         {&ed.tx9Xvert, "If 9B is blank, 9XV is 000ND00. 000ND00 should be avoided for non mobile stations "},
         {&ed.tx9Belev, "For antennas with 9XV =  TA this field contains the electrical tilt"},
         {&ed.tx4Dradi, "If 6A does not start with \"M\" 4D is always 0"}};
-    for (const PlainTip &t : plainTips)
+    for (const PlainTip& t : plainTips)
         EXPECT_EQ(t.w->toolTip(), QString::fromUtf8(t.text)) << t.w->objectName().toStdString();
 }
 
@@ -422,22 +421,22 @@ TEST(EditorWindow, ResetClearAndDefaults) {
 TEST(EditorWindow, CloseEndsTheModalRunWithOk) {
     Editor t;
     ScriptedModalRunner runner;
-    runner.ThenAs<StationEditor>([](StationEditor &ed) { ed.ok.click(); });
+    runner.ThenAs<StationEditor>([](StationEditor& ed) { ed.ok.click(); });
     EXPECT_EQ(RunModal(t.ed), QDialog::Accepted);
     EXPECT_EQ(runner.titles, QStringList({"Station Editor"}));
 }
 
 TEST(EditorWindow, TabGoesDownEachHeaderColumnAndLongTextsShowTheirStart) {
     Editor t;
-    StationEditor &ed = t.ed;
+    StationEditor& ed = t.ed;
     // The widget that Tab reaches after `w`.
-    auto next = [](QWidget *w) {
-        for (QWidget *n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain())
+    auto next = [](QWidget* w) {
+        for (QWidget* n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain())
             if ((n->focusPolicy() & Qt::TabFocus) && n->isEnabled())
                 return n;
         return w;
     };
-    QWidget *order[] = {&ed.h01, &ed.h02, &ed.h03, &ed.h04, &ed.h05, &ed.h06, &ed.h07,
+    QWidget* order[] = {&ed.h01, &ed.h02, &ed.h03, &ed.h04, &ed.h05, &ed.h06, &ed.h07,
                         &ed.h08, &ed.h09, &ed.h10, &ed.h11, &ed.h12, &ed.h13, &ed.h14};
     for (int i = 0; i + 1 < int(std::size(order)); ++i)
         EXPECT_EQ(next(order[i]), order[i + 1]) << order[i]->objectName().toStdString();
@@ -452,10 +451,10 @@ TEST(EditorWindow, TabGoesDownEachHeaderColumnAndLongTextsShowTheirStart) {
     ScriptedPrompter prompts;
     ASSERT_TRUE(t.Open("long.txt", head + rec, 0));
     struct Case {
-        QLineEdit *edit;
+        QLineEdit* edit;
         int length;
     } cases[] = {{&ed.tx13Zrema, 50}, {&ed.h02, 66}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(c.edit->text().size(), c.length) << c.edit->objectName().toStdString();
         EXPECT_EQ(c.edit->cursorPosition(), 0) << c.edit->objectName().toStdString();
     }

@@ -1,5 +1,5 @@
-#include "tests/msstation/ListTestRecords.h"
 #include "msstation/StationLists.h"
+#include "tests/msstation/ListTestRecords.h"
 
 #include "base/Null.h"
 #include "tests/common/TestUtil.h"
@@ -12,15 +12,15 @@
 
 TEST(ListLogic, MaskMatching) {
     struct Case {
-        const char *name;
-        const char *mask;
+        const char* name;
+        const char* mask;
         bool match;
     } cases[] = {{"a.txt", "*.txt", true},          {"X.TXT", "*.txt", true},
                  {"x.json", "*.txt", false},        {"notes.dat", "*.txt", false},
                  {"a.txt.bak", "*.txt", false},     {"b.json", "*.txt;*.json", true},
                  {"b.xlsx", "*.txt, *.xlsx", true}, {"b.xlsx", "*.txt *.xlsx", true},
                  {"ab.txt", "?.txt", false},        {"a.txt", "?.txt", true}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(FileNameMatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
@@ -46,7 +46,7 @@ TEST(ListLogic, ScanIsRecursiveInNameOrderAndKeepsTheCase) {
     EXPECT_EQ(items[2].file, pf.file("list/sub/B.TXT"));
     EXPECT_EQ(items[2].index, 0);
     EXPECT_EQ(items[3].name, "Z1");
-    for (const StationItem &i : items)
+    for (const StationItem& i : items)
         EXPECT_TRUE(i.isRef);
 }
 

@@ -1,18 +1,18 @@
-#include "uikit/Layout.h"
 #include "msstation/StationListTabs.h"
+#include "uikit/Layout.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
 struct Strip {
-    QWidget *page;
-    QTableWidget *table;
+    QWidget* page;
+    QTableWidget* table;
     // From the left as the user reads them.
-    QList<QPushButton *> buttons;
+    QList<QPushButton*> buttons;
 };
 
-void ExpectSideBySideInside(const Strip &s) {
+void ExpectSideBySideInside(const Strip& s) {
     const int w = s.page->width();
     for (int i = 0; i < s.buttons.size(); ++i) {
         const QRect r = s.buttons[i]->geometry();
@@ -39,13 +39,15 @@ TEST_F(ListTabsLayout, ButtonsNeverOverlapFromTheWidestToTheNarrowestWindow) {
     // Shown, as in the main window: a hidden widget gets its resize only when it is shown.
     ref.show();
     test.show();
-    const Strip strips[] = {
-        {&ref, &ref.RefTable,
-         {&ref.BtnOpen, &ref.BtnAppend, &ref.BtnSave, &ref.BtnNew, &ref.BtnCopy, &ref.BtnDelete1, &ref.BtnClear}},
-        {&test, &test.TestTable,
-         {&test.BtnOpen, &test.BtnAppend, &test.BtnSave, &test.BtnNew, &test.BtnCopy, &test.BtnDelete1,
-          &test.BtnClear}}};
-    for (const Strip &s : strips) {
+    const Strip strips[] = {{&ref,
+                             &ref.RefTable,
+                             {&ref.BtnOpen, &ref.BtnAppend, &ref.BtnSave, &ref.BtnNew, &ref.BtnCopy,
+                              &ref.BtnDelete1, &ref.BtnClear}},
+                            {&test,
+                             &test.TestTable,
+                             {&test.BtnOpen, &test.BtnAppend, &test.BtnSave, &test.BtnNew, &test.BtnCopy,
+                              &test.BtnDelete1, &test.BtnClear}}};
+    for (const Strip& s : strips) {
         // 796 is the page of the main window at its least width of 800.
         for (int width : {1600, 919, 897, 857, 853, 796}) {
             SCOPED_TRACE(width);
@@ -64,7 +66,7 @@ TEST_F(ListTabsLayout, ButtonsNeverOverlapFromTheWidestToTheNarrowestWindow) {
 
 TEST_F(ListTabsLayout, ColumnsKeepTheirProportionsButNeverCutTheirCaptions) {
     StationsTabDlg tab;
-    QTableWidget &t = tab.RefTable;
+    QTableWidget& t = tab.RefTable;
     tab.show();
     const QStringList headers = {"№", "Station name", "Coordinates", "Country", "Tx freq [MHz]"};
     SetupStationTable(t, headers, {20, 120, 120, 30, 40});

@@ -12,13 +12,13 @@ inline QByteArray Spaces(int n) {
 }
 
 // Puts `value` (padded with blanks, cut to the width) into the record at a field's place.
-inline void SetListField(QByteArray &record, int offset, int width, const QByteArray &value) {
+inline void SetListField(QByteArray& record, int offset, int width, const QByteArray& value) {
     record.replace(offset, width, FitFieldLeft(value, width));
 }
 
 // A record named `name` (4A) in country `country` at `coord` (4C).
-inline QByteArray ListRecord(const QByteArray &name, const QByteArray &coord = "030E300050N1500",
-                             const QByteArray &country = "KEN") {
+inline QByteArray ListRecord(const QByteArray& name, const QByteArray& coord = "030E300050N1500",
+                             const QByteArray& country = "KEN") {
     QByteArray r = DefaultStationRecord();
     SetListField(r, 28, 20, name);
     SetListField(r, 48, 3, country);
@@ -27,15 +27,15 @@ inline QByteArray ListRecord(const QByteArray &name, const QByteArray &coord = "
 }
 
 // A station file of a blank header and the given records.
-inline QByteArray ListFileBytes(const QList<QByteArray> &records) {
+inline QByteArray ListFileBytes(const QList<QByteArray>& records) {
     QByteArray out(219, ' ');
-    for (const QByteArray &r : records)
+    for (const QByteArray& r : records)
         out += r;
     return out;
 }
 
 // The names (4A, trimmed) of the records of a station file's bytes.
-inline QList<QByteArray> ListFileNames(const QByteArray &bytes) {
+inline QList<QByteArray> ListFileNames(const QByteArray& bytes) {
     QList<QByteArray> names;
     for (int off = 219; off + 219 <= bytes.size(); off += 219)
         names << bytes.mid(off + 28, 20).trimmed();

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Lines(const QStringList &lines) {
+QByteArray Lines(const QStringList& lines) {
     QByteArray out;
-    for (const QString &l : lines)
+    for (const QString& l : lines)
         out += l.toUtf8() + "\r\n";
     return out;
 }
@@ -48,12 +48,12 @@ TEST(SettingsData, FirstStartWithoutIniGivesDefaultsAndWritesFiveLines) {
 
 TEST(SettingsData, DistanceLine) {
     struct Case {
-        const char *line5; // nullptr: the file has four lines only
+        const char* line5; // nullptr: the file has four lines only
         int expected;
     } cases[] = {{"1500", 999},        {"50", 200},  {"abc", 200},    {"", 500},
                  {nullptr, 500},       {"750", 750}, {" 333km", 333}, {"-400", 200},
                  {"99999999999", 200}, {"999", 999}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         TempProgramFolder pf;
         QStringList lines = {pf.path(), pf.path(), pf.path(), pf.path()};
         if (c.line5)

@@ -2,8 +2,8 @@
 #include "msstation/StationDropList.h"
 
 #include "base/Null.h"
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 // Equal, or both the null.
-void ExpectValue(double got, double want, const char *what) {
+void ExpectValue(double got, double want, const char* what) {
     if (IsNull(want))
         EXPECT_TRUE(IsNull(got)) << what << " gave " << got;
     else
@@ -41,7 +41,7 @@ TEST(StationConvert, HcmToLonLat) {
         {"abcEdefgxyNzzzz", N, N},
         {" 30E300050N1500", 30.5, 50.25}, // leading blanks of a part are skipped
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QPointF p = HcmToLonLat(c.text);
         ExpectValue(p.x(), c.lon, c.text.constData());
         ExpectValue(p.y(), c.lat, c.text.constData());
@@ -67,7 +67,7 @@ TEST(StationConvert, LonLatToHcm) {
         {10, std::nan(""), QByteArray(15, ' ')},
         {inf, 0, QByteArray(15, ' ')},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(LonLatToHcm(c.lon, c.lat), c.text) << c.lon << " " << c.lat;
     EXPECT_EQ(LonLatToHcm(QPointF(30.5, 50.25)), "030E300050N1500");
 
@@ -108,20 +108,20 @@ TEST(StationConvert, FreqToMHz) {
         {"-M", N},
         {"M12", 12},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         ExpectValue(FreqToMHz(c.text), c.mhz, c.text.constData());
     ExpectValue(FreqToMHz(QStringLiteral(" 2.4G")), 2400, "QString");
 }
 
 TEST(StationConvert, FieldFormatters) {
-    using Fn = QByteArray (*)(const QString &, QString *);
-    auto freq = [](const QString &t, QString *e) { return FormatFreqField(t, e); };
+    using Fn = QByteArray (*)(const QString&, QString*);
+    auto freq = [](const QString& t, QString* e) { return FormatFreqField(t, e); };
     struct Case {
-        const char *what;
+        const char* what;
         Fn fn;
         QString text;
         QByteArray field; // empty: refused
-        const char *code; // named in the refusal
+        const char* code; // named in the refusal
     } cases[] = {
         {"freq", freq, "1000", " 1000.00000", ""},
         {"freq", freq, "", QByteArray(11, ' '), ""},
@@ -131,10 +131,10 @@ TEST(StationConvert, FieldFormatters) {
         {"freq", freq, " \t145.5\r\n", "  145.50000", ""},
         {"freq", freq, "+5", "    5.00000", ""},
         {"freq", freq, "12abc", "   12.00000", ""},
-        {"freq", freq, "1,5", "    1.00000", ""}, // the standard conversion stops at a comma
+        {"freq", freq, "1,5", "    1.00000", ""},  // the standard conversion stops at a comma
         {"freq", freq, "0x1A", "   26.00000", ""}, // hexadecimal, as the standard conversion reads it
         {"freq", freq, "-0X10", "  -16.00000", ""},
-        {"freq", freq, "0x", "    0.00000", ""},   // "0" and then other text
+        {"freq", freq, "0x", "    0.00000", ""}, // "0" and then other text
         {"freq", freq, "0x-1", "    0.00000", ""},
         {"freq", freq, "1e-320", QByteArray(11, ' '), ""}, // below the normal range: out of range
         {"freq", freq, "99999.99999", "99999.99999", ""},
@@ -162,7 +162,7 @@ TEST(StationConvert, FieldFormatters) {
         {"elevation", FormatElevationField, "1234.5", "", "9B"},
         {"elevation", FormatElevationField, "-", QByteArray(5, ' '), ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QString error;
         const QByteArray got = c.fn(c.text, &error);
         EXPECT_EQ(got, c.field) << c.what << " " << c.text.toStdString();

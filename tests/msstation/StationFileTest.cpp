@@ -1,17 +1,17 @@
-#include "msstation/StationReports.h"
-#include "tests/msstation/ListTestRecords.h"
 #include "msstation/StationFile.h"
 #include "msstation/StationJson.h"
-#include "tests/msstation/StationLockedFolder.h"
 #include "msstation/StationRecordOps.h"
-#include "tests/support/TestSeams.h"
+#include "msstation/StationReports.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
-StationRecord Named(const QByteArray &name) {
+StationRecord Named(const QByteArray& name) {
     StationRecord r;
     r.f4A = name;
     return r;
@@ -20,13 +20,13 @@ StationRecord Named(const QByteArray &name) {
 
 TEST(StationFile, LayoutTablesCoverEveryByteOnce) {
     int at = 0;
-    for (const StationHeaderFieldDef &f : StationHeaderFields()) {
+    for (const StationHeaderFieldDef& f : StationHeaderFields()) {
         EXPECT_EQ(f.offset, at) << f.code;
         at += f.width;
     }
     EXPECT_EQ(at, StationTxtRecordSize);
     at = 0;
-    for (const StationFieldDef &f : StationRecordFields()) {
+    for (const StationFieldDef& f : StationRecordFields()) {
         EXPECT_EQ(f.offset, at) << f.code;
         at += f.width;
     }
@@ -63,7 +63,7 @@ TEST(StationFile, ReaderRefusesMissingEmptyAndMissizedFilesLeavingTheFileAlone) 
     const QByteArray header = StationHeaderToText(StationFileHeader());
     const QByteArray rec = StationRecordToText(Named("A"));
     struct Case {
-        const char *name;
+        const char* name;
         bool create;
         QByteArray bytes;
         QString expected; // stdout
@@ -75,7 +75,7 @@ TEST(StationFile, ReaderRefusesMissingEmptyAndMissizedFilesLeavingTheFileAlone) 
         {"lf.txt", true, header + rec + "\n",
          QStringLiteral("Некорректный размер файла. Должен быть кратен 219 байт.\n")},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QString path = c.create ? tmp.write(c.name, c.bytes) : tmp.file(c.name);
         StationFile file;
         file.stations.append(Named("kept"));
@@ -116,7 +116,7 @@ TEST(StationFile, WriterFitsFieldsToTheirByteWidth) {
         {"ABCDEFGHIJKLMNOPQRЖ", "ABCDEFGHIJKLMNOPQR" + QByteArray("Ж")},
         {"ABCDEFGHIJKLMNOPQRSЖ", "ABCDEFGHIJKLMNOPQRS "},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         file.stations = {Named(c.name)};
         ASSERT_TRUE(WriteStationFile(path, file));
         const QByteArray bytes = tmp.read("w.txt");
@@ -159,7 +159,7 @@ TEST(StationFile, FailedWriteReportsAndLeavesNoHalfFile) {
     const QString paths[] = {tmp.file("no/such/folder/out.txt"), QDir(tmp.path()).filePath("taken")};
     QDir(tmp.path()).mkdir("taken");
     tmp.write("taken/inside.txt", "keep");
-    for (const QString &p : paths) {
+    for (const QString& p : paths) {
         prompter.Clear();
         EXPECT_FALSE(WriteStationFile(p, file));
         ASSERT_EQ(prompter.Count(), 1);

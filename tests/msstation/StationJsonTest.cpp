@@ -1,9 +1,9 @@
-#include "msstation/StationReports.h"
 #include "msstation/StationJson.h"
 #include "msstation/StationFile.h"
+#include "msstation/StationReports.h"
 
-#include "tests/support/TestSeams.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ TEST(StationJson, ReadingRulesAndRefusals) {
     ScriptedPrompter prompter;
     const QByteArray spaces219(219, ' ');
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray json;
         bool ok;
         QByteArray text; // the text file written when ok (prefix checked)
@@ -62,7 +62,7 @@ TEST(StationJson, ReadingRulesAndRefusals) {
         {"pretty-printed", "{\n  \"header\": {},\n  \"stations\": []\n}\n", false, {}},
         {"trailing CR LF", "{\"stations\":[]}\r\n", true, spaces219},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QString in = tmp.write(QString("%1.json").arg(c.name), c.json);
         const QString out = tmp.file(QString("%1.txt").arg(c.name));
         bool ok = !c.ok;
@@ -154,7 +154,7 @@ TEST(StationJson, EscapedBytesInFieldsSurviveTextToJsonToText) {
 
 TEST(StationJson, RecordMappingServesBothWays) {
     StationRecord rec;
-    for (const StationFieldDef &f : StationRecordFields())
+    for (const StationFieldDef& f : StationRecordFields())
         rec.*f.member = QByteArray("v") + f.code;
     QByteArray out;
     rec.Jsonize(out);

@@ -8,7 +8,7 @@
 
 class StationLockedFolder {
 public:
-    explicit StationLockedFolder(const QString &folder) : folder_(folder) {
+    explicit StationLockedFolder(const QString& folder) : folder_(folder) {
         perms_ = QFileInfo(folder).permissions();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         if (Writable()) {

@@ -1,15 +1,15 @@
 #include "msstation/StationRecordOps.h"
 #include "msstation/StationFile.h"
 
-#include "tests/msstation/ListTestRecords.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 // A distinct 219-byte record whose 4A is `name`; a line feed in 13Z to catch first-line reading.
-QByteArray Rec(const QByteArray &name) {
+QByteArray Rec(const QByteArray& name) {
     StationRecord r;
     r.f1A = " 1000.00000M";
     r.f4A = name;
@@ -24,7 +24,7 @@ QByteArray Header() {
 
 QByteArray FileOf(std::initializer_list<QByteArray> records) {
     QByteArray b = Header();
-    for (const QByteArray &r : records)
+    for (const QByteArray& r : records)
         b += r;
     return b;
 }
@@ -68,9 +68,9 @@ TEST(StationRecordOps, DefaultRecordFieldByField) {
         {&StationRecord::f13X, "ETH" + Spaces(12)},
     };
     StationRecord expected;
-    for (const auto &f : fields)
+    for (const auto& f : fields)
         expected.*f.member = f.value;
-    for (const StationFieldDef &f : StationRecordFields())
+    for (const StationFieldDef& f : StationRecordFields())
         EXPECT_EQ(r.*f.member, expected.*f.member) << f.code;
     EXPECT_EQ(StationRecordToText(expected), d);
 }
@@ -79,7 +79,7 @@ TEST(StationRecordOps, CountAndReadBySize) {
     TempProgramFolder tmp;
     const QByteArray a = Rec("A"), b = Rec("B");
     struct Case {
-        const char *name;
+        const char* name;
         bool create;
         QByteArray bytes;
         int count;
@@ -88,7 +88,7 @@ TEST(StationRecordOps, CountAndReadBySize) {
         {"header", true, Header(), 0},       {"two", true, FileOf({a, b}), 2},
         {"odd", true, FileOf({a}) + "x", 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const QString path = c.create ? tmp.write(c.name, c.bytes) : tmp.file(c.name);
         EXPECT_EQ(CountStationRecords(path), c.count) << c.name;
         EXPECT_EQ(ReadStationRecord(path, 0), c.count >= 1 ? a : QByteArray()) << c.name;
@@ -160,7 +160,7 @@ TEST(StationRecordOps, CopyInTheEditorNamesTheCopyAndCutsTheEnd) {
         QByteArray expectedName;
     } steps[] = {{"    Copy_New Station"}, {"Copy_Copy_New Statio"}};
     int n = 0;
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         ASSERT_TRUE(DuplicateStationRecord(p, n));
         const int count = CountStationRecords(p);
         QByteArray prefix = "Copy";

@@ -1,10 +1,10 @@
-#include "msstation/StationReports.h"
 #include "msstation/StationXlsx.h"
-#include "tests/msstation/StationLockedFolder.h"
-#include "tests/support/TestSeams.h"
-#include "tests/common/TestUtil.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
+#include "msstation/StationReports.h"
+#include "tests/common/TestUtil.h"
+#include "tests/msstation/StationLockedFolder.h"
+#include "tests/support/TestSeams.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "msstation/StationReports.h"
 #include "msstation/TableExport.h"
-#include "tests/support/TestSeams.h"
-#include "tests/common/TestUtil.h"
 #include "base/XlsxReader.h"
+#include "msstation/StationReports.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The engine's calculations over tiles made here, called directly with a sampler.
-#include "tests/common/TestUtil.h"
 #include "engines/ombrelms/MsEngine.h"
+#include "tests/common/TestUtil.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,5 +1,5 @@
-#include "tests/common/TestUtil.h"
 #include "engines/ombrelms/P1546.h"
+#include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>

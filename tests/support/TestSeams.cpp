@@ -10,25 +10,25 @@ ScriptedPrompter::~ScriptedPrompter() {
     SetPrompter(previous_);
 }
 
-ScriptedPrompter &ScriptedPrompter::Answer(int index) {
+ScriptedPrompter& ScriptedPrompter::Answer(int index) {
     script_.append(Scripted{index, QString()});
     return *this;
 }
 
-ScriptedPrompter &ScriptedPrompter::AnswerButton(const QString &label) {
+ScriptedPrompter& ScriptedPrompter::AnswerButton(const QString& label) {
     script_.append(Scripted{-2, label});
     return *this;
 }
 
 QStringList ScriptedPrompter::Texts() const {
     QStringList out;
-    for (const PromptRecord &r : records)
+    for (const PromptRecord& r : records)
         out << r.text;
     return out;
 }
 
-int ScriptedPrompter::Ask(PromptKind kind, const QString &title, const QString &text,
-                          const QStringList &buttons) {
+int ScriptedPrompter::Ask(PromptKind kind, const QString& title, const QString& text,
+                          const QStringList& buttons) {
     int answer = 0;
     if (buttons.size() > 1) {
         if (script_.isEmpty()) {
@@ -59,12 +59,12 @@ ScriptedFileChooser::~ScriptedFileChooser() {
     SetFileChooser(previous_);
 }
 
-ScriptedFileChooser &ScriptedFileChooser::Answer(const QString &path, const QString &filter) {
+ScriptedFileChooser& ScriptedFileChooser::Answer(const QString& path, const QString& filter) {
     script_.append(qMakePair(path, filter));
     return *this;
 }
 
-QString ScriptedFileChooser::Choose(const ChooseRequest &request, QString *chosenFilter) {
+QString ScriptedFileChooser::Choose(const ChooseRequest& request, QString* chosenFilter) {
     requests.append(request);
     QPair<QString, QString> a;
     if (script_.isEmpty())
@@ -90,20 +90,20 @@ ScriptedModalRunner::~ScriptedModalRunner() {
     SetModalRunner(previous_);
 }
 
-ScriptedModalRunner &ScriptedModalRunner::Then(DialogStep step) {
+ScriptedModalRunner& ScriptedModalRunner::Then(DialogStep step) {
     script_.append(std::move(step));
     return *this;
 }
 
-ScriptedModalRunner &ScriptedModalRunner::PressOk() {
-    return Then([](QDialog &d) { d.accept(); });
+ScriptedModalRunner& ScriptedModalRunner::PressOk() {
+    return Then([](QDialog& d) { d.accept(); });
 }
 
-ScriptedModalRunner &ScriptedModalRunner::PressCancel() {
-    return Then([](QDialog &d) { d.reject(); });
+ScriptedModalRunner& ScriptedModalRunner::PressCancel() {
+    return Then([](QDialog& d) { d.reject(); });
 }
 
-int ScriptedModalRunner::Run(QDialog &dialog) {
+int ScriptedModalRunner::Run(QDialog& dialog) {
     titles.append(dialog.windowTitle());
     bool ended = false;
     int result = QDialog::Rejected;
@@ -136,8 +136,8 @@ class SilentProgress : public Progress {
 public:
     SilentProgress(std::shared_ptr<ProgressRecord> rec, int cancelAfter)
         : rec_(std::move(rec)), cancelAfter_(cancelAfter) {}
-    void SetTitle(const QString &title) override { rec_->titles << title; }
-    void SetText(const QString &text) override { rec_->texts << text; }
+    void SetTitle(const QString& title) override { rec_->titles << title; }
+    void SetText(const QString& text) override { rec_->texts << text; }
     void SetTotal(int total) override {
         rec_->total = total;
         rec_->totals << total;
@@ -163,7 +163,7 @@ private:
 } // namespace
 
 ProgressRecorder::ProgressRecorder() {
-    previous_ = SetProgressFactory([this](const QString &title) -> std::unique_ptr<Progress> {
+    previous_ = SetProgressFactory([this](const QString& title) -> std::unique_ptr<Progress> {
         auto rec = std::make_shared<ProgressRecord>();
         rec->titles << title;
         made.append(rec);

@@ -31,13 +31,13 @@ public:
 
     // Queues the answer of the next box that has more than one button (index into its buttons;
     // -1 closes it). Boxes with one button need no script: their button is pressed.
-    ScriptedPrompter &Answer(int index);
+    ScriptedPrompter& Answer(int index);
     // Queues the answer by the button's label (must be one of the next box's buttons).
-    ScriptedPrompter &AnswerButton(const QString &label);
+    ScriptedPrompter& AnswerButton(const QString& label);
     // Answer given to a multi-button box when the script has run out (default -1, closed).
     int defaultAnswer = -1;
     // Called for every box, after recording it (e.g. to look at the screen at that moment).
-    std::function<void(const PromptRecord &)> onPrompt;
+    std::function<void(const PromptRecord&)> onPrompt;
 
     QList<PromptRecord> records;
     int unscripted = 0;       // multi-button boxes answered by defaultAnswer
@@ -48,7 +48,7 @@ public:
     QStringList Texts() const;
     void Clear() { records.clear(); }
 
-    int Ask(PromptKind kind, const QString &title, const QString &text, const QStringList &buttons) override;
+    int Ask(PromptKind kind, const QString& title, const QString& text, const QStringList& buttons) override;
 
 private:
     struct Scripted {
@@ -56,7 +56,7 @@ private:
         QString label;
     };
     QList<Scripted> script_;
-    Prompter *previous_;
+    Prompter* previous_;
 };
 
 // ---- file and folder choosers
@@ -68,22 +68,22 @@ public:
 
     // Queues the answer of the next request; an empty path is a cancel. `filter` (optional) is
     // reported as the chosen filter; otherwise the request's selected filter or its first one.
-    ScriptedFileChooser &Answer(const QString &path, const QString &filter = {});
-    ScriptedFileChooser &Cancel() { return Answer(QString()); }
+    ScriptedFileChooser& Answer(const QString& path, const QString& filter = {});
+    ScriptedFileChooser& Cancel() { return Answer(QString()); }
 
     QList<ChooseRequest> requests;
     int unscripted = 0; // requests answered with a cancel because the script had run out
 
-    QString Choose(const ChooseRequest &request, QString *chosenFilter) override;
+    QString Choose(const ChooseRequest& request, QString* chosenFilter) override;
 
 private:
     QList<QPair<QString, QString>> script_;
-    FileChooser *previous_;
+    FileChooser* previous_;
 };
 
 // ---- modal dialogs
 
-using DialogStep = std::function<void(QDialog &)>;
+using DialogStep = std::function<void(QDialog&)>;
 
 // Runs dialogs without blocking: each RunModal shows the dialog and runs queued steps on it
 // until it ends (accept/reject/done). A step that ends nothing (an OK refused by the checks)
@@ -93,31 +93,31 @@ public:
     ScriptedModalRunner();
     ~ScriptedModalRunner() override;
 
-    ScriptedModalRunner &Then(DialogStep step);
+    ScriptedModalRunner& Then(DialogStep step);
     // A step on the dialog as its own class (the step is skipped, and counted in wrongClass,
     // when the dialog is of another class).
-    template <class D> ScriptedModalRunner &ThenAs(std::function<void(D &)> step) {
-        return Then([this, step](QDialog &d) {
-            if (auto *dd = dynamic_cast<D *>(&d))
+    template <class D> ScriptedModalRunner& ThenAs(std::function<void(D&)> step) {
+        return Then([this, step](QDialog& d) {
+            if (auto* dd = dynamic_cast<D*>(&d))
                 step(*dd);
             else
                 ++wrongClass;
         });
     }
     // Presses OK (accept(), which runs the dialog's checks) / Cancel (reject()).
-    ScriptedModalRunner &PressOk();
-    ScriptedModalRunner &PressCancel();
+    ScriptedModalRunner& PressOk();
+    ScriptedModalRunner& PressCancel();
 
     QStringList titles; // window title of every dialog run, in order
     QList<int> results; // result of every run, in order of ending
     int leftOpen = 0;   // dialogs still open when the script ran out (ended as Cancel)
     int wrongClass = 0;
 
-    int Run(QDialog &dialog) override;
+    int Run(QDialog& dialog) override;
 
 private:
     QList<DialogStep> script_;
-    ModalRunner *previous_;
+    ModalRunner* previous_;
 };
 
 // ---- progress windows

@@ -1,8 +1,8 @@
 #include "uikit/Editors.h"
+#include "tests/support/TestSeams.h"
 #include "uikit/AcceptDialog.h"
 #include "uikit/DropGrid.h"
 #include "uikit/Layout.h"
-#include "tests/support/TestSeams.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,7 +15,7 @@ TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
     const QString invalid = "Invalid number !";
     const QString null = "Null value not allowed.";
     struct Case {
-        const char *text;
+        const char* text;
         bool notNull;
         int value;
         QString refusal;
@@ -31,7 +31,7 @@ TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
         {"100", false, 100, "Number must be between 0 and 99."},
         {"99", true, 99, none},
     };
-    for (const Case &c : ints) {
+    for (const Case& c : ints) {
         EditInt ed;
         ed.SetRange(0, 99);
         ed.SetNotNull(c.notNull);
@@ -41,7 +41,7 @@ TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
     }
 
     struct DCase {
-        const char *text;
+        const char* text;
         double min, max;
         bool notNull;
         double value;
@@ -55,7 +55,7 @@ TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
         {"e", -1e300, 1e300, false, NullDouble, invalid},
         {"0.00005", 0.0001, 99999, false, 0.00005, "Number must be between 0.0001 and 99999."},
     };
-    for (const DCase &c : doubles) {
+    for (const DCase& c : doubles) {
         EditDouble ed;
         ed.SetRange(c.min, c.max);
         ed.SetNotNull(c.notNull);
@@ -131,14 +131,14 @@ namespace {
 
 // A dialog of two tab pages; the number fields sit on the second page.
 struct TwoPageDialog : AcceptDialog {
-    QTabWidget *tab = new QTabWidget(this);
-    QWidget *paths = new QWidget;
-    QWidget *calc = new QWidget;
-    EditInt *dist = new EditInt(calc);
-    EditDoubleNotNull *freq = new EditDoubleNotNull(calc);
-    EditDoubleNotNull *td = new EditDoubleNotNull(calc);
-    QPushButton *ok = new QPushButton("OK", this);
-    QPushButton *cancel = new QPushButton("Cancel", this);
+    QTabWidget* tab = new QTabWidget(this);
+    QWidget* paths = new QWidget;
+    QWidget* calc = new QWidget;
+    EditInt* dist = new EditInt(calc);
+    EditDoubleNotNull* freq = new EditDoubleNotNull(calc);
+    EditDoubleNotNull* td = new EditDoubleNotNull(calc);
+    QPushButton* ok = new QPushButton("OK", this);
+    QPushButton* cancel = new QPushButton("Cancel", this);
     TwoPageDialog() {
         setWindowTitle("Setup");
         tab->addTab(paths, "Paths");
@@ -160,18 +160,18 @@ TEST(AcceptDialog, OkStaysOpenOnARefusedValueAndShowsTheMessage) {
     bool stillOpenAfterRefusal = false;
     int pageShown = -1;
     runner
-        .ThenAs<TwoPageDialog>([](TwoPageDialog &d) {
+        .ThenAs<TwoPageDialog>([](TwoPageDialog& d) {
             d.freq->clear();
             d.ok->click();
         })
-        .ThenAs<TwoPageDialog>([&](TwoPageDialog &d) {
+        .ThenAs<TwoPageDialog>([&](TwoPageDialog& d) {
             stillOpenAfterRefusal = d.isVisible();
             pageShown = d.tab->currentIndex();
             d.freq->setText("2,5");
             d.td->setText("-1");
             d.ok->click();
         })
-        .ThenAs<TwoPageDialog>([](TwoPageDialog &d) {
+        .ThenAs<TwoPageDialog>([](TwoPageDialog& d) {
             d.td->setText("0");
             d.dist->clear(); // an integer field may stay empty
             d.ok->click();
@@ -197,7 +197,7 @@ TEST(AcceptDialog, CancelEndsWithoutChecksAndDisabledFieldsAreNotChecked) {
     ScriptedModalRunner runner;
     TwoPageDialog dlg;
     dlg.freq->clear();
-    runner.ThenAs<TwoPageDialog>([](TwoPageDialog &d) { d.cancel->click(); });
+    runner.ThenAs<TwoPageDialog>([](TwoPageDialog& d) { d.cancel->click(); });
     EXPECT_EQ(RunModal(dlg), QDialog::Rejected);
     EXPECT_EQ(prompter.Count(), 0);
 

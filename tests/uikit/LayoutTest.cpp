@@ -20,7 +20,7 @@ TEST(Layout, EveryAnchorGivesItsRectangle) {
     ScaleGuard scale(1.0);
     const QSize host(400, 300);
     struct Case {
-        const char *name;
+        const char* name;
         HPlace h;
         VPlace v;
         QRect expected;
@@ -34,17 +34,17 @@ TEST(Layout, EveryAnchorGivesItsRectangle) {
         {"vertical centre", LeftPos(0, 10), VCenterPos(20, 5), QRect(0, (300 - 20) / 2 + 5, 10, 20)},
         {"stretch smaller than its margins", HSizePos(300, 300), VSizePos(200, 200), QRect(300, 200, 0, 0)},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(LayoutPlacer::PlaceRect(c.h, c.v, host), c.expected) << c.name;
 }
 
 TEST(Layout, ChildrenFollowTheHostAndTheLayoutSizeIsTheMinimum) {
     ScaleGuard scale(1.0);
     QWidget window;
-    auto *placer = new LayoutPlacer(&window, 464, 276);
-    auto *stretched = new QLabel("map");
-    auto *corner = new QPushButton("OK");
-    auto *fixed = new QLabel("fixed");
+    auto* placer = new LayoutPlacer(&window, 464, 276);
+    auto* stretched = new QLabel("map");
+    auto* corner = new QPushButton("OK");
+    auto* fixed = new QLabel("fixed");
     placer->Add(stretched, HSizePos(172, 0), VSizePos(0, 24))
         .Add(corner, RightPos(4, 112), BottomPos(4, 28))
         .Add(fixed, LeftPos(4, 164), BottomPos(4, 16));
@@ -71,8 +71,8 @@ TEST(Layout, UnitsScaleWithTheFontAndLaterChildrenLieOnTop) {
         ScaleGuard scale(1.5);
         QWidget page;
         LayoutPlacer placer(&page, 200, 100, LayoutPlacer::SizeOnly);
-        auto *under = new QLabel;
-        auto *over = new QLabel;
+        auto* under = new QLabel;
+        auto* over = new QLabel;
         placer.Add(under, LeftPos(0, 100), TopPos(0, 100)).Add(over, LeftPos(10, 20), TopPos(10, 20));
         EXPECT_EQ(page.size(), QSize(300, 150));
         EXPECT_EQ(page.minimumSize(), QSize(0, 0));
@@ -88,9 +88,9 @@ TEST(Layout, AChildHiddenOnPurposeStaysHidden) {
     ScaleGuard scale(1.0);
     QWidget window;
     LayoutPlacer placer(&window, 100, 100);
-    auto *hidden = new QPushButton("Save to Json");
+    auto* hidden = new QPushButton("Save to Json");
     hidden->hide();
-    auto *shown = new QPushButton("Save to Excel");
+    auto* shown = new QPushButton("Save to Excel");
     placer.Add(hidden, LeftPos(0, 10), TopPos(0, 10)).Add(shown, LeftPos(20, 10), TopPos(0, 10));
     window.show();
     EXPECT_FALSE(hidden->isVisible());

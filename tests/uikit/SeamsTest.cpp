@@ -1,8 +1,8 @@
+#include "tests/support/TestSeams.h"
 #include "uikit/FileChooser.h"
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
-#include "tests/support/TestSeams.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,14 +55,14 @@ TEST(Prompter, RealBoxShowsPlainTextWithTheExactTitleAndButtons) {
     Qt::TextFormat format = Qt::AutoText;
     QStringList labels;
     QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         text = box->text();
         format = box->textFormat();
-        for (QAbstractButton *b : box->buttons())
+        for (QAbstractButton* b : box->buttons())
             labels << b->text();
-        for (QAbstractButton *b : box->buttons())
+        for (QAbstractButton* b : box->buttons())
             if (b->text() == "No")
                 b->click();
     });
@@ -100,7 +100,7 @@ TEST(ModalRun, NestedDialogsTakeTheNextStepsAndAnUnfinishedScriptCancels) {
     outer.setWindowTitle("Outer");
     int innerResult = -1;
     runner
-        .Then([&](QDialog &d) {
+        .Then([&](QDialog& d) {
             QDialog inner(&d);
             inner.setWindowTitle("Inner");
             innerResult = RunModal(inner); // takes the next step
@@ -137,7 +137,7 @@ TEST(Progress, RecorderKeepsWhatEveryProgressWasTold) {
         p->Close();
     }
     ASSERT_EQ(rec.made.size(), 1);
-    const ProgressRecord &r = *rec.made[0];
+    const ProgressRecord& r = *rec.made[0];
     EXPECT_EQ(r.titles, QStringList{"Loading"});
     EXPECT_EQ(r.texts, QStringList{"Loading country borders..."});
     EXPECT_EQ(r.totals, QList<int>{5});

@@ -12,8 +12,8 @@ namespace {
 
 struct Windows {
     QWidget window;
-    QSplitter *splitter = new QSplitter(&window);
-    QTableWidget *table = new QTableWidget(2, 3, &window);
+    QSplitter* splitter = new QSplitter(&window);
+    QTableWidget* table = new QTableWidget(2, 3, &window);
     int custom = 7;
     WindowState state;
     Windows() {
@@ -28,7 +28,7 @@ struct Windows {
         state.AddHeader("table", table->horizontalHeader());
         state.AddCustom(
             "custom", [this] { return QByteArray::number(custom); },
-            [this](const QByteArray &b) {
+            [this](const QByteArray& b) {
                 bool ok = false;
                 const int v = b.toInt(&ok);
                 if (ok)
@@ -79,7 +79,7 @@ TEST(WindowState, DamagedStateLeavesTheBuiltState) {
         good + QByteArray("xx"), // trailing bytes
         QByteArray("garbage garbage garbage"),
     };
-    for (const QByteArray &bad : cases) {
+    for (const QByteArray& bad : cases) {
         Windows w;
         const QList<int> built = w.splitter->sizes();
         EXPECT_FALSE(w.state.Restore(bad)) << bad.size();
