@@ -4,20 +4,25 @@
 #include "base/Null.h"
 #include "base/Program.h"
 #include "msapp/MsAboutDlg.h"
+#include "msapp/ResultExport.h"
 #include "msapp/VelantraImages.h"
+#include "msengine/EngineBinding.h"
 #include "msstation/StationDropList.h"
 #include "msstation/StationEditorActions.h"
 #include "uikit/Editors.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QUrl>
 
 namespace velantra {
 
@@ -71,6 +76,8 @@ MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     mainTab.addTab(&lineTab, QStringLiteral("Calculations Line"));
     mainTab.addTab(&cbrTab, QStringLiteral("Calculations CBR"));
     mainTab.addTab(&combineTab, QStringLiteral("Combine results"));
+    for (const auto& [slot, page] : tabPages)
+        PlaceTabPage(slot);
     mainTab.setCurrentIndex(0);
     mainTab.tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { height: 30px; font-size: 18px; padding: 0 10px; }"
@@ -156,13 +163,176 @@ void MobileService::ApplySettings() {
 }
 
 void MobileService::PrepareResultLayouts() {
-    // The Line tab is prepared first; its country list needs the country file.
+    PrepareResultLayoutLine();
+    PrepareResultLayoutP2p();
+    PrepareResultLayoutCbr();
+    PrepareResultLayoutCombine();
+}
+
+void MobileService::WireResultTab(ResultsLayoutBase& page, void (MobileService::*clear)()) {
+    page.PrepareStatus(statusFont, statusInk);
+    connect(&page.BtnClearTable, &QPushButton::clicked, this, [this, clear] { (this->*clear)(); });
+    connect(&page.BtnSaveToExcel, &QPushButton::clicked, this, [&page] { ExportTableXlsx(page.model, 23); });
+    // The JSON export is not offered.
+    page.BtnSaveToJson.hide();
+    connect(&page.table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenDebugFile(index.row()); });
+}
+
+void MobileService::PrepareResultLayoutLine() {
+    auto page = std::make_unique<ResultsLayoutDlgLine>();
+    ResultsLayoutDlgLine& p = *page;
+    tabPages[MainTabSlot::Line] = std::move(page);
+    lineLandTo = &p.lineLandTo;
     PrepareCountriesList();
+    if (p.lineLandTo.count() > 0)
+        p.lineLandTo.setCurrentIndex(0);
+    p.lineCross.setText(QStringLiteral("6"));
+    p.linePermFS.setText(QStringLiteral("0"));
+    p.lineCross2.setText(QStringLiteral("0"));
+    p.linePermFS2.setText(QStringLiteral("0"));
+    p.Line2CheckBox.setChecked(true);
+    p.CorrectionCheckBox.setChecked(true);
+    connect(&p.Line2CheckBox, &QCheckBox::toggled, this, [&p](bool on) {
+        p.lineCross2.setEnabled(on);
+        p.linePermFS2.setEnabled(on);
+    });
+    p.drlLine.ClearList();
+    for (const QString& mode : LineModeTexts())
+        p.drlLine.Add(mode);
+    p.drlLine.setCurrentIndex(0);
+    connect(&p.BtnLine, &QPushButton::clicked, this, [this, &p] {
+        Calculate(p, p.BtnLine, QStringLiteral("The calculation results for Line mode"),
+                  &MobileService::RunLine);
+    });
+    WireResultTab(p, &MobileService::ClearLineResults);
+    // The line run is not there yet.
+    p.BtnLine.setEnabled(false);
+}
+
+void MobileService::PrepareResultLayoutP2p() {
+    auto page = std::make_unique<ResultsLayoutDlgP2p>();
+    ResultsLayoutDlgP2p& p = *page;
+    tabPages[MainTabSlot::PointToPoint] = std::move(page);
+    p.p2pPermFS.setText(QStringLiteral("0"));
+    p.p2pDepolLoss.setText(QStringLiteral("0"));
+    p.drlPointToPoint.ClearList();
+    for (const QString& mode : P2pModeTexts())
+        p.drlPointToPoint.Add(mode);
+    p.drlPointToPoint.setCurrentIndex(0);
+    connect(&p.BtnPtoP, &QPushButton::clicked, this, [this, &p] {
+        Calculate(p, p.BtnPtoP, QStringLiteral("The calculation results for P2P mode"),
+                  &MobileService::RunP2p);
+    });
+    WireResultTab(p, &MobileService::ClearP2pResults);
+}
+
+void MobileService::PrepareResultLayoutCbr() {
+    auto page = std::make_unique<ResultsLayoutDlgCbr>();
+    ResultsLayoutDlgCbr& p = *page;
+    tabPages[MainTabSlot::Cbr] = std::move(page);
+    if (QFileInfo(settings.countriesFile).isFile())
+        LoadDropListFromFile(settings.countriesFile, p.cbrLandTo);
+    if (p.cbrLandTo.count() > 0)
+        p.cbrLandTo.setCurrentIndex(0);
+    p.cbrCross.setText(QStringLiteral("6"));
+    p.cbrPermFS.setText(QStringLiteral("0"));
+    p.drlCbr.ClearList();
+    for (const QString& mode : CbrModeTexts())
+        p.drlCbr.Add(mode);
+    p.drlCbr.setCurrentIndex(0);
+    connect(&p.BtnCbr, &QPushButton::clicked, this, [this, &p] {
+        Calculate(p, p.BtnCbr, QStringLiteral("The calculation results for CBR mode"),
+                  &MobileService::RunCbr);
+    });
+    WireResultTab(p, &MobileService::ClearCbrResults);
+    // The CBR run is not there yet.
+    p.BtnCbr.setEnabled(false);
+}
+
+// The Combine tab fills these.
+void MobileService::PrepareResultLayoutCombine() {}
+void MobileService::UpdateCombineState() {}
+
+void MobileService::ClearCombineTable() {
+    if (MainTabPage* page = TabPage(MainTabSlot::Combine))
+        page->ClearResults();
+}
+
+void MobileService::Calculate(ResultsLayoutBase& page, QPushButton& button, const QString& status,
+                              void (MobileService::*run)()) {
+    button.setEnabled(false);
+    page.statusLabel.setText(status);
+    (this->*run)();
+    button.setEnabled(true);
+}
+
+RunSettings MobileService::CurrentRunSettings() const {
+    RunSettings s;
+    s.topoPath = settings.topoPath;
+    s.morphoPath = settings.morphoPath;
+    s.borderPath = settings.borderPath;
+    s.maxCalcDistKm = settings.maxCalcDistKm;
+    s.debugFolder = DebugFolderPath();
+    return s;
+}
+
+void MobileService::RunP2p() {
+    ResultsLayoutDlgP2p* page = P2pPage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    P2pOptions options;
+    options.modeIndex = page->drlPointToPoint.currentIndex();
+    options.permFsText = page->p2pPermFS.text();
+    options.depolLossText = page->p2pDepolLoss.text();
+    options.annex1 = page->ChBAnnex1PtoP.isChecked();
+    const RunOutcome outcome =
+        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
+                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
+    switch (outcome.end) {
+    case RunEnd::EntryMissing:
+        PromptExclamation(QString::fromLatin1(kEngineMissingText), QString::fromLatin1(kEngineMissingTitle),
+                          QStringLiteral("Ok"));
+        return;
+    case RunEnd::FolderTooLong:
+        PromptExclamation(outcome.message);
+        return;
+    case RunEnd::NoStations:
+        PromptOK(tr_("There are no stations"));
+        return;
+    case RunEnd::Done:
+        break;
+    }
+    UpdateMapTree();
+    UpdateCombineState();
+}
+
+void MobileService::RunLine() {}
+void MobileService::RunCbr() {}
+
+void MobileService::OpenDebugFile(int row) {
+    const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+ResultsLayoutDlgP2p* MobileService::P2pPage() const {
+    return dynamic_cast<ResultsLayoutDlgP2p*>(TabPage(MainTabSlot::PointToPoint));
+}
+ResultsLayoutDlgLine* MobileService::LinePage() const {
+    return dynamic_cast<ResultsLayoutDlgLine*>(TabPage(MainTabSlot::Line));
+}
+ResultsLayoutDlgCbr* MobileService::CbrPage() const {
+    return dynamic_cast<ResultsLayoutDlgCbr*>(TabPage(MainTabSlot::Cbr));
 }
 
 void MobileService::PrepareCountriesList() {
     EnsureCountriesFile(settings);
-    if (lineLandTo)
+    // Without the file the start ends with its own message; the lists would only add more boxes.
+    if (lineLandTo && QFileInfo(settings.countriesFile).isFile())
         LoadDropListFromFile(settings.countriesFile, *lineLandTo);
 }
 
@@ -176,22 +346,54 @@ void MobileService::UpdateMapTree() {
 }
 
 void MobileService::ClearAllResults() {
-    hasP2pResults = false;
-    hasLineResults = false;
-    hasCbrResults = false;
-    for (const auto& [slot, page] : tabPages)
+    ClearP2pResults();
+    ClearLineResults();
+    ClearCbrResults();
+    ClearCombineTable();
+    if (MainTabPage* page = TabPage(MainTabSlot::Maps))
         page->ClearResults();
 }
 
+void MobileService::ClearP2pResults() {
+    if (MainTabPage* page = TabPage(MainTabSlot::PointToPoint))
+        page->ClearResults();
+    hasP2pResults = false;
+    UpdateCombineState();
+}
+
+void MobileService::ClearLineResults() {
+    if (MainTabPage* page = TabPage(MainTabSlot::Line))
+        page->ClearResults();
+    hasLineResults = false;
+    UpdateCombineState();
+}
+
+void MobileService::ClearCbrResults() {
+    if (MainTabPage* page = TabPage(MainTabSlot::Cbr))
+        page->ClearResults();
+    hasCbrResults = false;
+    UpdateCombineState();
+}
+
 void MobileService::SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page) {
+    // The page it replaces leaves the tab control before it is destroyed.
+    std::unique_ptr<MainTabPage> old = std::move(tabPages[slot]);
+    tabPages[slot] = std::move(page);
+    PlaceTabPage(slot);
+    if (slot == MainTabSlot::Line)
+        lineLandTo = LinePage() ? &LinePage()->lineLandTo : nullptr;
+}
+
+void MobileService::PlaceTabPage(MainTabSlot slot) {
     const int index = int(slot);
+    if (index >= mainTab.count())
+        return;
     const QString caption = mainTab.tabText(index);
     const bool current = mainTab.currentIndex() == index;
     mainTab.removeTab(index);
-    mainTab.insertTab(index, &page->Page(), caption);
+    mainTab.insertTab(index, &tabPages[slot]->Page(), caption);
     if (current)
         mainTab.setCurrentIndex(index);
-    tabPages[slot] = std::move(page);
 }
 
 MainTabPage* MobileService::TabPage(MainTabSlot slot) const {

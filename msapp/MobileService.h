@@ -2,7 +2,10 @@
 // Velantra's main window: seven tabs, the menu, the station lists, the settings and the Station
 // Editor. It owns all of the program's state for the program's lifetime.
 #include "mapview/MapFolders.h"
+#include "mapview/MapResultLine.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/ResultTabs.h"
+#include "msengine/P2pRun.h"
 #include "msstation/SettingsData.h"
 #include "msstation/SettingsWindow.h"
 #include "msstation/StationEditor.h"
@@ -50,7 +53,12 @@ public:
     void PrepareSettings();
     void ApplySettings();
     void PrepareCountriesList();
+    // The result tabs: built, filled and wired once; the Line tab first (its country list).
     void PrepareResultLayouts();
+    void PrepareResultLayoutLine();
+    void PrepareResultLayoutP2p();
+    void PrepareResultLayoutCbr();
+    void PrepareResultLayoutCombine();
     // The map data the settings feed.
     MapFolders& MapData() { return mapData; }
 
@@ -75,6 +83,26 @@ public:
     void PrepareMapTree();
     void UpdateMapTree();
     void ClearAllResults();
+    void ClearP2pResults();
+    void ClearLineResults();
+    void ClearCbrResults();
+    void ClearCombineTable();
+    // Shows the three result flags on the Combine tab.
+    void UpdateCombineState();
+
+    // The runs, called by the tabs' Calculate buttons.
+    void RunP2p();
+    void RunLine();
+    void RunCbr();
+    // What the runs take from the settings.
+    RunSettings CurrentRunSettings() const;
+    // Opens the debug file of row `row` of a result table with the desktop's viewer.
+    void OpenDebugFile(int row);
+
+    // The result tabs, null when their slot holds another page.
+    ResultsLayoutDlgP2p* P2pPage() const;
+    ResultsLayoutDlgLine* LinePage() const;
+    ResultsLayoutDlgCbr* CbrPage() const;
     void PrepareStationEditor();
     void FillEditorDefaults();
     void EditListStation(int kind, int row);
@@ -90,6 +118,8 @@ public:
 
     // Members, in construction order.
     QStringList debugFiles;
+    // The result lines of the most recent run, for the map.
+    QList<MapResultLine> runResultLines;
     bool hasP2pResults = false;
     bool hasLineResults = false;
     bool hasCbrResults = false;
@@ -123,6 +153,13 @@ public:
 
 private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
+    // Shows the page of `slot` in the tab control, in place of what stands there.
+    void PlaceTabPage(MainTabSlot slot);
+    // The Calculate handler of a result tab.
+    void Calculate(ResultsLayoutBase& page, QPushButton& button, const QString& status,
+                   void (MobileService::*run)());
+    // The wiring the three result tabs share.
+    void WireResultTab(ResultsLayoutBase& page, void (MobileService::*clear)());
     void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
 };

@@ -39,29 +39,29 @@ int32_t Flag(const QByteArray& field, char set) {
     return field.toUpper() == QByteArray(1, set) ? 1 : 0;
 }
 
-// Steps 1 to 3 of both fills: the record's start in the file's text, or -1.
-qsizetype ReadRecord(const QString& path, int index, const char* gateCode, QByteArray& text) {
-    QFile f(path);
-    if (index < 0 || !f.open(QIODevice::ReadOnly))
+// Steps 2 and 3 of both fills over the file's bytes: the record's start in the file's text, or -1.
+qsizetype RecordStart(const QByteArray& bytes, int index, const char* gateCode, QByteArray& text) {
+    if (index < 0)
         return -1;
-    const qint64 size = f.size();
-    if (size % kRecordBytes != 0 && size >= 220)
+    if (bytes.size() % kRecordBytes != 0 && bytes.size() >= 220)
         return -1;
-    text = f.readAll();
-    const qsizetype lineEnd = text.indexOf('\n');
-    if (lineEnd >= 0)
-        text.truncate(lineEnd);
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    text = lineEnd >= 0 ? bytes.left(lineEnd) : bytes;
     const qsizetype start = qsizetype(kRecordBytes) + qsizetype(kRecordBytes) * index;
     if (TrimBoth(Field(text, start, gateCode)).size() < 2)
         return -1;
     return start;
 }
 
-bool Fill(const QString& path, MsEngineInput& in, QString& name, int index, bool receiver) {
-    QByteArray text;
-    const qsizetype s = ReadRecord(path, index, receiver ? "1Y" : "1A", text);
-    if (s < 0)
-        return false;
+// Steps 1 to 3 of both fills: the record's start in the file's text, or -1.
+qsizetype ReadRecord(const QString& path, int index, const char* gateCode, QByteArray& text) {
+    QFile f(path);
+    if (index < 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    return RecordStart(f.readAll(), index, gateCode, text);
+}
+
+bool FillFrom(const QByteArray& text, qsizetype s, MsEngineInput& in, QString& name, bool receiver) {
     name = QString::fromUtf8(TrimBoth(Field(text, s, "4A")));
     if (!StoreHcmCoordinates(in, Field(text, s, "4C"), receiver)) {
         // Never the position of the station filled before: the engine reports the -999.
@@ -89,6 +89,18 @@ bool Fill(const QString& path, MsEngineInput& in, QString& name, int index, bool
     if (receiver)
         in.rxGainDb = TextToReal(Field(text, s, "9G"), kNull);
     return true;
+}
+
+bool Fill(const QString& path, MsEngineInput& in, QString& name, int index, bool receiver) {
+    QByteArray text;
+    const qsizetype s = ReadRecord(path, index, receiver ? "1Y" : "1A", text);
+    return s >= 0 && FillFrom(text, s, in, name, receiver);
+}
+
+bool FillBytes(const QByteArray& bytes, MsEngineInput& in, QString& name, int index, bool receiver) {
+    QByteArray text;
+    const qsizetype s = RecordStart(bytes, index, receiver ? "1Y" : "1A", text);
+    return s >= 0 && FillFrom(text, s, in, name, receiver);
 }
 
 // The leading number of one piece of the coordinate text; false when there is none.
@@ -146,6 +158,22 @@ bool FillTxInput(const QString& path, MsEngineInput& in, QString& name, int inde
 bool FillRxInput(const QString& path, MsEngineInput& in, QString& name, int index) {
     try {
         return Fill(path, in, name, index, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool FillTxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QString& name, int index) {
+    try {
+        return FillBytes(fileBytes, in, name, index, false);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool FillRxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QString& name, int index) {
+    try {
+        return FillBytes(fileBytes, in, name, index, true);
     } catch (...) {
         return false;
     }

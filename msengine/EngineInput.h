@@ -16,6 +16,9 @@ void ResetEngineInput(MsEngineInput& in);
 // instead of calculating with the position of the station filled before.
 bool FillTxInput(const QString& path, MsEngineInput& in, QString& name, int index);
 bool FillRxInput(const QString& path, MsEngineInput& in, QString& name, int index);
+// The same over the whole file's bytes as read before, for runs that read each file once.
+bool FillTxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QString& name, int index);
+bool FillRxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QString& name, int index);
 
 // Longitude and latitude from the HCM text DDDEMMSSDDNMMSS into the Tx slots (0, 16) or, for the
 // receiver, the Rx slots (8, 24). Both are stored only when every piece converts; false otherwise,

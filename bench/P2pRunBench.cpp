@@ -1,0 +1,131 @@
+// Velantra's point-to-point run, 100 Reference x 100 Test stations through the real engine module:
+// the run's whole time and the time spent inside the engine calls, measured in the same run.
+#include "engines/include/MsEngineRecords.h"
+#include "msengine/P2pRun.h"
+#include "tests/msengine/EngineTestRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <dlfcn.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+MsEngineEntry realEntry = nullptr;
+Clock::duration inEngine{};
+
+void TimedEntry(MsEngineInput* in, MsEngineOutput* out) {
+    const auto start = Clock::now();
+    realEntry(in, out);
+    inEngine += Clock::now() - start;
+}
+
+// An engine that answers at once: what is left is the run's own time.
+void NoEngine(MsEngineInput*, MsEngineOutput* out) {
+    out->error = 0;
+}
+
+void WriteTile(const QString& path, bool heights) {
+    QByteArray bytes(144 * 101 * 101 * 2, '\0');
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i)
+        qToLittleEndian<qint16>(heights ? qint16(300 + 200 * std::sin(i * 0.0007) * std::cos(i * 0.00013))
+                                        : 2,
+                                bytes.data() + 2 * i);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+// `n` stations spread over the cell 12..13 E, 45..46 N.
+QString WriteStations(const QString& path, int n, int seed) {
+    QList<QByteArray> records;
+    for (int i = 0; i < n; ++i) {
+        const int lonMin = 3 + (i * 7 + seed) % 54, latMin = 3 + (i * 13 + seed * 3) % 54;
+        const QByteArray coord = QString::asprintf("012E%02d0045N%02d00", lonMin, latMin).toLatin1();
+        records.append(GoodStation("S" + QByteArray::number(seed) + "_" + QByteArray::number(i), coord));
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(StationFileBytes(records));
+    return path;
+}
+
+void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
+    // The debug files on the disk, or in memory where the system has a memory file system, so the
+    // disk's own noise can be told apart from the run's work.
+    QTemporaryDir dir(inMemory && QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/p2p-XXXXXX")
+                                                            : QString());
+    void* lib = dlopen(OMBRELMS_MODULE, RTLD_NOW | RTLD_LOCAL);
+    realEntry = lib ? reinterpret_cast<MsEngineEntry>(dlsym(lib, "PointToPoint")) : nullptr;
+    if (!real)
+        realEntry = &NoEngine;
+    if (!realEntry) {
+        state.SkipWithError("ombrelms.so not loadable");
+        return;
+    }
+    WriteTile(dir.filePath("topo/e012/e012n45.33E"), true);
+    WriteTile(dir.filePath("morpho/e012/e012n45.33M"), false);
+    QDir().mkpath(dir.filePath("border"));
+    const QString ref = WriteStations(dir.filePath("ref.txt"), 100, 1);
+    const QString test = WriteStations(dir.filePath("test.txt"), 100, 2);
+    QList<StationItem> items;
+    for (int i = 0; i < 200; ++i) {
+        StationItem s;
+        s.isRef = i < 100;
+        s.file = s.isRef ? ref : test;
+        s.index = i % 100;
+        items.append(s);
+    }
+    RunSettings settings;
+    settings.topoPath = dir.filePath("topo") + "/";
+    settings.morphoPath = dir.filePath("morpho") + "/";
+    settings.borderPath = dir.filePath("border") + "/";
+    settings.maxCalcDistKm = 999;
+    settings.debugFolder = dir.filePath("debug") + "/";
+    P2pOptions options;
+
+    ResultTableModel table;
+    QList<MapResultLine> lines;
+    QStringList debugFiles;
+    bool hasResults = false;
+    Clock::duration total{};
+    inEngine = {};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        RunP2p(items, settings, options, &TimedEntry, {table, lines, debugFiles, hasResults}, nullptr);
+        total += Clock::now() - start;
+        state.PauseTiming();
+        QDir(settings.debugFolder).removeRecursively();
+        state.ResumeTiming();
+    }
+    if (table.rowCount() != 10000 || !hasResults)
+        state.SkipWithError("the run did not calculate every pair");
+    const double totalS = std::chrono::duration<double>(total).count();
+    const double engineS = std::chrono::duration<double>(inEngine).count();
+    state.counters["engine_s"] = engineS / double(state.iterations());
+    state.counters["run_s"] = totalS / double(state.iterations());
+    state.counters["outside_engine_pct"] = totalS > 0 ? 100.0 * (totalS - engineS) / totalS : 0;
+}
+void BM_P2pRun100x100(benchmark::State& state) {
+    P2pRun100x100(state, true, false);
+}
+BENCHMARK(BM_P2pRun100x100)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_P2pRun100x100InMemory(benchmark::State& state) {
+    P2pRun100x100(state, true, true);
+}
+BENCHMARK(BM_P2pRun100x100InMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The run's own work alone: an engine that answers at once.
+void BM_P2pRun100x100NoEngine(benchmark::State& state) {
+    P2pRun100x100(state, false, false);
+}
+BENCHMARK(BM_P2pRun100x100NoEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "msengine/P2pRun.h"
+
+#include "base/Format.h"
+#include "base/Program.h"
+#include "base/Progress.h"
+#include "base/Text.h"
+#include "base/Tr.h"
+#include "msengine/EngineBinding.h"
+#include "msengine/EngineInput.h"
+#include "msstation/SettingsData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// A fixed text field of the record as a text (it may lack its NUL when the engine filled it).
+QString FieldText(const char* field, size_t size) {
+    return QString::fromUtf8(field, qstrnlen(field, uint(size)));
+}
+
+// Columns 0 to 20 of a row: the pair as the record stands after the call, and the output values.
+QList<QVariant> PairValues(int rowNumber, const QString& txName, const QString& rxName,
+                           const MsEngineInput& in, const MsEngineOutput& out) {
+    return {rowNumber,
+            txName,
+            FieldText(in.txCountry, sizeof in.txCountry),
+            in.txAntennaHeight,
+            in.txAzimuth,
+            in.txPowerDbw,
+            in.txRadiusKm,
+            in.txFreqMHz,
+            rxName,
+            FieldText(in.rxCountry, sizeof in.rxCountry),
+            in.rxAntennaHeight,
+            in.rxAzimuth,
+            in.rxRadiusKm,
+            in.rxFreqMHz,
+            QString(),
+            QString(),
+            FormatFixed(out.distanceKm, 2),
+            FormatFixed(out.azimuth, 1),
+            FormatFixed(out.maxFieldStrength, 2),
+            FormatFixed(out.permissibleFs, 2),
+            FormatFixed(out.margin, 2)};
+}
+
+QString CallComment(const MsEngineInput& in, const MsEngineOutput& out) {
+    QString comment = in.annex1 != 0 ? QStringLiteral("Annex1 used. ") : QString();
+    return comment + QString::number(out.error) + QLatin1Char(' ') + EngineErrorText(out.error);
+}
+
+MapResultLine ResultLine(const QString& txName, const QString& rxName, const MsEngineOutput& out) {
+    MapResultLine line;
+    line.name = txName + QStringLiteral("->") + rxName;
+    // Ends the engine did not compute stay at the zero of the cleared record: such a line has no
+    // points, so the map draws nothing for it.
+    if (out.lineLon1 != 0 || out.lineLat1 != 0 || out.lineLon2 != 0 || out.lineLat2 != 0)
+        line.points = {QPointF(out.lineLon1, out.lineLat1), QPointF(out.lineLon2, out.lineLat2)};
+    line.colour = MapColour{0, 0, 255};
+    return line;
+}
+
+// The run's own fields of the record, written before every call so that nothing the engine
+// writes back reaches the next pair.
+void WriteRunFields(MsEngineInput& in, const RunSettings& settings, const P2pOptions& options) {
+    in.mode = P2pEngineMode(options.modeIndex);
+    in.permissibleFs = TextToReal(options.permFsText, 0);
+    in.depolLossDb = TextToReal(options.depolLossText, 0);
+    in.w = 'W';
+    in.constant01 = 0.1;
+    in.annex1 = options.annex1 ? 1 : 0;
+    CopyEngineText(in.topoFolder, sizeof in.topoFolder, settings.topoPath.toUtf8());
+    CopyEngineText(in.morphoFolder, sizeof in.morphoFolder, settings.morphoPath.toUtf8());
+    CopyEngineText(in.borderFolder, sizeof in.borderFolder, settings.borderPath.toUtf8());
+    in.maxDistanceKm = ClampCalcDistKm(settings.maxCalcDistKm);
+}
+
+// The longest debug file name: "dd_mm_yyyy_hh_mm_ss_" and up to six digits and ".txt".
+constexpr int kDebugNameBytes = 30;
+
+} // namespace
+
+QString DebugFolderPath() {
+    return AppendFileName(ProgramFolder(), QStringLiteral("debug")) + QLatin1Char('/');
+}
+
+int P2pEngineMode(int modeIndex) {
+    switch (modeIndex) {
+    case 1:
+        return 10;
+    case 2:
+        return 11;
+    case 3:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStringList& debugFiles,
+                   MsEngineInput& in) {
+    // The local time's text is made once a second; a run makes many names within one.
+    static QMutex lock;
+    QMutexLocker locked(&lock);
+    static qint64 lastSecond = -1;
+    static QDateTime lastTime;
+    static QString stem;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 1000 != lastSecond) {
+        lastSecond = ms / 1000;
+        lastTime = QDateTime::fromMSecsSinceEpoch(lastSecond * 1000);
+        const QDate d = lastTime.date();
+        const QTime t = lastTime.time();
+        stem = FormatC("%02d_%02d_%4d_%02d_%02d_%02d_", d.day(), d.month(), d.year(), t.hour(), t.minute(),
+                       t.second());
+    }
+    when = lastTime;
+    // A random free number of the second; the numbers this process took in that second are
+    // remembered, so a busy second costs one creation per call, and only when all 1000 are taken do
+    // numbers above 999 follow in turn.
+    static QString lastStem;
+    static QSet<int> taken;
+    static int nextNumber = 1000;
+    if (stem != lastStem) {
+        lastStem = stem;
+        taken.clear();
+        nextNumber = 1000;
+    }
+    path =
+        folder + stem + QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".txt");
+    for (;;) {
+        int n;
+        if (taken.size() < 1000) {
+            n = int(QRandomGenerator::global()->bounded(1000));
+            while (taken.contains(n))
+                n = (n + 1) % 1000;
+        } else {
+            n = nextNumber++;
+        }
+        taken.insert(n);
+        const QString candidate = folder + stem + QString::number(n) + QStringLiteral(".txt");
+        // One system call per name: the run makes a file for every engine call.
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            path = candidate;
+            break;
+        }
+        if (errno != EEXIST)
+            break; // cannot be created at all (folder missing or read-only): ignored
+    }
+    debugFiles.append(path);
+    CopyEngineText(in.debugPath, sizeof in.debugPath, path.toUtf8());
+}
+
+QString CheckRunFolders(const RunSettings& settings) {
+    for (const QString& folder : {settings.topoPath, settings.morphoPath, settings.borderPath}) {
+        if (Utf8Width(folder) > kEngineFolderFieldBytes)
+            return tr_("The folder path is too long (%1 bytes); the calculation accepts at most %2 bytes. "
+                       "Choose a folder with a shorter path.\n%3")
+                .arg(Utf8Width(folder))
+                .arg(kEngineFolderFieldBytes)
+                .arg(folder);
+    }
+    if (Utf8Width(settings.debugFolder) + kDebugNameBytes > kEngineFolderFieldBytes)
+        return tr_("The program's folder path is too long for the calculation's debug files (%1 bytes); "
+                   "the calculation accepts at most %2 bytes.\n%3")
+            .arg(Utf8Width(settings.debugFolder) + kDebugNameBytes)
+            .arg(kEngineFolderFieldBytes)
+            .arg(settings.debugFolder);
+    return {};
+}
+
+RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& settings,
+                  const P2pOptions& options, MsEngineEntry entry, RunResults results, Progress* progress) {
+    results.lines.clear();
+    results.table.ClearRows();
+    if (results.table.columnCount() == 0)
+        AddResultColumns(results.table);
+    auto close = [&] {
+        if (progress)
+            progress->Close();
+    };
+    if (!entry) {
+        close();
+        return {RunEnd::EntryMissing, {}};
+    }
+    if (const QString problem = CheckRunFolders(settings); !problem.isEmpty()) {
+        close();
+        return {RunEnd::FolderTooLong, problem};
+    }
+
+    QDir().mkpath(settings.debugFolder);
+    results.debugFiles.clear();
+    results.hasResults = false;
+    MsEngineInput in;
+    std::memset(&in, 0, sizeof in);
+    ResetEngineInput(in);
+    MsEngineOutput out;
+
+    if (stationItems.isEmpty()) {
+        close();
+        return {RunEnd::NoStations, {}};
+    }
+
+    int refs = 0;
+    for (const StationItem& s : stationItems)
+        refs += s.isRef ? 1 : 0;
+    const int pairs = refs * int(stationItems.size() - refs);
+    if (progress) {
+        progress->SetTotal(pairs);
+        progress->SetPos(0);
+        progress->Show();
+    }
+
+    // Each station file is read once per run; every pair is filled from its bytes.
+    QHash<QString, std::optional<QByteArray>> files;
+    auto fileBytes = [&](const QString& path) -> const std::optional<QByteArray>& {
+        auto it = files.find(path);
+        if (it == files.end()) {
+            QFile f(path);
+            std::optional<QByteArray> bytes;
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+            it = files.insert(path, std::move(bytes));
+        }
+        return *it;
+    };
+    auto fill = [&](const StationItem& s, QString& name, bool receiver) {
+        const std::optional<QByteArray>& bytes = fileBytes(s.file);
+        if (!bytes)
+            return false;
+        return receiver ? FillRxInputFromBytes(*bytes, in, name, s.index)
+                        : FillTxInputFromBytes(*bytes, in, name, s.index);
+    };
+
+    int row = 1;
+    QDateTime when;
+    QString debugPath;
+    QString txName, rxName;
+    for (const StationItem& r : stationItems) {
+        if (!r.isRef)
+            continue;
+        if (!fill(r, rxName, true)) {
+            if (progress)
+                progress->SetPos(progress->Pos() + int(stationItems.size() - refs));
+            continue;
+        }
+        for (const StationItem& t : stationItems) {
+            if (t.isRef)
+                continue;
+            if (progress)
+                progress->Step(); // no cancel: every pair of the run is calculated
+            if (!fill(t, txName, false))
+                continue;
+            MakeDebugFile(when, debugPath, settings.debugFolder, results.debugFiles, in);
+            WriteRunFields(in, settings, options);
+            std::memset(&out, 0, sizeof out);
+            bool rowAdded = false;
+            try {
+                entry(&in, &out);
+                QList<QVariant> values = PairValues(row, txName, rxName, in, out);
+                values << CallComment(in, out) << t.file << t.index << QVariant();
+                results.table.AddRow(std::move(values));
+                rowAdded = true;
+                results.lines.append(ResultLine(txName, rxName, out));
+                if (out.error == 0)
+                    results.hasResults = true;
+            } catch (...) {
+                if (!rowAdded) {
+                    QList<QVariant> values = PairValues(row, txName, rxName, in, out);
+                    values << QStringLiteral("ERROR IN DLL") << QString() << QString();
+                    results.table.AddRow(std::move(values));
+                }
+            }
+            ++row;
+        }
+    }
+    close();
+    return {RunEnd::Done, {}};
+}
+
+QString DebugFileToOpen(const QStringList& debugFiles, int row, const QString& folder) {
+    if (row < 0 || row >= debugFiles.size())
+        return {};
+    const QString file = QFileInfo(debugFiles[row]).canonicalFilePath();
+    const QString dir = QFileInfo(folder).canonicalFilePath();
+    if (file.isEmpty() || dir.isEmpty() || !QFileInfo(file).isFile())
+        return {};
+    // Only what the runs put there: a path in the list that leads elsewhere is not opened.
+    if (!file.startsWith(dir + QLatin1Char('/')))
+        return {};
+    return file;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The point-to-point run and what the three calculation runs share: the debug file of each engine
+// call, the comment of a row, the rows of the result table and the result lines for the map.
+// Core code: the window gathers the options and shows the outcome.
+#include "engines/include/MsEngineRecords.h"
+#include "mapview/MapResultLine.h"
+#include "msengine/ResultTable.h"
+#include "msstation/StationLists.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Progress;
+
+// The options of the point-to-point tab, as its controls hold them.
+struct P2pOptions {
+    int modeIndex = 0; // index of the chosen mode entry; -1 when none is chosen
+    QString permFsText;
+    QString depolLossText;
+    bool annex1 = false;
+};
+
+// What every run takes from the settings.
+struct RunSettings {
+    QString topoPath;
+    QString morphoPath;
+    QString borderPath;
+    int maxCalcDistKm = 0;
+    QString debugFolder; // with its trailing separator
+};
+
+// What a run leaves for the window: the table rows, the map's lines, one debug file per engine
+// call, and whether any call succeeded.
+struct RunResults {
+    ResultTableModel& table;
+    QList<MapResultLine>& lines;
+    QStringList& debugFiles;
+    bool& hasResults;
+};
+
+enum class RunEnd {
+    Done,
+    EntryMissing,  // the engine entry is not there; nothing was calculated
+    FolderTooLong, // a folder path does not fit its field of the engine record
+    NoStations,
+};
+
+struct RunOutcome {
+    RunEnd end = RunEnd::Done;
+    QString message; // for FolderTooLong: the text to show
+};
+
+// The debug folder beside the program: "debug/" in the program's folder.
+QString DebugFolderPath();
+
+// The engine's calculation mode for the point-to-point mode list's index.
+int P2pEngineMode(int modeIndex);
+
+// Reads the time into `when`, creates a new empty debug file in `folder` named
+// day_month_year_hour_minute_second_N.txt (N a free number from 0 to 999, above 999 only when a
+// second has no free one left; the file is created exclusively, so two calls never share it), stores its path
+// in `path`, appends it to `debugFiles` and copies it into the record's debug-path field. A file that cannot
+// be created is left out silently; the path is still used.
+void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStringList& debugFiles,
+                   MsEngineInput& in);
+
+// Why the run cannot hand these folders to the engine ("" when every one fits its field).
+QString CheckRunFolders(const RunSettings& settings);
+
+// Every Test station as transmitter against every Reference station as receiver, one engine call
+// through `entry` per pair (a null entry ends the run at once). `progress` may be null.
+RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& settings,
+                  const P2pOptions& options, MsEngineEntry entry, RunResults results, Progress* progress);
+
+// The debug file that row `row` of a result table opens: entry `row` of `debugFiles` when there is
+// one and it is an existing file inside `folder` (links resolved); "" otherwise.
+QString DebugFileToOpen(const QStringList& debugFiles, int row, const QString& folder);

@@ -1,0 +1,238 @@
+// The point-to-point tab run through the real engine library over the demo lists, its debug files
+// opened from the table, and the result table exported and read back.
+#include "base/Program.h"
+#include "base/XlsxReader.h"
+#include "msapp/MobileService.h"
+#include "msapp/ResultExport.h"
+#include "msengine/EngineBinding.h"
+#include "msstation/TableExport.h"
+#include "terrain/TileFormat.h"
+#include "tests/common/TestUtil.h"
+#include "tests/msengine/EngineTestRecords.h"
+#include "tests/support/TestSeams.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace velantra;
+
+namespace {
+
+QByteArray FlatTile(qint16 value) {
+    QByteArray bytes(int(terrain::TileBytes(101)), '\0');
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        qToLittleEndian(value, bytes.data() + i);
+    return bytes;
+}
+
+// Catches what the program hands to the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class P2pTab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
+        for (const char* list : {"RefList", "TestList"}) {
+            const QString to = pf.file(QString("Stations/%1/stations.txt").arg(list));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(QString(HCM_SOURCE_DIR "/data/Stations/%1/stations.txt").arg(list), to));
+        }
+        // A Test station whose position cannot be read: the engine refuses every pair of it.
+        pf.write("Stations/TestList/x_bad.txt",
+                 StationFileBytes({GoodStation("BROKEN", "XXXE410003S2400", "KEN")}));
+        // One flat tile of each kind, linked under the names of the demo cells.
+        const QByteArray topo = FlatTile(1200), morpho = FlatTile(2);
+        pf.write("maps/flat.E", topo);
+        pf.write("maps/flat.M", morpho);
+        for (int lon = 37; lon < 40; ++lon)
+            for (int lat = -6; lat < -2; ++lat)
+                for (auto [kind, folder, file] :
+                     {std::tuple{terrain::Kind::Height, "topo", "maps/flat.E"},
+                      std::tuple{terrain::Kind::Morpho, "morpho", "maps/flat.M"}}) {
+                    const std::string name = terrain::TileName({lon, lat}, kind, true);
+                    const QString at = pf.file(QString("maps/%1/").arg(folder) +
+                                               QString::fromStdString(terrain::TileSubPath(name)));
+                    QDir().mkpath(QFileInfo(at).path());
+                    ASSERT_TRUE(QFile::link(pf.file(file), at));
+                }
+        QDir().mkpath(pf.file("maps/border"));
+    }
+
+    void UseMaps(MobileService& w) {
+        w.settings.topoPath = pf.file("maps/topo") + "/";
+        w.settings.morphoPath = pf.file("maps/morpho") + "/";
+        w.settings.borderPath = pf.file("maps/border") + "/";
+        w.settings.maxCalcDistKm = 500;
+    }
+
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    ProgressRecorder progress;
+};
+
+} // namespace
+
+TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    ResultsLayoutDlgP2p* p = w.P2pPage();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::PointToPoint)), p);
+    EXPECT_EQ(p->statusLabel.text(), "The calculation results are published here.");
+    EXPECT_EQ(p->drlPointToPoint.count(), 4);
+    EXPECT_EQ(p->drlPointToPoint.currentText(), "0 = normal Agreement");
+    EXPECT_EQ(p->p2pPermFS.text(), "0");
+    EXPECT_FALSE(p->BtnSaveToJson.isVisibleTo(p));
+    EXPECT_TRUE(p->BtnSaveToExcel.isVisibleTo(p));
+    EXPECT_TRUE(p->BtnPtoP.isEnabled());
+    ASSERT_NE(w.LinePage(), nullptr);
+    EXPECT_FALSE(w.LinePage()->BtnLine.isEnabled());
+    EXPECT_TRUE(w.LinePage()->lineCross2.isEnabled());
+    w.LinePage()->Line2CheckBox.setChecked(false);
+    EXPECT_FALSE(w.LinePage()->lineCross2.isEnabled());
+    EXPECT_FALSE(w.LinePage()->linePermFS2.isEnabled());
+    EXPECT_EQ(p->model.columnCount(), 0);
+
+    QStringList refs, tests;
+    for (const StationItem& s : w.stationItems)
+        (s.isRef ? refs : tests).append(s.name);
+    ASSERT_EQ(refs.size(), 4);
+    ASSERT_EQ(tests.size(), 4); // three demo stations and the broken one
+
+    p->p2pPermFS.setText("40");
+    p->BtnPtoP.click();
+    EXPECT_EQ(p->statusLabel.text(), "The calculation results for P2P mode");
+    EXPECT_TRUE(p->BtnPtoP.isEnabled());
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+
+    const ResultTableModel& t = p->model;
+    ASSERT_EQ(t.columnCount(), 25);
+    ASSERT_EQ(t.rowCount(), 16);
+    ASSERT_EQ(w.debugFiles.size(), 16);
+    ASSERT_EQ(w.runResultLines.size(), 16);
+    EXPECT_TRUE(w.hasP2pResults);
+    static const QRegularExpression shape("^\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d{1,3}\\.txt$");
+    for (int r = 0; r < 16; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(t.Value(r, 0), QVariant(r + 1));
+        EXPECT_EQ(t.Text(r, 1), tests[r % 4]);
+        EXPECT_EQ(t.Text(r, 8), refs[r / 4]);
+        EXPECT_EQ(w.runResultLines[r].name, tests[r % 4] + "->" + refs[r / 4]);
+        const QFileInfo debug(w.debugFiles[r]);
+        EXPECT_EQ(debug.absolutePath(), pf.file("debug"));
+        EXPECT_TRUE(shape.match(debug.fileName()).hasMatch()) << debug.fileName().toStdString();
+        if (tests[r % 4] == "BROKEN") {
+            // The engine's error with its text, and nothing left from the pair before.
+            EXPECT_FALSE(t.Text(r, 21).startsWith("0 ")) << t.Text(r, 21).toStdString();
+            EXPECT_TRUE(t.Text(r, 21).endsWith(EngineErrorText(t.Text(r, 21).section(' ', 0, 0).toInt())));
+            EXPECT_NE(t.Text(r, 16), t.Text(r - 1, 16));
+            EXPECT_TRUE(w.runResultLines[r].points.isEmpty());
+        } else {
+            EXPECT_EQ(t.Text(r, 21), "0 No error");
+            EXPECT_GT(t.Text(r, 16).toDouble(), 0);
+            EXPECT_EQ(t.Text(r, 19), "40.00");
+            EXPECT_EQ(w.runResultLines[r].points.size(), 2);
+            EXPECT_GT(debug.size(), 0); // the engine wrote its trace
+        }
+    }
+    EXPECT_EQ(QSet<QString>(w.debugFiles.begin(), w.debugFiles.end()).size(), 16);
+
+    // The progress window advanced once per pair and closed.
+    ASSERT_FALSE(progress.made.isEmpty());
+    EXPECT_EQ(progress.made.last()->total, 16);
+    EXPECT_EQ(progress.made.last()->steps, 16);
+    EXPECT_TRUE(progress.made.last()->closed);
+
+    // A double click opens that row's debug file; rows past the list and files outside the debug
+    // folder are not opened.
+    UrlCatcher urls;
+    w.OpenDebugFile(2);
+    w.OpenDebugFile(16);
+    w.debugFiles[3] = pf.file("settings.ini");
+    w.OpenDebugFile(3);
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].toLocalFile(), QFileInfo(w.debugFiles[2]).canonicalFilePath());
+
+    // Clear table keeps the columns and the debug files.
+    p->BtnClearTable.click();
+    EXPECT_EQ(t.rowCount(), 0);
+    EXPECT_EQ(t.columnCount(), 25);
+    EXPECT_FALSE(w.hasP2pResults);
+    EXPECT_EQ(w.debugFiles.size(), 16);
+}
+
+TEST_F(P2pTab, LongFolderIsRefusedBeforeTheRun) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    w.settings.topoPath = "/" + QString(300, u'a') + "/";
+    w.P2pPage()->BtnPtoP.click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(prompts.LastText().contains(w.settings.topoPath));
+    EXPECT_EQ(w.P2pPage()->model.rowCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pf.file("debug")));
+}
+
+TEST_F(P2pTab, ExportWritesTheShownTableAndReportsFailures) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    ScriptedFileChooser chooser;
+    chooser.Answer(pf.file("empty.xlsx")).Answer(pf.file("p2p.xlsx")).Answer(pf.file("no/such/p2p.xlsx"));
+
+    // A tab that has not run: one row of 23 empty names, and still no columns.
+    ResultsLayoutDlgP2p* p = w.P2pPage();
+    p->BtnSaveToExcel.click();
+    XlsxSheet empty;
+    ASSERT_TRUE(ReadXlsxActiveSheet(pf.file("empty.xlsx"), empty));
+    EXPECT_LE(empty.RowCount(), 1);
+    for (int c = 0; c < 23; ++c)
+        EXPECT_EQ(empty.DisplayText(0, c), "");
+    EXPECT_EQ(p->model.columnCount(), 0);
+
+    p->BtnPtoP.click();
+    ASSERT_EQ(p->model.rowCount(), 16);
+    p->BtnSaveToExcel.click();
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(pf.file("p2p.xlsx"), s));
+    EXPECT_EQ(s.RowCount(), 17);
+    EXPECT_EQ(s.ColumnCount(), 23);
+    EXPECT_EQ(s.DisplayText(0, 0), QString::fromUtf8("\u2116"));
+    EXPECT_EQ(s.DisplayText(0, 1), "Station name");
+    EXPECT_EQ(s.DisplayText(0, 8), "Station name");
+    EXPECT_EQ(s.DisplayText(0, 22), "StationFile");
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 23; ++c) {
+            // Numeric texts are stored as numbers.
+            const QString shown = p->model.Text(r, c);
+            double v = 0;
+            if (IsTableNumber(shown, &v))
+                EXPECT_DOUBLE_EQ(s.ValueText(r + 1, c).toDouble(), v) << r << "," << c;
+            else
+                EXPECT_EQ(s.DisplayText(r + 1, c), shown) << r << "," << c;
+        }
+    EXPECT_EQ(prompts.Count(), 0);
+
+    // A workbook that cannot be written is reported with its path; the program goes on.
+    p->BtnSaveToExcel.click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(prompts.LastText().contains(pf.file("no/such/p2p.xlsx")));
+}
+
+#include "P2pTabTest.moc"
