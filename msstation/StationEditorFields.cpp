@@ -207,6 +207,45 @@ const RecordPart kRecordParts[] = {
     {"tx13Xr", Put::Text, &R::tx13Xr, kNoDate, &F::f13X, 13, 1, 1},
     {"tx13Xo", Put::Text, &R::tx13Xo, kNoDate, &F::f13X, 14, 1, 1},
 };
+
+using H = StationEditorHeader;
+using FH = StationFileHeader;
+
+// How a header field is read and written back.
+enum class HeadPut {
+    Text,     // trimmed
+    Upper,    // upper-cased as it stands
+    Number,   // trimmed; written as a zero-filled integer
+    Date,     // DDMMYYYY
+    Version,  // trimmed; written as 1.0 when empty
+    Reserved, // trimmed; never written from the field
+};
+
+struct HeaderPart {
+    const char* caption;
+    HeadPut put;
+    QString H::*text;
+    Date H::*date;
+    QByteArray FH::*source;
+    int width;
+};
+
+const HeaderPart kHeaderParts[] = {
+    {"h01", HeadPut::Number, &H::h01, nullptr, &FH::H01, 2},
+    {"h02", HeadPut::Text, &H::h02, nullptr, &FH::H02, 80},
+    {"h03", HeadPut::Text, &H::h03, nullptr, &FH::H03, 1},
+    {"h04", HeadPut::Upper, &H::h04, nullptr, &FH::H04, 3},
+    {"h05", HeadPut::Text, &H::h05, nullptr, &FH::H05, 40},
+    {"h06", HeadPut::Text, &H::h06, nullptr, &FH::H06, 20},
+    {"h07", HeadPut::Text, &H::h07, nullptr, &FH::H07, 20},
+    {"h08", HeadPut::Text, &H::h08, nullptr, &FH::H08, 20},
+    {"h09", HeadPut::Number, &H::h09, nullptr, &FH::H09, 6},
+    {"h10", HeadPut::Date, nullptr, &H::h10, &FH::H10, 8},
+    {"h11", HeadPut::Upper, &H::h11, nullptr, &FH::H11, 3},
+    {"h12", HeadPut::Number, &H::h12, nullptr, &FH::H12, 6},
+    {"h13", HeadPut::Version, &H::h13, nullptr, &FH::H13, 3},
+    {"h14", HeadPut::Reserved, &H::h14, nullptr, &FH::H14, 7},
+};
 } // namespace
 
 const QStringList& EditorListEntries(EditorList list) {
@@ -258,20 +297,15 @@ QByteArray EditorDateToPart(const Date& d) {
 StationEditorHeader EditorHeaderFromText(const QByteArray& text) {
     const StationFileHeader f = StationHeaderFromText(text);
     StationEditorHeader h;
-    h.h01 = Trimmed(f.H01);
-    h.h02 = Trimmed(f.H02);
-    h.h03 = Trimmed(f.H03);
-    h.h04 = QString::fromUtf8(f.H04).toUpper();
-    h.h05 = Trimmed(f.H05);
-    h.h06 = Trimmed(f.H06);
-    h.h07 = Trimmed(f.H07);
-    h.h08 = Trimmed(f.H08);
-    h.h09 = Trimmed(f.H09);
-    h.h10 = EditorDateFromPart(f.H10);
-    h.h11 = QString::fromUtf8(f.H11).toUpper();
-    h.h12 = Trimmed(f.H12);
-    h.h13 = Trimmed(f.H13);
-    h.h14 = Trimmed(f.H14);
+    for (const HeaderPart& p : kHeaderParts) {
+        const QByteArray& part = f.*p.source;
+        if (p.put == HeadPut::Date)
+            h.*p.date = EditorDateFromPart(part);
+        else if (p.put == HeadPut::Upper)
+            h.*p.text = QString::fromUtf8(part).toUpper();
+        else
+            h.*p.text = Trimmed(part);
+    }
     return h;
 }
 
@@ -301,21 +335,28 @@ StationEditorRecord EditorRecordFromText(const QByteArray& record) {
 
 bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error) {
     Builder b(error);
-    b.Field("h01", ZeroFilled(h.h01, 2), 2);
-    b.Field("h02", h.h02, 80);
-    b.Field("h03", h.h03, 1);
-    b.Field("h04", h.h04, 3);
-    b.Field("h05", h.h05, 40);
-    b.Field("h06", h.h06, 20);
-    b.Field("h07", h.h07, 20);
-    b.Field("h08", h.h08, 20);
-    b.Field("h09", ZeroFilled(h.h09, 6), 6);
-    b.Field("h10", EditorDateToPart(h.h10), 8);
-    b.Field("h11", h.h11, 3);
-    b.Field("h12", ZeroFilled(h.h12, 6), 6);
-    b.Field("h13", h.h13.isEmpty() ? QStringLiteral("1.0") : h.h13, 3);
-    // Reserved: never written from the field.
-    b.Field("h14", QByteArray(), 7);
+    for (const HeaderPart& p : kHeaderParts) {
+        switch (p.put) {
+        case HeadPut::Text:
+        case HeadPut::Upper:
+            b.Field(p.caption, h.*p.text, p.width);
+            break;
+        case HeadPut::Number:
+            b.Field(p.caption, ZeroFilled(h.*p.text, p.width), p.width);
+            break;
+        case HeadPut::Date:
+            b.Field(p.caption, EditorDateToPart(h.*p.date), p.width);
+            break;
+        case HeadPut::Version: {
+            const QString& v = h.*p.text;
+            b.Field(p.caption, v.isEmpty() ? QStringLiteral("1.0") : v, p.width);
+            break;
+        }
+        case HeadPut::Reserved:
+            b.Field(p.caption, QByteArray(), p.width);
+            break;
+        }
+    }
     return b.Finish(out);
 }
 
