@@ -88,6 +88,7 @@ FormStart::FormStart() {
 
     SetButton(btn_Edit, Images::I_EDIT, tr_("Create or edit HCM-FS files."));
     SetButton(btn_Calc, Images::I_CALC, tr_("Calculate interference between fixed service stations."));
+    // These three tool tips are shown as they stand, untranslated, as the program always has.
     SetButton(btn_Trigger, Images::I_TRIG, QStringLiteral("Trigger for Co-ordination"));
     SetButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
     SetButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));

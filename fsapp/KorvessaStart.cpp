@@ -41,7 +41,7 @@ QString StartWindowTitle(const QString& exeTitle, const QString& version) {
 QString AboutText(const QString& version) {
     return tr_("HCM software is used for co-ordination of fixed service stations according to "
                "Ombrel-Agreement") +
-           QStringLiteral("\n\nVersion: ") + version;
+           tr_("\n\nVersion: ") + version;
 }
 
 bool IsDarkColor(const QColor& color) {

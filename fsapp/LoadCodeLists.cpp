@@ -1,6 +1,7 @@
 #include "fsapp/LoadCodeLists.h"
 
 #include "base/Program.h"
+#include "base/Tr.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CodeLists.h"
 #include "uikit/Prompter.h"
@@ -79,7 +80,7 @@ QString MissingDataFilesText(const QStringList& missing) {
     if (missing.isEmpty())
         return QString();
     // The heading starts with a Cyrillic capital EM (U+041C), kept as the program has always shown it.
-    QString text = QString::fromUtf8("\xD0\x9Cissing data files:") + u'\n';
+    QString text = tr_(QString::fromUtf8("\xD0\x9Cissing data files:")) + u'\n';
     for (const QString& m : missing)
         text += m + u'\n';
     return text;

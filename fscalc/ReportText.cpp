@@ -184,6 +184,25 @@ QString CalcStationText(const CalcStation& s) {
     return t.out;
 }
 
+namespace {
+// The areas, discriminations and database heights, alike in both kinds of path.
+void AreaLines(ValueLines& v, const EngineResult& r) {
+    v.Num("Tx_Area", r.Tx_Area, Bare);
+    v.Num("O_Area", r.O_Area, Bare);
+    v.Num("O_Area at co-channel", r.O_AreaCoChannel, Bare);
+    v.Num("Mask Discrimination MD", r.MD, DB);
+    v.Num("NetFilterDiscrimin.NFD", r.NFD, DB);
+    v.Int("Database height of Tx", r.dbHeightTx, M);
+    v.Int("Database height of Rx", r.dbHeightRx, M);
+}
+
+void TotalLines(ValueLines& v, const EngineResult& r) {
+    v.Num("a_tot", r.a_tot, DB);
+    v.Num("I", r.I, DBW);
+    v.Num("TD", r.TD, DB);
+}
+} // namespace
+
 QString OutputValuesReport(const EngineResult& r) {
     ValueLines v;
     if (!Head(v, r))
@@ -199,17 +218,9 @@ QString OutputValuesReport(const EngineResult& r) {
     v.Num("V. diff.ang. Rx->Tx", r.vDiffRxTx, Degrees);
     v.Num("a_ant", r.aAntTxRx, DB);
     v.Num("Frequncy diff. (Tx-Rx)", r.freqDiff, MHz);
-    v.Num("Tx_Area", r.Tx_Area, Bare);
-    v.Num("O_Area", r.O_Area, Bare);
-    v.Num("O_Area at co-channel", r.O_AreaCoChannel, Bare);
-    v.Num("Mask Discrimination MD", r.MD, DB);
-    v.Num("NetFilterDiscrimin.NFD", r.NFD, DB);
-    v.Int("Database height of Tx", r.dbHeightTx, M);
-    v.Int("Database height of Rx", r.dbHeightRx, M);
+    AreaLines(v, r);
     v.PathBlock("Path_type", r.pathTxRx);
-    v.Num("a_tot", r.a_tot, DB);
-    v.Num("I", r.I, DBW);
-    v.Num("TD", r.TD, DB);
+    TotalLines(v, r);
     v.Profile(r.profileTxRx,
               "\n\n\n   Terrain profile (1st value = Tx site, last value = Rx site)\n"
               "   Distance between two points ~ 100m.\n\n",
@@ -244,20 +255,12 @@ QString OutputValuesReportPassive(const EngineResult& r) {
     v.Num("V. diff.ang. Rx->PTx", r.vDiffRxPTx, Degrees);
     v.Num("a_ant PTx - Rx", r.aAntPTxRx, DB);
     v.Num("Frequncy diff. (Tx-Rx)", std::fabs(r.freqDiff), MHz);
-    v.Num("Tx_Area", r.Tx_Area, Bare);
-    v.Num("O_Area", r.O_Area, Bare);
-    v.Num("O_Area at co-channel", r.O_AreaCoChannel, Bare);
-    v.Num("Mask Discrimination MD", r.MD, DB);
-    v.Num("NetFilterDiscrimin.NFD", r.NFD, DB);
-    v.Int("Database height of Tx", r.dbHeightTx, M);
-    v.Int("Database height of Rx", r.dbHeightRx, M);
+    AreaLines(v, r);
     v.Int("Database height of PRx", r.dbHeightPRx, M);
     v.PathBlock("Path_type Tx - PRx", r.pathTxPRx);
     v.Int("Database height of PTx", r.dbHeightPTx, M);
     v.PathBlock("Path_type PTx - Rx", r.pathPTxRx);
-    v.Num("a_tot", r.a_tot, DB);
-    v.Num("I", r.I, DBW);
-    v.Num("TD", r.TD, DB);
+    TotalLines(v, r);
     v.Profile(r.profileTxPRx,
               "\n\n\n   Terrain profile (1st value = Tx site, last value = PRx site)\n"
               "   Distance between two points ~ 100m \n\n",

@@ -1,8 +1,8 @@
 #include "fsmodel/HcmConverters.h"
 
+#include "base/Coord.h"
 #include "base/Text.h"
 #include "base/Tr.h"
-#include "fsmodel/CoordPatterns.h"
 #include "fsmodel/HcmValidate.h"
 
 namespace HCMFS {
@@ -31,22 +31,27 @@ ConvValue Emission(const QString& v, bool emptyAccepted) {
 
 } // namespace
 
-// A typed co-ordinate is the pattern and nothing else (blanks around it aside): text around a
-// match would end up in the record and be read as part of the degrees later. The degrees are the
-// number the trimmed text starts with.
 ConvValue ConvLongitude(const QString& v) {
-    if (!MatchWhole(v, kLongitudeForm))
+    switch (CheckTypedLongitude(v)) {
+    case DmsTyped::BadForm:
         return ConvValue::Refuse(Fill("Please enter the Longitude in the format %s.", "9(3)X9(2)9(2)9(2)"));
-    if (!NumberInRange(v, 0, 180))
+    case DmsTyped::OutOfRange:
         return ConvValue::Refuse(tr_("Please enter the valid Longitude"));
+    case DmsTyped::Ok:
+        break;
+    }
     return ConvValue::Accept(v);
 }
 
 ConvValue ConvLatitude(const QString& v) {
-    if (!MatchWhole(v, kLatitudeForm))
+    switch (CheckTypedLatitude(v)) {
+    case DmsTyped::BadForm:
         return ConvValue::Refuse(Fill("Please enter the Latitude in the format %s.", "9(2)X9(2)9(2)9(2)"));
-    if (!NumberInRange(v, 0, 90))
+    case DmsTyped::OutOfRange:
         return ConvValue::Refuse(tr_("Please enter the valid Latitude"));
+    case DmsTyped::Ok:
+        break;
+    }
     return ConvValue::Accept(v);
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/Coord.h"
 #include "base/Scan.h"
-#include "fsmodel/CoordPatterns.h"
 
 #include <QDate>
 
@@ -167,16 +166,4 @@ void HcmPack::GetStations(bool isRef, QList<StationRec>& list) const {
         r.isRef = isRef;
         list.append(r);
     }
-}
-
-HcmLonLat Parse4C(const QString& text) {
-    HcmLonLat none;
-    if (text.size() != 15)
-        return none;
-    double lon = 0, lat = 0;
-    if (ParseCoordinateDeg(text.left(8), lon) != 0)
-        return none;
-    if (ParseCoordinateDeg(text.mid(8, 7), lat) != 0)
-        return none;
-    return HcmLonLat{lon, lat};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One HCM fixed-service data file in memory: header, entries by record number, the file it came
 // from and the entry column codes of its XLSX sheet.
+#include "base/Coord.h"
 #include "base/StationRec.h"
 #include "fsmodel/HcmData.h"
 
@@ -78,14 +79,6 @@ public:
 private:
     int LowestFreeNumber() const;
 };
-
-// Longitude and latitude in decimal degrees of a combined 15-character 4C text; (-900, -900) when
-// it is not a valid combined co-ordinate.
-struct HcmLonLat {
-    double longitude = -900;
-    double latitude = -900;
-};
-HcmLonLat Parse4C(const QString& text);
 
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);

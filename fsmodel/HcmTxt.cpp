@@ -1,5 +1,5 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
-#include "fsmodel/CoordPatterns.h"
+#include "base/Coord.h"
 #include "fsmodel/HcmEntryCells.h"
 #include "fsmodel/HcmPack.h"
 

@@ -2,10 +2,10 @@
 // own texts and do not go through the translation lookup.
 #include "fsmodel/HcmData.h"
 
+#include "base/Pattern.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "fsmodel/CodeLists.h"
-#include "fsmodel/CoordPatterns.h"
 #include "fsmodel/HcmValidate.h"
 
 #include <QDate>

@@ -1,9 +1,10 @@
 #include "fsmodel/HcmXlsx.h"
 
+#include "base/Coord.h"
+#include "base/Pattern.h"
 #include "base/Tr.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
-#include "fsmodel/CoordPatterns.h"
 #include "fsmodel/HcmEntryCells.h"
 #include "fsmodel/HcmPack.h"
 

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "base/SaveFile.h"
 #include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QStringDecoder>
 
@@ -102,7 +103,7 @@ bool IniCfg::Save() {
     // not stop every later save.
     for (const auto& p : values) {
         if (p.first.contains(u'\n') || p.first.contains(u'\r') || p.second.contains(u'\n')) {
-            lastError_ = QStringLiteral("the value of \"%1\" holds a line break").arg(p.first);
+            lastError_ = tr_("the value of \"%1\" holds a line break").arg(p.first);
             LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));
             return false;
         }
@@ -110,7 +111,7 @@ bool IniCfg::Save() {
     if (SaveFileAtomic(fileName, ToBytes(), &lastError_))
         return true;
     if (lastError_.isEmpty())
-        lastError_ = QStringLiteral("cannot write the file");
+        lastError_ = tr_("cannot write the file");
     LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));
     return false;
 }

@@ -19,11 +19,11 @@ QString StartIn(const QString& folder) {
 } // namespace
 
 QString SelectTxtFile(const QString& startFolder) {
-    return ChooseOpenFile(tr_("Open"), StartIn(startFolder), QStringLiteral("file TXT: [*.txt] (*.txt)"));
+    return ChooseOpenFile(tr_("Open"), StartIn(startFolder), tr_("file TXT: [*.txt] (*.txt)"));
 }
 
 QString HcmFileFilters() {
-    return QStringLiteral("Text files (*.txt);;Excel files (*.xlsx);;Json files (*.json)");
+    return tr_("Text files (*.txt);;Excel files (*.xlsx);;Json files (*.json)");
 }
 
 QString SelectHcmFile(const QString& startFolder, int* typeIndex) {

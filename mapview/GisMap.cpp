@@ -122,25 +122,8 @@ void GisMap::Paint(QPainter& w) {
 }
 
 void GisMap::PaintLayers(QPainter& w) {
-    const bool haveBorders = !mapData.borders.isEmpty();
-    if (build == MapBuild::Korvessa) {
-        if (haveBorders)
-            PaintBorders(w);
-        if (!dragging)
-            PaintTiles(w);
-        if (showDegreeLines)
-            PaintDegreeLines(w);
-        if (showTopoTiles)
-            PaintTileOutlines(w, true);
-        if (showMorphoTiles)
-            PaintTileOutlines(w, false);
-        if (distanceTool)
-            PaintDistance(w);
-        if (viewSize.width() != 0 && zoom >= 2)
-            PaintStations(w);
-        return;
-    }
-    if (haveBorders)
+    // Both builds lay the ground the same way; they differ in what is drawn over it and in order.
+    if (!mapData.borders.isEmpty())
         PaintBorders(w);
     if (!dragging)
         PaintTiles(w);
@@ -150,13 +133,21 @@ void GisMap::PaintLayers(QPainter& w) {
         PaintTileOutlines(w, true);
     if (showMorphoTiles)
         PaintTileOutlines(w, false);
+    const bool stations = viewSize.width() != 0 && zoom >= 2;
+    if (build == MapBuild::Korvessa) {
+        if (distanceTool)
+            PaintDistance(w);
+        if (stations)
+            PaintStations(w);
+        return;
+    }
     if (heightPatch && zoom > 6)
         PaintHeightPatch(w);
     if (distanceTool && viewSize.width() >= 800 && viewSize.height() >= 600)
         PaintProfile(w);
-    if (viewSize.width() != 0 && zoom >= 2)
+    if (stations)
         PaintStations(w);
-    if (showResults && viewSize.width() != 0 && zoom >= 2 && !resultLines.isEmpty())
+    if (showResults && stations && !resultLines.isEmpty())
         PaintResults(w);
     if (distanceTool)
         PaintDistance(w);

@@ -1,5 +1,7 @@
 #include "maskdb/Sqlite3Session.h"
 
+#include "base/Tr.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -13,7 +15,7 @@ QString NextConnectionName() {
 
 QString Sqlite3Session::ErrorText(const QSqlError& e) {
     QString text = e.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    return text.isEmpty() ? tr_("unknown database error") : text;
 }
 
 Sqlite3Session::Sqlite3Session() : name_(NextConnectionName()) {
@@ -32,7 +34,7 @@ bool Sqlite3Session::Open(const QString& path) {
     lastError_.clear();
     path_ = path;
     if (!db_.isValid()) {
-        lastError_ = QStringLiteral("the SQLite driver (QSQLITE) is not available");
+        lastError_ = tr_("the SQLite driver (QSQLITE) is not available");
         return false;
     }
     db_.setDatabaseName(path);

@@ -135,6 +135,117 @@ QByteArray ZeroFilled(const QString& text, int digits) {
         v = 0;
     return FormatCBytes("%0*d", digits, v);
 }
+
+// How a record field is read from its part of the text and written back.
+enum class Put {
+    Text,      // trimmed; written right-justified
+    List,      // a drop list's entry
+    Date,      // DDMMYYYY
+    Freq,      // 1A or 1Y number part, formatted
+    Power,     // 8B1, formatted
+    Azimuth,   // 9A, formatted
+    Elevation, // 9B, formatted
+    Gain,      // 9G, one decimal, no number written as 0.0
+};
+
+using R = StationEditorRecord;
+using F = StationRecord;
+
+// One field of the record text, in the order the text holds them.
+struct RecordPart {
+    const char* caption; // the control whose caption names the field in a refusal
+    Put put;
+    QString R::*text;
+    Date R::*date;
+    QByteArray F::*source;
+    int from, length; // the piece of the source field (length -1: to its end)
+    int width;        // bytes in the text written
+    EditorList list = EditorList::Unit;
+    const char* drop = ""; // characters removed after trimming when read
+};
+
+constexpr QString R::*kNoText = nullptr;
+constexpr Date R::*kNoDate = nullptr;
+
+const RecordPart kRecordParts[] = {
+    {"tx1Afreq", Put::Freq, &R::tx1Afreq, kNoDate, &F::f1A, 0, 11, 11},
+    {"tx1Afreq", Put::List, &R::tx1Adfreqn, kNoDate, &F::f1A, 11, -1, 1, EditorList::Unit},
+    {"tx1Zfrcat", Put::List, &R::tx1Zfrcat, kNoDate, &F::f1Z, 0, -1, 1, EditorList::FreqCategory},
+    {"tx6Aclas", Put::List, &R::tx6Aclas, kNoDate, &F::f6A, 0, -1, 2, EditorList::StationClass},
+    {"tx6Bnatu", Put::List, &R::tx6Bnatu, kNoDate, &F::f6B, 0, -1, 2, EditorList::ServiceNature},
+    {"tx6Zcat", Put::Text, &R::tx6Zcat, kNoDate, &F::f6Z, 0, -1, 2},
+    {"tx10Zch", Put::List, &R::tx10Zch, kNoDate, &F::f10Z, 0, -1, 1, EditorList::ChannelOccupation},
+    {"tx2Cdate", Put::Date, kNoText, &R::tx2Cdate, &F::f2C, 0, -1, 8},
+    {"tx4Aname", Put::Text, &R::tx4Aname, kNoDate, &F::f4A, 0, -1, 20},
+    {"tx4Bcntr", Put::Text, &R::tx4Bcntr, kNoDate, &F::f4B, 0, -1, 3},
+    // 4C: longitude DDDEMMSS, latitude DDNMMSS.
+    {"tx4Clong", Put::Text, &R::tx4Clong, kNoDate, &F::f4C, 0, 8, 8},
+    {"tx4Clati", Put::Text, &R::tx4Clati, kNoDate, &F::f4C, 8, -1, 7},
+    {"tx4Dradi", Put::Text, &R::tx4Dradi, kNoDate, &F::f4D, 0, -1, 5},
+    {"tx4Zhei", Put::Text, &R::tx4Zhei, kNoDate, &F::f4Z, 0, -1, 4},
+    {"tx7Adesi", Put::Text, &R::tx7Adesi, kNoDate, &F::f7A, 0, -1, 9},
+    {"tx8B1max", Put::Power, &R::tx8B1max, kNoDate, &F::f8B1, 0, -1, 6, EditorList::Unit, " +"},
+    {"tx8B2ref", Put::List, &R::tx8B2ref, kNoDate, &F::f8B2, 0, -1, 1, EditorList::RefAntenna},
+    {"tx9Aazim", Put::Azimuth, &R::tx9Aazim, kNoDate, &F::f9A, 0, -1, 5},
+    {"tx9Belev", Put::Elevation, &R::tx9Belev, kNoDate, &F::f9B, 0, -1, 5, EditorList::Unit, " "},
+    {"tx9Dpol", Put::List, &R::tx9Dpol, kNoDate, &F::f9D, 0, -1, 2, EditorList::Polarization},
+    {"tx9Ggain", Put::Gain, &R::tx9Ggain, kNoDate, &F::f9G, 0, -1, 4},
+    {"tx9Yheit", Put::Text, &R::tx9Yheit, kNoDate, &F::f9Y, 0, -1, 4},
+    {"tx9Xhori", Put::Text, &R::tx9Xhori, kNoDate, &F::f9XH, 0, -1, 7},
+    {"tx9Xvert", Put::Text, &R::tx9Xvert, kNoDate, &F::f9XV, 0, -1, 7},
+    {"tx1Yfreq", Put::Freq, &R::tx1Yfreq, kNoDate, &F::f1Y, 0, 11, 11},
+    {"tx1Yfreq", Put::List, &R::tx1Yfreq2, kNoDate, &F::f1Y, 11, -1, 1, EditorList::Unit},
+    {"tx13Zrema", Put::Text, &R::tx13Zrema, kNoDate, &F::f13Z, 0, -1, 50},
+    {"tx13Ystat", Put::List, &R::tx13Ystat, kNoDate, &F::f13Y, 0, -1, 1, EditorList::CoordStatus},
+    {"tx2Wdate", Put::Date, kNoText, &R::tx2Wdate, &F::f2W, 0, -1, 8},
+    {"tx2Zdate", Put::Date, kNoText, &R::tx2Zdate, &F::f2Z, 0, -1, 8},
+    // 13X: country 3, year 2, process 6, frequency order 2, associated records 1, order 1.
+    {"tx13Xcc", Put::Text, &R::tx13Xcc, kNoDate, &F::f13X, 0, 3, 3},
+    {"tx13Xzz", Put::Text, &R::tx13Xzz, kNoDate, &F::f13X, 3, 2, 2},
+    {"tx13Xpp", Put::Text, &R::tx13Xpp, kNoDate, &F::f13X, 5, 6, 6},
+    {"tx13Xff", Put::Text, &R::tx13Xff, kNoDate, &F::f13X, 11, 2, 2},
+    {"tx13Xr", Put::Text, &R::tx13Xr, kNoDate, &F::f13X, 13, 1, 1},
+    {"tx13Xo", Put::Text, &R::tx13Xo, kNoDate, &F::f13X, 14, 1, 1},
+};
+
+using H = StationEditorHeader;
+using FH = StationFileHeader;
+
+// How a header field is read and written back.
+enum class HeadPut {
+    Text,     // trimmed
+    Upper,    // upper-cased as it stands
+    Number,   // trimmed; written as a zero-filled integer
+    Date,     // DDMMYYYY
+    Version,  // trimmed; written as 1.0 when empty
+    Reserved, // trimmed; never written from the field
+};
+
+struct HeaderPart {
+    const char* caption;
+    HeadPut put;
+    QString H::*text;
+    Date H::*date;
+    QByteArray FH::*source;
+    int width;
+};
+
+const HeaderPart kHeaderParts[] = {
+    {"h01", HeadPut::Number, &H::h01, nullptr, &FH::H01, 2},
+    {"h02", HeadPut::Text, &H::h02, nullptr, &FH::H02, 80},
+    {"h03", HeadPut::Text, &H::h03, nullptr, &FH::H03, 1},
+    {"h04", HeadPut::Upper, &H::h04, nullptr, &FH::H04, 3},
+    {"h05", HeadPut::Text, &H::h05, nullptr, &FH::H05, 40},
+    {"h06", HeadPut::Text, &H::h06, nullptr, &FH::H06, 20},
+    {"h07", HeadPut::Text, &H::h07, nullptr, &FH::H07, 20},
+    {"h08", HeadPut::Text, &H::h08, nullptr, &FH::H08, 20},
+    {"h09", HeadPut::Number, &H::h09, nullptr, &FH::H09, 6},
+    {"h10", HeadPut::Date, nullptr, &H::h10, &FH::H10, 8},
+    {"h11", HeadPut::Upper, &H::h11, nullptr, &FH::H11, 3},
+    {"h12", HeadPut::Number, &H::h12, nullptr, &FH::H12, 6},
+    {"h13", HeadPut::Version, &H::h13, nullptr, &FH::H13, 3},
+    {"h14", HeadPut::Reserved, &H::h14, nullptr, &FH::H14, 7},
+};
 } // namespace
 
 const QStringList& EditorListEntries(EditorList list) {
@@ -186,129 +297,104 @@ QByteArray EditorDateToPart(const Date& d) {
 StationEditorHeader EditorHeaderFromText(const QByteArray& text) {
     const StationFileHeader f = StationHeaderFromText(text);
     StationEditorHeader h;
-    h.h01 = Trimmed(f.H01);
-    h.h02 = Trimmed(f.H02);
-    h.h03 = Trimmed(f.H03);
-    h.h04 = QString::fromUtf8(f.H04).toUpper();
-    h.h05 = Trimmed(f.H05);
-    h.h06 = Trimmed(f.H06);
-    h.h07 = Trimmed(f.H07);
-    h.h08 = Trimmed(f.H08);
-    h.h09 = Trimmed(f.H09);
-    h.h10 = EditorDateFromPart(f.H10);
-    h.h11 = QString::fromUtf8(f.H11).toUpper();
-    h.h12 = Trimmed(f.H12);
-    h.h13 = Trimmed(f.H13);
-    h.h14 = Trimmed(f.H14);
+    for (const HeaderPart& p : kHeaderParts) {
+        const QByteArray& part = f.*p.source;
+        if (p.put == HeadPut::Date)
+            h.*p.date = EditorDateFromPart(part);
+        else if (p.put == HeadPut::Upper)
+            h.*p.text = QString::fromUtf8(part).toUpper();
+        else
+            h.*p.text = Trimmed(part);
+    }
     return h;
 }
 
 StationEditorRecord EditorRecordFromText(const QByteArray& record) {
     const StationRecord f = StationRecordFromText(record);
     StationEditorRecord r;
-    // 1A and 1Y: the number in 11 bytes, then the unit letter.
-    r.tx1Afreq = Trimmed(f.f1A.left(11));
-    r.tx1Adfreqn = Pick(EditorList::Unit, f.f1A.mid(11));
-    r.tx1Zfrcat = Pick(EditorList::FreqCategory, f.f1Z);
-    r.tx6Aclas = Pick(EditorList::StationClass, f.f6A);
-    r.tx6Bnatu = Pick(EditorList::ServiceNature, f.f6B);
-    r.tx6Zcat = Trimmed(f.f6Z);
-    r.tx10Zch = Pick(EditorList::ChannelOccupation, f.f10Z);
-    r.tx2Cdate = EditorDateFromPart(f.f2C);
-    r.tx4Aname = Trimmed(f.f4A);
-    r.tx4Bcntr = Trimmed(f.f4B);
-    // 4C: longitude DDDEMMSS, latitude DDNMMSS.
-    r.tx4Clong = Trimmed(f.f4C.left(8));
-    r.tx4Clati = Trimmed(f.f4C.mid(8));
-    r.tx4Dradi = Trimmed(f.f4D);
-    r.tx4Zhei = Trimmed(f.f4Z);
-    r.tx7Adesi = Trimmed(f.f7A);
-    r.tx8B1max = Trimmed(f.f8B1).remove(u' ').remove(u'+');
-    r.tx8B2ref = Pick(EditorList::RefAntenna, f.f8B2);
-    r.tx9Aazim = Trimmed(f.f9A);
-    r.tx9Belev = Trimmed(f.f9B).remove(u' ');
-    r.tx9Dpol = Pick(EditorList::Polarization, f.f9D);
-    r.tx9Ggain = Trimmed(f.f9G);
-    r.tx9Yheit = Trimmed(f.f9Y);
-    r.tx9Xhori = Trimmed(f.f9XH);
-    r.tx9Xvert = Trimmed(f.f9XV);
-    r.tx1Yfreq = Trimmed(f.f1Y.left(11));
-    r.tx1Yfreq2 = Pick(EditorList::Unit, f.f1Y.mid(11));
-    r.tx13Zrema = Trimmed(f.f13Z);
-    r.tx13Ystat = Pick(EditorList::CoordStatus, f.f13Y);
-    r.tx2Wdate = EditorDateFromPart(f.f2W);
-    r.tx2Zdate = EditorDateFromPart(f.f2Z);
-    // 13X: country 3, year 2, process 6, frequency order 2, associated records 1, order 1.
-    r.tx13Xcc = Trimmed(f.f13X.mid(0, 3));
-    r.tx13Xzz = Trimmed(f.f13X.mid(3, 2));
-    r.tx13Xpp = Trimmed(f.f13X.mid(5, 6));
-    r.tx13Xff = Trimmed(f.f13X.mid(11, 2));
-    r.tx13Xr = Trimmed(f.f13X.mid(13, 1));
-    r.tx13Xo = Trimmed(f.f13X.mid(14, 1));
+    for (const RecordPart& p : kRecordParts) {
+        const QByteArray part = (f.*p.source).mid(p.from, p.length);
+        switch (p.put) {
+        case Put::Date:
+            r.*p.date = EditorDateFromPart(part);
+            break;
+        case Put::List:
+            r.*p.text = Pick(p.list, part);
+            break;
+        default: {
+            QString& text = r.*p.text;
+            text = Trimmed(part);
+            for (const char* c = p.drop; *c; c++)
+                text.remove(QChar::fromLatin1(*c));
+            break;
+        }
+        }
+    }
     return r;
 }
 
 bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error) {
     Builder b(error);
-    b.Field("h01", ZeroFilled(h.h01, 2), 2);
-    b.Field("h02", h.h02, 80);
-    b.Field("h03", h.h03, 1);
-    b.Field("h04", h.h04, 3);
-    b.Field("h05", h.h05, 40);
-    b.Field("h06", h.h06, 20);
-    b.Field("h07", h.h07, 20);
-    b.Field("h08", h.h08, 20);
-    b.Field("h09", ZeroFilled(h.h09, 6), 6);
-    b.Field("h10", EditorDateToPart(h.h10), 8);
-    b.Field("h11", h.h11, 3);
-    b.Field("h12", ZeroFilled(h.h12, 6), 6);
-    b.Field("h13", h.h13.isEmpty() ? QStringLiteral("1.0") : h.h13, 3);
-    // Reserved: never written from the field.
-    b.Field("h14", QByteArray(), 7);
+    for (const HeaderPart& p : kHeaderParts) {
+        switch (p.put) {
+        case HeadPut::Text:
+        case HeadPut::Upper:
+            b.Field(p.caption, h.*p.text, p.width);
+            break;
+        case HeadPut::Number:
+            b.Field(p.caption, ZeroFilled(h.*p.text, p.width), p.width);
+            break;
+        case HeadPut::Date:
+            b.Field(p.caption, EditorDateToPart(h.*p.date), p.width);
+            break;
+        case HeadPut::Version: {
+            const QString& v = h.*p.text;
+            b.Field(p.caption, v.isEmpty() ? QStringLiteral("1.0") : v, p.width);
+            break;
+        }
+        case HeadPut::Reserved:
+            b.Field(p.caption, QByteArray(), p.width);
+            break;
+        }
+    }
     return b.Finish(out);
 }
 
 bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error) {
     Builder b(error);
-    b.Formatted("tx1Afreq", FormatFreqField(r.tx1Afreq, nullptr, "1A"), r.tx1Afreq, 11);
-    // The lists' entries fill their fields; justifying only matters for a list with no choice.
-    b.Field("tx1Afreq", r.tx1Adfreqn, 1);
-    b.Field("tx1Zfrcat", r.tx1Zfrcat, 1);
-    b.Field("tx6Aclas", r.tx6Aclas, 2);
-    b.Field("tx6Bnatu", r.tx6Bnatu, 2);
-    b.Field("tx6Zcat", r.tx6Zcat, 2);
-    b.Field("tx10Zch", r.tx10Zch, 1);
-    b.Field("tx2Cdate", EditorDateToPart(r.tx2Cdate), 8);
-    b.Field("tx4Aname", r.tx4Aname, 20);
-    b.Field("tx4Bcntr", r.tx4Bcntr, 3);
-    b.Field("tx4Clong", r.tx4Clong, 8);
-    b.Field("tx4Clati", r.tx4Clati, 7);
-    b.Field("tx4Dradi", r.tx4Dradi, 5);
-    b.Field("tx4Zhei", r.tx4Zhei, 4);
-    b.Field("tx7Adesi", r.tx7Adesi, 9);
-    b.Formatted("tx8B1max", FormatPowerField(r.tx8B1max), r.tx8B1max, 6);
-    b.Field("tx8B2ref", r.tx8B2ref, 1);
-    b.Formatted("tx9Aazim", FormatAzimuthField(r.tx9Aazim), r.tx9Aazim, 5);
-    b.Formatted("tx9Belev", FormatElevationField(r.tx9Belev), r.tx9Belev, 5);
-    b.Field("tx9Dpol", r.tx9Dpol, 2);
-    double gain = ScanDouble(r.tx9Ggain);
-    if (IsNull(gain))
-        gain = 0;
-    b.Field("tx9Ggain", FormatFixed(gain, 1), 4);
-    b.Field("tx9Yheit", r.tx9Yheit, 4);
-    b.Field("tx9Xhori", r.tx9Xhori, 7);
-    b.Field("tx9Xvert", r.tx9Xvert, 7);
-    b.Formatted("tx1Yfreq", FormatFreqField(r.tx1Yfreq, nullptr, "1Y"), r.tx1Yfreq, 11);
-    b.Field("tx1Yfreq", r.tx1Yfreq2, 1);
-    b.Field("tx13Zrema", r.tx13Zrema, 50);
-    b.Field("tx13Ystat", r.tx13Ystat, 1);
-    b.Field("tx2Wdate", EditorDateToPart(r.tx2Wdate), 8);
-    b.Field("tx2Zdate", EditorDateToPart(r.tx2Zdate), 8);
-    b.Field("tx13Xcc", r.tx13Xcc, 3);
-    b.Field("tx13Xzz", r.tx13Xzz, 2);
-    b.Field("tx13Xpp", r.tx13Xpp, 6);
-    b.Field("tx13Xff", r.tx13Xff, 2);
-    b.Field("tx13Xr", r.tx13Xr, 1);
-    b.Field("tx13Xo", r.tx13Xo, 1);
+    for (const RecordPart& p : kRecordParts) {
+        switch (p.put) {
+        case Put::Date:
+            b.Field(p.caption, EditorDateToPart(r.*p.date), p.width);
+            break;
+        case Put::Freq: {
+            // The code, 1A or 1Y, stands in the control's name.
+            const char code[] = {p.caption[2], p.caption[3], '\0'};
+            b.Formatted(p.caption, FormatFreqField(r.*p.text, nullptr, code), r.*p.text, p.width);
+            break;
+        }
+        case Put::Power:
+            b.Formatted(p.caption, FormatPowerField(r.*p.text), r.*p.text, p.width);
+            break;
+        case Put::Azimuth:
+            b.Formatted(p.caption, FormatAzimuthField(r.*p.text), r.*p.text, p.width);
+            break;
+        case Put::Elevation:
+            b.Formatted(p.caption, FormatElevationField(r.*p.text), r.*p.text, p.width);
+            break;
+        case Put::Gain: {
+            double gain = ScanDouble(r.*p.text);
+            if (IsNull(gain))
+                gain = 0;
+            b.Field(p.caption, FormatFixed(gain, 1), p.width);
+            break;
+        }
+        case Put::Text:
+        case Put::List:
+            // The lists' entries fill their fields; justifying only matters for a list with no choice.
+            b.Field(p.caption, r.*p.text, p.width);
+            break;
+        }
+    }
     return b.Finish(out);
 }

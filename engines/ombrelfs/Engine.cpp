@@ -498,14 +498,9 @@ void CalcActive(EngineResultRec* r, const EngineStationRec* tx, const EngineStat
     r->dbHeightRx = leg.dbHeightTo;
 
     double nfd = 0;
-    if (!FilterDiscrimination(r, tx, rx, nfd)) {
-        // Nothing of the transmitter reaches the receiver's band: no interference to report.
-        r->error = 0;
-        SetText(r->errorText, ErrorText(0));
-        r->I = OMBREL_NOT_CALCULATED;
-        r->TD = 0;
-        return;
-    }
+    // Nothing of the transmitter reaches the receiver's band: no interference, and no error.
+    if (!FilterDiscrimination(r, tx, rx, nfd))
+        return Fail(r, 0);
     const double aTot = leg.pv.Lb + leg.aAnt - tx->gain - rx->gain + tx->losses + rx->losses + nfd;
     Finish(r, tx->power, aTot, rx->noise);
 }
@@ -577,13 +572,9 @@ void CalcPassive(EngineResultRec* r, const EngineStationRec* tx, const EngineSta
     r->dbHeightRx = b.dbHeightTo;
 
     double nfd = 0;
-    if (!FilterDiscrimination(r, tx, rx, nfd)) {
-        r->error = 0;
-        SetText(r->errorText, ErrorText(0));
-        r->I = OMBREL_NOT_CALCULATED;
-        r->TD = 0;
-        return;
-    }
+    // Nothing of the transmitter reaches the receiver's band: no interference, and no error.
+    if (!FilterDiscrimination(r, tx, rx, nfd))
+        return Fail(r, 0);
     const double gains = tx->gain + prx->gain + ptx->gain + rx->gain;
     const double losses = tx->losses + prx->losses + ptx->losses + rx->losses;
     const double aTot = a.pv.Lb + b.pv.Lb + a.aAnt + b.aAnt - gains + losses + nfd;

@@ -1,6 +1,5 @@
 #include "base/Coord.h"
-#include "fsmodel/CoordPatterns.h"
-#include "fsmodel/HcmPack.h"
+#include "base/Pattern.h"
 
 #include <gtest/gtest.h>
 
