@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -58,9 +59,15 @@ public:
     void PrepareStationsLists();
     void ReloadStations();
     void RebuildStationItems();
+    // After an action: the rows of the station files in `touched` and of every file whose size or
+    // time changed are read again; the other files keep their rows. A file that came or went under
+    // a list folder reloads the lists.
+    void RefreshStations(const QStringList& touched = {});
+    int CurrentListRow(bool isRef) const;
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
-    QTableWidget& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    QTableView& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    StationListModel& ListModel(bool isRef) { return isRef ? refModel : testModel; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -98,6 +105,8 @@ public:
     QStringList refFiles;
     QStringList testFiles;
     QList<StationItem> stationItems;
+    StationListModel refModel{&stationItems};
+    StationListModel testModel{&stationItems};
     QWidget central;
     QTabWidget mainTab;
     StationsTabDlg refTab;
@@ -125,6 +134,14 @@ private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
     void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
+    struct FileStamp {
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& file);
+    void UpdateFileRows(const QString& file, bool isRef);
+    QHash<QString, FileStamp> fileStamps;
 };
 
 } // namespace velantra

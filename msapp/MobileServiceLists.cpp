@@ -7,17 +7,20 @@
 #include "uikit/FileChooser.h"
 #include "uikit/Prompter.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace velantra {
 
 void MobileService::PrepareStationsLists() {
-    SetupStationTable(refTab.RefTable, StationListHeaders(), StationListWidths());
-    SetupStationTable(testTab.TestTable, StationListHeaders(), StationListWidths());
+    SetupStationView(refTab.RefTable, &refModel, StationListWidths());
+    SetupStationView(testTab.TestTable, &testModel, StationListWidths());
 
     auto bind = [this](bool isRef, QPushButton& open, QPushButton& save, QPushButton& addNew,
                        QPushButton& clear, QPushButton& append, QPushButton& copy, QPushButton& deleteOne,
-                       QTableWidget& table) {
+                       QTableView& table) {
         connect(&open, &QPushButton::clicked, this, [this, isRef] { ListOpen(isRef); });
         connect(&save, &QPushButton::clicked, this, [this, isRef] { ListSave(isRef); });
         connect(&addNew, &QPushButton::clicked, this, [this, isRef] { ListAddNew(isRef); });
@@ -25,11 +28,19 @@ void MobileService::PrepareStationsLists() {
         connect(&append, &QPushButton::clicked, this, [this, isRef] { ListAppend(isRef); });
         connect(&copy, &QPushButton::clicked, this, [this, isRef] { ListCopySelected(isRef); });
         connect(&deleteOne, &QPushButton::clicked, this, [this, isRef] { ListDeleteOne(isRef); });
-        connect(&table, &QTableWidget::cellDoubleClicked, this, [this, isRef](int row, int) {
-            if (row >= 0)
+        connect(&table, &QTableView::doubleClicked, this, [this, isRef](const QModelIndex& index) {
+            const int row = index.row();
+            QStringList touched;
+            if (row >= 0) {
+                QString path;
+                int record = 0;
+                FindListStation(stationItems, isRef ? kEditorRefList : kEditorTestList, row, path, record);
+                touched << path;
                 EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
-            // The editor may have changed any station file of the lists.
-            ReloadStations();
+                touched << stationEditor.stationEditorFile;
+            }
+            // The editor changes its own file, and may have written others.
+            RefreshStations(touched);
         });
     };
     bind(true, refTab.BtnOpen, refTab.BtnSave, refTab.BtnNew, refTab.BtnClear, refTab.BtnAppend,
@@ -48,17 +59,93 @@ void MobileService::ReloadStations() {
     FindStationFiles(refListFolder, QStringLiteral("*.txt"), refFiles);
     FindStationFiles(testListFolder, QStringLiteral("*.txt"), testFiles);
     RebuildStationItems();
+    fileStamps.clear();
+    for (const QStringList* files : {&refFiles, &testFiles})
+        for (const QString& f : *files)
+            fileStamps.insert(f, StampOf(f));
 
-    refTab.RefTable.setRowCount(0);
-    testTab.TestTable.setRowCount(0);
-    int refRows = 0;
-    int testRows = 0;
-    for (const StationItem& item : stationItems) {
-        int& counter = item.isRef ? refRows : testRows;
-        AppendStationRow(ListTable(item.isRef), StationListRow(item, ++counter));
+    const int refCount = int(std::count_if(stationItems.cbegin(), stationItems.cend(),
+                                           [](const StationItem& item) { return item.isRef; }));
+    refModel.Reset(0, refCount);
+    testModel.Reset(refCount, int(stationItems.size()) - refCount);
+    UpdateMapTree();
+    ClearAllResults();
+}
+
+MobileService::FileStamp MobileService::StampOf(const QString& file) {
+    const QFileInfo info(file);
+    return {info.exists() ? info.size() : -1, info.lastModified().toMSecsSinceEpoch()};
+}
+
+int MobileService::CurrentListRow(bool isRef) const {
+    const QTableView& table = isRef ? refTab.RefTable : testTab.TestTable;
+    return table.currentIndex().row();
+}
+
+void MobileService::RefreshStations(const QStringList& touched) {
+    QStringList ref, test;
+    FindStationFiles(refListFolder, QStringLiteral("*.txt"), ref);
+    FindStationFiles(testListFolder, QStringLiteral("*.txt"), test);
+    if (ref != refFiles || test != testFiles) {
+        ReloadStations();
+        return;
+    }
+    for (int list = 0; list < 2; ++list) {
+        const bool isRef = list == 0;
+        for (const QString& f : isRef ? refFiles : testFiles) {
+            const FileStamp stamp = StampOf(f);
+            // A write within the same millisecond keeps the time, so the files the action wrote are
+            // read again whatever their stamp says.
+            const bool wasTouched = std::any_of(touched.cbegin(), touched.cend(), [&](const QString& t) {
+                return !t.isEmpty() && SameFilePath(t, f);
+            });
+            if (!wasTouched && fileStamps.value(f) == stamp)
+                continue;
+            fileStamps.insert(f, stamp);
+            UpdateFileRows(f, isRef);
+        }
+    }
+    // As after a full reading, no row stays chosen: a second Delete One must not take the next row.
+    for (QTableView* view : {&refTab.RefTable, &testTab.TestTable}) {
+        view->setCurrentIndex({});
+        view->clearSelection();
     }
     UpdateMapTree();
     ClearAllResults();
+}
+
+void MobileService::UpdateFileRows(const QString& file, bool isRef) {
+    // The items stand in file order (Reference files first, each file by record), so a file's
+    // items are one run, found by its place in that order.
+    QHash<QString, int> order;
+    for (const QString& f : refFiles)
+        order.insert(f, int(order.size()));
+    for (const QString& f : testFiles)
+        order.insert(f, int(order.size()));
+    const int place = order.value(file, -1);
+    if (place < 0)
+        return;
+    auto placeOf = [&order](const StationItem& item) { return order.value(item.file, -1); };
+    const auto begin = std::partition_point(stationItems.cbegin(), stationItems.cend(),
+                                            [&](const StationItem& item) { return placeOf(item) < place; });
+    const auto end = std::partition_point(begin, stationItems.cend(),
+                                          [&](const StationItem& item) { return placeOf(item) <= place; });
+    const int first = int(begin - stationItems.cbegin());
+    const int oldCount = int(end - begin);
+
+    QList<StationItem> fresh;
+    AddStationItems(fresh, file, isRef);
+    QList<StationItem> items;
+    items.reserve(stationItems.size() - oldCount + fresh.size());
+    items.append(stationItems.mid(0, first));
+    items.append(fresh);
+    items.append(stationItems.mid(first + oldCount));
+    stationItems = std::move(items);
+
+    StationListModel& model = ListModel(isRef);
+    if (isRef)
+        testModel.Move(testModel.First() + int(fresh.size()) - oldCount);
+    model.ReplaceRows(first - model.First(), oldCount, int(fresh.size()));
 }
 
 namespace {
@@ -78,12 +165,15 @@ void MobileService::ListOpen(bool isRef) {
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
     }
-    ReloadStations();
+    RefreshStations({ListStationsFile(isRef)});
 }
 
 void MobileService::ListSave(bool isRef) {
-    const QString chosen = ChooseSaveFile(QStringLiteral("Save as"), settings.stationFolder,
-                                          FileTypesToFilters(saveStationSel.types));
+    QString filter;
+    const QString chosen =
+        PathWithFilterExtension(ChooseSaveFile(QStringLiteral("Save as"), settings.stationFolder,
+                                               FileTypesToFilters(saveStationSel.types), &filter),
+                                filter);
     if (!chosen.isEmpty()) {
         QString problem;
         if (!SaveListFileAs(ListStationsFile(isRef), chosen, &problem))
@@ -91,14 +181,14 @@ void MobileService::ListSave(bool isRef) {
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
     }
-    ReloadStations();
+    RefreshStations({chosen});
 }
 
 void MobileService::ListAddNew(bool isRef) {
     QString problem;
     if (!AppendDefaultStationRecord(ListStationsFile(isRef), &problem))
         ShowProblem(problem);
-    ReloadStations();
+    RefreshStations({ListStationsFile(isRef)});
 }
 
 void MobileService::ListDeleteAll(bool isRef) {
@@ -118,7 +208,7 @@ void MobileService::ListAppend(bool isRef) {
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
     }
-    ReloadStations();
+    RefreshStations({ListStationsFile(isRef)});
 }
 
 namespace {
@@ -131,7 +221,7 @@ QString NotInWorkingFileText(const QString& stationsTxt) {
 
 void MobileService::ListCopySelected(bool isRef) {
     const QString stationsTxt = ListStationsFile(isRef);
-    const int row = ListTable(isRef).currentRow();
+    const int row = CurrentListRow(isRef);
     if (!QFileInfo::exists(stationsTxt) || row < 0)
         return;
     const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
@@ -142,12 +232,12 @@ void MobileService::ListCopySelected(bool isRef) {
     QString problem;
     if (!DuplicateStationRecord(stationsTxt, record, &problem))
         ShowProblem(problem);
-    ReloadStations();
+    RefreshStations({stationsTxt});
 }
 
 void MobileService::ListDeleteOne(bool isRef) {
     const QString stationsTxt = ListStationsFile(isRef);
-    const int row = ListTable(isRef).currentRow();
+    const int row = CurrentListRow(isRef);
     if (row >= 0) {
         const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
         if (record < 0) {
@@ -158,7 +248,7 @@ void MobileService::ListDeleteOne(bool isRef) {
         if (!DeleteStationRecord(stationsTxt, record, &problem))
             ShowProblem(problem);
     }
-    ReloadStations();
+    RefreshStations({stationsTxt});
 }
 
 } // namespace velantra

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -825,6 +827,11 @@ void StationEditor::OnDelete() {
         return;
     DeleteEditorStation(n);
     FillEditorTable();
+    // The fields must show a record that still exists, so "Save Station" saves what is shown: the
+    // one that moved up into the deleted one's place, or the last.
+    const int count = CountStationRecords(stationEditorFile);
+    if (count >= 1)
+        ShowEditorStation(std::min(n, count - 1));
 }
 
 void StationEditor::OnTableRow(int row) {

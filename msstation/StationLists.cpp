@@ -139,6 +139,31 @@ StationFileForm StationFileFormOf(const QString& path) {
     return StationFileForm::Text;
 }
 
+QString PathWithFilterExtension(const QString& path, const QString& filter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    static const QRegularExpression firstMask(QStringLiteral("\\*\\.([A-Za-z0-9_]+)(?=[\\s;,)]|$)"));
+    const QRegularExpressionMatch m = firstMask.match(filter);
+    if (!m.hasMatch())
+        return path;
+    return path + u'.' + m.captured(1);
+}
+
+QString StationTextFileProblem(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read file: ") + path +
+               (f.errorString().isEmpty() ? QString() : QStringLiteral("\n") + f.errorString());
+    const qint64 size = f.size();
+    if (size == 0)
+        return QStringLiteral("The file is empty: ") + path;
+    if (size % StationTxtRecordSize != 0)
+        return QStringLiteral("The file is not a station file: ") + path + QStringLiteral("\nIts size of ") +
+               QString::number(size) + QStringLiteral(" bytes is not a multiple of ") +
+               QString::number(StationTxtRecordSize) + QStringLiteral(" bytes.");
+    return {};
+}
+
 QString FolderOfFile(const QString& path) {
     return QFileInfo(path).absolutePath();
 }

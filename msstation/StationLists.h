@@ -62,6 +62,12 @@ bool SameFilePath(const QString& a, const QString& b);
 // The station-file forms, chosen by the upper-cased extension of a chosen file.
 enum class StationFileForm { Text, Json, Xlsx };
 StationFileForm StationFileFormOf(const QString& path);
+// A saved name typed without an extension takes the first extension of the chosen file-type filter
+// ("JSON files (*.json)" gives ".json"), so the file is written in the form the user picked.
+QString PathWithFilterExtension(const QString& path, const QString& filter);
+// Empty when `path` reads as a text station file (readable, not empty, a whole number of 219-byte
+// records); otherwise why it does not.
+QString StationTextFileProblem(const QString& path);
 // The folder of a file, as the next station-file dialogs start in it.
 QString FolderOfFile(const QString& path);
 
