@@ -35,6 +35,13 @@ struct StationSelector {
     QString types;
 };
 
+// What a list action did to one station file, so that only its new records are read again.
+struct ListChange {
+    enum Kind { Whole, Appended, Removed } kind = Whole;
+    QString file;
+    int record = -1; // the removed record
+};
+
 // The tab pages built by their own classes, at their place in the tab control.
 enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 
@@ -62,7 +69,7 @@ public:
     // After an action: the rows of the station files in `touched` and of every file whose size or
     // time changed are read again; the other files keep their rows. A file that came or went under
     // a list folder reloads the lists.
-    void RefreshStations(const QStringList& touched = {});
+    void RefreshStations(const QStringList& touched = {}, const ListChange& change = {});
     int CurrentListRow(bool isRef) const;
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
@@ -140,7 +147,7 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const QString& file);
-    void UpdateFileRows(const QString& file, bool isRef);
+    void UpdateFileRows(const QString& file, bool isRef, const ListChange& change);
     QHash<QString, FileStamp> fileStamps;
 };
 

@@ -4,6 +4,7 @@
 #include "msstation/StationEditorActions.h"
 #include "msstation/StationRecordOps.h"
 #include "msstation/StationReports.h"
+#include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Prompter.h"
 
@@ -54,6 +55,7 @@ void MobileService::RebuildStationItems() {
 }
 
 void MobileService::ReloadStations() {
+    BusyCursor busy;
     refFiles.clear();
     testFiles.clear();
     FindStationFiles(refListFolder, QStringLiteral("*.txt"), refFiles);
@@ -82,7 +84,8 @@ int MobileService::CurrentListRow(bool isRef) const {
     return table.currentIndex().row();
 }
 
-void MobileService::RefreshStations(const QStringList& touched) {
+void MobileService::RefreshStations(const QStringList& touched, const ListChange& change) {
+    BusyCursor busy;
     QStringList ref, test;
     FindStationFiles(refListFolder, QStringLiteral("*.txt"), ref);
     FindStationFiles(testListFolder, QStringLiteral("*.txt"), test);
@@ -102,7 +105,8 @@ void MobileService::RefreshStations(const QStringList& touched) {
             if (!wasTouched && fileStamps.value(f) == stamp)
                 continue;
             fileStamps.insert(f, stamp);
-            UpdateFileRows(f, isRef);
+            const bool changed = change.kind != ListChange::Whole && SameFilePath(change.file, f);
+            UpdateFileRows(f, isRef, changed ? change : ListChange{});
         }
     }
     // As after a full reading, no row stays chosen: a second Delete One must not take the next row.
@@ -114,7 +118,7 @@ void MobileService::RefreshStations(const QStringList& touched) {
     ClearAllResults();
 }
 
-void MobileService::UpdateFileRows(const QString& file, bool isRef) {
+void MobileService::UpdateFileRows(const QString& file, bool isRef, const ListChange& change) {
     // The items stand in file order (Reference files first, each file by record), so a file's
     // items are one run, found by its place in that order.
     QHash<QString, int> order;
@@ -132,6 +136,34 @@ void MobileService::UpdateFileRows(const QString& file, bool isRef) {
                                           [&](const StationItem& item) { return placeOf(item) <= place; });
     const int first = int(begin - stationItems.cbegin());
     const int oldCount = int(end - begin);
+    StationListModel& model = ListModel(isRef);
+    const int row = first - model.First();
+
+    // What the action says it did is taken only when the file's length agrees.
+    const qint64 size = QFileInfo(file).size();
+    const int newCount = size % StationTxtRecordSize == 0 ? int(size / StationTxtRecordSize) - 1 : -1;
+    if (change.kind == ListChange::Removed && newCount == oldCount - 1 && change.record >= 0 &&
+        change.record < oldCount) {
+        stationItems.removeAt(first + change.record);
+        for (int i = first + change.record; i < first + newCount; ++i)
+            --stationItems[i].index;
+        if (isRef)
+            testModel.Move(testModel.First() - 1);
+        model.RemoveRow(row + change.record);
+        return;
+    }
+    if (change.kind == ListChange::Appended && newCount > oldCount) {
+        QList<StationItem> added;
+        AddStationItems(added, file, isRef, oldCount);
+        if (added.size() == newCount - oldCount) {
+            for (int i = 0; i < added.size(); ++i)
+                stationItems.insert(first + oldCount + i, std::move(added[i]));
+            if (isRef)
+                testModel.Move(testModel.First() + int(added.size()));
+            model.ReplaceRows(row, oldCount, newCount);
+            return;
+        }
+    }
 
     QList<StationItem> fresh;
     AddStationItems(fresh, file, isRef);
@@ -142,10 +174,9 @@ void MobileService::UpdateFileRows(const QString& file, bool isRef) {
     items.append(stationItems.mid(first + oldCount));
     stationItems = std::move(items);
 
-    StationListModel& model = ListModel(isRef);
     if (isRef)
         testModel.Move(testModel.First() + int(fresh.size()) - oldCount);
-    model.ReplaceRows(first - model.First(), oldCount, int(fresh.size()));
+    model.ReplaceRows(row, oldCount, int(fresh.size()));
 }
 
 namespace {
@@ -160,7 +191,12 @@ void MobileService::ListOpen(bool isRef) {
                                           FileTypesToFilters(openStationSel.types));
     if (!chosen.isEmpty()) {
         QString problem;
-        if (!OpenIntoListFile(chosen, ListStationsFile(isRef), &problem))
+        bool ok = false;
+        {
+            BusyCursor busy;
+            ok = OpenIntoListFile(chosen, ListStationsFile(isRef), &problem);
+        }
+        if (!ok)
             ShowProblem(problem);
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
@@ -176,7 +212,12 @@ void MobileService::ListSave(bool isRef) {
                                 filter);
     if (!chosen.isEmpty()) {
         QString problem;
-        if (!SaveListFileAs(ListStationsFile(isRef), chosen, &problem))
+        bool ok = false;
+        {
+            BusyCursor busy;
+            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem);
+        }
+        if (!ok)
             ShowProblem(problem);
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
@@ -186,9 +227,14 @@ void MobileService::ListSave(bool isRef) {
 
 void MobileService::ListAddNew(bool isRef) {
     QString problem;
-    if (!AppendDefaultStationRecord(ListStationsFile(isRef), &problem))
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = AppendDefaultStationRecord(ListStationsFile(isRef), &problem);
+    }
+    if (!ok)
         ShowProblem(problem);
-    RefreshStations({ListStationsFile(isRef)});
+    RefreshStations({ListStationsFile(isRef)}, {ListChange::Appended, ListStationsFile(isRef)});
 }
 
 void MobileService::ListDeleteAll(bool isRef) {
@@ -203,7 +249,12 @@ void MobileService::ListAppend(bool isRef) {
                                           FileTypesToFilters(saveStationSel.types));
     if (!chosen.isEmpty()) {
         QString problem;
-        if (!AppendStationRecords(ListStationsFile(isRef), chosen, &problem))
+        bool ok = false;
+        {
+            BusyCursor busy;
+            ok = AppendStationRecords(ListStationsFile(isRef), chosen, &problem);
+        }
+        if (!ok)
             ShowProblem(problem);
         settings.stationFolder = FolderOfFile(chosen);
         SaveSettings(settings);
@@ -230,14 +281,20 @@ void MobileService::ListCopySelected(bool isRef) {
         return;
     }
     QString problem;
-    if (!DuplicateStationRecord(stationsTxt, record, &problem))
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = DuplicateStationRecord(stationsTxt, record, &problem);
+    }
+    if (!ok)
         ShowProblem(problem);
-    RefreshStations({stationsTxt});
+    RefreshStations({stationsTxt}, {ListChange::Appended, stationsTxt});
 }
 
 void MobileService::ListDeleteOne(bool isRef) {
     const QString stationsTxt = ListStationsFile(isRef);
     const int row = CurrentListRow(isRef);
+    ListChange change;
     if (row >= 0) {
         const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
         if (record < 0) {
@@ -245,10 +302,17 @@ void MobileService::ListDeleteOne(bool isRef) {
             return;
         }
         QString problem;
-        if (!DeleteStationRecord(stationsTxt, record, &problem))
+        bool deleted = false;
+        {
+            BusyCursor busy;
+            deleted = DeleteStationRecord(stationsTxt, record, &problem);
+        }
+        if (deleted)
+            change = {ListChange::Removed, stationsTxt, record};
+        else
             ShowProblem(problem);
     }
-    RefreshStations({stationsTxt});
+    RefreshStations({stationsTxt}, change);
 }
 
 } // namespace velantra

@@ -300,6 +300,16 @@ void StationListModel::ReplaceRows(int row, int oldCount, int newCount) {
         emit dataChanged(index(row, 0), index(lastChanged, columnCount() - 1));
 }
 
+void StationListModel::RemoveRow(int row) {
+    if (row < 0 || row >= count_)
+        return;
+    beginRemoveRows({}, row, row);
+    --count_;
+    endRemoveRows();
+    if (row < count_)
+        emit dataChanged(index(row, 0), index(count_ - 1, columnCount() - 1));
+}
+
 void SetupStationView(QTableView& view, StationListModel* model, const QList<int>& widths) {
     view.setModel(model);
     view.horizontalHeader()->setStretchLastSection(false);

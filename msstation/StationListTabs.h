@@ -76,6 +76,8 @@ public:
     void Move(int first) { first_ = first; }
     // Rows `row` .. `row + oldCount - 1` became `newCount` rows; the rows after them are renumbered.
     void ReplaceRows(int row, int oldCount, int newCount);
+    // Row `row` went; the rows after it move up and are renumbered.
+    void RemoveRow(int row);
 
 private:
     const QList<StationItem>* items_;

@@ -40,8 +40,9 @@ inline void FindStationFiles(const QString& folder, const QString& mask, QString
 
 // Builds an item from one 219-byte record; false when the record is not 219 bytes long.
 bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out);
-// Appends one item per record of `file`.
-void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef);
+// Appends one item per record of `file`, from record `fromRecord` on; nothing when the file is
+// unreadable or not whole records.
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef, int fromRecord = 0);
 // All items: the Reference files' first, then the Test files', each file by record number.
 QList<StationItem> BuildStationItems(const QStringList& refFiles, const QStringList& testFiles);
 

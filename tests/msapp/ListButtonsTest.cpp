@@ -455,7 +455,7 @@ TEST_P(ListButtons, ListActionsUpdateTheRowsOfTheirFileOnly) {
     EXPECT_EQ(prompts.Count(), 0);
     EXPECT_EQ(mine.resets, 0);
     EXPECT_EQ(mine.inserted, (QList<QPair<int, int>>{{4, 4}, {5, 5}}));
-    EXPECT_EQ(mine.removed, (QList<QPair<int, int>>{{5, 5}}));
+    EXPECT_EQ(mine.removed, (QList<QPair<int, int>>{{2, 2}}));
     EXPECT_EQ(theirs.resets + theirs.inserted.size() + theirs.removed.size(), 0);
     // The items behind the rows name their file and record as a fresh reading would.
     const QList<StationItem> fresh = BuildStationItems(w->refFiles, w->testFiles);
