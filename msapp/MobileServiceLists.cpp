@@ -33,14 +33,10 @@ void MobileService::PrepareStationsLists() {
             const int row = index.row();
             QStringList touched;
             if (row >= 0) {
-                QString path;
-                int record = 0;
-                FindListStation(stationItems, isRef ? kEditorRefList : kEditorTestList, row, path, record);
-                touched << path;
                 EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
-                touched << stationEditor.stationEditorFile;
+                touched = stationEditor.writtenFiles;
             }
-            // The editor changes its own file, and may have written others.
+            // The editor's own writes, and any file changed beside it, are read again.
             RefreshStations(touched);
         });
     };

@@ -694,6 +694,7 @@ bool StationEditor::EditorToRecord(QByteArray& out, QString* error) const {
 // ---------------------------------------------------------------- actions
 
 bool StationEditor::OpenStationEditor(const QString& path, int n) {
+    writtenFiles.clear();
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
@@ -767,16 +768,21 @@ bool StationEditor::SaveEditorStation(int n) {
         PromptOK(error);
         return false;
     }
-    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error) && !error.isEmpty()) {
+    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error)) {
+        if (error.isEmpty())
+            return true;
         PromptOK(error);
         return false;
     }
+    writtenFiles << stationEditorFile;
     return true;
 }
 
 void StationEditor::DeleteEditorStation(int n) {
     QString error;
-    if (!DeleteStationRecord(stationEditorFile, n, &error) && !error.isEmpty())
+    if (DeleteStationRecord(stationEditorFile, n, &error))
+        writtenFiles << stationEditorFile;
+    else if (!error.isEmpty())
         PromptOK(error);
 }
 
@@ -788,6 +794,7 @@ bool StationEditor::WriteEditorFile(const QString& path) {
         PromptOK(error);
         return false;
     }
+    writtenFiles << path;
     return true;
 }
 
@@ -815,7 +822,9 @@ void StationEditor::OnCopyOrAdd() {
     if (n < 0)
         return;
     QString error;
-    if (CopyEditorRecord(stationEditorFile, n, &error) < 0 && !error.isEmpty())
+    if (CopyEditorRecord(stationEditorFile, n, &error) >= 0)
+        writtenFiles << stationEditorFile;
+    else if (!error.isEmpty())
         PromptOK(error);
     FillEditorTable();
     ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
