@@ -1,5 +1,6 @@
 #include "msapp/MobileService.h"
 #include "base/Tr.h"
+#include "uikit/AcceptDialog.h"
 
 #include "base/Null.h"
 #include "base/Program.h"
@@ -112,11 +113,11 @@ void MobileService::PrepareSettings() {
         BrowseFolder(settings.topoPath, QStringLiteral("Choose folder with TOPO maps [*.33E *.63E]"));
     });
     connect(&settingsWindow.Accept, &QPushButton::clicked, this, [this] {
-        int km = settingsWindow.EdMaxCalcDistKm.Value();
-        // Out of range counts as no value; the runs clamp the distance when they use it.
-        if (IsNull(km) || km < kMinCalcDistKm || km > kMaxCalcDistKm)
-            km = NullInt;
-        settings.maxCalcDistKm = km;
+        // A distance out of range stays in its field for the user to correct; stored, it would
+        // silently become the default at the next start.
+        if (!AcceptChecks(&settingsWindow))
+            return;
+        settings.maxCalcDistKm = settingsWindow.EdMaxCalcDistKm.Value();
         SaveSettings(settings);
         settingsWindow.done(QDialog::Accepted);
     });

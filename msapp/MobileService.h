@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -35,6 +36,13 @@ inline constexpr const char* ProgramVersion = "1.20";
 // settings' form (one "description\tmasks" entry a line).
 struct StationSelector {
     QString types;
+};
+
+// What a list action did to one station file, so that only its new records are read again.
+struct ListChange {
+    enum Kind { Whole, Appended, Removed } kind = Whole;
+    QString file;
+    int record = -1; // the removed record
 };
 
 // The tab pages built by their own classes, at their place in the tab control.
@@ -66,9 +74,15 @@ public:
     void PrepareStationsLists();
     void ReloadStations();
     void RebuildStationItems();
+    // After an action: the rows of the station files in `touched` and of every file whose size or
+    // time changed are read again; the other files keep their rows. A file that came or went under
+    // a list folder reloads the lists.
+    void RefreshStations(const QStringList& touched = {}, const ListChange& change = {});
+    int CurrentListRow(bool isRef) const;
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
     QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
-    QTableWidget& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    QTableView& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
+    StationListModel& ListModel(bool isRef) { return isRef ? refModel : testModel; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -128,6 +142,8 @@ public:
     QStringList refFiles;
     QStringList testFiles;
     QList<StationItem> stationItems;
+    StationListModel refModel{&stationItems};
+    StationListModel testModel{&stationItems};
     QWidget central;
     QTabWidget mainTab;
     StationsTabDlg refTab;
@@ -162,6 +178,14 @@ private:
     void WireResultTab(ResultsLayoutBase& page, void (MobileService::*clear)());
     void BrowseFolder(QString& folder, const QString& title);
     bool startFailed = false;
+    struct FileStamp {
+        qint64 size = -1;
+        qint64 modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QString& file);
+    void UpdateFileRows(const QString& file, bool isRef, const ListChange& change);
+    QHash<QString, FileStamp> fileStamps;
 };
 
 } // namespace velantra

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -692,6 +694,7 @@ bool StationEditor::EditorToRecord(QByteArray& out, QString* error) const {
 // ---------------------------------------------------------------- actions
 
 bool StationEditor::OpenStationEditor(const QString& path, int n) {
+    writtenFiles.clear();
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
@@ -765,16 +768,21 @@ bool StationEditor::SaveEditorStation(int n) {
         PromptOK(error);
         return false;
     }
-    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error) && !error.isEmpty()) {
+    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error)) {
+        if (error.isEmpty())
+            return true;
         PromptOK(error);
         return false;
     }
+    writtenFiles << stationEditorFile;
     return true;
 }
 
 void StationEditor::DeleteEditorStation(int n) {
     QString error;
-    if (!DeleteStationRecord(stationEditorFile, n, &error) && !error.isEmpty())
+    if (DeleteStationRecord(stationEditorFile, n, &error))
+        writtenFiles << stationEditorFile;
+    else if (!error.isEmpty())
         PromptOK(error);
 }
 
@@ -786,6 +794,7 @@ bool StationEditor::WriteEditorFile(const QString& path) {
         PromptOK(error);
         return false;
     }
+    writtenFiles << path;
     return true;
 }
 
@@ -813,7 +822,9 @@ void StationEditor::OnCopyOrAdd() {
     if (n < 0)
         return;
     QString error;
-    if (CopyEditorRecord(stationEditorFile, n, &error) < 0 && !error.isEmpty())
+    if (CopyEditorRecord(stationEditorFile, n, &error) >= 0)
+        writtenFiles << stationEditorFile;
+    else if (!error.isEmpty())
         PromptOK(error);
     FillEditorTable();
     ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
@@ -825,6 +836,11 @@ void StationEditor::OnDelete() {
         return;
     DeleteEditorStation(n);
     FillEditorTable();
+    // The fields must show a record that still exists, so "Save Station" saves what is shown: the
+    // one that moved up into the deleted one's place, or the last.
+    const int count = CountStationRecords(stationEditorFile);
+    if (count >= 1)
+        ShowEditorStation(std::min(n, count - 1));
 }
 
 void StationEditor::OnTableRow(int row) {

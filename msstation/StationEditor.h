@@ -61,6 +61,8 @@ public:
 
     // The file the editor shows; empty until a file is opened.
     QString stationEditorFile;
+    // The station files written since the editor was last opened, so the lists re-read only those.
+    QStringList writtenFiles;
 
     QPushButton BtnAdd{QStringLiteral("Copy or Add")};
     QPushButton BtnDelete{QStringLiteral("Delete")};

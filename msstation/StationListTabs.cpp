@@ -59,7 +59,7 @@ void PlaceStrip(QWidget& page, const QList<StripButton>& strip, int spanUnits) {
     }
 }
 
-void PrepareTable(QTableWidget& table) {
+void PrepareTable(QTableView& table) {
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -73,7 +73,7 @@ void PrepareTable(QTableWidget& table) {
 // scrolls the table sideways instead of cutting captions and coordinates short.
 class ProportionalColumns : public QObject {
 public:
-    ProportionalColumns(QTableWidget* table, const QList<int>& widths)
+    ProportionalColumns(QTableView* table, const QList<int>& widths)
         : QObject(table), table_(table), widths_(widths) {
         table->viewport()->installEventFilter(this);
         QAbstractItemModel* model = table->model();
@@ -85,7 +85,7 @@ public:
     }
     void Apply() {
         pending_ = false;
-        const int n = std::min(int(widths_.size()), table_->columnCount());
+        const int n = std::min(int(widths_.size()), table_->model()->columnCount());
         const int avail = table_->viewport()->width();
         if (n <= 0 || avail <= 0)
             return;
@@ -154,7 +154,7 @@ private:
         QTimer::singleShot(0, this, &ProportionalColumns::Apply);
     }
 
-    QTableWidget* table_;
+    QTableView* table_;
     QList<int> widths_;
     bool pending_ = false;
 };
@@ -185,7 +185,7 @@ constexpr int kTestSpan = kLeftGroupEnd + kStripGap + 131 + 116;
 
 // Both tabs: the button strip on its canvas above the table, both `rightGap` units short of the
 // page's right edge.
-void LayOutTab(QWidget& page, QTableWidget& table, QWidget& canvas, int width, int rightGap,
+void LayOutTab(QWidget& page, QTableView& table, QWidget& canvas, int width, int rightGap,
                const QList<StripButton>& strip, int span) {
     PrepareTable(table);
     canvas.setAutoFillBackground(true);
@@ -237,4 +237,81 @@ void AppendStationRow(QTableWidget& table, const QStringList& cells) {
         item->setForeground(Qt::black);
         table.setItem(row, c, item);
     }
+}
+
+StationListModel::StationListModel(const QList<StationItem>* items, QObject* parent)
+    : QAbstractTableModel(parent), items_(items) {}
+
+int StationListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
+
+int StationListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(StationListHeaders().size());
+}
+
+QVariant StationListModel::data(const QModelIndex& index, int role) const {
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= count_ || first_ + row >= items_->size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QStringList cells = StationListRow((*items_)[first_ + row], row + 1);
+        return index.column() < cells.size() ? QVariant(cells[index.column()]) : QVariant();
+    }
+    case Qt::BackgroundRole:
+        return StationRowColor(row);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant StationListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < StationListHeaders().size())
+        return StationListHeaders()[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void StationListModel::Reset(int first, int count) {
+    beginResetModel();
+    first_ = first;
+    count_ = count;
+    endResetModel();
+}
+
+void StationListModel::ReplaceRows(int row, int oldCount, int newCount) {
+    const int common = std::min(oldCount, newCount);
+    if (oldCount > newCount) {
+        beginRemoveRows({}, row + common, row + oldCount - 1);
+        count_ -= oldCount - newCount;
+        endRemoveRows();
+    } else if (newCount > oldCount) {
+        beginInsertRows({}, row + common, row + newCount - 1);
+        count_ += newCount - oldCount;
+        endInsertRows();
+    }
+    // The kept rows show the file's new records; the rows after a change of length move up or
+    // down, so their numbers and colours change with them.
+    const int lastChanged = oldCount == newCount ? row + common - 1 : count_ - 1;
+    if (lastChanged >= row && count_ > 0)
+        emit dataChanged(index(row, 0), index(lastChanged, columnCount() - 1));
+}
+
+void StationListModel::RemoveRow(int row) {
+    if (row < 0 || row >= count_)
+        return;
+    beginRemoveRows({}, row, row);
+    --count_;
+    endRemoveRows();
+    if (row < count_)
+        emit dataChanged(index(row, 0), index(count_ - 1, columnCount() - 1));
+}
+
+void SetupStationView(QTableView& view, StationListModel* model, const QList<int>& widths) {
+    view.setModel(model);
+    view.horizontalHeader()->setStretchLastSection(false);
+    new ProportionalColumns(&view, widths);
 }

@@ -28,36 +28,71 @@ QString ListWorkingFile(const QString& listFolder) {
     return listFolder + QStringLiteral("stations.txt");
 }
 
+namespace {
+// The fields a list row shows, sliced straight from the record: a list of 100,000 stations must not
+// split every record into all of its fields.
+struct ItemFields {
+    const StationFieldDef *f4A, *f4B, *f4C, *f1A, *f1Y, *f9A, *f9Y, *f4D;
+};
+
+const ItemFields& ListedFields() {
+    static const ItemFields f{FindStationField("4A"), FindStationField("4B"), FindStationField("4C"),
+                              FindStationField("1A"), FindStationField("1Y"), FindStationField("9A"),
+                              FindStationField("9Y"), FindStationField("4D")};
+    return f;
+}
+
+QByteArray Cut(const char* record, const StationFieldDef* f) {
+    return QByteArray(record + f->offset, f->width);
+}
+
+void FillStationItem(const char* record, bool isRef, const QString& file, int index, StationItem& item) {
+    const ItemFields& f = ListedFields();
+    item.name = TrimBoth(QString::fromUtf8(Cut(record, f.f4A)));
+    const QPointF pos = HcmToLonLat(Cut(record, f.f4C));
+    item.lon = pos.x();
+    item.lat = pos.y();
+    item.txFreqMHz = FreqToMHz(Cut(record, f.f1A));
+    item.rxFreqMHz = FreqToMHz(Cut(record, f.f1Y));
+    item.azimuth = ScanDouble(Cut(record, f.f9A));
+    item.antHeight = ScanDouble(Cut(record, f.f9Y));
+    item.radiusKm = ScanDouble(Cut(record, f.f4D));
+    item.isRef = isRef;
+    item.file = file;
+    item.country = QString::fromUtf8(Cut(record, f.f4B));
+    item.index = index;
+}
+} // namespace
+
 bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out) {
     if (record.size() != StationTxtRecordSize)
         return false;
-    const StationRecord rec = StationRecordFromText(record);
     StationItem item;
-    item.name = TrimBoth(QString::fromUtf8(rec.f4A));
-    const QPointF pos = HcmToLonLat(rec.f4C);
-    item.lon = pos.x();
-    item.lat = pos.y();
-    item.txFreqMHz = FreqToMHz(rec.f1A);
-    item.rxFreqMHz = FreqToMHz(rec.f1Y);
-    item.azimuth = ScanDouble(rec.f9A);
-    item.antHeight = ScanDouble(rec.f9Y);
-    item.radiusKm = ScanDouble(rec.f4D);
-    item.isRef = isRef;
-    item.file = file;
-    item.country = QString::fromUtf8(rec.f4B);
-    item.index = index;
+    FillStationItem(record.constData(), isRef, file, index, item);
     out = item;
     return true;
 }
 
-void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef) {
-    // One read of the file for all its records: a list of thousands must not reread it per record.
-    const QList<QByteArray> records = ReadStationRecords(file);
-    for (int i = 0; i < int(records.size()); ++i) {
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef, int fromRecord) {
+    // One read of the records asked for: a list of thousands must not reread the file per record,
+    // and records appended to a large file are read without the ones before them.
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const qint64 size = f.size();
+    if (size % StationTxtRecordSize != 0)
+        return;
+    const int count = int(size / StationTxtRecordSize) - 1;
+    const int from = std::max(fromRecord, 0);
+    if (from >= count || !f.seek(qint64(StationTxtRecordSize) * (from + 1)))
+        return;
+    const QByteArray bytes = f.read(qint64(StationTxtRecordSize) * (count - from));
+    const int got = int(bytes.size() / StationTxtRecordSize);
+    items.reserve(items.size() + got);
+    for (int i = 0; i < got; ++i) {
         StationItem item;
-        // A record that cannot be read is left out; the others still show.
-        if (MakeStationItem(records[i], isRef, file, i, item))
-            items.append(item);
+        FillStationItem(bytes.constData() + qsizetype(StationTxtRecordSize) * i, isRef, file, from + i, item);
+        items.append(std::move(item));
     }
 }
 
@@ -137,6 +172,31 @@ StationFileForm StationFileFormOf(const QString& path) {
     if (ext == QLatin1String("XLSX"))
         return StationFileForm::Xlsx;
     return StationFileForm::Text;
+}
+
+QString PathWithFilterExtension(const QString& path, const QString& filter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    static const QRegularExpression firstMask(QStringLiteral("\\*\\.([A-Za-z0-9_]+)(?=[\\s;,)]|$)"));
+    const QRegularExpressionMatch m = firstMask.match(filter);
+    if (!m.hasMatch())
+        return path;
+    return path + u'.' + m.captured(1);
+}
+
+QString StationTextFileProblem(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read file: ") + path +
+               (f.errorString().isEmpty() ? QString() : QStringLiteral("\n") + f.errorString());
+    const qint64 size = f.size();
+    if (size == 0)
+        return QStringLiteral("The file is empty: ") + path;
+    if (size % StationTxtRecordSize != 0)
+        return QStringLiteral("The file is not a station file: ") + path + QStringLiteral("\nIts size of ") +
+               QString::number(size) + QStringLiteral(" bytes is not a multiple of ") +
+               QString::number(StationTxtRecordSize) + QStringLiteral(" bytes.");
+    return {};
 }
 
 QString FolderOfFile(const QString& path) {

@@ -40,8 +40,9 @@ inline void FindStationFiles(const QString& folder, const QString& mask, QString
 
 // Builds an item from one 219-byte record; false when the record is not 219 bytes long.
 bool MakeStationItem(const QByteArray& record, bool isRef, const QString& file, int index, StationItem& out);
-// Appends one item per record of `file`.
-void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef);
+// Appends one item per record of `file`, from record `fromRecord` on; nothing when the file is
+// unreadable or not whole records.
+void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef, int fromRecord = 0);
 // All items: the Reference files' first, then the Test files', each file by record number.
 QList<StationItem> BuildStationItems(const QStringList& refFiles, const QStringList& testFiles);
 
@@ -62,6 +63,12 @@ bool SameFilePath(const QString& a, const QString& b);
 // The station-file forms, chosen by the upper-cased extension of a chosen file.
 enum class StationFileForm { Text, Json, Xlsx };
 StationFileForm StationFileFormOf(const QString& path);
+// A saved name typed without an extension takes the first extension of the chosen file-type filter
+// ("JSON files (*.json)" gives ".json"), so the file is written in the form the user picked.
+QString PathWithFilterExtension(const QString& path, const QString& filter);
+// Empty when `path` reads as a text station file (readable, not empty, a whole number of 219-byte
+// records); otherwise why it does not.
+QString StationTextFileProblem(const QString& path);
 // The folder of a file, as the next station-file dialogs start in it.
 QString FolderOfFile(const QString& path);
 

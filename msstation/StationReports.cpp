@@ -96,13 +96,29 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) 
 }
 
 bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error) {
+    // A file that does not read as a station file never replaces the list's working file.
     switch (StationFileFormOf(chosen)) {
-    case StationFileForm::Json:
-        return ConvertStationJsonToTxt(chosen, stationsTxt);
+    case StationFileForm::Json: {
+        StationFile file;
+        const Result r = LoadStationFileJson(chosen, file);
+        if (!r) {
+            if (error)
+                *error = QStringLiteral("The file does not convert to a station file: ") + chosen +
+                         QStringLiteral("\n") + r.Reason();
+            return false;
+        }
+        return WriteStationFile(stationsTxt, file);
+    }
     case StationFileForm::Xlsx:
         return ConvertStationXlsxToTxt(chosen, stationsTxt);
     case StationFileForm::Text:
         break;
+    }
+    const QString problem = StationTextFileProblem(chosen);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
     }
     return CopyStationFileBytes(chosen, stationsTxt, error);
 }

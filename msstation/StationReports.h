@@ -37,6 +37,8 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
 
 // Open: replaces stations.txt from the chosen file, converting JSON and XLSX.
 // Save: writes stations.txt to the chosen file in the form its extension names.
-// The converters report their own failures; `error` is set for a failed byte copy only.
+// A file that does not read as a station file (unreadable, empty, not whole 219-byte records, a
+// JSON form that does not convert) leaves stations.txt as it was and `error` says why; the
+// workbook converter and the writers show their own failures.
 bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
 bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error);

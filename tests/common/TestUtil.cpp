@@ -76,6 +76,14 @@ QStringList TableColumn(const QTableWidget& table, int column) {
     return cells;
 }
 
+QStringList TableColumn(const QAbstractItemView& view, int column) {
+    QStringList cells;
+    const QAbstractItemModel* m = view.model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        cells << m->index(r, column).data().toString();
+    return cells;
+}
+
 QString CapturedStdout(const std::function<void()>& run) {
     testing::internal::CaptureStdout();
     run();

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+class QAbstractItemView;
 class QTableWidget;
 
 // A temporary folder with helpers to reach, write and read its files.
@@ -52,6 +53,8 @@ QString TestDataPath(const QString& relative);
 
 // The texts of one column of a table, top to bottom ("" for a cell without an item).
 QStringList TableColumn(const QTableWidget& table, int column);
+// The same for a view over a model: the model's display texts.
+QStringList TableColumn(const QAbstractItemView& view, int column);
 
 // What `run` printed to stdout.
 QString CapturedStdout(const std::function<void()>& run);

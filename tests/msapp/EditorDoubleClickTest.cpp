@@ -15,15 +15,15 @@ using namespace velantra;
 
 namespace {
 // A real double click on the middle of a row's name cell.
-void DoubleClickRow(QTableWidget& t, int row) {
-    const QRect cell = t.visualItemRect(t.item(row, 1));
+void DoubleClickRow(QTableView& t, int row) {
+    const QRect cell = t.visualRect(t.model()->index(row, 1));
     ASSERT_TRUE(cell.isValid());
     // The view takes a double click only on the row its last press went to.
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-QStringList Names(const QTableWidget& t) {
+QStringList Names(const QTableView& t) {
     return TableColumn(t, 1);
 }
 } // namespace
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
     ASSERT_TRUE(ShowWith(w.testTab));
-    QTableWidget& table = w.testTab.TestTable;
+    QTableView& table = w.testTab.TestTable;
     ASSERT_EQ(Names(table), QStringList({"A0", "A1", "B0", "B1"}));
 
     ScriptedModalRunner runner;

@@ -3,7 +3,10 @@
 #include "msstation/StationReports.h"
 #include "tests/msstation/ListTestRecords.h"
 
+#include "base/Text.h"
 #include "msstation/StationJson.h"
+#include "msstation/StationRecordOps.h"
+#include "msstation/StationXlsx.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 
@@ -15,7 +18,7 @@ using namespace velantra;
 
 namespace {
 struct Tab {
-    QTableWidget* table;
+    QTableView* table;
     QPushButton *open, *save, *addNew, *clear, *append, *copy, *deleteOne;
 };
 
@@ -25,6 +28,14 @@ Tab TabOf(MobileService& w, bool isRef) {
                 &w.refTab.BtnClear, &w.refTab.BtnAppend, &w.refTab.BtnCopy, &w.refTab.BtnDelete1};
     return {&w.testTab.TestTable, &w.testTab.BtnOpen,   &w.testTab.BtnSave, &w.testTab.BtnNew,
             &w.testTab.BtnClear,  &w.testTab.BtnAppend, &w.testTab.BtnCopy, &w.testTab.BtnDelete1};
+}
+
+QVariant ViewCell(const QTableView& t, int row, int column, int role = Qt::DisplayRole) {
+    return t.model()->index(row, column).data(role);
+}
+
+void SetCurrentRow(QTableView& t, int row) {
+    t.setCurrentIndex(t.model()->index(row, 0));
 }
 
 const char* ListDir(bool isRef) {
@@ -70,10 +81,10 @@ TEST_P(ListButtons, RowsOfEveryFileUnderTheFolder) {
     EXPECT_EQ(Names(), QStringList({"A0", "A1", "S0", "B0"}));
     EXPECT_EQ(TableColumn(*tab().table, 0), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(TableColumn(*tab().table, 3), QStringList({"KEN", "KEN", "KEN", "KEN"}));
-    EXPECT_EQ(tab().table->item(0, 2)->text(), "30.500000   50.250000\t\t030E3000 50N1500");
-    EXPECT_EQ(tab().table->item(0, 0)->background().color(), QColor(255, 255, 191));
-    EXPECT_EQ(tab().table->item(1, 0)->background().color(), QColor(220, 236, 249));
-    EXPECT_EQ(TabOf(*w, !isRef()).table->rowCount(), 0);
+    EXPECT_EQ(ViewCell(*tab().table, 0, 2), "30.500000   50.250000\t\t030E3000 50N1500");
+    EXPECT_EQ(ViewCell(*tab().table, 0, 0, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 191));
+    EXPECT_EQ(ViewCell(*tab().table, 1, 0, Qt::BackgroundRole).value<QColor>(), QColor(220, 236, 249));
+    EXPECT_EQ(TabOf(*w, !isRef()).table->model()->rowCount(), 0);
 
     ASSERT_EQ(w->stationItems.size(), 4);
     EXPECT_EQ(w->stationItems[3].file, pf.file(dir() + "sub/B.TXT")); // real case kept
@@ -169,7 +180,9 @@ TEST_P(ListButtons, SaveByExtension) {
     EXPECT_EQ(chooser.requests[0].title, "Save as");
     EXPECT_EQ(chooser.requests[0].filters,
               "Station Txt format (*.txt);;Station JSON format (*.json);;Station Excel (*.xlsx)");
-    EXPECT_EQ(pf.read("elsewhere/copy"), bytes); // only stations.txt is saved
+    // Without an extension the name takes the chosen filter's (the text form here).
+    EXPECT_FALSE(QFileInfo::exists(pf.file("elsewhere/copy")));
+    EXPECT_EQ(pf.read("elsewhere/copy.txt"), bytes); // only stations.txt is saved
     EXPECT_EQ(pf.read("elsewhere/copy.dat"), bytes);
     StationFile back;
     ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/out.Json"), back));
@@ -228,7 +241,7 @@ TEST_P(ListButtons, AddStationsFromFile) {
 TEST_P(ListButtons, CopySelectedDuplicatesTheSelectedRecord) {
     WriteStations({ListRecord("S0"), ListRecord("S1"), ListRecord("S2")});
     Start();
-    tab().table->setCurrentCell(1, 0);
+    SetCurrentRow(*tab().table, 1);
     tab().copy->click();
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S1", "S2", "S1"}));
     EXPECT_EQ(Names(), QStringList({"S0", "S1", "S2", "S1"}));
@@ -244,10 +257,10 @@ TEST_P(ListButtons, CopySelectedWithoutRowOrWorkingFileDoesNothing) {
     EXPECT_EQ(CountStationRecords(stations()), 1);
 
     QFile::remove(stations());
-    tab().table->setCurrentCell(0, 0);
+    SetCurrentRow(*tab().table, 0);
     tab().copy->click(); // no stations.txt
     EXPECT_TRUE(w->hasP2pResults);
-    EXPECT_EQ(tab().table->currentRow(), 0);
+    EXPECT_EQ(tab().table->currentIndex().row(), 0);
     EXPECT_EQ(prompts.Count(), 0);
 }
 
@@ -259,9 +272,9 @@ TEST_P(ListButtons, CopyAndDeleteOfAStationOutsideTheWorkingFileAreRefused) {
     ASSERT_EQ(Names(), QStringList({"A0", "A1", "S0", "S1"}));
     const QByteArray before = stationsBytes();
 
-    tab().table->setCurrentCell(1, 0); // A1: row 1, but not record 1 of stations.txt
+    SetCurrentRow(*tab().table, 1); // A1: row 1, but not record 1 of stations.txt
     tab().copy->click();
-    tab().table->setCurrentCell(0, 0);
+    SetCurrentRow(*tab().table, 0);
     tab().deleteOne->click();
     ASSERT_EQ(prompts.Count(), 2);
     EXPECT_TRUE(prompts.records[0].text.contains("not in the list's working file"));
@@ -269,10 +282,10 @@ TEST_P(ListButtons, CopyAndDeleteOfAStationOutsideTheWorkingFileAreRefused) {
     EXPECT_EQ(pf.read(dir() + "a.txt"), other);
 
     // Rows of stations.txt act on their own records, wherever they stand in the table.
-    tab().table->setCurrentCell(3, 0);
+    SetCurrentRow(*tab().table, 3);
     tab().copy->click();
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S1", "S1"}));
-    tab().table->setCurrentCell(2, 0);
+    SetCurrentRow(*tab().table, 2);
     tab().deleteOne->click();
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S1", "S1"}));
     EXPECT_EQ(Names(), QStringList({"A0", "A1", "S1", "S1"}));
@@ -281,7 +294,7 @@ TEST_P(ListButtons, CopyAndDeleteOfAStationOutsideTheWorkingFileAreRefused) {
 TEST_P(ListButtons, DeleteOne) {
     WriteStations({ListRecord("S0"), ListRecord("S1"), ListRecord("S2")});
     Start();
-    tab().table->setCurrentCell(1, 0);
+    SetCurrentRow(*tab().table, 1);
     tab().deleteOne->click();
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S2"}));
     EXPECT_EQ(Names(), QStringList({"S0", "S2"}));
@@ -291,9 +304,9 @@ TEST_P(ListButtons, DeleteOne) {
     EXPECT_EQ(CountStationRecords(stations()), 2);
     EXPECT_FALSE(w->hasLineResults);
 
-    tab().table->setCurrentCell(0, 0);
+    SetCurrentRow(*tab().table, 0);
     tab().deleteOne->click();
-    tab().table->setCurrentCell(0, 0);
+    SetCurrentRow(*tab().table, 0);
     tab().deleteOne->click(); // the only record stays
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S2"}));
 }
@@ -328,5 +341,128 @@ TEST_P(ListButtons, SaveAsWorkbookAndOpenItInTheOtherList) {
     Tab other = TabOf(*w, !isRef());
     EXPECT_EQ(TableColumn(*other.table, 1), QStringList({"W0", "W1"}));
     EXPECT_EQ(TableColumn(*other.table, 3), QStringList({"KEN", "TZA"}));
-    EXPECT_EQ(other.table->item(1, 2)->text(), "-10.087500   -2.500000\t\t010W0515 02S3000");
+    EXPECT_EQ(ViewCell(*other.table, 1, 2), "-10.087500   -2.500000\t\t010W0515 02S3000");
+}
+
+TEST_P(ListButtons, OpenOfAFileThatIsNoStationFileKeepsTheListAndSaysWhy) {
+    WriteStations({ListRecord("S0")});
+    const QByteArray kept = stationsBytes();
+    QDir().mkpath(pf.file("elsewhere/folder.txt"));
+    struct Case {
+        QString path;
+        const char* why;
+    } cases[] = {
+        {pf.file("elsewhere/missing.txt"), "Cannot read file"},
+        {pf.write("elsewhere/empty.txt", ""), "empty"},
+        {pf.write("elsewhere/short.txt", QByteArray(300, ' ')), "not a multiple of 219"},
+        {pf.file("elsewhere/folder.txt"), "Cannot read file"},
+        {pf.write("elsewhere/bad.json", "{ not json"), "does not convert"},
+        {pf.write("elsewhere/bad.xlsx", "PK not a workbook"), ""},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const int shown = prompts.Count();
+        chooser.Answer(c.path);
+        tab().open->click();
+        ASSERT_EQ(prompts.Count(), shown + 1);
+        EXPECT_TRUE(prompts.LastText().contains(c.why)) << prompts.LastText().toStdString();
+        EXPECT_EQ(stationsBytes(), kept);
+        EXPECT_EQ(Names(), QStringList({"S0"}));
+    }
+}
+
+TEST_P(ListButtons, SaveWithAFilterAddsItsExtensionAndWritesItsForm) {
+    WriteStations({ListRecord("S0"), ListRecord("S1")});
+    Start();
+    chooser.Answer(pf.file("elsewhere/j"), "Station JSON format (*.json)")
+        .Answer(pf.file("elsewhere/x"), "Station Excel (*.xlsx)")
+        .Answer(pf.file("elsewhere/t"), "Station Txt format (*.txt)")
+        .Answer(pf.file("elsewhere/kept.dat"), "Station JSON format (*.json)");
+    for (int i = 0; i < 4; ++i)
+        tab().save->click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    for (const char* bare : {"elsewhere/j", "elsewhere/x", "elsewhere/t"})
+        EXPECT_FALSE(QFileInfo::exists(pf.file(bare))) << bare;
+    StationFile back;
+    ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/j.json"), back));
+    ASSERT_EQ(back.stations.size(), 2);
+    EXPECT_EQ(back.stations[1].f4A.trimmed(), "S1");
+    StationFile book;
+    ASSERT_TRUE(LoadStationFileXlsx(pf.file("elsewhere/x.xlsx"), book).IsOk());
+    ASSERT_EQ(book.stations.size(), 2);
+    EXPECT_EQ(book.stations[0].f4A.trimmed(), "S0");
+    EXPECT_EQ(pf.read("elsewhere/t.txt"), stationsBytes());
+    // A name with an extension keeps it and is written in the form it names.
+    EXPECT_EQ(pf.read("elsewhere/kept.dat"), stationsBytes());
+}
+
+namespace {
+// What a model told its views: the list actions change rows, never reset the whole list.
+struct ModelSignals {
+    explicit ModelSignals(QAbstractItemModel* m) {
+        QObject::connect(m, &QAbstractItemModel::modelReset, [this] { ++resets; });
+        QObject::connect(m, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) { inserted << QPair(first, last); });
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int last) { removed << QPair(first, last); });
+    }
+    int resets = 0;
+    QList<QPair<int, int>> inserted, removed;
+};
+} // namespace
+
+TEST_P(ListButtons, ListActionsUpdateTheRowsOfTheirFileOnly) {
+    pf.write(dir() + "a.txt", ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
+    pf.write(dir() + "sub/b.txt", ListFileBytes({ListRecord("B0")}));
+    WriteStations({ListRecord("S0"), ListRecord("S1")});
+    pf.write(QString::fromLatin1(ListDir(!isRef())) + "w.txt", ListFileBytes({ListRecord("W0")}));
+    Start();
+    ASSERT_EQ(Names(), QStringList({"A0", "A1", "S0", "S1", "B0"}));
+    const QByteArray a = pf.read(dir() + "a.txt");
+    const QByteArray b = pf.read(dir() + "sub/b.txt");
+    Tab other = TabOf(*w, !isRef());
+    ModelSignals mine(tab().table->model());
+    ModelSignals theirs(other.table->model());
+
+    struct Step {
+        const char* action;
+        int row;
+        QStringList names;
+    } steps[] = {
+        {"copy", 3, {"A0", "A1", "S0", "S1", "S1", "B0"}},
+        {"new", -1, {"A0", "A1", "S0", "S1", "S1", "NEW STATION", "B0"}},
+        {"delete", 2, {"A0", "A1", "S1", "S1", "NEW STATION", "B0"}},
+    };
+    const QString newName = TrimBoth(QString::fromUtf8(StationRecordFromText(DefaultStationRecord()).f4A));
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.action);
+        s.names.replaceInStrings("NEW STATION", newName);
+        if (s.row >= 0)
+            SetCurrentRow(*tab().table, s.row);
+        const QString action = s.action;
+        (action == "copy" ? tab().copy : action == "new" ? tab().addNew : tab().deleteOne)->click();
+        EXPECT_EQ(Names(), s.names);
+        QStringList numbers;
+        for (int i = 1; i <= s.names.size(); ++i)
+            numbers << QString::number(i);
+        EXPECT_EQ(TableColumn(*tab().table, 0), numbers);
+        EXPECT_EQ(ViewCell(*tab().table, 1, 0, Qt::BackgroundRole).value<QColor>(), QColor(220, 236, 249));
+        EXPECT_EQ(TableColumn(*other.table, 1), QStringList({"W0"}));
+        EXPECT_EQ(pf.read(dir() + "a.txt"), a);
+        EXPECT_EQ(pf.read(dir() + "sub/b.txt"), b);
+    }
+    EXPECT_EQ(prompts.Count(), 0);
+    EXPECT_EQ(mine.resets, 0);
+    EXPECT_EQ(mine.inserted, (QList<QPair<int, int>>{{4, 4}, {5, 5}}));
+    EXPECT_EQ(mine.removed, (QList<QPair<int, int>>{{2, 2}}));
+    EXPECT_EQ(theirs.resets + theirs.inserted.size() + theirs.removed.size(), 0);
+    // The items behind the rows name their file and record as a fresh reading would.
+    const QList<StationItem> fresh = BuildStationItems(w->refFiles, w->testFiles);
+    ASSERT_EQ(w->stationItems.size(), fresh.size());
+    for (int i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(w->stationItems[i].file, fresh[i].file);
+        EXPECT_EQ(w->stationItems[i].index, fresh[i].index);
+        EXPECT_EQ(w->stationItems[i].name, fresh[i].name);
+    }
 }

@@ -74,8 +74,8 @@ TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
     EXPECT_EQ(pf.read("file/ListOfCountries.txt").count('\n'), 58);
     EXPECT_EQ(w.MapData().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
 
-    EXPECT_EQ(w.refTab.RefTable.rowCount(), 0);
-    EXPECT_EQ(w.testTab.TestTable.rowCount(), 0);
+    EXPECT_EQ(w.refTab.RefTable.model()->rowCount(), 0);
+    EXPECT_EQ(w.testTab.TestTable.model()->rowCount(), 0);
     EXPECT_EQ(w.stationEditor.windowTitle(), "Station Editor");
     EXPECT_EQ(w.settingsWindow.windowTitle(), "Settings");
 }
@@ -274,7 +274,7 @@ TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
     struct Case {
         const char* typed;
         QByteArray line5;
-    } cases[] = {{"450", "450"}, {"999", "999"}, {"", ""}, {"150", ""}};
+    } cases[] = {{"450", "450"}, {"999", "999"}, {"", ""}};
     for (const Case& c : cases) {
         RunPaths([&](SettingsWindow& d) {
             d.EdMaxCalcDistKm.setText(c.typed);
@@ -286,6 +286,32 @@ TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
     w.reset();
     MobileService again;
     EXPECT_EQ(again.settings.maxCalcDistKm, 500);
+}
+
+TEST_F(MainWindowSettings, DistanceOutOfRangeKeepsTheWindowOpen) {
+    for (const char* typed : {"150", "199", "1000"}) {
+        const QByteArray before = pf.read("settings.ini");
+        const int shown = prompts.Count();
+        RunPaths([&](SettingsWindow& d) {
+            d.EdMaxCalcDistKm.setText(typed);
+            d.Accept.click();
+            EXPECT_TRUE(d.isVisible()) << typed;
+            d.Deny.click();
+        });
+        ASSERT_EQ(prompts.Count(), shown + 1) << typed;
+        EXPECT_EQ(prompts.records.last().kind, PromptKind::Exclamation);
+        EXPECT_EQ(prompts.LastText(), "Number must be between 200 and 999.");
+        EXPECT_EQ(pf.read("settings.ini"), before) << typed;
+        EXPECT_EQ(w->settings.maxCalcDistKm, 640);
+    }
+    // Corrected in the open window, the distance is saved.
+    RunPaths([](SettingsWindow& d) {
+        d.EdMaxCalcDistKm.setText("1000");
+        d.Accept.click();
+        d.EdMaxCalcDistKm.setText("200");
+        d.Accept.click();
+    });
+    EXPECT_TRUE(pf.read("settings.ini").endsWith("\r\n200\r\n"));
 }
 
 TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {

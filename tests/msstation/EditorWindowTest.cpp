@@ -351,20 +351,30 @@ TEST(EditorWindow, DeleteRemovesTheRecordButNeverTheLast) {
     t.ed.BtnDelete.click();
     EXPECT_EQ(t.pf.read("s.txt"), old.left(438) + old.mid(657));
     EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Gamma"}));
-    EXPECT_EQ(t.ed.CursorRow(), -1);
-    EXPECT_EQ(t.ed.tx4Aname.text(), "Beta"); // the fields still show the deleted record
+    // The editor shows the record now at the deleted one's place, never the removed one.
+    EXPECT_EQ(t.ed.CursorRow(), 1);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Gamma");
 
-    // Save Station after Delete without choosing a row does nothing.
-    const QByteArray afterDelete = t.pf.read("s.txt");
+    // Save Station then saves what is shown, onto that record.
+    t.ed.tx4Aname.setText("Gamma 2");
     t.ed.btnSaveStation.click();
-    EXPECT_EQ(t.pf.read("s.txt"), afterDelete);
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha", "Gamma 2"}));
+    EXPECT_EQ(t.pf.read("s.txt").mid(219, 219), old.mid(219, 219));
+    EXPECT_EQ(t.pf.read("s.txt").size(), 3 * 219);
+
+    // Deleting the last row shows the new last one.
+    t.ed.BtnDelete.click();
+    EXPECT_EQ(t.TableNames(), QStringList({"Alpha"}));
+    EXPECT_EQ(t.ed.CursorRow(), 0);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Alpha");
 
     const QByteArray one = Header() + ListRecord("Only");
     ASSERT_TRUE(t.Open("one.txt", one, 0));
     t.ed.BtnDelete.click();
     EXPECT_EQ(t.pf.read("one.txt"), one);
     EXPECT_EQ(t.TableNames(), QStringList({"Only"}));
-    EXPECT_EQ(t.ed.CursorRow(), -1);
+    EXPECT_EQ(t.ed.CursorRow(), 0);
+    EXPECT_EQ(t.ed.tx4Aname.text(), "Only");
     EXPECT_EQ(prompts.Count(), 0);
 }
 

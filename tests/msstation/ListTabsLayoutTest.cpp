@@ -7,7 +7,7 @@
 namespace {
 struct Strip {
     QWidget* page;
-    QTableWidget* table;
+    QTableView* table;
     // From the left as the user reads them.
     QList<QPushButton*> buttons;
 };
@@ -66,22 +66,30 @@ TEST_F(ListTabsLayout, ButtonsNeverOverlapFromTheWidestToTheNarrowestWindow) {
 
 TEST_F(ListTabsLayout, ColumnsKeepTheirProportionsButNeverCutTheirCaptions) {
     StationsTabDlg tab;
-    QTableWidget& t = tab.RefTable;
+    QTableView& t = tab.RefTable;
     tab.show();
-    const QStringList headers = {"№", "Station name", "Coordinates", "Country", "Tx freq [MHz]"};
-    SetupStationTable(t, headers, {20, 120, 120, 30, 40});
-    AppendStationRow(t, {"1", "DEMO", "30.500000   50.250000\t\t030E3000 50N1500", "KEN", "450.125"});
+    const QStringList& headers = StationListHeaders();
+    QList<StationItem> items(1);
+    items[0].name = "DEMO";
+    items[0].lon = 30.5;
+    items[0].lat = 50.25;
+    items[0].country = "KEN";
+    items[0].txFreqMHz = 450.125;
+    items[0].isRef = true;
+    StationListModel model(&items);
+    model.Reset(0, 1);
+    SetupStationView(t, &model, StationListWidths());
 
     tab.resize(1600, 500);
     const int wide = t.viewport()->width();
     int total = 0;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < headers.size(); ++c)
         total += t.columnWidth(c);
     EXPECT_EQ(total, wide);
     EXPECT_NEAR(t.columnWidth(1), t.columnWidth(2), 1);
     EXPECT_NEAR(double(t.columnWidth(1)) / t.columnWidth(4), 3.0, 0.05);
 
     tab.resize(300, 500);
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < headers.size(); ++c)
         EXPECT_GE(t.columnWidth(c), t.horizontalHeader()->sectionSizeHint(c)) << headers[c].toStdString();
 }
