@@ -1,5 +1,6 @@
 // Calculation lists of a 10,000-entry HCM text file: the file's load and the building of the
 // lists, measured apart in the same run, and the straight text loader of the trigger check.
+#include "bench/BenchData.h"
 #include "fscalc/CalcLists.h"
 #include "fsmodel/HcmPack.h"
 
@@ -24,12 +25,7 @@ QByteArray Line(int i) {
       << "FX"
       << "CO"
       << "P"
-      << "01022024" << QString("Station %1").arg(i) << "HRV"
-      << QString("0%1E%2%3")
-                 .arg(13 + i % 6)
-                 .arg(i % 60, 2, 10, QChar('0'))
-                 .arg((i * 7) % 60, 2, 10, QChar('0')) +
-             QString("45N%1%2").arg(i % 60, 2, 10, QChar('0')).arg((i * 3) % 60, 2, 10, QChar('0'))
+      << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
       << QString::number(100 + i % 900) << "28M0D7W"
       << "Maker"
       << "Radio-18"

@@ -1,4 +1,5 @@
 // The entries view of a 10,000-entry data file: filling the table and painting what it shows.
+#include "bench/BenchData.h"
 #include "fsmodel/HcmPack.h"
 #include "fsviews/HcmViews.h"
 #include "fsviews/LayGridViewH.h"
@@ -22,12 +23,7 @@ HcmPack MakePack() {
           << "FX"
           << "CO"
           << "P"
-          << "01022024" << QString("Station %1").arg(i) << "HRV"
-          << QString("0%1E%2%3")
-                     .arg(13 + i % 6)
-                     .arg(i % 60, 2, 10, QChar('0'))
-                     .arg((i * 7) % 60, 2, 10, QChar('0')) +
-                 QString("45N%1%2").arg(i % 60, 2, 10, QChar('0')).arg((i * 3) % 60, 2, 10, QChar('0'))
+          << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
           << QString::number(100 + i % 900) << "28M0D7W"
           << "Maker"
           << "Radio-18"

@@ -1,5 +1,6 @@
 // Loading and saving an HCM text file of 10,000 entries with antenna patterns.
 #include "base/SaveFile.h"
+#include "bench/BenchData.h"
 #include "bench/Floor.h"
 #include "fsmodel/HcmPack.h"
 
@@ -24,12 +25,7 @@ QByteArray EntryLine(int i) {
       << "FX"
       << "CO"
       << "P"
-      << "01022024" << QString("Station %1").arg(i) << "HRV"
-      << QString("0%1E%2%3")
-                 .arg(13 + i % 6)
-                 .arg(i % 60, 2, 10, QChar('0'))
-                 .arg((i * 7) % 60, 2, 10, QChar('0')) +
-             QString("45N%1%2").arg(i % 60, 2, 10, QChar('0')).arg((i * 3) % 60, 2, 10, QChar('0'))
+      << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
       << QString::number(100 + i % 900) << "28M0D7W"
       << "Maker"
       << "Radio-18"

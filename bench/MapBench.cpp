@@ -1,5 +1,6 @@
 // The map's paint: every border of Africa's 57 countries with thousands of stations at each zoom,
 // and the 400 x 400 height patch over cached terrain tiles.
+#include "bench/BenchData.h"
 #include "mapview/GisMap.h"
 #include "terrain/Sampler.h"
 
@@ -80,27 +81,14 @@ BENCHMARK(BM_MapRepaintAfrica)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
-void WriteTile(const std::string& folder, terrain::Cell cell, terrain::Kind kind) {
-    const std::string path =
-        terrain::JoinPath(folder, terrain::TileSubPath(terrain::TileName(cell, kind, false)));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const int w = terrain::RowWidth(cell.latI);
-    std::vector<std::int16_t> s(std::size_t(terrain::TileBytes(w) / 2));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = kind == terrain::Kind::Height ? std::int16_t((i * 7919) % 2500)
-                                             : std::int16_t(i % 3 == 0 ? 1 : 4);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-}
-
 void BM_HeightPatch(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string topo = dir.path().toStdString() + "/TOPO",
                       morpho = dir.path().toStdString() + "/MORPHO";
     for (int lon = 36; lon <= 38; ++lon)
         for (int lat = -4; lat <= -2; ++lat) {
-            WriteTile(topo, {lon, lat}, terrain::Kind::Height);
-            WriteTile(morpho, {lon, lat}, terrain::Kind::Morpho);
+            bench::WriteTile(topo, {lon, lat}, terrain::Kind::Height, 4);
+            bench::WriteTile(morpho, {lon, lat}, terrain::Kind::Morpho, 4);
         }
     GisMap map;
     map.resize(800, 600);

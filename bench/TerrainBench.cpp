@@ -1,5 +1,6 @@
 // Terrain tiles: heights from cached tiles, the first load of a whole tile against a plain read of
 // the same bytes, and a 300 km profile at 0.1 km steps over cached tiles.
+#include "bench/BenchData.h"
 #include "terrain/Sampler.h"
 
 #include <QTemporaryDir>
@@ -11,20 +12,6 @@
 
 namespace {
 
-// Writes a complete tile of gently varying heights for the cell (lonI, latI).
-void WriteTile(const std::string& folder, terrain::Cell cell, terrain::Kind kind) {
-    const std::string path =
-        terrain::JoinPath(folder, terrain::TileSubPath(terrain::TileName(cell, kind, false)));
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    const int w = terrain::RowWidth(cell.latI);
-    std::vector<std::int16_t> s(std::size_t(terrain::TileBytes(w) / 2));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = kind == terrain::Kind::Height ? std::int16_t((i * 7919) % 2500)
-                                             : std::int16_t(i % 3 == 0 ? 1 : 0);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
-}
-
 struct Tiles {
     QTemporaryDir dir;
     terrain::Sampler sampler;
@@ -32,8 +19,8 @@ struct Tiles {
         sampler.topoFolder = dir.path().toStdString() + "/TOPO";
         sampler.morphoFolder = dir.path().toStdString() + "/MORPHO";
         for (int lon = 12; lon <= 16; ++lon) {
-            WriteTile(sampler.topoFolder, {lon, 45}, terrain::Kind::Height);
-            WriteTile(sampler.morphoFolder, {lon, 45}, terrain::Kind::Morpho);
+            bench::WriteTile(sampler.topoFolder, {lon, 45}, terrain::Kind::Height, 0);
+            bench::WriteTile(sampler.morphoFolder, {lon, 45}, terrain::Kind::Morpho, 0);
         }
     }
 };

@@ -44,20 +44,23 @@ int ClassId(int number, bool parseOption) {
     return id > INT32_MAX ? NullInt : int(id);
 }
 
+// The rows of an id and a name.
+void ParseIdName(int& id, QString& name, const QString& line) {
+    Fields f(line);
+    f.Int(0, id);
+    f.Text(1, name);
+}
+
 } // namespace
 
 void ParseRow(MaskGroupRow& row, const QString& line, bool) {
     row = {};
-    Fields f(line);
-    f.Int(0, row.MG_ID);
-    f.Text(1, row.MG_NAME);
+    ParseIdName(row.MG_ID, row.MG_NAME, line);
 }
 
 void ParseRow(BandRow& row, const QString& line, bool) {
     row = {};
-    Fields f(line);
-    f.Int(0, row.BND_ID);
-    f.Text(1, row.BND_NAME);
+    ParseIdName(row.BND_ID, row.BND_NAME, line);
 }
 
 void ParseRow(ChSpacingRow& row, const QString& line, bool parseOption) {
@@ -72,19 +75,16 @@ void ParseRow(ChSpacingRow& row, const QString& line, bool parseOption) {
 
 void ParseRow(BitrateRow& row, const QString& line, bool) {
     row = {};
-    Fields f(line);
-    f.Int(0, row.BTR_ID);
-    f.Text(1, row.BTR_BITRARE);
+    ParseIdName(row.BTR_ID, row.BTR_BITRARE, line);
 }
 
 void ParseRow(ClassRow& row, const QString& line, bool parseOption) {
     row = {};
-    Fields f(line);
     if (!parseOption) {
-        f.Int(0, row.CLA_ID);
-        f.Text(1, row.CLA_NAME);
+        ParseIdName(row.CLA_ID, row.CLA_NAME, line);
         return;
     }
+    Fields f(line);
     if (f.Has(1)) {
         f.Int(1, row.CLA_ID);
         row.CLA_ID = ClassId(row.CLA_ID, true);

@@ -8,6 +8,7 @@
 #include "terrain/TileFormat.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
+#include "tests/fscalc/BorderSquare.h"
 #include "tests/fscalc/CalcTestLines.h"
 
 #include <QFile>
@@ -249,26 +250,6 @@ TEST(ListRuns, BlocksRowTypesAndLimits) {
     EXPECT_EQ(empty.totals, QList<int>{0});
     EXPECT_EQ(empty.steps, 0);
     EXPECT_TRUE(empty.closed);
-}
-
-// A square border outline of the border files' form (radians, every eleventh record left out).
-void WriteSquare(const TempFolder& folder, const QString& name, double lon0, double lat0) {
-    QByteArray bytes;
-    auto put = [&](double lon, double lat) {
-        const double v[2] = {lon / 57.295779513, lat / 57.295779513};
-        bytes.append(reinterpret_cast<const char*>(v), 16);
-    };
-    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
-    int n = 0;
-    for (int side = 0; side < 4; ++side)
-        for (int k = 0; k < 3; ++k) {
-            const double t = k / 3.0;
-            put(lon0 + corners[side][0] + t * (corners[side + 1][0] - corners[side][0]),
-                lat0 + corners[side][1] + t * (corners[side + 1][1] - corners[side][1]));
-            if (++n % 10 == 0)
-                put(0, 0);
-        }
-    folder.write(name, bytes);
 }
 
 CalcStation TriggerStation(const char* name, double lon, double lat, double ghz) {

@@ -6,6 +6,7 @@
 #include "engines/ombrelfs/P452.h"
 #include "fsmodel/ErrorCodes.h"
 #include "tests/common/TestUtil.h"
+#include "tests/fscalc/BorderSquare.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -474,34 +475,14 @@ TEST_F(EngineDllTest, CallsFromSeveralThreadsAgree) {
         EXPECT_EQ(v, first.I);
 }
 
-void WriteSquare(const TempFolder& folder, const QString& name, double lon0, double lat0, double size) {
-    QByteArray bytes;
-    auto put = [&](double lon, double lat) {
-        const double v[2] = {lon / 57.295779513, lat / 57.295779513};
-        bytes.append(reinterpret_cast<const char*>(v), 16);
-    };
-    // Ten outline points, then the record every eleventh place that is no part of the outline.
-    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
-    int n = 0;
-    for (int side = 0; side < 4; ++side)
-        for (int k = 0; k < 3; ++k) {
-            const double t = k / 3.0;
-            put(lon0 + size * (corners[side][0] + t * (corners[side + 1][0] - corners[side][0])),
-                lat0 + size * (corners[side][1] + t * (corners[side + 1][1] - corners[side][1])));
-            if (++n % 10 == 0)
-                put(0, 0); // the eleventh record: would cut the square if it were read
-        }
-    folder.write(name, bytes);
-}
-
 TEST_F(EngineDllTest, Annex11ListsNeighboursWithinReach) {
     EngineDll& dll = GetEngineDll();
     ASSERT_TRUE(dll.IsBound());
     TempFolder borders;
-    WriteSquare(borders, QStringLiteral("HOM.ALL"), 15.0, 45.0, 1.0);
-    WriteSquare(borders, QStringLiteral("sub/NBR.ALL"), 16.5, 45.0, 1.0); // 0.5 degrees east: ~40 km
-    WriteSquare(borders, QStringLiteral("FAR.ALL"), 25.0, 45.0, 1.0);     // ~700 km away
-    WriteSquare(borders, QStringLiteral("NBR2.000"), 16.0, 45.0, 1.0);    // not an outline
+    WriteSquare(borders, QStringLiteral("HOM.ALL"), 15.0, 45.0);
+    WriteSquare(borders, QStringLiteral("sub/NBR.ALL"), 16.5, 45.0); // 0.5 degrees east: ~40 km
+    WriteSquare(borders, QStringLiteral("FAR.ALL"), 25.0, 45.0);     // ~700 km away
+    WriteSquare(borders, QStringLiteral("NBR2.000"), 16.0, 45.0);    // not an outline
     QString text;
     int error = -5;
     ASSERT_TRUE(dll.CallAnnex11(15.9, 45.5, 13.0, 0, borders.path(), text, error));
