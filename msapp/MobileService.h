@@ -3,6 +3,7 @@
 // Editor. It owns all of the program's state for the program's lifetime.
 #include "mapview/MapFolders.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/MapsTabDlg.h"
 #include "msstation/SettingsData.h"
 #include "msstation/SettingsWindow.h"
 #include "msstation/StationEditor.h"
@@ -51,8 +52,8 @@ public:
     void ApplySettings();
     void PrepareCountriesList();
     void PrepareResultLayouts();
-    // The map data the settings feed.
-    MapFolders& MapData() { return mapData; }
+    // The map data the settings feed: the Maps tab's map holds it.
+    MapFolders& MapData() { return mapsTab.map.mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -90,6 +91,10 @@ public:
 
     // Members, in construction order.
     QStringList debugFiles;
+    // The result lines of the most recent run, for the map.
+    QList<MapResultLine> runResultLines;
+    // The map tree's nodes and the positions they centre the map on.
+    QList<MapNode> mapNodes;
     bool hasP2pResults = false;
     bool hasLineResults = false;
     bool hasCbrResults = false;
@@ -102,8 +107,8 @@ public:
     QTabWidget mainTab;
     StationsTabDlg refTab;
     StationsTestDlg testTab;
-    // The Maps and result tabs are built by their own windows; until then their pages stay empty.
-    QWidget mapsTab;
+    MapsTabDlg mapsTab;
+    // The result tabs are built by their own windows; until then their pages stay empty.
     QWidget p2pTab;
     QWidget lineTab;
     QWidget cbrTab;
@@ -115,7 +120,6 @@ public:
     StationSelector saveStationSel;
     StationSelector folderSel;
     SettingsData settings;
-    MapFolders mapData;
     StationFile stationFile;
     StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.
