@@ -2,6 +2,9 @@
 
 #include "base/Format.h"
 #include "base/Scan.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationLists.h"
+#include "msstation/StationXlsx.h"
 
 void AddUniqueName(QStringList& names, const QString& name) {
     if (!names.contains(name))
@@ -44,4 +47,20 @@ void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, co
             }
         }
     }
+}
+
+Result SaveAnswerFile(const QString& path, const StationFile& file) {
+    switch (StationFileFormOf(path)) {
+    case StationFileForm::Json:
+        return SaveStationFileJson(path, file);
+    case StationFileForm::Xlsx: {
+        QString why;
+        if (!WriteStationFileXlsx(path, file, &why))
+            return Result::Fail(why);
+        return Result::Ok();
+    }
+    case StationFileForm::Text:
+        break;
+    }
+    return SaveStationFile(path, file);
 }

@@ -2,6 +2,7 @@
 // Gives each station of the answer file its co-ordination status from the smallest protection
 // margins of the three result tables.
 #include "base/Null.h"
+#include "base/Result.h"
 #include "msstation/StationFile.h"
 
 #include <QByteArray>
@@ -28,3 +29,7 @@ void AddUniqueName(QStringList& names, const QString& name);
 // A row whose margin is empty comes from a failed call and is left out.
 void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, const QByteArray& jamLetter,
                           const QByteArray& noJamLetter);
+
+// Saves the answer in the form its extension names (".json", ".xlsx"; any other, or none, is the
+// text form); a failed write leaves an existing file as it was.
+Result SaveAnswerFile(const QString& path, const StationFile& file);

@@ -1,5 +1,11 @@
 #include "msstation/CombineStatus.h"
 
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationXlsx.h"
+
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,4 +73,42 @@ TEST(CombineStatus, LongRemarksStayWhole) {
         kinds.append(Kind(tag, 0, {{"S", "-12.3456789012345"}}));
     CombineStationStatus(f, kinds, "Z", "C");
     EXPECT_EQ(f.stations[0].f13Z, "P2P=-12.3456789012345;Line=-12.3456789012345;Cbr=-12.3456789012345;");
+}
+
+TEST(CombineStatus, AnswerSavedInEachFormReadsBack) {
+    QTemporaryDir dir;
+    StationFile f = Stations({"ALPHA", "BETA"});
+    f.header.H01 = "01";
+    f.header.H11 = "TZA";
+    for (StationRecord& s : f.stations) {
+        s.f1A = "455.5M";
+        s.f4B = "KEN";
+    }
+    CombineStationStatus(f, {Kind("P2P=", 0, {{"ALPHA", "-3.25"}}), Kind("Line=", 0, {{"ALPHA", "-1"}})}, "Z",
+                         "C");
+    ASSERT_EQ(f.stations[0].f13Z, "P2P=-3.25;Line=-1;");
+    struct Form {
+        const char* name;
+        std::function<Result(const QString&, StationFile&)> load;
+    } forms[] = {
+        {"answer.txt", LoadStationFile},
+        {"answer.JSON", LoadStationFileJson},
+        {"answer.xlsx", LoadStationFileXlsx},
+        {"answer", LoadStationFile},
+    };
+    for (const Form& form : forms) {
+        const QString path = dir.filePath(form.name);
+        ASSERT_TRUE(SaveAnswerFile(path, f)) << form.name;
+        StationFile back;
+        const Result r = form.load(path, back);
+        ASSERT_TRUE(r) << form.name << " " << r.Reason().toStdString();
+        ASSERT_EQ(back.stations.size(), 2) << form.name;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(back.stations[i].f4A.trimmed(), f.stations[i].f4A) << form.name;
+            EXPECT_EQ(back.stations[i].f13Y.trimmed(), f.stations[i].f13Y) << form.name;
+            EXPECT_EQ(back.stations[i].f13Z.trimmed(), f.stations[i].f13Z) << form.name;
+            EXPECT_EQ(back.stations[i].f4B.trimmed(), "KEN") << form.name;
+        }
+        EXPECT_EQ(back.header.H11.trimmed(), "TZA") << form.name;
+    }
 }
