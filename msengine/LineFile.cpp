@@ -1,5 +1,7 @@
 #include "msengine/LineFile.h"
 
+#include "msengine/EngineBinding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -112,6 +114,19 @@ bool DrawLineOnce(QStringList& drawnKeys, const QString& borderFolder, const QSt
                 QStringLiteral(" km.");
     drawnKeys.append(key);
     return true;
+}
+
+} // namespace velantra
+
+namespace velantra {
+
+LineCallNote LineCallCorrection(const QString& designation, bool correctionOn, int errorCode) {
+    LineCallNote note;
+    note.correctionDb = BandwidthCorrectionDb(EmissionBandwidthHz(designation), correctionOn);
+    if (note.correctionDb != 0)
+        note.comment = QStringLiteral("Added 5Mhz corr. ");
+    note.comment += QString::number(errorCode) + u' ' + EngineErrorText(errorCode);
+    return note;
 }
 
 } // namespace velantra

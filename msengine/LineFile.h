@@ -31,6 +31,14 @@ long long EmissionBandwidthHz(const QString& designation);
 // 5 MHz when the correction is on; 0 otherwise.
 double BandwidthCorrectionDb(long long bandwidthHz, bool correctionOn);
 
+// The correction and the comment of one "LineCalc" call: the comment starts "Added 5Mhz corr. "
+// when a correction applies, then the error code and its text.
+struct LineCallNote {
+    double correctionDb = 0;
+    QString comment;
+};
+LineCallNote LineCallCorrection(const QString& designation, bool correctionOn, int errorCode);
+
 } // namespace velantra
 
 namespace velantra {

@@ -1,4 +1,5 @@
 #include "msengine/LineFile.h"
+#include "msengine/EngineBinding.h"
 
 #include "tests/common/TestUtil.h"
 
@@ -132,4 +133,16 @@ TEST(LineFile, EachLineIsDrawnOncePerRunAndMissingOnesAreRetried) {
     ASSERT_TRUE(DrawLineOnce(keys, dir.path(), "AUT", "HRV", 100, line));
     EXPECT_TRUE(line.points.isEmpty());
     EXPECT_EQ(keys, QStringList({"AUTHRV50", "AUTHRV100"}));
+}
+
+TEST(LineFile, CallNoteCarriesTheCorrectionAndTheErrorText) {
+    const LineCallNote wide = LineCallCorrection("10M0G7W", true, 0);
+    EXPECT_NEAR(wide.correctionDb, 3.0103, 1e-4);
+    EXPECT_TRUE(wide.comment.startsWith("Added 5Mhz corr. 0 ")) << wide.comment.toStdString();
+    EXPECT_EQ(wide.comment, "Added 5Mhz corr. 0 " + EngineErrorText(0));
+    for (const auto& [designation, on] : {std::pair{"5M00G7W", true}, std::pair{"10M0G7W", false}}) {
+        const LineCallNote plain = LineCallCorrection(designation, on, 3);
+        EXPECT_EQ(plain.correctionDb, 0) << designation;
+        EXPECT_EQ(plain.comment, "3 " + EngineErrorText(3)) << designation;
+    }
 }
