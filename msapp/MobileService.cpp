@@ -94,6 +94,7 @@ MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     PrepareStationEditor();
     FillEditorDefaults();
     SetDateFieldFormat(u'/', "dmy");
+    mapsTab.map.SetCenter(-21.0, 28.0, 4);
 }
 
 MobileService::~MobileService() = default;
@@ -154,7 +155,8 @@ void MobileService::ApplySettings() {
     map.countriesFile = settings.countriesFile;
     map.morphoFolder = settings.morphoPath;
     map.topoFolder = settings.topoPath;
-    // The map's terrain reader takes topoPath and morphoPath here once the Maps tab has its map.
+    mapsTab.map.terrain.topoFolder = settings.topoPath;
+    mapsTab.map.terrain.morphoFolder = settings.morphoPath;
     SaveSettings(settings);
     if (changed) {
         map.LoadBorders();
@@ -339,9 +341,28 @@ void MobileService::PrepareCountriesList() {
 
 // ---------------------------------------------------------------- hooks filled by later tabs
 
-void MobileService::PrepareMapTree() {}
+void MobileService::PrepareMapTree() {
+    mapsTab.optionResults.setChecked(true);
+    mapsTab.map.showResults = true;
+    connect(&mapsTab.optionResults, &QCheckBox::toggled, this, [this](bool on) {
+        mapsTab.map.showResults = on;
+        mapsTab.map.update();
+    });
+    connect(&mapsTab.mapTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        const int id = mapsTab.NodeId(item);
+        if (id < 0)
+            return;
+        for (const MapNode& n : mapNodes) {
+            if (n.node == id) {
+                mapsTab.map.SetCenter(n.lon, n.lat, n.zoom);
+                return;
+            }
+        }
+    });
+}
 
 void MobileService::UpdateMapTree() {
+    mapsTab.RebuildTree(stationItems, runResultLines, mapNodes);
     for (const auto& [slot, page] : tabPages)
         page->StationsChanged(stationItems);
 }

@@ -4,6 +4,7 @@
 #include "mapview/MapFolders.h"
 #include "mapview/MapResultLine.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/MapsTabDlg.h"
 #include "msapp/ResultTabs.h"
 #include "msengine/P2pRun.h"
 #include "msstation/SettingsData.h"
@@ -67,8 +68,8 @@ public:
     void PrepareResultLayoutP2p();
     void PrepareResultLayoutCbr();
     void PrepareResultLayoutCombine();
-    // The map data the settings feed.
-    MapFolders& MapData() { return mapData; }
+    // The map data the settings feed: the Maps tab's map holds it.
+    MapFolders& MapData() { return mapsTab.map.mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -134,6 +135,8 @@ public:
     QStringList debugFiles;
     // The result lines of the most recent run, for the map.
     QList<MapResultLine> runResultLines;
+    // The map tree's nodes and the positions they centre the map on.
+    QList<MapNode> mapNodes;
     bool hasP2pResults = false;
     bool hasLineResults = false;
     bool hasCbrResults = false;
@@ -148,8 +151,8 @@ public:
     QTabWidget mainTab;
     StationsTabDlg refTab;
     StationsTestDlg testTab;
-    // The Maps and result tabs are built by their own windows; until then their pages stay empty.
-    QWidget mapsTab;
+    MapsTabDlg mapsTab;
+    // The result tabs are built by their own windows; until then their pages stay empty.
     QWidget p2pTab;
     QWidget lineTab;
     QWidget cbrTab;
@@ -161,7 +164,6 @@ public:
     StationSelector saveStationSel;
     StationSelector folderSel;
     SettingsData settings;
-    MapFolders mapData;
     StationFile stationFile;
     StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.

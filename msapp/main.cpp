@@ -8,6 +8,11 @@
 using namespace velantra;
 
 int main(int argc, char** argv) {
+    // The program draws in device pixels, as its layouts were made: Qt 6 always scales for
+    // high-resolution displays and only lets the environment switch that off, before the
+    // application exists. A value the user set is kept.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     // QApplication takes the numeric locale from the environment; numbers are read and written in
     // the C form everywhere (files, workbooks, the engine's records).

@@ -1,0 +1,211 @@
+#include "msapp/CombineTabDlg.h"
+
+#include "uikit/Layout.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QStyle>
+
+namespace velantra {
+
+namespace {
+struct ColumnDef {
+    const char* caption;
+    int width;
+    QByteArray StationRecord::*field;
+};
+
+// The record fields the table shows, after the row number; 13Y appears twice, 13X not at all.
+const ColumnDef kColumns[] = {
+    {"4A name of station", 160, &StationRecord::f4A},
+    {"2W date of request", 60, &StationRecord::f2W},
+    {"13Z remarks", 160, &StationRecord::f13Z},
+    {"13Y status of coor", 30, &StationRecord::f13Y},
+    {"4B country", 60, &StationRecord::f4B},
+    {"4C coordinates", 100, &StationRecord::f4C},
+    {"1A txFreq", 100, &StationRecord::f1A},
+    {"1Y rxFreq", 100, &StationRecord::f1Y},
+    {"1Z freq category", 60, &StationRecord::f1Z},
+    {"6A class", 60, &StationRecord::f6A},
+    {"6B service", 60, &StationRecord::f6B},
+    {"6Z categ of use", 60, &StationRecord::f6Z},
+    {"10Z ch.occup", 60, &StationRecord::f10Z},
+    {"2C date of use", 60, &StationRecord::f2C},
+    {"4Z height sea", 60, &StationRecord::f4Z},
+    {"7A emission", 100, &StationRecord::f7A},
+    {"8B1 power", 60, &StationRecord::f8B1},
+    {"8B2 type ant", 60, &StationRecord::f8B2},
+    {"9A azim", 60, &StationRecord::f9A},
+    {"9B elev", 60, &StationRecord::f9B},
+    {"9D polar", 60, &StationRecord::f9D},
+    {"9G gain", 60, &StationRecord::f9G},
+    {"9Y height ground", 60, &StationRecord::f9Y},
+    {"9XH ant horiz", 60, &StationRecord::f9XH},
+    {"9XV ant vert", 60, &StationRecord::f9XV},
+    {"2Z data or coord", 60, &StationRecord::f2Z},
+    {"13Y coord reference", 60, &StationRecord::f13Y},
+    {"4D radius", 60, &StationRecord::f4D},
+};
+
+const char* const kStatusLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"};
+
+QString Trimmed(const QByteArray& b) {
+    return QString::fromUtf8(b).trimmed();
+}
+} // namespace
+
+ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent) {
+    auto* lay = new LayoutPlacer(this, 1024, 536, LayoutPlacer::SizeOnly);
+    statusLabel.setText(QStringLiteral("Combine results to construct answer"));
+    lay->Add(&statusLabel, HSizePos(4, 116), TopPos(4, 24));
+    auto label = [&](const QString& text, HPlace h, VPlace v) {
+        auto* l = new QLabel(text, this);
+        lay->Add(l, h, v);
+        return l;
+    };
+    label(QStringLiteral(
+              "Exceeding the limit permissible\nfiled strength more than dB \n(13Y,13Z fileds will be "
+              "updated)"),
+          LeftPos(204, 160), TopPos(36, 44));
+    label(QStringLiteral("Calculated"), LeftPos(140, 52), TopPos(52, 19));
+    struct KindRow {
+        QCheckBox* option;
+        const char* text;
+        QLabel* image;
+        QDoubleSpinBox* limit;
+        int y;
+    };
+    for (const KindRow& k :
+         {KindRow{&ChBAddP2p, "Consider P2P results", &ImgP2pResultsExists, &ExceedP2p, 92},
+          KindRow{&ChBAddLine, "Consider Line results", &ImgLineResultsExists, &ExceedLine, 132},
+          KindRow{&ChBAddCrb, "Consider CBR results", &ImgCbrResultsExists, &ExceedCbr, 172}}) {
+        k.option->setText(QString::fromLatin1(k.text));
+        lay->Add(k.option, LeftPos(8, 120), TopPos(k.y, 20));
+        lay->Add(k.image, LeftPos(152, 20), TopPos(k.y, 20));
+        k.limit->setRange(-99.9, 99.9);
+        k.limit->setDecimals(1);
+        k.limit->setValue(0);
+        lay->Add(k.limit, LeftPos(240, 64), TopPos(k.y, 20));
+    }
+    QLabel* jam =
+        label(QStringLiteral("Status in 13Y if\ninterference exists"), LeftPos(380, 92), TopPos(44, 32));
+    jam->setStyleSheet(QStringLiteral("color: rgb(169,27,0)"));
+    lay->Add(&text13YJam, LeftPos(380, 88), TopPos(80, 20));
+    QLabel* noJam =
+        label(QStringLiteral("Status in 13Y if\nno interference"), LeftPos(380, 88), TopPos(132, 32));
+    noJam->setStyleSheet(QStringLiteral("color: rgb(28,85,0)"));
+    lay->Add(&text13YNoJam, LeftPos(380, 88), TopPos(168, 20));
+    for (const char* l : kStatusLetters) {
+        text13YJam.addItem(QString::fromLatin1(l));
+        text13YNoJam.addItem(QString::fromLatin1(l));
+    }
+    text13YJam.setCurrentIndex(text13YJam.count() - 1);
+    text13YNoJam.setCurrentIndex(2);
+
+    const char* left[] = {"[01] File number on media",
+                          "[02] File contents",
+                          "[03] File contents code",
+                          "[04] Originating Country",
+                          "[05] E-mail address",
+                          "[06] Phone",
+                          "[07] Telefax"};
+    const char* right[] = {"[08] Name of res. person",    "[09] Number of records",  "[10] Writing date",
+                           "[11] Destination country",    "[12] Unique file number", "[13] File version",
+                           "[14] Reserved for future use"};
+    QWidget* leftFields[] = {&h01, &h02, &h03, &h04, &h05, &h06, &h07};
+    QWidget* rightFields[] = {&h08, &h09, &h10, &h11, &h12, &h13, &h14};
+    for (int i = 0; i < 7; ++i) {
+        const int y = 32 + 24 * i;
+        label(QString::fromUtf8(left[i]), LeftPos(488, 136), TopPos(y, 20));
+        lay->Add(leftFields[i], LeftPos(628, 120), TopPos(y, 20));
+        label(QString::fromUtf8(right[i]), LeftPos(760, 136), TopPos(y, 20));
+        lay->Add(rightFields[i], LeftPos(900, 120), TopPos(y, 20));
+    }
+    // The header fields hold what the station-file header holds.
+    const std::pair<QLineEdit*, int> limits[] = {{&h01, 2},  {&h02, 80}, {&h04, 3},  {&h05, 40},
+                                                 {&h06, 20}, {&h07, 20}, {&h08, 20}, {&h09, 6},
+                                                 {&h10, 8},  {&h12, 6},  {&h13, 3},  {&h14, 7}};
+    for (const auto& [field, max] : limits)
+        field->setMaxLength(max);
+    h09.setReadOnly(true);
+    for (const char* c : {"O", "D", "N", "A"})
+        h03.addItem(QString::fromLatin1(c));
+    h03.setCurrentIndex(0);
+
+    QFont bold = font();
+    bold.setBold(true);
+    const std::tuple<QPushButton*, const char*, int, int> buttons[] = {
+        {&BtnUpdate, "Update station file", 8, 216},
+        {&BtnSaveToFile, "Save to file", 128, 216},
+        {&BtnClearTable, "Clear table", 908, 212}};
+    for (const auto& [b, text, x, y] : buttons) {
+        b->setText(QString::fromLatin1(text));
+        b->setFont(bold);
+        lay->Add(b, LeftPos(x, 112), TopPos(y, 28));
+    }
+    lay->Add(&Table, HSizePos(8, 4), VSizePos(248, 4));
+
+    Table.setColumnCount(1 + int(std::size(kColumns)));
+    QStringList captions{QString(QChar(0x2116))};
+    for (const ColumnDef& c : kColumns)
+        captions << QString::fromLatin1(c.caption);
+    Table.setHorizontalHeaderLabels(captions);
+    Table.setColumnWidth(0, 30);
+    for (int i = 0; i < int(std::size(kColumns)); ++i)
+        Table.setColumnWidth(i + 1, kColumns[i].width);
+    // Only the remarks are editable; nothing reads the cells back.
+    Table.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(&BtnClearTable, &QPushButton::clicked, this, [this] { ClearTable(); });
+    UpdateState(false, false, false);
+}
+
+void ResultLayoutDlgCombine::UpdateState(bool p2p, bool line, bool cbr) {
+    const std::tuple<QLabel*, QCheckBox*, bool> kinds[] = {{&ImgP2pResultsExists, &ChBAddP2p, p2p},
+                                                           {&ImgLineResultsExists, &ChBAddLine, line},
+                                                           {&ImgCbrResultsExists, &ChBAddCrb, cbr}};
+    for (const auto& [image, option, has] : kinds) {
+        image->setText(has ? QStringLiteral("+") : QStringLiteral("-"));
+        option->setChecked(has);
+    }
+}
+
+void ResultLayoutDlgCombine::ClearTable() {
+    Table.setRowCount(0);
+}
+
+void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {
+    const StationFileHeader& h = file.header;
+    h01.setText(Trimmed(h.H01));
+    h02.setText(Trimmed(h.H02));
+    // The request's originating country is the answer's destination and the other way round.
+    h04.setText(Trimmed(h.H11));
+    h11.setCurrentText(Trimmed(h.H04));
+    if (h11.currentText() != Trimmed(h.H04)) {
+        h11.addItem(Trimmed(h.H04));
+        h11.setCurrentIndex(h11.count() - 1);
+    }
+    h12.setText(Trimmed(h.H12));
+    h13.setText(Trimmed(h.H13));
+    h14.setText(Trimmed(h.H14));
+    h09.setText(QString::number(file.stations.size()));
+    for (QLineEdit* e : {&h05, &h06, &h07, &h08})
+        e->clear();
+    h03.setCurrentText(QStringLiteral("A"));
+    h10.setText(today.toString(QStringLiteral("ddMMyyyy")));
+
+    Table.setRowCount(0);
+    Table.setRowCount(int(file.stations.size()));
+    for (int r = 0; r < file.stations.size(); ++r) {
+        auto* number = new QTableWidgetItem(QString::number(r + 1));
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        Table.setItem(r, 0, number);
+        for (int c = 0; c < int(std::size(kColumns)); ++c) {
+            auto* cell = new QTableWidgetItem(QString::fromUtf8(file.stations[r].*kColumns[c].field));
+            if (kColumns[c].field != &StationRecord::f13Z)
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            Table.setItem(r, c + 1, cell);
+        }
+    }
+}
+
+} // namespace velantra

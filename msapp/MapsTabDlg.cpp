@@ -1,0 +1,152 @@
+#include "msapp/MapsTabDlg.h"
+
+#include "base/Format.h"
+#include "msstation/StationConvert.h"
+#include "uikit/Layout.h"
+
+#include <QVBoxLayout>
+
+namespace velantra {
+
+namespace {
+constexpr int kNodeZoom = 12;
+}
+
+QString CursorFieldText(QPointF lonLat) {
+    QString hcm = QString::fromLatin1(LonLatToHcm(lonLat));
+    hcm.insert(8, u' ');
+    auto degrees = [](double v) {
+        const QString t = FormatDouble(v, 8);
+        return t.isEmpty() ? QStringLiteral("0") : t;
+    };
+    return hcm + QStringLiteral("  ") + degrees(lonLat.x()) + u' ' + degrees(lonLat.y());
+}
+
+MapsTabDlg::MapsTabDlg(QWidget* parent) : QWidget(parent), map(MapBuild::Velantra) {
+    optionTopo.setText(QStringLiteral("TopoTile"));
+    optionMorpho.setText(QStringLiteral("MorphoTile"));
+    optionDegLines.setText(QStringLiteral("Degree Lines"));
+    // The online layers come from the tile server the map is configured with, not a named vendor.
+    optionGoogle.setText(QStringLiteral("Map"));
+    optionResults.setText(QStringLiteral("Show Calculation results"));
+    optionGoogleHybrid.setText(QStringLiteral("Hybrid map"));
+    mapTree.setFrameShape(QFrame::NoFrame);
+    mapTree.setHeaderHidden(true);
+
+    auto* lay = new LayoutPlacer(&content, 672, 428, LayoutPlacer::SizeOnly);
+    lay->Add(&map, HSizePos(172, 0), VSizePos(0, 0));
+    lay->Add(&mapTree, LeftPos(0, 172), VSizePos(0, 24));
+    lay->Add(&dv___2, RightPos(0, 100), TopPos(0, 107));
+    lay->Add(&optionTopo, RightPos(12, 80), TopPos(4, 16));
+    lay->Add(&optionMorpho, RightPos(12, 80), TopPos(24, 16));
+    lay->Add(&optionDegLines, RightPos(12, 80), TopPos(44, 16));
+    lay->Add(&optionGoogle, RightPos(12, 80), TopPos(64, 16));
+    lay->Add(&optionResults, LeftPos(4, 164), BottomPos(4, 16));
+    lay->Add(&optionGoogleHybrid, RightPos(4, 88), TopPos(84, 16));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(&content, 1);
+    column->addWidget(&statusBar);
+    cursorField.setFixedWidth(250);
+    zoomField.setFixedWidth(90);
+    heightField.setFixedWidth(110);
+    morphoField.setFixedWidth(90);
+    statusBar.addWidget(&cursorField);
+    statusBar.addWidget(&zoomField);
+    statusBar.addWidget(&heightField);
+    statusBar.addWidget(&morphoField);
+    hint.setText(QStringLiteral("[ctrl] to show Height at point. [shift] to Distance. [double click][+ctrl] "
+                                "generate Heigth/Morpho Map"));
+    statusBar.addWidget(&hint, 1);
+
+    // The fields only read what the map's mouse handling computed last, whichever tab is shown.
+    statusTimer.setInterval(100);
+    connect(&statusTimer, &QTimer::timeout, this, [this] { RefreshStatus(); });
+    statusTimer.start();
+
+    for (QCheckBox* option :
+         {&optionGoogleHybrid, &optionDegLines, &optionGoogle, &optionMorpho, &optionTopo})
+        connect(option, &QCheckBox::toggled, this, [this] { OnLayerOption(); });
+    RefreshStatus();
+}
+
+MapsTabDlg::~MapsTabDlg() {
+    statusTimer.stop();
+}
+
+void MapsTabDlg::OnLayerOption() {
+    map.showTopoTiles = optionTopo.isChecked();
+    map.showMorphoTiles = optionMorpho.isChecked();
+    map.showDegreeLines = optionDegLines.isChecked();
+    map.showHybrid = optionGoogleHybrid.isChecked();
+    map.showMap = optionGoogle.isChecked();
+    update();
+    map.update();
+}
+
+void MapsTabDlg::RefreshStatus() {
+    cursorField.setText(CursorFieldText(map.cursorGeo));
+    zoomField.setText(QStringLiteral("Zoom = ") + QString::number(map.zoom));
+    heightField.setText(QStringLiteral("Height = ") + QString::number(map.cursorHeight));
+    morphoField.setText(QStringLiteral("Morpho = ") + QString::number(map.cursorMorpho));
+}
+
+QTreeWidgetItem* MapsTabDlg::AddNode(QTreeWidgetItem* parent, const QString& text) {
+    auto* item = new QTreeWidgetItem(parent, QStringList{text});
+    nodeItems_.append(item);
+    return item;
+}
+
+int MapsTabDlg::NodeId(const QTreeWidgetItem* item) const {
+    return item ? int(nodeItems_.indexOf(const_cast<QTreeWidgetItem*>(item))) : -1;
+}
+
+QTreeWidgetItem* MapsTabDlg::NodeItem(int id) const {
+    return id >= 0 && id < nodeItems_.size() ? nodeItems_[id] : nullptr;
+}
+
+void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapResultLine>& lines,
+                             QList<MapNode>& nodes) {
+    const QSignalBlocker quiet(mapTree);
+    mapTree.clear();
+    nodeItems_.clear();
+    auto* root = new QTreeWidgetItem(QStringList{QString()});
+    mapTree.addTopLevelItem(root);
+    nodeItems_.append(root);
+    root->setExpanded(true);
+    QTreeWidgetItem* stationsNode = AddNode(root, QStringLiteral("Stations"));
+    nodes.clear();
+
+    map.stations.clear();
+    for (const StationItem& it : items) {
+        StationRec rec;
+        rec.name = it.name;
+        rec.longitude = it.lon;
+        rec.latitude = it.lat;
+        rec.azimut = it.azimuth;
+        rec.radius = it.radiusKm;
+        rec.isRef = it.isRef;
+        map.stations.append(rec);
+    }
+    map.resultLines = lines;
+
+    QTreeWidgetItem* refNode = AddNode(stationsNode, QStringLiteral("Reference list"));
+    QTreeWidgetItem* testNode = AddNode(stationsNode, QStringLiteral("Test list"));
+    for (const StationItem& it : items) {
+        const QTreeWidgetItem* n = AddNode(it.isRef ? refNode : testNode, it.name);
+        nodes.append({NodeId(n), it.lon, it.lat, kNodeZoom});
+    }
+    QTreeWidgetItem* resultsNode = AddNode(root, QStringLiteral("Results"));
+    for (const MapResultLine& line : lines) {
+        const QTreeWidgetItem* n = AddNode(resultsNode, line.name);
+        // A line without vertices gets its node but nothing to centre on.
+        if (!line.points.isEmpty())
+            nodes.append({NodeId(n), line.points.first().x(), line.points.first().y(), kNodeZoom});
+    }
+    for (QTreeWidgetItem* n : {stationsNode, refNode, testNode, resultsNode})
+        n->setExpanded(true);
+}
+
+} // namespace velantra

@@ -1,0 +1,73 @@
+#pragma once
+// Velantra's "Maps" tab: the map, a tree of the stations and results beside it, the layer options
+// and a status bar that follows the mouse.
+#include "mapview/GisMap.h"
+#include "mapview/MapResultLine.h"
+#include "msstation/StationLists.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace velantra {
+
+// A tree node and the map position that selecting it shows.
+struct MapNode {
+    int node = -1;
+    double lon = 0;
+    double lat = 0;
+    int zoom = 12;
+};
+
+class MapsTabDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapsTabDlg(QWidget* parent = nullptr);
+    ~MapsTabDlg() override;
+
+    // Copies the layer options into the map's flags and repaints.
+    void OnLayerOption();
+    // The status fields from the map's last cursor readouts.
+    void RefreshStatus();
+
+    // Rebuilds the tree, the map's markers and result lines and `nodes` together, so that a node id
+    // is only ever looked up in the table of the same build.
+    void RebuildTree(const QList<StationItem>& items, const QList<MapResultLine>& lines,
+                     QList<MapNode>& nodes);
+    // The node id of a tree item (-1 for none); ids count in the order the nodes were added.
+    int NodeId(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* NodeItem(int id) const;
+
+    // The layout's controls, then the map and the status bar with its fields.
+    QWidget content;
+    QTreeWidget mapTree;
+    QWidget dv___2;
+    QCheckBox optionTopo;
+    QCheckBox optionMorpho;
+    QCheckBox optionDegLines;
+    QCheckBox optionGoogle;
+    QCheckBox optionResults;
+    QCheckBox optionGoogleHybrid;
+    GisMap map;
+    QStatusBar statusBar;
+    QLabel cursorField;
+    QLabel zoomField;
+    QLabel heightField;
+    QLabel morphoField;
+    QLabel hint;
+    QTimer statusTimer;
+
+private:
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text);
+    QList<QTreeWidgetItem*> nodeItems_; // index = node id; 0 is the root
+};
+
+// The cursor field's text: the HCM position with a blank after the longitude part, then two blanks
+// and both degrees with at most 8 significant digits.
+QString CursorFieldText(QPointF lonLat);
+
+} // namespace velantra

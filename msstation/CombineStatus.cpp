@@ -1,0 +1,66 @@
+#include "msstation/CombineStatus.h"
+
+#include "base/Format.h"
+#include "base/Scan.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationLists.h"
+#include "msstation/StationXlsx.h"
+
+void AddUniqueName(QStringList& names, const QString& name) {
+    if (!names.contains(name))
+        names.append(name);
+}
+
+void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, const QByteArray& jamLetter,
+                          const QByteArray& noJamLetter) {
+    QStringList names;
+    for (const CombineKind& kind : kinds)
+        for (const auto& row : kind.rows)
+            AddUniqueName(names, row.first);
+    for (StationRecord& s : file.stations) {
+        s.f13Z.clear();
+        s.f13Y = noJamLetter;
+    }
+    // Above every limit the limit fields accept: a name without rows changes nothing.
+    constexpr double kNoMargin = 1001;
+    for (const CombineKind& kind : kinds) {
+        if (!kind.use)
+            continue;
+        for (const QString& name : names) {
+            double min = kNoMargin;
+            for (const auto& [rowName, margin] : kind.rows) {
+                if (rowName.trimmed() != name || margin.trimmed().isEmpty())
+                    continue;
+                // Not a number reads as the null, the smallest margin of all.
+                const double v = ScanDouble(margin);
+                if (v < min)
+                    min = v;
+            }
+            if (!(min < kind.limit))
+                continue;
+            for (StationRecord& s : file.stations) {
+                if (QString::fromUtf8(s.f4A).trimmed() != name)
+                    continue;
+                s.f13Z = s.f13Z.trimmed() + kind.tag + FormatDouble(min).toUtf8() + ';';
+                s.f13Y = jamLetter;
+                break;
+            }
+        }
+    }
+}
+
+Result SaveAnswerFile(const QString& path, const StationFile& file) {
+    switch (StationFileFormOf(path)) {
+    case StationFileForm::Json:
+        return SaveStationFileJson(path, file);
+    case StationFileForm::Xlsx: {
+        QString why;
+        if (!WriteStationFileXlsx(path, file, &why))
+            return Result::Fail(why);
+        return Result::Ok();
+    }
+    case StationFileForm::Text:
+        break;
+    }
+    return SaveStationFile(path, file);
+}

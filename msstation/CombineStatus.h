@@ -1,0 +1,35 @@
+#pragma once
+// Gives each station of the answer file its co-ordination status from the smallest protection
+// margins of the three result tables.
+#include "base/Null.h"
+#include "base/Result.h"
+#include "msstation/StationFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// One kind of calculation as the Combine step sees it.
+struct CombineKind {
+    bool use = false;          // it has results and its option is checked
+    double limit = NullDouble; // dB; the null (an empty field) marks nothing
+    QByteArray tag;            // "P2P=", "Line=", "Cbr="
+    // (transmitter name, protection margin) texts of its result table, row by row.
+    QList<QPair<QString, QString>> rows;
+};
+
+// Appends `name` unless an equal text is in `names` already.
+void AddUniqueName(QStringList& names, const QString& name);
+
+// Resets every station to the no-interference letter and an empty remark, then for each kind in
+// order and each name of the tables marks the first station of that name whose smallest margin is
+// below the kind's limit: the interference letter, and "<tag><margin>;" appended to its remark.
+// A row whose margin is empty comes from a failed call and is left out.
+void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, const QByteArray& jamLetter,
+                          const QByteArray& noJamLetter);
+
+// Saves the answer in the form its extension names (".json", ".xlsx"; any other, or none, is the
+// text form); a failed write leaves an existing file as it was.
+Result SaveAnswerFile(const QString& path, const StationFile& file);

@@ -1,0 +1,136 @@
+#include "msapp/MapsTabDlg.h"
+#include "msapp/MobileService.h"
+
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+
+#include <gtest/gtest.h>
+
+using namespace velantra;
+
+namespace {
+QStringList Children(const QTreeWidgetItem* n) {
+    QStringList t;
+    for (int i = 0; i < n->childCount(); ++i)
+        t << n->child(i)->text(0);
+    return t;
+}
+
+StationItem Item(const QString& name, double lon, double lat, bool isRef) {
+    StationItem it;
+    it.name = name;
+    it.lon = lon;
+    it.lat = lat;
+    it.isRef = isRef;
+    it.azimuth = 45;
+    it.radiusKm = 7;
+    return it;
+}
+} // namespace
+
+TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    MapsTabDlg& tab = w.mapsTab;
+    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::Maps)), &tab);
+    EXPECT_TRUE(tab.optionResults.isChecked());
+    EXPECT_TRUE(tab.map.showResults);
+    EXPECT_EQ(tab.map.zoom, 4);
+    EXPECT_NEAR(tab.map.centre.x(), -21.0, 1e-9);
+    EXPECT_NEAR(tab.map.centre.y(), 28.0, 1e-9);
+
+    tab.RefreshStatus();
+    EXPECT_EQ(tab.cursorField.text(), "000E0000 00N0000  0 0");
+    EXPECT_EQ(tab.zoomField.text(), "Zoom = 4");
+    EXPECT_EQ(tab.heightField.text(), "Height = 0");
+    EXPECT_EQ(tab.morphoField.text(), "Morpho = 0");
+
+    w.stationItems.clear();
+    w.runResultLines.clear();
+    w.UpdateMapTree();
+    const QTreeWidgetItem* root = tab.mapTree.topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Children(root), QStringList({"Stations", "Results"}));
+    EXPECT_EQ(tab.NodeId(root->child(0)), 1);
+    EXPECT_EQ(Children(root->child(0)), QStringList({"Reference list", "Test list"}));
+    for (const QTreeWidgetItem* n : std::initializer_list<const QTreeWidgetItem*>{
+             root, root->child(0), root->child(0)->child(0), root->child(1)})
+        EXPECT_TRUE(n->isExpanded());
+    EXPECT_TRUE(w.mapNodes.isEmpty());
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    MobileService w;
+    MapsTabDlg& tab = w.mapsTab;
+    w.stationItems = {Item("TWIN", 10.5, 45.25, true), Item("TWIN", 11.5, 46.25, false),
+                      Item("ALPHA", 12, 47, true)};
+    MapResultLine line;
+    line.name = "TWIN - ALPHA";
+    line.points = {{13.125, 48.5}, {14, 49}};
+    w.runResultLines = {line};
+    w.UpdateMapTree();
+
+    const QTreeWidgetItem* root = tab.mapTree.topLevelItem(0);
+    const QTreeWidgetItem* ref = root->child(0)->child(0);
+    const QTreeWidgetItem* test = root->child(0)->child(1);
+    EXPECT_EQ(Children(ref), QStringList({"TWIN", "ALPHA"}));
+    EXPECT_EQ(Children(test), QStringList({"TWIN"}));
+    EXPECT_EQ(Children(root->child(1)), QStringList({"TWIN - ALPHA"}));
+    ASSERT_EQ(tab.map.stations.size(), 3);
+    EXPECT_EQ(tab.map.stations[1].longitude, 11.5);
+    EXPECT_EQ(tab.map.stations[1].azimut, 45);
+    EXPECT_EQ(tab.map.stations[1].radius, 7);
+    EXPECT_FALSE(tab.map.stations[1].isRef);
+    ASSERT_EQ(tab.map.resultLines.size(), 1);
+    EXPECT_EQ(tab.map.resultLines[0].points, line.points);
+    EXPECT_EQ(w.mapNodes.size(), 4);
+
+    struct Case {
+        const QTreeWidgetItem* node;
+        double lon, lat;
+    };
+    for (const Case& c : {Case{ref->child(0), 10.5, 45.25}, Case{test->child(0), 11.5, 46.25},
+                          Case{root->child(1)->child(0), 13.125, 48.5}}) {
+        tab.mapTree.setCurrentItem(const_cast<QTreeWidgetItem*>(c.node));
+        EXPECT_NEAR(tab.map.centre.x(), c.lon, 1e-9) << c.node->text(0).toStdString();
+        EXPECT_NEAR(tab.map.centre.y(), c.lat, 1e-9);
+        EXPECT_EQ(tab.map.zoom, 12);
+    }
+    // A heading node has no place: the map stays where it is.
+    tab.mapTree.setCurrentItem(root->child(1));
+    EXPECT_NEAR(tab.map.centre.x(), 13.125, 1e-9);
+
+    tab.optionResults.setChecked(false);
+    EXPECT_FALSE(tab.map.showResults);
+    EXPECT_EQ(tab.mapTree.topLevelItem(0)->child(1)->childCount(), 1);
+}
+
+TEST(MapsTab, LayerOptionsSetTheMapFlags) {
+    MapsTabDlg tab;
+    EXPECT_EQ(tab.optionGoogle.text(), "Map");
+    EXPECT_EQ(tab.optionGoogleHybrid.text(), "Hybrid map");
+    tab.optionGoogle.setChecked(true);
+    tab.optionGoogleHybrid.setChecked(true);
+    EXPECT_TRUE(tab.map.showMap);
+    EXPECT_TRUE(tab.map.showHybrid);
+    EXPECT_FALSE(tab.map.showTopoTiles);
+    tab.optionTopo.setChecked(true);
+    tab.optionMorpho.setChecked(true);
+    tab.optionDegLines.setChecked(true);
+    EXPECT_TRUE(tab.map.showTopoTiles && tab.map.showMorphoTiles && tab.map.showDegreeLines);
+    tab.optionGoogle.setChecked(false);
+    EXPECT_FALSE(tab.map.showMap);
+    EXPECT_TRUE(tab.map.showHybrid);
+
+    tab.map.cursorGeo = {-21.1234567, 28.0};
+    tab.map.cursorHeight = 1234;
+    tab.RefreshStatus();
+    EXPECT_TRUE(tab.cursorField.text().endsWith("  -21.123457 28")) << tab.cursorField.text().toStdString();
+    EXPECT_EQ(tab.cursorField.text().mid(8, 1), " ");
+    EXPECT_EQ(tab.heightField.text(), "Height = 1234");
+}
