@@ -137,13 +137,15 @@ inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
         mix(w);
     }
     std::uint64_t w = left;
-    std::memcpy(&w, p, left); // the length stays in the bytes above the tail
+    if (left)                     // an empty view may have no data pointer at all
+        std::memcpy(&w, p, left); // the length stays in the bytes above the tail
     mix(w ^ (std::uint64_t(left) << 56));
     return h;
 }
 
 inline bool SameText(QStringView a, QStringView b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+    return a.size() == b.size() &&
+           (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
