@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace maskdb;
+
 namespace {
 
 constexpr int kPoints = 100000;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace maskdb {
+
 QString MaskNodeKindText(int kind) {
     switch (MaskNodeKind(kind)) {
     case MaskNodeKind::MG:
@@ -187,3 +189,5 @@ QString MaskDb::PointLabel(const MPointRow& row) {
 QString MaskDb::SpacingLabel(double mhz) {
     return FormatDouble(mhz) + QStringLiteral(" MHz");
 }
+
+} // namespace maskdb

@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+namespace maskdb {
+
 enum class MaskNodeKind : int { None = 0, MG = 1, BND = 2, CSP = 3, MSK = 4, MP = 5 };
 
 // "NONE", "MG", "BND", "CSP", "MSK", "MP"; any other value is "NONE".
@@ -100,3 +102,5 @@ private:
     OpenResult::Status openStatus_ = OpenResult::Failed;
     int nextNodeId_ = 1;
 };
+
+} // namespace maskdb

@@ -5,6 +5,8 @@
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
+namespace maskdb {
+
 namespace {
 
 constexpr int kTreeIdRole = Qt::UserRole;
@@ -156,3 +158,5 @@ void MaskDlg::accept() {
         return;
     QDialog::accept();
 }
+
+} // namespace maskdb

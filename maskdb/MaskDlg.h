@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <memory>
 
+namespace maskdb {
+
 class MaskDlg : public QDialog {
     Q_OBJECT
 public:
@@ -50,3 +52,5 @@ private:
 
     QHash<int, QTreeWidgetItem*> items;
 };
+
+} // namespace maskdb

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace maskdb {
+
 namespace {
 
 // The fields of one line; a field the line lacks leaves the row's value as it is.
@@ -132,3 +134,5 @@ void ParseRow(MPointRow& row, const QString& line, bool) {
     f.Real(2, row.MP_FREQ);
     f.Real(3, row.MP_ATTEN);
 }
+
+} // namespace maskdb

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace maskdb {
+
 struct MaskGroupRow {
     int MG_ID = 0;
     QString MG_NAME;
@@ -76,3 +78,5 @@ void ParseRow(MgBndRow& row, const QString& line, bool parseOption);
 void ParseRow(MgBndCspRow& row, const QString& line, bool parseOption);
 void ParseRow(MaskRow& row, const QString& line, bool parseOption);
 void ParseRow(MPointRow& row, const QString& line, bool parseOption);
+
+} // namespace maskdb

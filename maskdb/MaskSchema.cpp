@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+namespace maskdb {
+
 int CountTables(Sqlite3Session& session) {
     if (!session.IsOpen())
         return 0;
@@ -100,3 +102,5 @@ OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
         return {OpenResult::Failed, made.error};
     return {OpenResult::Created, {}};
 }
+
+} // namespace maskdb

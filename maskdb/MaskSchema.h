@@ -6,6 +6,9 @@
 #include <functional>
 
 class Progress;
+
+namespace maskdb {
+
 class Sqlite3Session;
 
 // A table or column name of the schema.
@@ -88,3 +91,5 @@ QString RestartNote();
 [[nodiscard]] OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
                                       const std::function<bool(const QString& question)>& confirm,
                                       Progress* progress = nullptr);
+
+} // namespace maskdb

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <cmath>
 
+namespace maskdb {
+
 namespace {
 
 template <class R> QString ColumnType(const MaskColumn<R>& c) {
@@ -292,3 +294,5 @@ MASKDB_INSTANTIATE(MgBndCspTraits)
 MASKDB_INSTANTIATE(MaskTraits)
 MASKDB_INSTANTIATE(MPointTraits)
 #undef MASKDB_INSTANTIATE
+
+} // namespace maskdb

@@ -16,6 +16,8 @@
 #include <array>
 #include <type_traits>
 
+namespace maskdb {
+
 class Sqlite3Session;
 
 enum class MaskColumnType { Integer, Real, Text };
@@ -260,3 +262,5 @@ extern template class MaskTableAccess<MPointTraits>;
 // The CREATE TABLE statement of one table: the first column the integer primary key, reference
 // columns with REFERENCES.
 template <class Traits> QString CreateTableStatement();
+
+} // namespace maskdb

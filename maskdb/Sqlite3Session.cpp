@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <atomic>
 
+namespace maskdb {
+
 namespace {
 QString NextConnectionName() {
     static std::atomic<int> counter{0};
@@ -78,3 +80,5 @@ bool Sqlite3Session::Commit() {
 bool Sqlite3Session::Rollback() {
     return db_.rollback();
 }
+
+} // namespace maskdb

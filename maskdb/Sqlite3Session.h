@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QString>
 
+namespace maskdb {
+
 class Sqlite3Session {
 public:
     Sqlite3Session();
@@ -42,3 +44,5 @@ private:
     QSqlDatabase db_;
     QString lastError_;
 };
+
+} // namespace maskdb

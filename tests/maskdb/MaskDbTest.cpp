@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
+using namespace maskdb;
+
 namespace {
 
 struct ScriptedMaskPrompts : MaskDbPrompts {

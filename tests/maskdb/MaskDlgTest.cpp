@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+using namespace maskdb;
+
 namespace {
 
 QTreeWidgetItem* FindItem(MaskDlg& dlg, const QString& label, int nth = 0) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace maskdb;
+
 TEST(MaskRows, TwoFieldFilesTakeKeyAndText) {
     MaskGroupRow g;
     ParseRow(g, "1;Group A", true);

@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
+using namespace maskdb;
+
 namespace {
 
 // A new mask.db with its nine tables in a temporary folder.
