@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
+using namespace fsviews;
+
 namespace {
 
 constexpr int kEntries = 10000;

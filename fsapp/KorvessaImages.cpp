@@ -11,6 +11,8 @@
 #include <QRadialGradient>
 #include <cmath>
 
+using namespace fsviews;
+
 namespace korvessa {
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace fsviews {
+
 QFont BoldStandardFont(int extraPixels) {
     QFont f = QApplication::font();
     const int px = QFontInfo(f).pixelSize();
@@ -124,3 +126,5 @@ NotNullBackGround& GetNotNullBackGround() {
 ItemDisplay& GetItemDisplay() {
     return Shared<ItemDisplay>();
 }
+
+} // namespace fsviews

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
+namespace fsviews {
+
 // The application font, bold, `extraPixels` higher than its height in pixels.
 QFont BoldStandardFont(int extraPixels);
 
@@ -68,3 +70,5 @@ private:
 ItemGrid& GetItemGrid();
 NotNullBackGround& GetNotNullBackGround();
 ItemDisplay& GetItemDisplay();
+
+} // namespace fsviews

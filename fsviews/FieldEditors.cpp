@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+namespace fsviews {
+
 ConvEditString::ConvEditString(const HCMFS::HcmConvert* convert, QWidget* parent)
     : EditString(parent), convert_(convert) {}
 
@@ -36,3 +38,5 @@ void ListFieldEditor::AddTyped(const QString& text) {
     if (list_->FindKey(text) < 0)
         list_->Add(text, text);
 }
+
+} // namespace fsviews

@@ -11,6 +11,8 @@ namespace HCMFS {
 class HcmConvert;
 }
 
+namespace fsviews {
+
 // Refuses what the field's converter refuses, with the converter's message. The converter is
 // not owned.
 class ConvEditString : public EditString {
@@ -38,3 +40,5 @@ private:
     DropList* list_;
     QToolButton* add_;
 };
+
+} // namespace fsviews

@@ -1,5 +1,7 @@
 #include "fsviews/FieldGridModel.h"
 
+namespace fsviews {
+
 QString FieldGridModel::ColumnId(int column) {
     switch (column) {
     case T_CODE:
@@ -70,3 +72,5 @@ QVariant FieldGridModel::headerData(int section, Qt::Orientation orientation, in
         return int((section == T_CODE ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     return {};
 }
+
+} // namespace fsviews

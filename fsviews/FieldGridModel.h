@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+namespace fsviews {
+
 class FieldGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ private:
     };
     QVector<Row> rows_;
 };
+
+} // namespace fsviews

@@ -5,6 +5,8 @@
 #include "base/Scan.h"
 #include "base/Text.h"
 
+namespace fsviews {
+
 using HCMFS::FldEditType;
 
 bool FieldRequired(const HCMFS::FldDef& def, bool isInControl) {
@@ -37,3 +39,5 @@ StoredValue StoreFieldValue(const QString& stored, const QString& shown, const Q
         return {false, stored};
     return {now != stored, now};
 }
+
+} // namespace fsviews

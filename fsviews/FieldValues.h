@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace fsviews {
+
 // Input control on and the field's mandatory rule ON (the rules TX, RX and IF never require).
 bool FieldRequired(const HCMFS::FldDef& def, bool isInControl);
 
@@ -25,3 +27,5 @@ struct StoredValue {
 // `stored`: the field's text when shown; `shown`: the editor's value right after showing it;
 // `now`: the editor's value at storing.
 StoredValue StoreFieldValue(const QString& stored, const QString& shown, const QString& now);
+
+} // namespace fsviews

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <map>
 
+namespace fsviews {
+
 namespace {
 
 // `b` blended over `a` at `alpha` of 255: 255 gives b, 0 gives a.
@@ -144,3 +146,5 @@ void MoveGridCursor(QTableView* grid, int move) {
     }
     grid->setCurrentIndex(m->index(to, cur.isValid() ? cur.column() : 0));
 }
+
+} // namespace fsviews

@@ -8,6 +8,8 @@ class QTableView;
 class QToolBar;
 class QWidget;
 
+namespace fsviews {
+
 // Rows: the first and every second one on the info colour, the others on the highlight colour
 // blended into the paper colour (220 of 255); the system text colour on both.
 void SetUpRecordGrid(QTableView* grid);
@@ -22,3 +24,5 @@ QString SelectedCellsText(const QTableView* grid);
 QToolBar* AddGridToolStrip(LayoutPlacer* placer, QTableView* grid, bool navigation);
 // What the navigation buttons do: -2 first, -1 previous, +1 next, +2 last.
 void MoveGridCursor(QTableView* grid, int move);
+
+} // namespace fsviews

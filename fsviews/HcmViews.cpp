@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+namespace fsviews {
+
 namespace {
 
 OneCveList Columns(void (*build)(OneCveList&)) {
@@ -105,3 +107,5 @@ void LayViewEntrisH::Clear() {
 void LayViewEntrisH::Serialize(WindowState& state, const QString& key) {
     table->Serialize(state, key);
 }
+
+} // namespace fsviews

@@ -7,10 +7,13 @@
 #include <QWidget>
 
 class HcmPack;
-class LayGridCNV;
-class LayGridViewH;
 class QTableView;
 class WindowState;
+
+namespace fsviews {
+
+class LayGridCNV;
+class LayGridViewH;
 
 class LayViewHeadH : public QWidget {
     Q_OBJECT
@@ -58,3 +61,5 @@ public:
 
     LayGridViewH* table;
 };
+
+} // namespace fsviews

@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <cmath>
 
+namespace fsviews {
+
 using HCMFS::FldEditType;
 
 LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
@@ -252,3 +254,5 @@ int LayGridCNV::FindRow(const QString& code) const {
             return r;
     return -1;
 }
+
+} // namespace fsviews

@@ -17,11 +17,14 @@ class DropDate;
 class EditDouble;
 class EditInt;
 class EditString;
-class FieldGridModel;
-class ListFieldEditor;
 class QPushButton;
 class QTableView;
 class WindowState;
+
+namespace fsviews {
+
+class FieldGridModel;
+class ListFieldEditor;
 
 class LayGridCNV : public QWidget {
     Q_OBJECT
@@ -80,3 +83,5 @@ private:
     };
     QList<RowState> rows_;
 };
+
+} // namespace fsviews

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+namespace fsviews {
+
 LayGridViewH::LayGridViewH(const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), model_(new RecordTableModel(columns, this)) {
     auto* placer = new LayoutPlacer(this, 448, 268);
@@ -70,3 +72,5 @@ bool LayGridViewH::RestoreColumns(const QByteArray& state) {
 const OneCveList& LayGridViewH::Columns() const {
     return model_->Columns();
 }
+
+} // namespace fsviews

@@ -9,8 +9,11 @@
 
 class HcmPack;
 class QTableView;
-class RecordTableModel;
 class WindowState;
+
+namespace fsviews {
+
+class RecordTableModel;
 
 class LayGridViewH : public QWidget {
     Q_OBJECT
@@ -42,3 +45,5 @@ public:
 private:
     RecordTableModel* model_;
 };
+
+} // namespace fsviews

@@ -1,5 +1,7 @@
 #include "fsviews/RecordColumns.h"
 
+namespace fsviews {
+
 namespace {
 
 void BuildColumns(OneCveList& list, const QStringList& codes, const HCMFS::HcmData& empty) {
@@ -39,3 +41,5 @@ QString RecordCellText(const HCMFS::HcmData& record, const QString& code) {
     const HCMFS::HcmFld* f = record.FindFld(code);
     return f ? f->GetText() : QString();
 }
+
+} // namespace fsviews

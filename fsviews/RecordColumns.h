@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace fsviews {
+
 // Codes of the two lists, in display order.
 const QStringList& HeaderViewCodes();
 const QStringList& EntryViewCodes();
@@ -18,3 +20,5 @@ void EntryViewColumns(OneCveList& list);
 // The text a record shows under `code`: its one value, "[a, b]" for several, "" for none or for a
 // code the record lacks.
 QString RecordCellText(const HCMFS::HcmData& record, const QString& code);
+
+} // namespace fsviews

@@ -5,6 +5,8 @@
 #include "fsmodel/HcmPack.h"
 #include "fsviews/RecordColumns.h"
 
+namespace fsviews {
+
 RecordTableModel::RecordTableModel(const OneCveList& columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns) {}
 
@@ -126,3 +128,5 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     }
     return {};
 }
+
+} // namespace fsviews

@@ -10,6 +10,8 @@
 
 class HcmPack;
 
+namespace fsviews {
+
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     OneCveList columns_;
     QVector<Row> rows_;
 };
+
+} // namespace fsviews

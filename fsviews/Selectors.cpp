@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+namespace fsviews {
+
 namespace {
 
 QString StartIn(const QString& folder) {
@@ -53,3 +55,5 @@ QString AddToListPrompt() {
     RunModal(window);
     return edit->text();
 }
+
+} // namespace fsviews

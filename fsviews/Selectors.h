@@ -5,6 +5,8 @@
 
 class DropList;
 
+namespace fsviews {
+
 // The chosen path, "" when cancelled. An empty start folder starts in the program's folder.
 QString SelectTxtFile(const QString& startFolder);
 // As SelectTxtFile with the types text, Excel and JSON; `typeIndex` (optional) receives the type
@@ -18,3 +20,5 @@ void FillPolarizationList(DropList& list);
 
 // What the user typed into the "Add to the list..." window, however it was closed.
 QString AddToListPrompt();
+
+} // namespace fsviews

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+namespace fsviews {
+
 namespace ViewArt {
 
 QImage Paint(const QSize& size, PaintFn fn) {
@@ -98,3 +100,5 @@ QImage FieldImages::ADD_2() {
     static const QImage image = ViewArt::Paint(QSize(24, 24), ViewArt::Add);
     return image;
 }
+
+} // namespace fsviews

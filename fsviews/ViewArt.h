@@ -11,6 +11,8 @@
 
 class QPainter;
 
+namespace fsviews {
+
 namespace ViewArt {
 
 // Every image is drawn in a 32 x 32 design space and scaled to its size.
@@ -41,3 +43,5 @@ namespace FieldImages {
 QImage EDIT();  // 32 x 32
 QImage ADD_2(); // 24 x 24
 } // namespace FieldImages
+
+} // namespace fsviews

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvessa;
+using namespace fsviews;
 
 TEST(StartImages, NamesSizesAndOrder) {
     struct Row {

@@ -18,6 +18,8 @@
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
+using namespace fsviews;
+
 namespace {
 
 int StandardPixels() {

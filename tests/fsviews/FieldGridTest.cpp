@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsviews;
 
 namespace {
 

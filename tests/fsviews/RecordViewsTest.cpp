@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsviews;
 
 namespace {
 
