@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 
+using namespace fscalc;
+
 namespace {
 
 constexpr int kEntries = 10000;

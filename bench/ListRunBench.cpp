@@ -20,6 +20,8 @@
 #include <fstream>
 #include <random>
 
+using namespace fscalc;
+
 namespace {
 
 // A whole tile of row width 101 whose sample at (xs, ys) seconds from the cell's corner is value().

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+using namespace fscalc;
+
 namespace {
 
 void FillStation(EngineStation& s, bool tx, double lon) {

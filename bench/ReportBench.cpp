@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+using namespace fscalc;
+
 namespace {
 
 CalcStation Station(bool tx, bool passive) {

@@ -7,6 +7,8 @@
 
 using namespace HCMFS;
 
+namespace fscalc {
+
 namespace {
 
 bool HasPosition(const CalcStation& s) {
@@ -120,3 +122,5 @@ void CalcLists::Clear() {
     rxList.clear();
     ptrList.clear();
 }
+
+} // namespace fscalc

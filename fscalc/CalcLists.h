@@ -10,6 +10,8 @@
 
 class HcmPack;
 
+namespace fscalc {
+
 class CalcLists {
 public:
     std::vector<CalcStation> txList;
@@ -38,3 +40,5 @@ private:
     // Chains only when the counts agree; otherwise the passive stations are dropped.
     void Pair(std::vector<CalcStation>& ptx, std::vector<CalcStation>& prx);
 };
+
+} // namespace fscalc

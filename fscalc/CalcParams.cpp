@@ -2,6 +2,8 @@
 
 #include "fsmodel/AppCFG.h"
 
+namespace fscalc {
+
 void CalcParams::ReadIni(const IniCfg& from) {
     SetDefaults();
     IniReadInt(from, QStringLiteral("plz"), plz);
@@ -32,3 +34,5 @@ bool CalcParams::SaveIni() {
     WriteIni(ini);
     return ini.Save();
 }
+
+} // namespace fscalc

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace fscalc {
+
 struct CalcParamsRecord {
     int32_t plz = 1;               // polarisation: 1 horizontal, 2 vertical
     double time_percentage = 20.0; // %
@@ -49,3 +51,5 @@ struct CalcParams : CalcParamsRecord {
 
     IniCfg ini;
 };
+
+} // namespace fscalc

@@ -4,6 +4,8 @@
 #include "fscalc/EngineRecords.h"
 #include "fscalc/ReportText.h"
 
+namespace fscalc {
+
 namespace {
 
 template <class Row> void FillValues(Row& row, const EngineResult& r) {
@@ -119,3 +121,5 @@ void CalcResultRow::FromPassive(int uid_, int rowType, const EngineResult& r, co
 TriggerResultRow::TriggerResultRow(const CalcStation& s, const QString& countries_, int error_)
     : name(s.name_of_station), longitude(s.longitude), latitude(s.latitude), azimuth(s.azimuth),
       h_asl(s.h_asl), reference(s.coord_ref), countries(countries_), error(error_) {}
+
+} // namespace fscalc

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace fscalc {
+
 class CalcStation;
 class EngineResult;
 
@@ -87,3 +89,5 @@ struct TriggerResultRow {
     TriggerResultRow() = default;
     TriggerResultRow(const CalcStation& station, const QString& countries, int error);
 };
+
+} // namespace fscalc

@@ -21,6 +21,8 @@
 #include <optional>
 #include <thread>
 
+namespace fscalc {
+
 using HCMFS::HcmEntity;
 using HCMFS::HcmEntry;
 
@@ -470,3 +472,5 @@ void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
                 run.Passive(tx, chain, rx, 4, rx);
     }
 }
+
+} // namespace fscalc

@@ -14,8 +14,11 @@
 #include <vector>
 
 class AppCFG;
-class CalcLists;
 class HcmPack;
+
+namespace fscalc {
+
+class CalcLists;
 
 using ErrorBox = std::function<void(const QString& text)>;
 
@@ -57,3 +60,5 @@ bool KeepListResult(double td, double i, int error, const CalcParams& params);
 // Processor time this thread spent inside the library's path calls while measuring was on, ns.
 std::int64_t ThreadEngineCpuNs();
 void MeasureThreadEngineCpu(bool on);
+
+} // namespace fscalc

@@ -4,6 +4,8 @@
 
 using namespace HCMFS;
 
+namespace fscalc {
+
 CalcStation::CalcStation(const TStdAnt& stdAnt, const HcmEntry& entry) {
     SetFromEntry(stdAnt, entry);
 }
@@ -84,3 +86,5 @@ void CalcStation::Clear() {
 std::uint32_t CalcStation::GetHashValue() const {
     return HcmStationHash(isTx, isPassive, frequency, name_of_station, country, sLonge, sLat);
 }
+
+} // namespace fscalc

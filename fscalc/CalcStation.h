@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace fscalc {
+
 class CalcStation {
 public:
     // Marks a value that does not apply to the kind of entry (frequency and channel spacing of a
@@ -104,3 +106,5 @@ private:
     int ReadPatternData(const HCMFS::HcmEntry& entry, int angles, int attenuations, bool useStd, int fault,
                         AntPoints& out);
 };
+
+} // namespace fscalc

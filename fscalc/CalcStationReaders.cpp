@@ -12,6 +12,8 @@
 
 using namespace HCMFS;
 
+namespace fscalc {
+
 namespace {
 
 // The entry's field; a number the entry lacks reads as a field without values.
@@ -436,3 +438,5 @@ int CalcStation::ApplyStdPatterns(const TStdAnt& stdAnt) {
     }
     return Result(0);
 }
+
+} // namespace fscalc

@@ -5,6 +5,8 @@
 
 #include <QLibrary>
 
+namespace fscalc {
+
 namespace {
 
 bool ProfileValid(const OmbrelList& l) {
@@ -105,3 +107,5 @@ EngineDll& GetEngineDll() {
         dll.Bind();
     return dll;
 }
+
+} // namespace fscalc

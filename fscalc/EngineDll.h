@@ -10,6 +10,8 @@
 
 class QLibrary;
 
+namespace fscalc {
+
 // The message a run shows when the library or one of its entries is missing.
 inline constexpr char kEngineLoadError[] = "Error load \"ombrelfs.dll\"";
 
@@ -52,3 +54,5 @@ private:
 
 // The one binding of the program; binds when no binding was tried since the last Free.
 EngineDll& GetEngineDll();
+
+} // namespace fscalc

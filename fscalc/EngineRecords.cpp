@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace fscalc {
+
 QString EngineText(const OmbrelText& t) {
     const char* data = ombrel_text_data(&t);
     const std::size_t size = ombrel_text_size(&t);
@@ -89,3 +91,5 @@ bool EngineResult::IsValid() const {
            ombrel_list_valid(&profileTxPRx, sizeof(ProfilePoint)) &&
            ombrel_list_valid(&profilePTxRx, sizeof(ProfilePoint));
 }
+
+} // namespace fscalc

@@ -15,11 +15,15 @@
 #include <vector>
 
 class AppCFG;
-class CalcStation;
-struct CalcParams;
+
 namespace terrain {
 class TileCache;
 }
+
+namespace fscalc {
+
+class CalcStation;
+struct CalcParams;
 
 // Reading a text member up to its first NUL, and writing one.
 QString EngineText(const OmbrelText& t);
@@ -119,3 +123,5 @@ template <class Station> EngineStation::EngineStation(const Station& s) : Engine
     SetEnginePoints(cpData, ToPoints(s.cpData));
     SetEnginePoints(xpData, ToPoints(s.xpData));
 }
+
+} // namespace fscalc

@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+namespace fscalc {
+
 namespace {
 
 constexpr int kTerrainError = 36;
@@ -92,3 +94,5 @@ void EngineResult::RunPassive(const CalcStation& tx, const CalcStation& prx, con
     const EngineClock clock;
     GetEngineDll().CallPassive(*this, etx, eprx, eptx, erx, params);
 }
+
+} // namespace fscalc

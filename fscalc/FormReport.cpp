@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QVBoxLayout>
 
+namespace fscalc {
+
 namespace {
 constexpr qint32 kStateVersion = 5;
 }
@@ -126,3 +128,5 @@ void FormReport::Serialize(WindowState& state, const QString& key) {
     state.AddCustom(
         key, [this] { return SaveState(); }, [this](const QByteArray& bytes) { return RestoreState(bytes); });
 }
+
+} // namespace fscalc

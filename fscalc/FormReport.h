@@ -9,6 +9,8 @@
 class QMenu;
 class WindowState;
 
+namespace fscalc {
+
 class FormReport : public QDialog {
     Q_OBJECT
     // First, so the editor placed on it is destroyed before it.
@@ -53,3 +55,5 @@ public:
 
     void done(int result) override;
 };
+
+} // namespace fscalc

@@ -2,8 +2,12 @@
 
 #include "base/Coord.h"
 
+namespace fscalc {
+
 int ParseCoordinate(const QString& text, double& degrees, HcmError& error) {
     const int code = ParseCoordinateDeg(text, degrees);
     error = ErrorCodes::Instance().Get(code);
     return code;
 }
+
+} // namespace fscalc

@@ -5,5 +5,9 @@
 
 #include <QString>
 
+namespace fscalc {
+
 // Returns 0, 101, 102 or 103; `degrees` is 0 on failure.
 int ParseCoordinate(const QString& text, double& degrees, HcmError& error);
+
+} // namespace fscalc

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace fscalc {
+
 QString ReportDefaultFileName(const QString& reportName) {
     QString name = QStringLiteral(".txt");
     if (!reportName.isEmpty()) {
@@ -27,3 +29,5 @@ Result SaveReportFile(const QString& path, const QString& text) {
             tr_("The report could not be saved to %1:\n%2").arg(QDir::toNativeSeparators(path), error));
     return Result::Ok();
 }
+
+} // namespace fscalc

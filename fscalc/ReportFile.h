@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace fscalc {
+
 // "Report_" and the file-name part of `reportName` (after its last "/", "\" or ":", extension
 // kept); "Report_.txt" when `reportName` is empty.
 QString ReportDefaultFileName(const QString& reportName);
@@ -15,3 +17,5 @@ QByteArray ReportFileBytes(const QString& text);
 // Writes the text beside `path` and renames it over the old file; on failure the old file stays
 // and the reason names the path.
 Result SaveReportFile(const QString& path, const QString& text);
+
+} // namespace fscalc

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace fscalc {
+
 namespace {
 
 // ---- station table ----
@@ -274,3 +276,5 @@ QString OutputValuesReportPassive(const EngineResult& r) {
     v.out += QStringLiteral("\n\n-------------------------------------------------------------------\n\n");
     return v.out;
 }
+
+} // namespace fscalc

@@ -4,6 +4,8 @@
 // the C way whatever the user's locale.
 #include <QString>
 
+namespace fscalc {
+
 class CalcStation;
 class EngineResult;
 
@@ -16,3 +18,5 @@ QString CalcStationText(const CalcStation& station);
 QString OutputValuesReport(const EngineResult& result);
 // The same for a calculation over a passive repeater: 85 value lines and both paths' profiles.
 QString OutputValuesReportPassive(const EngineResult& result);
+
+} // namespace fscalc

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace fscalc {
+
 static_assert(TStdAnt::kLastKey - TStdAnt::kFirstKey + 1 == kStdAntRows);
 
 double CrossPolarLevel(int key) {
@@ -60,3 +62,5 @@ int TStdAnt::GetXp(double gain, AntPoints& points) const {
     points = e->xpPoints;
     return 0;
 }
+
+} // namespace fscalc

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace fscalc {
+
 // (angle in degrees, attenuation in dB) points, angles ascending.
 using AntPoints = std::vector<std::pair<double, double>>;
 
@@ -35,3 +37,5 @@ private:
 
     std::vector<StdAntEntry> entries_;
 };
+
+} // namespace fscalc

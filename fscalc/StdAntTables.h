@@ -3,6 +3,8 @@
 // The co-polar breakpoints of the standard antenna patterns: row r is the gain (200 + r) / 10 dB,
 // column c the c-th point (angle in degrees, attenuation in dB).
 
+namespace fscalc {
+
 inline constexpr int kStdAntRows = 301;
 inline constexpr int kStdAntPoints = 13;
 
@@ -617,3 +619,5 @@ inline constexpr double StdAntAttenuationTable[kStdAntRows][kStdAntPoints] = {
     {0.0, 0.5, 1.8, 4.1, 7.4, 16.0, 16.0, 30.0, 45.0, 52.5, 56.9, 70.0, 70.0}, // 500
 };
 // clang-format on
+
+} // namespace fscalc

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fscalc {
+
 namespace {
 
 // The constants the profiles were always made with; distances and azimuths depend on them.
@@ -170,3 +172,5 @@ void TerrainProfile::ReadPoint(double lon, double lat, ProfilePoint& p) {
 QString TerrainProfile::TileName(int kind, double lon, double lat) {
     return QString::fromStdString(terrain::ProfileTileName(kind, lon, lat));
 }
+
+} // namespace fscalc

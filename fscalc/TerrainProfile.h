@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace fscalc {
+
 class TerrainProfile {
 public:
     // Outcomes of Build, kept in `error` (the last failure when several points failed).
@@ -69,3 +71,5 @@ private:
     std::string topo_, morpho_; // local 8-bit paths of the folders
     Held held_[2];
 };
+
+} // namespace fscalc

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using namespace fscalc;
+
 namespace {
 
 constexpr std::int16_t kGround = 120;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace fscalc;
+
 namespace {
 
 // The ini file is opened by its bare name: each test works in a current folder of its own.

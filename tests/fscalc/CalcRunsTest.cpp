@@ -17,6 +17,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace fscalc;
+
 namespace {
 
 // The co-ordinate text of a position: DDDEMMSS and DDNMMSS.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fscalc;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace fscalc;
+
 namespace {
 
 class EngineDllTest : public ::testing::Test {

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+using namespace fscalc;
+
 namespace {
 
 class FormReportTest : public ::testing::Test {

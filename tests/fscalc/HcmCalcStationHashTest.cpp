@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fscalc;
 
 namespace {
 

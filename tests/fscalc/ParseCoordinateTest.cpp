@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fscalc;
+
 TEST(ParseCoordinate, Cases) {
     struct Case {
         const char* text;

@@ -16,6 +16,8 @@
 #include <clocale>
 #include <cmath>
 
+using namespace fscalc;
+
 namespace {
 
 QString GoldenPath(const QString& name) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace fscalc;
+
 namespace {
 
 QStringList Lines(const QString& text) {

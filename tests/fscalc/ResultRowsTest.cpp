@@ -9,6 +9,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace fscalc;
+
 namespace {
 
 CalcStation Named(const char* name, const char* country, bool isTx, bool isPassive) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace fscalc;
+
 namespace {
 
 AntPoints Pts(std::initializer_list<std::pair<double, double>> list) {

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace fscalc;
+
 namespace {
 
 // Writes the height tile of the cell under `folder` with heights value(xs, ys), named as the
