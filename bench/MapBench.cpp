@@ -13,6 +13,8 @@
 #include <fstream>
 #include <vector>
 
+using namespace mapview;
+
 namespace {
 
 // Country-sized outlines tiling Africa's box, each a wobbly ring of `points` vertices, like the

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <dlfcn.h>
 
+using namespace mapview;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

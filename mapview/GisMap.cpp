@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mapview {
+
 namespace {
 
 QColor Qc(MapColour c) {
@@ -617,3 +619,5 @@ QString GisMap::TileStatusText() const {
         return tr_("No tile server is set");
     return tr_("Tiles from ") + tiles_->server;
 }
+
+} // namespace mapview

@@ -15,6 +15,9 @@
 #include <vector>
 
 class QPainter;
+
+namespace mapview {
+
 class TileLoader;
 
 // Which program's map: Korvessa's has no terrain layers, no result lines and no double click, a
@@ -133,3 +136,5 @@ private:
     QPoint pressPoint_;
     int paintCount_ = 0;
 };
+
+} // namespace mapview

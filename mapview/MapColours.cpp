@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+namespace mapview {
+
 MapColour ColorFromIndex(int i) {
     if (i < 0)
         i = int(QRandomGenerator::global()->bounded(16777214));
@@ -105,3 +107,5 @@ MapColour HeightColor(double h) {
     }
     return {255, 255, 255};
 }
+
+} // namespace mapview

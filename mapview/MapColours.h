@@ -2,6 +2,8 @@
 // The map's colours as plain RGB values, so runs and loaders can carry them without QtGui.
 #include <QString>
 
+namespace mapview {
+
 struct MapColour {
     int r = 0, g = 0, b = 0;
     friend bool operator==(const MapColour&, const MapColour&) = default;
@@ -15,3 +17,5 @@ MapColour ColorFromIndex(int index);
 // Height patch colours: land-morphology category, and terrain height in metres.
 MapColour MorphoColor(int category);
 MapColour HeightColor(double metres);
+
+} // namespace mapview

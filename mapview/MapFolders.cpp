@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace mapview {
+
 namespace {
 
 // The constant the border files were made with (not 180/pi).
@@ -203,3 +205,5 @@ QString TerrainTileNameAt(double lon, double lat, bool topo) {
     return QString::fromStdString(
         terrain::TileNameAt(lon, lat, topo ? terrain::Kind::Height : terrain::Kind::Morpho));
 }
+
+} // namespace mapview

@@ -13,8 +13,9 @@
 namespace terrain {
 class TileCache;
 }
-
 class Progress;
+
+namespace mapview {
 
 // One border file: an outline in degrees (x longitude, y latitude).
 struct BorderShape {
@@ -83,3 +84,5 @@ QString GetTerrainTileName(double lon, double lat, bool topo);
 // The name of the tile that covers the point, from its south-west corner (floor of both
 // coordinates), in the same upper-case form: W004S01.33E for (-3.5, -0.5); "" outside the globe.
 QString TerrainTileNameAt(double lon, double lat, bool topo);
+
+} // namespace mapview

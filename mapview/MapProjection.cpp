@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mapview {
+
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegToRad = 0.017453292519943;
@@ -125,3 +127,5 @@ QByteArray LonLatToHcmText(double lon, double lat) {
     PutNumber(out, 13, s, 2);
     return out;
 }
+
+} // namespace mapview

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QSize>
 
+namespace mapview {
+
 // Tile column and row of a zoom level; columns grow east from the antimeridian, rows south.
 struct TileIndex {
     int col = 0;
@@ -43,3 +45,5 @@ struct MapViewport {
 // Korvessa's HCM coordinate text: 15 characters, "DDDEMMSS" then "DDNMMSS" (seconds rounded,
 // carries into minutes and degrees); west and south are the negative values.
 QByteArray LonLatToHcmText(double lon, double lat);
+
+} // namespace mapview

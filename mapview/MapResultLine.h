@@ -6,8 +6,12 @@
 #include <QPointF>
 #include <QString>
 
+namespace mapview {
+
 struct MapResultLine {
     QString name;          // the run's label, shown in the map tree
     QList<QPointF> points; // vertices, x = longitude, y = latitude
     MapColour colour{0, 0, 128};
 };
+
+} // namespace mapview

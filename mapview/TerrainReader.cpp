@@ -1,5 +1,7 @@
 #include "mapview/TerrainReader.h"
 
+namespace mapview {
+
 QString TerrainTileFormat::FileName(double lon, double lat, bool topo) {
     const auto cell = terrain::CellAt(lon, lat);
     if (!cell)
@@ -49,3 +51,5 @@ QString TerrainReader::TileFileName(double lon, double lat, bool topo) const {
     return QString::fromStdString(
         Synced().TileFileName(lon, lat, topo ? terrain::Kind::Height : terrain::Kind::Morpho));
 }
+
+} // namespace mapview

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+namespace mapview {
+
 // The tile file format: 1 x 1 degree cells of 12 x 12 blocks of 101 rows, w samples a row.
 struct TerrainTileFormat {
     static constexpr int blocks = terrain::kBlocks;
@@ -57,3 +59,5 @@ private:
     mutable terrain::Sampler sampler_;
     mutable QString syncedTopo_, syncedMorpho_;
 };
+
+} // namespace mapview

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace mapview {
+
 TileLoader::TileLoader(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {
     images_.setMaxCost(400);
     repaintTimer_.setSingleShot(true);
@@ -86,3 +88,5 @@ void TileLoader::Arrived() {
     emit repaintWanted();
     repaintTimer_.start(repaintIntervalMs);
 }
+
+} // namespace mapview

@@ -13,6 +13,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+namespace mapview {
+
 class TileLoader : public QObject {
     Q_OBJECT
 public:
@@ -55,3 +57,5 @@ private:
     bool repaintPending_ = false;
     int requestsStarted_ = 0;
 };
+
+} // namespace mapview

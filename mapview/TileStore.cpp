@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QtEndian>
 
+namespace mapview {
+
 QString GetTileCachePath(int col, int row, int zoom, bool hybrid) {
     const QString folder =
         QStringLiteral("%1/Tiles%2/z%3/x%4/y%5")
@@ -57,3 +59,5 @@ bool CheckTileBody(const QByteArray& body, QString* why) {
         return refuse("not a 256 x 256 tile");
     return true;
 }
+
+} // namespace mapview

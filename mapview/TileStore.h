@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace mapview {
+
 // Which online layer a tile belongs to; Korvessa asks the hybrid layer under another path.
 enum class TileLayer { Standard, Hybrid, HybridFixed };
 
@@ -25,3 +27,5 @@ inline constexpr qint64 kMaxTileBytes = 512 * 1024;
 // Whether a server's body may go into the cache: within the size cap, a PNG whose header
 // declares 256 x 256 pixels. `why` gets the reason for a refusal.
 [[nodiscard]] bool CheckTileBody(const QByteArray& body, QString* why = nullptr);
+
+} // namespace mapview

@@ -6,6 +6,8 @@
 
 #include <QVBoxLayout>
 
+using namespace mapview;
+
 namespace velantra {
 
 namespace {

@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QUrl>
 
+using namespace mapview;
+
 namespace velantra {
 
 namespace {

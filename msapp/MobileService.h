@@ -69,7 +69,7 @@ public:
     void PrepareResultLayoutCbr();
     void PrepareResultLayoutCombine();
     // The map data the settings feed: the Maps tab's map holds it.
-    MapFolders& MapData() { return mapsTab.map.mapData; }
+    mapview::MapFolders& MapData() { return mapsTab.map.mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -134,7 +134,7 @@ public:
     // Members, in construction order.
     QStringList debugFiles;
     // The result lines of the most recent run, for the map.
-    QList<MapResultLine> runResultLines;
+    QList<mapview::MapResultLine> runResultLines;
     // The map tree's nodes and the positions they centre the map on.
     QList<MapNode> mapNodes;
     bool hasP2pResults = false;

@@ -6,6 +6,7 @@
 #include <clocale>
 
 using namespace velantra;
+using namespace mapview;
 
 int main(int argc, char** argv) {
     // The program draws in device pixels, as its layouts were made: Qt 6 always scales for

@@ -22,6 +22,8 @@
 #include <optional>
 #include <unistd.h>
 
+using namespace mapview;
+
 namespace {
 
 // A fixed text field of the record as a text (it may lack its NUL when the engine filled it).

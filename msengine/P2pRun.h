@@ -35,7 +35,7 @@ struct RunSettings {
 // call, and whether any call succeeded.
 struct RunResults {
     ResultTableModel& table;
-    QList<MapResultLine>& lines;
+    QList<mapview::MapResultLine>& lines;
     QStringList& debugFiles;
     bool& hasResults;
 };

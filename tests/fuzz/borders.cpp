@@ -2,6 +2,8 @@
 #include "mapview/MapFolders.h"
 #include "tests/fuzz/FuzzCommon.h"
 
+using namespace mapview;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QList<QPointF> points = ReadBorderPoints(bytes);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace mapview;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 17)
         return 0;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace mapview;
+
 namespace {
 
 QImage Render(GisMap& map) {

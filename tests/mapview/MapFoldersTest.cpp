@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace mapview;
+
 namespace {
 
 QByteArray Le(double v) {

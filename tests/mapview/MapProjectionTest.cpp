@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace mapview;
+
 TEST(MapProjection, MercatorRoundTripWithinAMetre) {
     const QPointF points[] = {{0, 0},           {12.5, 45.5},           {-21, 28},           {179.99, 85.0},
                               {-179.99, -85.0}, {37.123456, -3.654321}, {-0.000004, 51.4779}};

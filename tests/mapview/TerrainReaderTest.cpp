@@ -9,6 +9,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace mapview;
+
 namespace {
 
 // Heights that rise 1 m a second eastwards and northwards from the cell's corner (a third of a

@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace mapview;
+
 namespace {
 
 QByteArray Png(int w, int h, QColor colour) {

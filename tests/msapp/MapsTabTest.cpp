@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace mapview;
 
 namespace {
 QStringList Children(const QTreeWidgetItem* n) {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace mapview;
+
 namespace {
 
 // What the scripted entry saw and what it does.
