@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace uikit;
+
 namespace korvessa {
 
 namespace {

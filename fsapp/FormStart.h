@@ -11,7 +11,9 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+namespace uikit {
 class WindowState;
+}
 
 namespace korvessa {
 
@@ -48,7 +50,7 @@ public:
     void About();
 
     // Registers everything the window-state file keeps, in the order it is written.
-    void Serialize(WindowState& state);
+    void Serialize(uikit::WindowState& state);
 
     QLabel lb_TopPanel;
     QPushButton btn_Edit;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 using namespace fsviews;
+using namespace uikit;
 
 namespace korvessa {
 

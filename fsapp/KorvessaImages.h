@@ -48,7 +48,7 @@ struct Images {
     };
 
     // The list, built on first use; every user goes through here.
-    static ImageList& Iml();
+    static uikit::ImageList& Iml();
 
     static QImage Get(int index) { return Iml().Get(index); }
     static QImage Get(const QString& name) { return Iml().Get(name); }

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+using namespace uikit;
+
 namespace korvessa {
 
 int KorvessaMain(const std::function<void(FormStart&)>& whenShown) {

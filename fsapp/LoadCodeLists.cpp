@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+using namespace uikit;
+
 namespace korvessa {
 
 bool IsBareCodeListFileName(const QString& name) {

@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QVBoxLayout>
 
+using namespace uikit;
+
 namespace fscalc {
 
 namespace {

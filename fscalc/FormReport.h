@@ -7,7 +7,9 @@
 #include <QString>
 
 class QMenu;
+namespace uikit {
 class WindowState;
+}
 
 namespace fscalc {
 
@@ -46,7 +48,7 @@ public:
     // False, and nothing changed, when the bytes are not such a state.
     bool RestoreState(const QByteArray& bytes);
     // Registers the state above under `key` with the owner's window state.
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
 
     // Actions of the menu, for tests.
     QAction* act_Save = nullptr;

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace uikit;
+
 namespace {
 
 bool FolderExists(const QString& path) {

@@ -26,13 +26,13 @@ public:
     // chosen on the page; a cancelled choice gives the start folder back.
     QString SelectDir(const QString& path, const QString& name);
 
-    EditString ed_Topo;
+    uikit::EditString ed_Topo;
     QLabel lb_Topo;
     QPushButton btn_Topo;
-    EditString ed_Morpho;
+    uikit::EditString ed_Morpho;
     QLabel lb_Morpho;
     QPushButton btn_Morpho;
-    EditString ed_Border;
+    uikit::EditString ed_Border;
     QLabel lb_Border;
     QPushButton btn_Border;
 
@@ -49,18 +49,18 @@ public:
     explicit CfgCalcPage(QWidget* parent = nullptr);
 
     QLabel lb_FreqDif;
-    LabelBox lbx_Calc;
+    uikit::LabelBox lbx_Calc;
     QLabel lb_CoMinTD;
     // Whole numbers; an empty distance is refused, since it would pair no station at all.
-    EditIntNotNull ed_DistPTxRx;
+    uikit::EditIntNotNull ed_DistPTxRx;
     QLabel lb_DistPTxRx;
     QLabel lb_DistPTxRxV;
-    EditIntNotNull ed_DistTxRx;
+    uikit::EditIntNotNull ed_DistTxRx;
     QLabel lb_DistTxRx;
     QLabel lb_DistTxRxV;
     QLabel lb_FreqV;
-    EditDoubleNotNull ed_FreqDif;
-    EditDoubleNotNull ed_CoMinTD;
+    uikit::EditDoubleNotNull ed_FreqDif;
+    uikit::EditDoubleNotNull ed_CoMinTD;
 };
 
 // The page of the editor options.
@@ -69,8 +69,8 @@ class CfgEditPage : public QWidget {
 public:
     explicit CfgEditPage(QWidget* parent = nullptr);
 
-    LabelBox lbx_Calc;
-    Option op_InControl;
+    uikit::LabelBox lbx_Calc;
+    uikit::Option op_InControl;
 };
 
 void SetCfgCalc(CfgCalcPage& page, const CalcCfg& calc);
@@ -78,7 +78,7 @@ void GetCfgCalc(const CfgCalcPage& page, CalcCfg& calc);
 void SetCfgEdit(CfgEditPage& page, bool isInControl);
 bool GetCfgEdit(const CfgEditPage& page);
 
-class CfgDlg : public AcceptDialog {
+class CfgDlg : public uikit::AcceptDialog {
     Q_OBJECT
 public:
     // Re-reads the ini file into `cfg` and shows it.

@@ -3,6 +3,8 @@
 #include "uikit/DropGrid.h"
 #include "uikit/Editors.h"
 
+using namespace uikit;
+
 void CodeList::FillDropList(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.second);

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace uikit {
 class DropList;
 class DropGrid;
+} // namespace uikit
 
 class CodeList {
 public:
@@ -33,12 +35,12 @@ public:
     int LoadCodes(const QString& path);
 
     // Appends one entry per item (key = code, shown = name); entries already there stay.
-    void FillDropList(DropList& list) const;
+    void FillDropList(uikit::DropList& list) const;
     // The same, shown as "code | name".
-    void FillDropListCodeName(DropList& list) const;
+    void FillDropListCodeName(uikit::DropList& list) const;
     // Empties the grid (rows, value), shows its clear button and gives it the columns "Code" and
     // "Name", then one row (code, name) per item.
-    void FillDropGrid(DropGrid& grid) const;
+    void FillDropGrid(uikit::DropGrid& grid) const;
 
 private:
     int LoadFile(const QString& path, bool codesOnly);

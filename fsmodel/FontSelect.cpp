@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <cmath>
 
+using namespace uikit;
+
 QStringList FontSelect::SystemFaces() {
     QFont serif(QStringLiteral("serif"));
     serif.setStyleHint(QFont::Serif);

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-class FontSelect : public AcceptDialog {
+class FontSelect : public uikit::AcceptDialog {
     Q_OBJECT
 public:
     // The faces are the standard, serif, sans-serif and monospace faces (keys 0 to 3), then
@@ -28,10 +28,10 @@ public:
 
     QPushButton ok;
     QPushButton cancel;
-    DropList cb_FontName;
-    DropList cb_FontSize;
-    Option ch_FontBold;
-    LabelBox lb_Font;
+    uikit::DropList cb_FontName;
+    uikit::DropList cb_FontSize;
+    uikit::Option ch_FontBold;
+    uikit::LabelBox lb_Font;
 
     QFont font;
     std::function<void(const QFont&)> WhenChange;

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+using namespace uikit;
+
 namespace fsviews {
 
 ConvEditString::ConvEditString(const HCMFS::HcmConvert* convert, QWidget* parent)

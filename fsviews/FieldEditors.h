@@ -15,7 +15,7 @@ namespace fsviews {
 
 // Refuses what the field's converter refuses, with the converter's message. The converter is
 // not owned.
-class ConvEditString : public EditString {
+class ConvEditString : public uikit::EditString {
     Q_OBJECT
 public:
     explicit ConvEditString(const HCMFS::HcmConvert* convert, QWidget* parent = nullptr);
@@ -31,13 +31,13 @@ class ListFieldEditor : public QWidget {
     Q_OBJECT
 public:
     explicit ListFieldEditor(QWidget* parent = nullptr);
-    DropList* List() const { return list_; }
+    uikit::DropList* List() const { return list_; }
     QToolButton* AddButton() const { return add_; }
     // What the add button does once the user has typed `text`.
     void AddTyped(const QString& text);
 
 private:
-    DropList* list_;
+    uikit::DropList* list_;
     QToolButton* add_;
 };
 

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <map>
 
+using namespace uikit;
+
 namespace fsviews {
 
 namespace {

@@ -3,10 +3,12 @@
 // indicator, the cell display and its fonts, absolute column widths, copying cells.
 #include <QString>
 
-class LayoutPlacer;
 class QTableView;
 class QToolBar;
 class QWidget;
+namespace uikit {
+class LayoutPlacer;
+}
 
 namespace fsviews {
 
@@ -21,7 +23,7 @@ QString SelectedCellsText(const QTableView* grid);
 // Places `grid` over the whole host but for a tool strip along its bottom, separated from it by a
 // line. With `navigation` the strip holds, at its right end, the buttons that make the first,
 // previous, next and last row current; otherwise it holds no tools.
-QToolBar* AddGridToolStrip(LayoutPlacer* placer, QTableView* grid, bool navigation);
+QToolBar* AddGridToolStrip(uikit::LayoutPlacer* placer, QTableView* grid, bool navigation);
 // What the navigation buttons do: -2 first, -1 previous, +1 next, +2 last.
 void MoveGridCursor(QTableView* grid, int move);
 

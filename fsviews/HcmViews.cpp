@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+using namespace uikit;
+
 namespace fsviews {
 
 namespace {

@@ -8,7 +8,9 @@
 
 class HcmPack;
 class QTableView;
+namespace uikit {
 class WindowState;
+}
 
 namespace fsviews {
 
@@ -23,7 +25,7 @@ public:
     void Clear();
     // The header row is the current row.
     bool IsHeaderSelected() const;
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
 
     LayGridViewH* table;
 };
@@ -38,7 +40,7 @@ public:
     void StoreRecord(HCMFS::HcmData& record);
     void Clear();
     bool IsModified() const;
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
 
     QTableView* grid; // lies under cnv, never filled
     LayGridCNV* cnv;
@@ -57,7 +59,7 @@ public:
     // Makes the first row current when there is one.
     void SelectFirst();
     void Clear();
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
 
     LayGridViewH* table;
 };

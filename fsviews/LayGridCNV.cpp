@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <cmath>
 
+using namespace uikit;
+
 namespace fsviews {
 
 using HCMFS::FldEditType;

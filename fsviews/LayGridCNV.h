@@ -13,13 +13,15 @@
 #include <memory>
 #include <vector>
 
+class QPushButton;
+class QTableView;
+namespace uikit {
 class DropDate;
 class EditDouble;
 class EditInt;
 class EditString;
-class QPushButton;
-class QTableView;
 class WindowState;
+} // namespace uikit
 
 namespace fsviews {
 
@@ -45,7 +47,7 @@ public:
     bool IsModified() const { return modified; }
     bool IsEdit() const { return edit; }
 
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
     QByteArray SaveColumns() const;
     bool RestoreColumns(const QByteArray& state);
 
@@ -63,10 +65,10 @@ public:
 
     std::vector<std::unique_ptr<HCMFS::HcmConvert>> converters;
     QList<QPointer<ListFieldEditor>> dropLists;
-    QList<QPointer<EditString>> textEditors;
-    QList<QPointer<EditInt>> intEditors;
-    QList<QPointer<EditDouble>> floatEditors;
-    QList<QPointer<DropDate>> dateEditors;
+    QList<QPointer<uikit::EditString>> textEditors;
+    QList<QPointer<uikit::EditInt>> intEditors;
+    QList<QPointer<uikit::EditDouble>> floatEditors;
+    QList<QPointer<uikit::DropDate>> dateEditors;
     QList<QPointer<QPushButton>> buttons;
 
 private:

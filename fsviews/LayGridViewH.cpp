@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+using namespace uikit;
+
 namespace fsviews {
 
 LayGridViewH::LayGridViewH(const OneCveList& columns, QWidget* parent)

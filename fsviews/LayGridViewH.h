@@ -9,7 +9,9 @@
 
 class HcmPack;
 class QTableView;
+namespace uikit {
 class WindowState;
+}
 
 namespace fsviews {
 
@@ -32,7 +34,7 @@ public:
     int RowCount() const;
 
     // The column layout (count, order, widths) in the window-state file under `key`.
-    void Serialize(WindowState& state, const QString& key);
+    void Serialize(uikit::WindowState& state, const QString& key);
     QByteArray SaveColumns() const;
     bool RestoreColumns(const QByteArray& state);
 

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+using namespace uikit;
+
 namespace fsviews {
 
 namespace {

@@ -3,7 +3,9 @@
 // prompt behind the add button of the field editors' drop lists.
 #include <QString>
 
+namespace uikit {
 class DropList;
+}
 
 namespace fsviews {
 
@@ -16,7 +18,7 @@ QString SelectHcmFile(const QString& startFolder, int* typeIndex = nullptr);
 QString HcmFileFilters();
 
 // Leaves exactly "Hor" and "Vert" in the list.
-void FillPolarizationList(DropList& list);
+void FillPolarizationList(uikit::DropList& list);
 
 // What the user typed into the "Add to the list..." window, however it was closed.
 QString AddToListPrompt();

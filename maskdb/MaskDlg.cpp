@@ -5,6 +5,8 @@
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
+using namespace uikit;
+
 namespace maskdb {
 
 namespace {

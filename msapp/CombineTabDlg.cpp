@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QStyle>
 
+using namespace uikit;
+
 namespace velantra {
 
 namespace {

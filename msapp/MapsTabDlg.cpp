@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 using namespace mapview;
+using namespace uikit;
 
 namespace velantra {
 

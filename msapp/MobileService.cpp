@@ -26,6 +26,7 @@
 #include <QUrl>
 
 using namespace mapview;
+using namespace uikit;
 
 namespace velantra {
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace uikit;
+
 namespace velantra {
 
 void MobileService::PrepareStationsLists() {

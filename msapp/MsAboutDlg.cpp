@@ -5,6 +5,8 @@
 #include "msapp/VelantraImages.h"
 #include "uikit/Layout.h"
 
+using namespace uikit;
+
 namespace velantra {
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {

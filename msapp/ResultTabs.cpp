@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+using namespace uikit;
+
 namespace velantra {
 
 namespace {

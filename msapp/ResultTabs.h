@@ -12,7 +12,9 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace uikit {
 class LayoutPlacer;
+}
 
 namespace velantra {
 
@@ -41,19 +43,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    ::LayoutPlacer* lay;
+    uikit::LayoutPlacer* lay;
 };
 
 class ResultsLayoutDlgP2p : public ResultsLayoutBase {
     Q_OBJECT
 public:
     ResultsLayoutDlgP2p();
-    DropList drlPointToPoint;
-    Option ChBAnnex1PtoP;
+    uikit::DropList drlPointToPoint;
+    uikit::Option ChBAnnex1PtoP;
     QLabel permFsLabel;
-    EditDoubleSpin p2pPermFS;
+    uikit::EditDoubleSpin p2pPermFS;
     QLabel depolLossLabel;
-    EditDoubleSpin p2pDepolLoss;
+    uikit::EditDoubleSpin p2pDepolLoss;
     QPushButton BtnPtoP;
 };
 
@@ -61,18 +63,18 @@ class ResultsLayoutDlgLine : public ResultsLayoutBase {
     Q_OBJECT
 public:
     ResultsLayoutDlgLine();
-    DropList drlLine;
+    uikit::DropList drlLine;
     QLabel countryLabel;
-    DropList lineLandTo;
-    Option CorrectionCheckBox;
+    uikit::DropList lineLandTo;
+    uikit::Option CorrectionCheckBox;
     QLabel crossLabel;
-    EditIntSpin lineCross;
-    Option Line2CheckBox;
-    EditIntSpin lineCross2;
+    uikit::EditIntSpin lineCross;
+    uikit::Option Line2CheckBox;
+    uikit::EditIntSpin lineCross2;
     QLabel permFsLabel;
-    EditDoubleSpin linePermFS;
+    uikit::EditDoubleSpin linePermFS;
     QLabel Label2Caption;
-    EditDoubleSpin linePermFS2;
+    uikit::EditDoubleSpin linePermFS2;
     QPushButton BtnLine;
 };
 
@@ -80,15 +82,15 @@ class ResultsLayoutDlgCbr : public ResultsLayoutBase {
     Q_OBJECT
 public:
     ResultsLayoutDlgCbr();
-    DropList drlCbr;
+    uikit::DropList drlCbr;
     QLabel crossLabel;
-    EditIntSpin cbrCross;
-    Option ChBAddEqTx;
+    uikit::EditIntSpin cbrCross;
+    uikit::Option ChBAddEqTx;
     QLabel permFsLabel;
-    EditDoubleSpin cbrPermFS;
+    uikit::EditDoubleSpin cbrPermFS;
     QLabel countryLabel;
-    DropList cbrLandTo;
-    Option ChBAnnex1Cbr;
+    uikit::DropList cbrLandTo;
+    uikit::Option ChBAnnex1Cbr;
     QPushButton BtnCbr;
 };
 

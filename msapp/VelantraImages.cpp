@@ -5,6 +5,8 @@
 
 #include <functional>
 
+using namespace uikit;
+
 namespace velantra {
 
 namespace {

@@ -11,7 +11,7 @@ class Images {
 public:
     enum { I_icon96x96 = 0, COUNT };
     // The list, built on first use.
-    static ImageList& Iml();
+    static uikit::ImageList& Iml();
     static QImage icon96x96();
     static int GetCount() { return COUNT; }
     static QString GetId(int index);

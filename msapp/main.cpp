@@ -7,6 +7,7 @@
 
 using namespace velantra;
 using namespace mapview;
+using namespace uikit;
 
 int main(int argc, char** argv) {
     // The program draws in device pixels, as its layouts were made: Qt 6 always scales for

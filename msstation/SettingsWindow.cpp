@@ -4,6 +4,8 @@
 #include "msstation/SettingsData.h"
 #include "uikit/Layout.h"
 
+using namespace uikit;
+
 SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("Settings"));
     canvas.setAutoFillBackground(true);

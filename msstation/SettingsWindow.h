@@ -13,14 +13,14 @@ public:
     explicit SettingsWindow(QWidget* parent = nullptr);
 
     QWidget canvas; // the strip behind the two buttons
-    EditString EdTopoPath;
+    uikit::EditString EdTopoPath;
     QPushButton BtnTopoPath{QStringLiteral("Browse")};
     QLabel topoLabel{QStringLiteral("Topopath")};
-    EditString EdMorphoPath;
+    uikit::EditString EdMorphoPath;
     QPushButton BtnMorphoPath{QStringLiteral("Browse")};
     QLabel morphoLabel{QStringLiteral("Morphopath")};
-    EditString EdBorderPath;
-    EditInt EdMaxCalcDistKm;
+    uikit::EditString EdBorderPath;
+    uikit::EditInt EdMaxCalcDistKm;
     QPushButton BtnBorderPath{QStringLiteral("Browse")};
     QLabel borderLabel{QStringLiteral("Borderpath")};
     QPushButton Deny{QStringLiteral("CANCEL")};

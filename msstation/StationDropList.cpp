@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 
+using namespace uikit;
+
 void LoadDropListFromFile(const QString& path, QComboBox& list) {
     QStringList lines;
     QString message;

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+using namespace uikit;
+
 namespace {
 Date Today() {
     const QDate d = QDate::currentDate();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace uikit;
+
 namespace {
 // Cells keep their text as built (the coordinates hold tab characters); the view shows each tab
 // as two blanks so the coordinate text is not pushed out of its column.

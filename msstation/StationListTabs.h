@@ -10,8 +10,10 @@
 #include <QTableWidget>
 #include <QWidget>
 
-class LayoutPlacer;
 class QResizeEvent;
+namespace uikit {
+class LayoutPlacer;
+}
 
 // Reference list tab (layout 897 x 424).
 class StationsTabDlg : public QWidget {

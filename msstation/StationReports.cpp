@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace uikit;
+
 void StationStdout(const QString& text) {
     const QByteArray u = text.toUtf8();
     std::fwrite(u.constData(), 1, size_t(u.size()), stdout);

@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+namespace uikit {
+
 namespace {
 
 // Shows the page of every tab control and stack on the way to `w`.
@@ -71,3 +73,5 @@ void AcceptDialog::SetOkButton(QAbstractButton* button) {
 void AcceptDialog::SetCancelButton(QAbstractButton* button) {
     connect(button, &QAbstractButton::clicked, this, &AcceptDialog::reject);
 }
+
+} // namespace uikit

@@ -2,6 +2,10 @@
 // Dialogs whose OK runs the editors' checks and stays open on a refused value.
 #include <QDialog>
 
+class QAbstractButton;
+
+namespace uikit {
+
 class CheckedEditor;
 
 // Runs the check of every enabled editor under `root` (hidden tab pages included), in creation
@@ -19,6 +23,8 @@ public:
     explicit AcceptDialog(QWidget* parent = nullptr);
     void accept() override;
     // Makes `button` the dialog's OK (runs accept) or Cancel (runs reject).
-    void SetOkButton(class QAbstractButton* button);
-    void SetCancelButton(class QAbstractButton* button);
+    void SetOkButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
 };
+
+} // namespace uikit

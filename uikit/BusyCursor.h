@@ -3,6 +3,8 @@
 // than the user should wait without a sign.
 #include <QGuiApplication>
 
+namespace uikit {
+
 class BusyCursor {
 public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -10,3 +12,5 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+} // namespace uikit

@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+namespace uikit {
+
 DropGrid::DropGrid(QWidget* parent)
     : QComboBox(parent), model_(new QStandardItemModel(this)), view_(new QTreeView(this)),
       clear_(new QToolButton(this)) {
@@ -118,3 +120,5 @@ void DropGrid::showPopup() {
     view_->setMinimumWidth(std::max(width(), wanted + 24));
     QComboBox::showPopup();
 }
+
+} // namespace uikit

@@ -10,6 +10,8 @@ class QStandardItemModel;
 class QToolButton;
 class QTreeView;
 
+namespace uikit {
+
 class DropGrid : public QComboBox, public CheckedEditor {
     Q_OBJECT
 public:
@@ -49,3 +51,5 @@ private:
     QTreeView* view_;
     QToolButton* clear_;
 };
+
+} // namespace uikit

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cfloat>
 
+namespace uikit {
+
 namespace EditorText {
 QString InvalidNumber() {
     return QStringLiteral("Invalid number !");
@@ -345,3 +347,5 @@ void EditDoubleSpin::resizeEvent(QResizeEvent* e) {
     EditDouble::resizeEvent(e);
     PlaceSpinButtons(this, up_, down_);
 }
+
+} // namespace uikit

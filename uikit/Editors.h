@@ -20,6 +20,8 @@
 
 class QToolButton;
 
+namespace uikit {
+
 // The checks' common face.
 class CheckedEditor {
 public:
@@ -207,3 +209,5 @@ private:
     QToolButton* up_;
     QToolButton* down_;
 };
+
+} // namespace uikit

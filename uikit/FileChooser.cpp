@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+namespace uikit {
+
 namespace {
 
 class RealChooser : public FileChooser {
@@ -58,3 +60,5 @@ QString ChooseSaveFile(const QString& title, const QString& startPath, const QSt
 QString ChooseFolder(const QString& title, const QString& startFolder) {
     return CurrentFileChooser().Choose({ChooseKind::Folder, title, startFolder, {}, {}});
 }
+
+} // namespace uikit

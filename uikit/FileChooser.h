@@ -3,6 +3,8 @@
 // double (TestSeams.h) that records the requests and answers with prepared paths.
 #include <QString>
 
+namespace uikit {
+
 enum class ChooseKind { OpenFile, SaveFile, Folder };
 
 struct ChooseRequest {
@@ -31,3 +33,5 @@ QString ChooseOpenFile(const QString& title, const QString& startFolder, const Q
 QString ChooseSaveFile(const QString& title, const QString& startPath, const QString& filters,
                        QString* chosenFilter = nullptr, const QString& selectedFilter = {});
 QString ChooseFolder(const QString& title, const QString& startFolder);
+
+} // namespace uikit

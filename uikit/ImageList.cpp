@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMutexLocker>
 
+namespace uikit {
+
 ImageList::ImageList(const QVector<Info>& table) : info_(table), images_(table.size()) {}
 
 QString ImageList::GetName(int index) const {
@@ -89,3 +91,5 @@ QImage RegisteredImage(const QString& list, const QString& id) {
     auto it = Registry().constFind(list);
     return it == Registry().constEnd() ? QImage() : (*it)(id);
 }
+
+} // namespace uikit

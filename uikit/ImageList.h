@@ -9,6 +9,8 @@
 #include <QVector>
 #include <functional>
 
+namespace uikit {
+
 class ImageList {
 public:
     // Image-list flags stored with each image.
@@ -63,3 +65,5 @@ private:
 // list by the list's and the image's name; null when either is unknown.
 void RegisterImageList(const QString& name, std::function<QImage(const QString&)> lookup);
 QImage RegisteredImage(const QString& list, const QString& id);
+
+} // namespace uikit

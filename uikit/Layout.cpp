@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cmath>
 
+namespace uikit {
+
 namespace {
 double g_fixedScale = 0;
 }
@@ -126,3 +128,5 @@ bool LayoutPlacer::eventFilter(QObject* watched, QEvent* event) {
 LayoutPlacer* PlacerOf(const QWidget* host) {
     return host ? host->findChild<LayoutPlacer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
+
+} // namespace uikit

@@ -20,6 +20,8 @@
 
 class QWidget;
 
+namespace uikit {
+
 struct HPlace {
     enum Kind { Left, Right, Stretch, Centre };
     Kind kind = Left;
@@ -106,3 +108,5 @@ private:
 
 // The placer of a host, or null when it has none.
 LayoutPlacer* PlacerOf(const QWidget* host);
+
+} // namespace uikit

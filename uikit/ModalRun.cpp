@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace uikit {
+
 namespace {
 
 class RealRunner : public ModalRunner {
@@ -27,3 +29,5 @@ ModalRunner* SetModalRunner(ModalRunner* runner) {
 int RunModal(QDialog& dialog) {
     return CurrentModalRunner().Run(dialog);
 }
+
+} // namespace uikit

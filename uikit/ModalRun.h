@@ -1,7 +1,10 @@
 #pragma once
 // The modal run of a dialog. Code runs its dialogs with RunModal instead of QDialog::exec, so
 // tests can script the user's part (set values, press OK or Cancel) instead of blocking.
+
 class QDialog;
+
+namespace uikit {
 
 class ModalRunner {
 public:
@@ -19,3 +22,5 @@ int RunModal(QDialog& dialog);
 inline bool RunModalOK(QDialog& dialog) {
     return RunModal(dialog) == 1;
 }
+
+} // namespace uikit

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+namespace uikit {
+
 namespace {
 
 class RealProgress : public Progress {
@@ -61,3 +63,5 @@ ProgressFactory SetProgressFactory(ProgressFactory factory) {
     g_factory = std::move(factory);
     return old;
 }
+
+} // namespace uikit

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace uikit {
+
 namespace {
 
 class RealPrompter : public Prompter {
@@ -99,3 +101,5 @@ int PromptYesNoCancel(const QString& text, const QString& title, const QString& 
 bool PromptOKCancel(const QString& text, const QString& title, const QString& ok, const QString& cancel) {
     return CurrentPrompter().Ask(PromptKind::Question, TitleOr(title), text, {ok, cancel}) == 0;
 }
+
+} // namespace uikit

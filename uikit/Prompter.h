@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace uikit {
+
 enum class PromptKind {
     Exclamation, // warning icon
     Information, // the plain "OK" box
@@ -44,3 +46,5 @@ int PromptYesNoCancel(const QString& text, const QString& title = {}, const QStr
 // True for OK; Cancel or a closed box give false.
 bool PromptOKCancel(const QString& text, const QString& title = {}, const QString& ok = "OK",
                     const QString& cancel = "Cancel");
+
+} // namespace uikit

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 
+namespace uikit {
+
 TwoColourRows::TwoColourRows(QColor even, QColor odd, QColor text, QObject* parent)
     : QStyledItemDelegate(parent), even_(even), odd_(odd), text_(text) {}
 
@@ -15,3 +17,5 @@ void TwoColourRows::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 void SetTwoColourRows(QAbstractItemView* view, QColor even, QColor odd, QColor text) {
     view->setItemDelegate(new TwoColourRows(even, odd, text, view));
 }
+
+} // namespace uikit

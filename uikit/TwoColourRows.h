@@ -6,6 +6,8 @@
 
 class QAbstractItemView;
 
+namespace uikit {
+
 class TwoColourRows : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
 // Rows counted from 0: even ones `even`, odd ones `odd`; the text `text`.
 void SetTwoColourRows(QAbstractItemView* view, QColor even = QColor(255, 255, 191),
                       QColor odd = QColor(220, 236, 249), QColor text = Qt::black);
+
+} // namespace uikit

@@ -9,6 +9,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+namespace uikit {
+
 namespace {
 constexpr quint32 kMagic = 0x48434D57; // "HCMW"
 constexpr quint32 kVersion = 1;
@@ -124,3 +126,5 @@ bool WindowState::RestoreFromFile(const QString& path) {
     QByteArray data;
     return LoadFileBytes(path, data) && Restore(data);
 }
+
+} // namespace uikit

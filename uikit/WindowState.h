@@ -13,6 +13,8 @@ class QWidget;
 class QHeaderView;
 class QSplitter;
 
+namespace uikit {
+
 class WindowState {
 public:
     // Placement (geometry, maximised) of a top-level window.
@@ -45,3 +47,5 @@ private:
     };
     QList<Item> items_;
 };
+
+} // namespace uikit

@@ -109,6 +109,8 @@ TEST_F(LoadCodeListsTest, NamesThatLeaveTheDataFolderCountAsMissing) {
 #include "fsmodel/AppCFG.h"
 #include "uikit/Prompter.h"
 
+using namespace uikit;
+
 namespace {
 struct RecordingPrompter : Prompter {
     struct Shown {

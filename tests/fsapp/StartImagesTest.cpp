@@ -7,6 +7,7 @@
 
 using namespace korvessa;
 using namespace fsviews;
+using namespace uikit;
 
 TEST(StartImages, NamesSizesAndOrder) {
     struct Row {

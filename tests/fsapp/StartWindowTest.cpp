@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvessa;
+using namespace uikit;
 
 namespace {
 

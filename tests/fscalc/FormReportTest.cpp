@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace fscalc;
+using namespace uikit;
 
 namespace {
 

@@ -106,6 +106,8 @@ TEST(CodeLists, RegistryLookupAndHasCode) {
 #include "uikit/DropGrid.h"
 #include "uikit/Editors.h"
 
+using namespace uikit;
+
 TEST(CodeList, FillsDropListsInListOrder) {
     CodeList list(QStringLiteral("4B"));
     list.items = {I("AUT", "Austria"), I("HRV", "Croatia"), I("AUT", "Again")};

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 namespace {
 
 const QStringList kFaces = {"Std", "Serif", "Std", "Mono", "Alpha", "Serif", "Beta"};

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 namespace {
 
 // The ini file lives in the current folder; each test gets a folder of its own with map folders in it.

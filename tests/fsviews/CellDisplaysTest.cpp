@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace fsviews;
+using namespace uikit;
 
 namespace {
 

@@ -22,6 +22,7 @@
 
 using namespace HCMFS;
 using namespace fsviews;
+using namespace uikit;
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 using namespace HCMFS;
 using namespace fsviews;
+using namespace uikit;
 
 namespace {
 

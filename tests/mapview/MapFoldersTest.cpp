@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace mapview;
+using namespace uikit;
 
 namespace {
 

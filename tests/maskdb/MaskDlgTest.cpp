@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace maskdb;
+using namespace uikit;
 
 namespace {
 

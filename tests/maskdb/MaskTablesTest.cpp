@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace maskdb;
+using namespace uikit;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace uikit;
 
 namespace {
 struct Tab {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace uikit;
 
 namespace {
 QList<QByteArray> IniLines(const TempProgramFolder& pf) {

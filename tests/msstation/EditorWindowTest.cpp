@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 namespace {
 bool PrepareScale() {
     SetLayoutScale(1.0);

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 namespace {
 struct Strip {
     QWidget* page;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace uikit;
+
 namespace {
 
 using FieldTexts = std::map<QByteArray, QByteArray>; // code -> text

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 TEST(TableExport, WhichTextsAreNumbers) {
     struct Case {
         const char* text;

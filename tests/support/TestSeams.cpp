@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+using namespace uikit;
+
 // ---- ScriptedPrompter
 
 ScriptedPrompter::ScriptedPrompter() : previous_(SetPrompter(this)) {}

@@ -17,14 +17,14 @@ class QDialog;
 // ---- message boxes
 
 struct PromptRecord {
-    PromptKind kind;
+    uikit::PromptKind kind;
     QString title;
     QString text;
     QStringList buttons;
     int answer; // index of the button the double pressed, -1 for a closed box
 };
 
-class ScriptedPrompter : public Prompter {
+class ScriptedPrompter : public uikit::Prompter {
 public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
@@ -48,7 +48,8 @@ public:
     QStringList Texts() const;
     void Clear() { records.clear(); }
 
-    int Ask(PromptKind kind, const QString& title, const QString& text, const QStringList& buttons) override;
+    int Ask(uikit::PromptKind kind, const QString& title, const QString& text,
+            const QStringList& buttons) override;
 
 private:
     struct Scripted {
@@ -56,12 +57,12 @@ private:
         QString label;
     };
     QList<Scripted> script_;
-    Prompter* previous_;
+    uikit::Prompter* previous_;
 };
 
 // ---- file and folder choosers
 
-class ScriptedFileChooser : public FileChooser {
+class ScriptedFileChooser : public uikit::FileChooser {
 public:
     ScriptedFileChooser();
     ~ScriptedFileChooser() override;
@@ -71,14 +72,14 @@ public:
     ScriptedFileChooser& Answer(const QString& path, const QString& filter = {});
     ScriptedFileChooser& Cancel() { return Answer(QString()); }
 
-    QList<ChooseRequest> requests;
+    QList<uikit::ChooseRequest> requests;
     int unscripted = 0; // requests answered with a cancel because the script had run out
 
-    QString Choose(const ChooseRequest& request, QString* chosenFilter) override;
+    QString Choose(const uikit::ChooseRequest& request, QString* chosenFilter) override;
 
 private:
     QList<QPair<QString, QString>> script_;
-    FileChooser* previous_;
+    uikit::FileChooser* previous_;
 };
 
 // ---- modal dialogs
@@ -88,7 +89,7 @@ using DialogStep = std::function<void(QDialog&)>;
 // Runs dialogs without blocking: each RunModal shows the dialog and runs queued steps on it
 // until it ends (accept/reject/done). A step that ends nothing (an OK refused by the checks)
 // leaves the dialog open for the next step. A nested RunModal takes the next steps itself.
-class ScriptedModalRunner : public ModalRunner {
+class ScriptedModalRunner : public uikit::ModalRunner {
 public:
     ScriptedModalRunner();
     ~ScriptedModalRunner() override;
@@ -117,7 +118,7 @@ public:
 
 private:
     QList<DialogStep> script_;
-    ModalRunner* previous_;
+    uikit::ModalRunner* previous_;
 };
 
 // ---- progress windows
@@ -144,5 +145,5 @@ public:
     int cancelAfterSteps = -1;
 
 private:
-    ProgressFactory previous_;
+    uikit::ProgressFactory previous_;
 };

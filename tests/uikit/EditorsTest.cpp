@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
     const QString none;
     const QString invalid = "Invalid number !";

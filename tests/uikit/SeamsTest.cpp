@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 TEST(Prompter, DoubleRecordsEveryBoxAndAnswersFromTheScript) {
     ScriptedPrompter p;
     SetDefaultPromptTitle("Velantra");

@@ -4,6 +4,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 TEST(TwoColourRows, RowsAlternateBetweenTheTwoColours) {
     QTableWidget table(3, 1);
     for (int r = 0; r < 3; ++r)

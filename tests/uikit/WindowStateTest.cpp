@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+using namespace uikit;
+
 namespace {
 
 struct Windows {
