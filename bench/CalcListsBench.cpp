@@ -12,6 +12,7 @@
 #include <chrono>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

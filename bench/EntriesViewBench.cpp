@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace fsviews;
+using namespace fsmodel;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <malloc.h>
 #include <memory>
 
+using namespace fsmodel;
+
 namespace {
 HcmPack MakeBenchPack(int count) {
     using namespace HCMFS;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sys/resource.h>
 
+using namespace fsmodel;
+
 namespace {
 
 constexpr int kEntries = 10000;

@@ -21,6 +21,7 @@
 #include <random>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+using namespace fsmodel;
+
 namespace {
 
 constexpr int kRecords = 10000;

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace korvessa {
 

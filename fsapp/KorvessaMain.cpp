@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace korvessa {
 

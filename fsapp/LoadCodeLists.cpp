@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace korvessa {
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace fscalc {
 

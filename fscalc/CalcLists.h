@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+namespace fsmodel {
 class HcmPack;
+}
 
 namespace fscalc {
 
@@ -21,7 +23,7 @@ public:
     QString fileName;
 
     // Both loaders append; true when there are transmitters and receivers afterwards.
-    bool LoadPack(const HcmPack& pack);
+    bool LoadPack(const fsmodel::HcmPack& pack);
     // The entry lines of an HCM text data file; stations without frequency or position are left
     // out. False also when the file cannot be read or is empty (the lists are then unchanged).
     bool LoadTxt(const QString& path);
@@ -31,7 +33,7 @@ public:
     bool IsValid() const;
     // The first station error (transmitters, receivers, then each chain's PRx before its PTx), or
     // code 0 with an empty text.
-    HcmError FirstError() const;
+    fsmodel::HcmError FirstError() const;
     QString GetFileName() const { return fileName; }
     // Empties the lists; the file name stays.
     void Clear();

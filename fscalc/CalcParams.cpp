@@ -2,6 +2,8 @@
 
 #include "fsmodel/AppCFG.h"
 
+using namespace fsmodel;
+
 namespace fscalc {
 
 void CalcParams::ReadIni(const IniCfg& from) {

@@ -43,13 +43,13 @@ struct CalcParams : CalcParamsRecord {
 
     void SetDefaults() { static_cast<CalcParamsRecord&>(*this) = CalcParamsRecord(); }
     // Defaults first, then every key that reads as a number.
-    void ReadIni(const IniCfg& from);
-    void WriteIni(IniCfg& to) const;
+    void ReadIni(const fsmodel::IniCfg& from);
+    void WriteIni(fsmodel::IniCfg& to) const;
     // Loads the file again, writes the nine keys and saves, so that keys another writer saved
     // meanwhile keep their values. False when the file could not be written (ini.LastError()).
     bool SaveIni();
 
-    IniCfg ini;
+    fsmodel::IniCfg ini;
 };
 
 } // namespace fscalc

@@ -21,6 +21,8 @@
 #include <optional>
 #include <thread>
 
+using namespace fsmodel;
+
 namespace fscalc {
 
 using HCMFS::HcmEntity;

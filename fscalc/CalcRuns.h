@@ -13,8 +13,10 @@
 #include <functional>
 #include <vector>
 
+namespace fsmodel {
 class AppCFG;
 class HcmPack;
+} // namespace fsmodel
 
 namespace fscalc {
 
@@ -23,12 +25,12 @@ class CalcLists;
 using ErrorBox = std::function<void(const QString& text)>;
 
 // The single-entry calculation of a pack of one TX and one RX, or of a chain TX, PRX, PTX, RX.
-void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams& params, const AppCFG& cfg,
-                const ErrorBox& showError = {});
+void CalcSingle(SingleCalcResultRow& row, const fsmodel::HcmPack& pack, const CalcParams& params,
+                const fsmodel::AppCFG& cfg, const ErrorBox& showError = {});
 
 // One row per station the library names countries for, or reports an error for: transmitters,
 // the chains' PRx, the chains' PTx, receivers, in this order.
-void CalcTrigger(std::vector<TriggerResultRow>& rows, const CalcLists& lists, const AppCFG& cfg,
+void CalcTrigger(std::vector<TriggerResultRow>& rows, const CalcLists& lists, const fsmodel::AppCFG& cfg,
                  Progress* progress = nullptr, const ErrorBox& showError = {});
 
 // What a list run measured: the engine share of the processor time and the threads it used.
@@ -43,13 +45,13 @@ struct ListRunStats {
 
 // The list runs append to `rows`, in the order of their loops. `threads` 0 uses every core.
 void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                     const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                     const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
                      ListRunStats* stats = nullptr, int threads = 0);
 void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
 void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                const CalcParams& params, const AppCFG& cfg, Progress* progress = nullptr,
+                const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
 
 // The list runs' distance between two positions (degrees), km; not a number for some equal ones.

@@ -3,6 +3,7 @@
 #include "fsmodel/HcmHash.h"
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace fscalc {
 

@@ -51,7 +51,7 @@ public:
     AntPoints mask;   // (frequency MHz, attenuation dB)
     AntPoints cpData; // (angle degrees, attenuation dB), by angle, first angle 0
     AntPoints xpData;
-    HcmError tError;
+    fsmodel::HcmError tError;
     bool useStdCp = false;
     bool useStdXp = false;
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace fscalc {
 

@@ -5,6 +5,8 @@
 
 #include <QLibrary>
 
+using namespace fsmodel;
+
 namespace fscalc {
 
 namespace {

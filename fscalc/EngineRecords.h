@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+namespace fsmodel {
 class AppCFG;
+}
 
 namespace terrain {
 class TileCache;
@@ -72,10 +74,10 @@ public:
     // folders of `cfg` (read through `tiles` when given, so a run reads each tile once), the
     // distances, azimuths and profiles preset, then the call. A path without terrain data gets
     // error 36 and is not handed to the library. Safe from several threads, each with its own result.
-    void RunActive(const CalcStation& tx, const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
-                   const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
+    void RunActive(const CalcStation& tx, const CalcStation& rx, const CalcParams& params,
+                   const fsmodel::AppCFG& cfg, const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
     void RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
-                    const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
+                    const CalcStation& rx, const CalcParams& params, const fsmodel::AppCFG& cfg,
                     const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
     // Error 36 with its text: the terrain of a path could not be read.
     void SetTerrainError();

@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+using namespace fsmodel;
+
 namespace fscalc {
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace fscalc {
 

@@ -2,6 +2,8 @@
 
 #include "base/Coord.h"
 
+using namespace fsmodel;
+
 namespace fscalc {
 
 int ParseCoordinate(const QString& text, double& degrees, HcmError& error) {

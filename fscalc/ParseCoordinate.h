@@ -8,6 +8,6 @@
 namespace fscalc {
 
 // Returns 0, 101, 102 or 103; `degrees` is 0 on failure.
-int ParseCoordinate(const QString& text, double& degrees, HcmError& error);
+int ParseCoordinate(const QString& text, double& degrees, fsmodel::HcmError& error);
 
 } // namespace fscalc

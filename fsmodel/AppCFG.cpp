@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace fsmodel {
+
 bool IniReadDouble(const IniCfg& ini, const QString& key, double& field) {
     double v = ScanDouble(ini.Get(key));
     if (IsNull(v))
@@ -182,3 +184,5 @@ AppCFG& GetAppCFG() {
     static AppCFG cfg;
     return cfg;
 }
+
+} // namespace fsmodel

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace fsmodel {
+
 // Reads a number or a flag the way the configuration stores them (shared with the calculation
 // parameters, which keep their keys in the same file).
 bool IniReadDouble(const IniCfg& ini, const QString& key, double& field);
@@ -91,3 +93,5 @@ public:
 };
 
 AppCFG& GetAppCFG();
+
+} // namespace fsmodel

@@ -15,6 +15,8 @@
 
 using namespace uikit;
 
+namespace fsmodel {
+
 namespace {
 
 bool FolderExists(const QString& path) {
@@ -214,3 +216,5 @@ bool CfgDlg::Execute(AppCFG& config, QWidget* parent) {
     dlg.SaveValues();
     return true;
 }
+
+} // namespace fsmodel

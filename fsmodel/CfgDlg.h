@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+namespace fsmodel {
+
 class AppCFG;
 struct PathCfg;
 struct CalcCfg;
@@ -104,3 +106,5 @@ public:
 private:
     AppCFG* cfg;
 };
+
+} // namespace fsmodel

@@ -5,6 +5,8 @@
 
 using namespace uikit;
 
+namespace fsmodel {
+
 void CodeList::FillDropList(DropList& list) const {
     for (const auto& it : items)
         list.Add(it.first, it.second);
@@ -24,3 +26,5 @@ void CodeList::FillDropGrid(DropGrid& grid) const {
     for (const auto& it : items)
         grid.Add(it.first, it.second);
 }
+
+} // namespace fsmodel

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <memory>
 
+namespace fsmodel {
+
 CodeList::CodeList(const QString& listName, const QStringList& codes) : name(listName) {
     for (const QString& c : codes)
         if (!HasCode(c))
@@ -101,3 +103,5 @@ void CodeLists::Clear() {
     c.order.clear();
     c.lists.clear();
 }
+
+} // namespace fsmodel

@@ -11,6 +11,8 @@ class DropList;
 class DropGrid;
 } // namespace uikit
 
+namespace fsmodel {
+
 class CodeList {
 public:
     QString name;
@@ -61,3 +63,5 @@ public:
     // Empties the collection (for a fresh start-up fill, and for tests).
     static void Clear();
 };
+
+} // namespace fsmodel

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace fsmodel {
+
 class CpXpPattern {
 public:
     QString anCode;        // "9XCPan" or "9XXPan"
@@ -35,3 +37,5 @@ public:
 // "[" + "\t\t\t\t=\t%f\t%f\n" per point, joined by ", " + "]".
 QString PointListToText(const QList<QPointF>& points);
 QString PointListToText(const std::vector<std::pair<double, double>>& points);
+
+} // namespace fsmodel

@@ -3,6 +3,8 @@
 #include "base/Null.h"
 #include "base/Tr.h"
 
+namespace fsmodel {
+
 namespace {
 QString CodeText(int code) {
     return IsNull(code) ? QString() : QString::number(code);
@@ -241,3 +243,5 @@ const ErrorCodes& ErrorCodes::Instance() {
 HcmError GetHcmError(int code) {
     return ErrorCodes::Instance().Get(code);
 }
+
+} // namespace fsmodel

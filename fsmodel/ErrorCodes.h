@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace fsmodel {
+
 struct HcmError {
     int code = 0;
     QString text;
@@ -40,3 +42,5 @@ private:
 
 // Shorthand for ErrorCodes::Instance().Get(code).
 HcmError GetHcmError(int code);
+
+} // namespace fsmodel

@@ -11,6 +11,8 @@
 
 using namespace HCMFS;
 
+namespace fsmodel {
+
 namespace {
 
 // The shared item that Find returns for an unknown code. It is reset on every miss, so a caller
@@ -178,6 +180,8 @@ QString PointListToText(const QList<QPointF>& points) {
         v.emplace_back(p.x(), p.y());
     return PointListToText(v);
 }
+
+} // namespace fsmodel
 
 // ---- FldCNV
 

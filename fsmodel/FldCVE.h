@@ -30,6 +30,8 @@ struct FldCVE {
 
 } // namespace HCMFS
 
+namespace fsmodel {
+
 class OneCveList : public QList<HCMFS::FldCVE> {
 public:
     using QList<HCMFS::FldCVE>::QList;
@@ -63,3 +65,5 @@ public:
     void ClearValues();
     QString ToString() const;
 };
+
+} // namespace fsmodel

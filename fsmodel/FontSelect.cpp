@@ -10,6 +10,8 @@
 
 using namespace uikit;
 
+namespace fsmodel {
+
 QStringList FontSelect::SystemFaces() {
     QFont serif(QStringLiteral("serif"));
     serif.setStyleHint(QFont::Serif);
@@ -141,3 +143,5 @@ QFont FontSelect::Get() {
     font = f;
     return f;
 }
+
+} // namespace fsmodel

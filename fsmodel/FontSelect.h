@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace fsmodel {
+
 class FontSelect : public uikit::AcceptDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     int unlistedHeight_ = 0;
     QStringList faces_;
 };
+
+} // namespace fsmodel

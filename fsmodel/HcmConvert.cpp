@@ -7,7 +7,7 @@
 namespace HCMFS {
 
 HcmConvert::HcmConvert(const FldCVE& field, HcmEntity kind)
-    : HcmConvert(field, kind, GetAppCFG().edit.isInControl) {}
+    : HcmConvert(field, kind, fsmodel::GetAppCFG().edit.isInControl) {}
 
 HcmConvert::HcmConvert(const FldCVE& field, HcmEntity kind, bool isInControl)
     : required(isInControl && field.def.mandat == FldMandat::ON), entity(kind), fld(field) {}

@@ -240,8 +240,8 @@ std::uint32_t HcmData::GetHashValue() const {
         if (whole.size() == 15)
             latitude = whole.mid(8, 7);
     }
-    return HcmStationHash(isTx, isPassive, frequency, GetFld(QStringLiteral("4A")).GetText(),
-                          GetFld(QStringLiteral("4B")).GetText(), longitude, latitude);
+    return fsmodel::HcmStationHash(isTx, isPassive, frequency, GetFld(QStringLiteral("4A")).GetText(),
+                                   GetFld(QStringLiteral("4B")).GetText(), longitude, latitude);
 }
 
 } // namespace HCMFS

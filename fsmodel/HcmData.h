@@ -9,12 +9,16 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace fsmodel {
+
 class HcmJsonIn;
+
+} // namespace fsmodel
 
 namespace HCMFS {
 
 struct FldCNV;
-using HcmFldMap = HcmOrderedMap<HcmFld>;
+using HcmFldMap = fsmodel::HcmOrderedMap<HcmFld>;
 
 class HcmData {
 public:
@@ -55,7 +59,7 @@ public:
     // codes are skipped, a missing "val" or null gives no values and a null value the empty text.
     // False when the text is not JSON or not of that shape. Defined with the JSON form.
     void Jsonize(QByteArray& out) const;
-    bool Jsonize(HcmJsonIn& in);
+    bool Jsonize(fsmodel::HcmJsonIn& in);
 };
 
 class HcmHeader : public HcmData {
@@ -95,7 +99,7 @@ public:
     // The entry's JSON form: written as any record; after reading, the kind is taken from 0A and
     // the co-ordinates from 4C (Set4CText), whatever 4C1 and 4C2 held in the text.
     void Jsonize(QByteArray& out) const;
-    bool Jsonize(HcmJsonIn& in);
+    bool Jsonize(fsmodel::HcmJsonIn& in);
 
     // The entry's checks in map order; defined with the validation rules.
     void Validate(QString& out);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace fsmodel {
+
 class HcmHashBuilder {
 public:
     HcmHashBuilder& Add(bool b) { return Mix(b ? 1u : 0u); }
@@ -58,3 +60,5 @@ inline std::uint32_t HcmStationHash(bool isTx, bool isPassive, double frequencyG
         .Add(latitude)
         .Value();
 }
+
+} // namespace fsmodel

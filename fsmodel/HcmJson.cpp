@@ -15,6 +15,9 @@
 #endif
 
 using namespace HCMFS;
+using namespace fsmodel;
+
+namespace fsmodel {
 
 // ---------------------------------------------------------------------------------------------
 // Writing. Records are streamed straight into the text rather than built as a JsonValue tree: a
@@ -43,6 +46,10 @@ void AppendString(QByteArray& out, const QString& s) {
 }
 } // namespace
 
+} // namespace fsmodel
+
+namespace HCMFS {
+
 void HcmData::Jsonize(QByteArray& out) const {
     out += "{\"Data\":[";
     bool firstField = true;
@@ -66,6 +73,10 @@ void HcmData::Jsonize(QByteArray& out) const {
 void HcmEntry::Jsonize(QByteArray& out) const {
     HcmData::Jsonize(out);
 }
+
+} // namespace HCMFS
+
+namespace fsmodel {
 
 void HcmPack::Jsonize(QByteArray& out) const {
     out.reserve(out.size() + 1024 + qsizetype(GetCount()) * 2048);
@@ -686,6 +697,10 @@ QString HcmJsonIn::Error() const {
     return d_->r.error;
 }
 
+} // namespace fsmodel
+
+namespace HCMFS {
+
 bool HcmData::Jsonize(HcmJsonIn& in) {
     return in.d_->For(*this).Record(*this);
 }
@@ -698,6 +713,10 @@ bool HcmEntry::Jsonize(HcmJsonIn& in) {
     Set4CText(GetFld(EntryFld::F4C).GetText());
     return true;
 }
+
+} // namespace HCMFS
+
+namespace fsmodel {
 
 bool HcmPack::Jsonize(HcmJsonIn& in) {
     Reader& r = in.d_->r;
@@ -769,3 +788,5 @@ bool HcmPack::SaveJson(const QString& name, QString* error) const {
     Jsonize(out);
     return SaveFileAtomic(name, out, error);
 }
+
+} // namespace fsmodel

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+namespace fsmodel {
+
 // A JSON text read once from start to end, the values going straight into the records: a general
 // document tree costs a container per field object and per value list, far too slow for files of
 // ten thousand entries. It accepts the same texts as QJsonDocument and remembers, while it reads,
@@ -34,3 +36,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+} // namespace fsmodel

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace fsmodel {
+
 // Room for the values of many maps made at once (the records of a file being read): a bump in a
 // large block instead of an allocation each, which the allocator makes dear once the heap is
 // fragmented. Room is handed out only until Close(); it is never given back piece by piece, but
@@ -206,3 +208,5 @@ private:
     std::shared_ptr<Keys> keys_;
     Values values_;
 };
+
+} // namespace fsmodel

@@ -7,6 +7,8 @@
 
 using namespace HCMFS;
 
+namespace fsmodel {
+
 void HcmPack::Clear() {
     fileType = HcmFileType::TXT;
     fileName.clear();
@@ -167,3 +169,5 @@ void HcmPack::GetStations(bool isRef, QList<StationRec>& list) const {
         list.append(r);
     }
 }
+
+} // namespace fsmodel

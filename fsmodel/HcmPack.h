@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace fsmodel {
+
 enum class HcmFileType : std::int32_t { TXT = 0, JSON = 1, XLSX = 2 };
 
 using HcmEntryMap = HcmOrderedMap<HCMFS::HcmEntry>;
@@ -82,3 +84,5 @@ private:
 
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);
+
+} // namespace fsmodel

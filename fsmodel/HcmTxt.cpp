@@ -19,6 +19,9 @@
 #endif
 
 using namespace HCMFS;
+using namespace fsmodel;
+
+namespace fsmodel {
 
 namespace {
 
@@ -414,6 +417,8 @@ bool IsEntryKind(const QString& text) {
     return k == HcmEntity::TX || k == HcmEntity::RX || k == HcmEntity::PRX || k == HcmEntity::PTX;
 }
 
+} // namespace fsmodel
+
 namespace HCMFS {
 
 void HcmEntry::Set4CText(const QString& text) {
@@ -454,6 +459,8 @@ QString HcmEntry::Get4CText() const {
 
 } // namespace HCMFS
 
+namespace fsmodel {
+
 namespace {
 
 void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
@@ -485,6 +492,8 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = 
 
 } // namespace
 
+} // namespace fsmodel
+
 namespace HCMFS {
 
 void HcmEntry::FromTxt(const QString& line) {
@@ -514,6 +523,8 @@ QString HcmHeader::ToTxt() const {
 }
 
 } // namespace HCMFS
+
+namespace fsmodel {
 
 // ---- the whole file
 
@@ -645,3 +656,5 @@ bool HcmPack::SaveTxt(const QString& name, QString* error) const {
     }
     return true;
 }
+
+} // namespace fsmodel

@@ -116,7 +116,7 @@ int CoRefCheck(const QString& text) {
     // The reference is read by byte position, as its fixed-width layout is defined.
     const QByteArray s = text.toUtf8();
     auto part = [&](int from, int len) { return TrimBoth(s.mid(from, len)); };
-    if (!CodeLists::HasCode(QStringLiteral("4B"), QString::fromUtf8(part(0, 3))))
+    if (!fsmodel::CodeLists::HasCode(QStringLiteral("4B"), QString::fromUtf8(part(0, 3))))
         return 1;
     const int year = ScanInt(part(3, 4));
     if (IsNull(year) || year < 1901 || year > QDate::currentDate().year() + 1)
@@ -183,7 +183,7 @@ bool HcmFld::CheckList() {
     if (def.lst.isEmpty())
         return true;
     const QString text = GetText().toUpper();
-    const CodeList& list = CodeLists::Get(def.lst);
+    const fsmodel::CodeList& list = fsmodel::CodeLists::Get(def.lst);
     for (int i = 0; i < list.GetCount(); ++i)
         if (list.GetCode(i).toUpper() == text)
             return true;

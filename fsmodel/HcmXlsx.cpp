@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <algorithm>
 
+using namespace fsmodel;
+
 namespace HCMFS {
 
 namespace {
@@ -258,6 +260,8 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
 }
 
 } // namespace HCMFS
+
+namespace fsmodel {
 
 using namespace HCMFS;
 
@@ -573,3 +577,5 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
         *error = tr_("%1 holds no rows").arg(name);
     return rowCount > 0;
 }
+
+} // namespace fsmodel

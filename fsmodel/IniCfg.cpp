@@ -8,6 +8,8 @@
 
 #include <QStringDecoder>
 
+namespace fsmodel {
+
 namespace {
 
 bool IsIdentStart(char c) {
@@ -138,3 +140,5 @@ QString IniCfg::ToString() const {
         out += u' ' + p.first + u'=' + p.second + u'\n';
     return out;
 }
+
+} // namespace fsmodel

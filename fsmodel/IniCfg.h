@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+namespace fsmodel {
+
 class IniCfg {
 public:
     using Pairs = QList<QPair<QString, QString>>;
@@ -44,3 +46,5 @@ public:
 private:
     QString lastError_;
 };
+
+} // namespace fsmodel

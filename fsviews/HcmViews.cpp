@@ -8,6 +8,7 @@
 #include <QTableView>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace fsviews {
 

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 
-class HcmPack;
 class QTableView;
+namespace fsmodel {
+class HcmPack;
+}
 namespace uikit {
 class WindowState;
 }
@@ -34,7 +36,7 @@ class LayHeadV : public QWidget {
     Q_OBJECT
 public:
     // `columns`: which fields appear, in which order, and which may be edited.
-    LayHeadV(bool edit, const OneCveList& columns, QWidget* parent = nullptr);
+    LayHeadV(bool edit, const fsmodel::OneCveList& columns, QWidget* parent = nullptr);
     void ShowRecord(const HCMFS::HcmData& record);
     // Only an editable panel writes back.
     void StoreRecord(HCMFS::HcmData& record);
@@ -53,7 +55,7 @@ class LayViewEntrisH : public QWidget {
     Q_OBJECT
 public:
     explicit LayViewEntrisH(QWidget* parent = nullptr);
-    void ShowEntries(const HcmPack& pack);
+    void ShowEntries(const fsmodel::HcmPack& pack);
     // The record number of the current row, -1 when there is none.
     int GetCursorEntry() const;
     // Makes the first row current when there is one.

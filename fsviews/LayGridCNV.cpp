@@ -24,6 +24,7 @@
 #include <cmath>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace fsviews {
 

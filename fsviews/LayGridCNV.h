@@ -61,7 +61,7 @@ public:
     static QString EditorValue(const QWidget* editor);
 
     QTableView* grid;
-    OneCveList fields;
+    fsmodel::OneCveList fields;
 
     std::vector<std::unique_ptr<HCMFS::HcmConvert>> converters;
     QList<QPointer<ListFieldEditor>> dropLists;

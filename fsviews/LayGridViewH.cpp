@@ -10,6 +10,7 @@
 #include <QTableView>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace fsviews {
 

@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QWidget>
 
-class HcmPack;
 class QTableView;
+namespace fsmodel {
+class HcmPack;
+}
 namespace uikit {
 class WindowState;
 }
@@ -20,11 +22,11 @@ class RecordTableModel;
 class LayGridViewH : public QWidget {
     Q_OBJECT
 public:
-    explicit LayGridViewH(const OneCveList& columns, QWidget* parent = nullptr);
+    explicit LayGridViewH(const fsmodel::OneCveList& columns, QWidget* parent = nullptr);
     ~LayGridViewH() override;
 
     void ShowRecord(const HCMFS::HcmData& record);
-    void ShowEntries(const HcmPack& pack);
+    void ShowEntries(const fsmodel::HcmPack& pack);
     // The record number of the current row ("T_No" - 1), -1 when there is no current row.
     int GetCursorEntry() const;
     // Rows go, columns stay.
@@ -38,7 +40,7 @@ public:
     QByteArray SaveColumns() const;
     bool RestoreColumns(const QByteArray& state);
 
-    const OneCveList& Columns() const;
+    const fsmodel::OneCveList& Columns() const;
     RecordTableModel* Model() const { return model_; }
 
     // The owners bind its context menu (customContextMenuRequested) and double click.

@@ -1,5 +1,7 @@
 #include "fsviews/RecordColumns.h"
 
+using namespace fsmodel;
+
 namespace fsviews {
 
 namespace {

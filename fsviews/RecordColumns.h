@@ -14,8 +14,8 @@ const QStringList& EntryViewCodes();
 
 // Fill `list` (emptied first) with the list's codes; names and definitions come from a record
 // without values of that kind.
-void HeaderViewColumns(OneCveList& list);
-void EntryViewColumns(OneCveList& list);
+void HeaderViewColumns(fsmodel::OneCveList& list);
+void EntryViewColumns(fsmodel::OneCveList& list);
 
 // The text a record shows under `code`: its one value, "[a, b]" for several, "" for none or for a
 // code the record lacks.

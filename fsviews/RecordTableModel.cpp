@@ -5,6 +5,8 @@
 #include "fsmodel/HcmPack.h"
 #include "fsviews/RecordColumns.h"
 
+using namespace fsmodel;
+
 namespace fsviews {
 
 RecordTableModel::RecordTableModel(const OneCveList& columns, QObject* parent)

@@ -8,16 +8,18 @@
 #include <QStringList>
 #include <QVector>
 
+namespace fsmodel {
 class HcmPack;
+}
 
 namespace fsviews {
 
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit RecordTableModel(const OneCveList& columns, QObject* parent = nullptr);
+    explicit RecordTableModel(const fsmodel::OneCveList& columns, QObject* parent = nullptr);
 
-    const OneCveList& Columns() const { return columns_; }
+    const fsmodel::OneCveList& Columns() const { return columns_; }
     // "T_No" for column 0, else the column's field code.
     QString ColumnId(int column) const;
     int FindColumn(const QString& id) const;
@@ -26,7 +28,7 @@ public:
     // Nothing is shown for an empty column list.
     void ShowRecord(const HCMFS::HcmData& record);
     // One row per record number 0 .. count-1; the column list ends with the last entry's values.
-    void ShowEntries(const HcmPack& pack);
+    void ShowEntries(const fsmodel::HcmPack& pack);
     // Rows go, the columns stay; the column list keeps its values.
     void ClearRows();
     void ClearValues() { columns_.ClearValues(); }
@@ -45,7 +47,7 @@ private:
         int number;
         QStringList cells; // one per column-list item
     };
-    OneCveList columns_;
+    fsmodel::OneCveList columns_;
     QVector<Row> rows_;
 };
 

@@ -6,6 +6,7 @@
 #include "uikit/Prompter.h"
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace maskdb {
 

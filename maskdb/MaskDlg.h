@@ -18,7 +18,7 @@ class MaskDlg : public QDialog {
 public:
     // `node` is the tree node id the caller remembered from the last OK (0 at first); its mask is
     // shown opened.
-    explicit MaskDlg(const TwoCveList& pairs, int node = 0, QWidget* parent = nullptr);
+    explicit MaskDlg(const fsmodel::TwoCveList& pairs, int node = 0, QWidget* parent = nullptr);
     ~MaskDlg() override;
 
     void Setup();
@@ -36,7 +36,7 @@ public:
     QPushButton ok;
     QPushButton cancel;
     QTreeWidget tree;
-    TwoCveList fields;
+    fsmodel::TwoCveList fields;
 
 private:
     // The message boxes of opening the database; made before `db`.

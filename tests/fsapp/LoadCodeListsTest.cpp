@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvessa;
+using namespace fsmodel;
 
 namespace {
 QStringList S(std::initializer_list<const char*> items) {

@@ -25,6 +25,7 @@
 
 using namespace korvessa;
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 

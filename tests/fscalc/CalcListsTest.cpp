@@ -10,6 +10,7 @@
 
 using namespace HCMFS;
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

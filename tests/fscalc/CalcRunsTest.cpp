@@ -18,6 +18,7 @@
 #include <limits>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

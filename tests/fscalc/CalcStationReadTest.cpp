@@ -8,6 +8,7 @@
 
 using namespace HCMFS;
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

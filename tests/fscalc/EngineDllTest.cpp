@@ -18,6 +18,7 @@
 #include <thread>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

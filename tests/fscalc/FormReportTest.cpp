@@ -19,6 +19,7 @@
 
 using namespace fscalc;
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 TEST(ParseCoordinate, Cases) {
     struct Case {

@@ -17,6 +17,7 @@
 #include <cmath>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace fscalc;
+using namespace fsmodel;
 
 namespace {
 

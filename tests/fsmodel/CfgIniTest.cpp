@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace fsmodel;
+
 namespace {
 
 // The ini file is opened by its bare name: each test works in a current folder of its own.

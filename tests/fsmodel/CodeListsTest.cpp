@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fsmodel;
+
 namespace {
 using Items = QList<QPair<QString, QString>>;
 QPair<QString, QString> I(const char* c, const char* n) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fsmodel;
+
 // The demo map data covers the cells 37..40 E, 2..6 S (tools/make_demo_maps.py): the shipped demo
 // data file must load, form its pairs and its passive-repeater chain, and stand in that box.
 TEST(DemoLinks, LoadFormAChainAndStandInsideTheDemoMapBox) {

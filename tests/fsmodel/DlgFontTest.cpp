@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 

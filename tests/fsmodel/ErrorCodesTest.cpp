@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fsmodel;
+
 // The expected table is kept as a data file, one "code<TAB>text" line per code, so a mistyped
 // message in the program is caught.
 TEST(ErrorCodes, EveryCodeHasItsExactText) {

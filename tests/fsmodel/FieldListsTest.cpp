@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 HcmEntry SampleEntry() {

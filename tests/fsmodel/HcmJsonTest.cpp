@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 // The document as text, and its reading into a pack, through the members.

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 

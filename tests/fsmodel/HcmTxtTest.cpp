@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 

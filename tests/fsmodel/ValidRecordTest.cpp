@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
+using namespace fsmodel;
 
 namespace {
 

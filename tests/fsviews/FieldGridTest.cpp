@@ -23,6 +23,7 @@
 using namespace HCMFS;
 using namespace fsviews;
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 

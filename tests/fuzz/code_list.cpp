@@ -3,6 +3,8 @@
 #include "fsmodel/CodeLists.h"
 #include "tests/fuzz/FuzzCommon.h"
 
+using namespace fsmodel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzFile(data, size, QStringLiteral("list.txt"));
     CodeList a(QStringLiteral("a")), b(QStringLiteral("b")), codes(QStringLiteral("c"));

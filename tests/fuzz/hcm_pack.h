@@ -7,10 +7,10 @@
 
 #include <functional>
 
-using HcmLoad = std::function<bool(HcmPack&, const QString&)>;
-using HcmSave = std::function<bool(const HcmPack&, const QString&)>;
+using HcmLoad = std::function<bool(fsmodel::HcmPack&, const QString&)>;
+using HcmSave = std::function<bool(const fsmodel::HcmPack&, const QString&)>;
 
-inline QByteArray HcmState(const HcmPack& p) {
+inline QByteArray HcmState(const fsmodel::HcmPack& p) {
     QByteArray out;
     p.Jsonize(out);
     return out;
@@ -18,7 +18,7 @@ inline QByteArray HcmState(const HcmPack& p) {
 
 inline void CheckHcmForm(const uint8_t* data, size_t size, const QString& suffix, const HcmLoad& load,
                          const HcmSave& save, bool emptyFileGivesHeader = false) {
-    static HcmPack seed;
+    static fsmodel::HcmPack seed;
     static const bool seeded = [] {
         QFile::remove(FuzzPath(QStringLiteral("seed.txt")));
         const QByteArray text = FuzzTestData(QStringLiteral("fsmodel/hcm_roundtrip.txt"));
@@ -28,7 +28,7 @@ inline void CheckHcmForm(const uint8_t* data, size_t size, const QString& suffix
     }();
     FuzzCheck(seeded, "seed pack loads");
     const QString path = FuzzFile(data, size, QStringLiteral("input") + suffix);
-    HcmPack pack = seed;
+    fsmodel::HcmPack pack = seed;
     const QByteArray before = HcmState(pack);
     if (!load(pack, path)) {
         // The text form takes the header of a readable file that holds no entry; only a file that
@@ -42,11 +42,11 @@ inline void CheckHcmForm(const uint8_t* data, size_t size, const QString& suffix
     const QString out = FuzzPath(QStringLiteral("saved") + suffix);
     if (!save(pack, out))
         return; // a form may refuse what it cannot store (a line break in a text value)
-    HcmPack again;
+    fsmodel::HcmPack again;
     FuzzCheck(load(again, out), "saved file loads");
     const QString out2 = FuzzPath(QStringLiteral("saved2") + suffix);
     FuzzCheck(save(again, out2), "reloaded pack saves");
-    HcmPack third;
+    fsmodel::HcmPack third;
     FuzzCheck(load(third, out2) && HcmState(third) == HcmState(again), "load -> save -> load stable");
     (void)loaded;
 }

@@ -2,6 +2,8 @@
 #include "fsmodel/IniCfg.h"
 #include "tests/fuzz/FuzzCommon.h"
 
+using namespace fsmodel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     IniCfg ini(FuzzPath(QStringLiteral("none.ini")));

@@ -17,6 +17,7 @@
 
 using namespace maskdb;
 using namespace uikit;
+using namespace fsmodel;
 
 namespace {
 
