@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace base {
+
 namespace {
 bool HasAny(const QString& text, const char* letters) {
     for (const char* p = letters; *p; p++)
@@ -196,3 +198,5 @@ QByteArray DmsFieldText(double v, int degDigits, char letter) {
     return QByteArray::number(d).rightJustified(degDigits, '0') + letter +
            QByteArray::number(m).rightJustified(2, '0') + QByteArray::number(s).rightJustified(2, '0');
 }
+
+} // namespace base

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace base {
+
 // Korvessa's reading of one co-ordinate text (also shorter or longer degree parts) into decimal
 // degrees, west and south negative. 0 when valid; 101 no hemisphere letter or a part that is no
 // number, 102 latitude degrees above 90, 103 longitude degrees above 360. On an error `value` is 0.
@@ -39,3 +41,5 @@ double DmsFieldAngle(const QByteArray& text, int degOffset, int degWidth, int le
 // |v| as degrees (degDigits digits, more when needed), the hemisphere letter, minutes and seconds;
 // the seconds are rounded and carried into the minutes and the degrees.
 QByteArray DmsFieldText(double v, int degDigits, char letter);
+
+} // namespace base

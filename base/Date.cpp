@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace base {
+
 int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
@@ -77,3 +79,5 @@ bool ScanDate(const QString& text, Date& out, const char* order) {
     out = d;
     return true;
 }
+
+} // namespace base

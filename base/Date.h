@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace base {
+
 // A calendar date as the programs keep it; an all-zero date is the null date.
 struct Date {
     int year = 0;
@@ -22,3 +24,5 @@ QString FormatDateDMY(const Date& d, QChar separator = u'.');
 // other characters; the year is taken as written. Returns false (and leaves `out` alone) when a
 // part is missing or the date does not exist (31 February).
 bool ScanDate(const QString& text, Date& out, const char* order = "dmy");
+
+} // namespace base

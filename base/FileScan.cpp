@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace base {
+
 namespace {
 bool WildcardMatch(const QString& name, const QString& pattern) {
     // Iterative glob with backtracking to the last "*".
@@ -64,3 +66,5 @@ void FindFilesRecursive(const QString& folder, const QString& mask, FileScanOrde
         }
     }
 }
+
+} // namespace base

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace base {
+
 // True when the file name matches the mask: "*" any run, "?" one character, several masks
 // separated by ";", "," or blanks, letters compared without regard to case; "*.*" matches every
 // name, with or without a dot.
@@ -18,3 +20,5 @@ enum class FileScanOrder {
 // folders are not followed, so a link loop cannot hang the scan or lead out of the folder. `out`
 // is not cleared.
 void FindFilesRecursive(const QString& folder, const QString& mask, FileScanOrder order, QStringList& out);
+
+} // namespace base

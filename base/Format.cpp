@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+namespace base {
+
 namespace {
 // Trailing zeros of the decimals, and a bare decimal point, go.
 QString StripZeros(QString s) {
@@ -103,3 +105,5 @@ QByteArray FormatCBytes(const char* fmt, ...) {
     va_end(ap);
     return b;
 }
+
+} // namespace base

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace base {
+
 JsonValue& JsonValue::Add(const JsonValue& item) {
     kind_ = Kind::Array;
     items_.append(item);
@@ -106,3 +108,5 @@ void JsonValue::Write(QByteArray& out) const {
         break;
     }
 }
+
+} // namespace base

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+namespace base {
+
 class JsonValue {
 public:
     enum class Kind { Null, Bool, Int, Double, String, Array, Object };
@@ -59,3 +61,5 @@ private:
 void AppendJsonString(QByteArray& out, const QString& s);
 // Numbers as our JSON forms write them: integers plainly, others with FormatDouble; not finite -> null.
 QByteArray JsonNumber(double v);
+
+} // namespace base

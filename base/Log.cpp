@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <cstdio>
 
+namespace base {
+
 namespace {
 QMutex logMutex;
 QString logPath;
@@ -34,3 +36,5 @@ void LogLine(const QString& line) {
     }
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
 }
+
+} // namespace base

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace base {
+
 constexpr double NullDouble = -std::numeric_limits<double>::infinity();
 constexpr int NullInt = INT_MIN;
 
@@ -13,3 +15,5 @@ inline bool IsNull(double v) {
 inline bool IsNull(int v) {
     return v == NullInt;
 }
+
+} // namespace base

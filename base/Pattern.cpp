@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+namespace base {
+
 bool MatchPattern(const QString& text, const QString& pattern) {
     // Every entry line of a file goes through here several times; compile each pattern once.
     thread_local QHash<QString, QRegularExpression> cache;
@@ -29,3 +31,5 @@ bool NumberInRange(const QString& text, int lo, int hi) {
     const int n = ScanInt(TrimBoth(text));
     return !IsNull(n) && lo <= n && n <= hi;
 }
+
+} // namespace base

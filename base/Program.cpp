@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace base {
+
 namespace {
 QString& FolderOverride() {
     static QString folder;
@@ -54,3 +56,5 @@ QString AppendFileName(const QString& folder, const QString& name) {
         return folder + name;
     return folder + u'/' + name;
 }
+
+} // namespace base

@@ -3,6 +3,8 @@
 // through it without knowing whether a window, a log or nothing shows it.
 #include <QString>
 
+namespace base {
+
 class Progress {
 public:
     virtual ~Progress() = default;
@@ -18,3 +20,5 @@ public:
     virtual void Show() = 0;
     virtual void Close() = 0;
 };
+
+} // namespace base

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace base {
+
 class [[nodiscard]] Result {
 public:
     Result() = default; // success
@@ -26,3 +28,5 @@ private:
     bool ok_ = true;
     QString reason_;
 };
+
+} // namespace base

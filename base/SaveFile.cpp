@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace base {
+
 namespace {
 
 bool Fail(QString* error, int errnum) {
@@ -143,3 +145,5 @@ bool LoadFileBytes(const QString& path, QByteArray& data, QString* error) {
     }
     return true;
 }
+
+} // namespace base

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace base {
+
 // False with the system's reason ("No space left on device") when any step fails: creating the file
 // beside the target, any write, the sync to disk, closing or the rename. A symbolic link is written
 // through: the file it points to is replaced, the link stays.
@@ -18,3 +20,5 @@ QString SaveTargetPath(const QString& path);
 bool SyncFileToDisk(const QString& path, QString* error = nullptr);
 // The text of a system error number, as the save functions report it.
 QString SystemErrorText(int errnum);
+
+} // namespace base

@@ -5,6 +5,8 @@
 #include <locale.h>
 #include <string>
 
+namespace base {
+
 namespace {
 // Qt sets the process locale from the environment; a decimal-comma locale would make strtod stop
 // at the '.' of the buffer below, so it reads under the C locale whatever the process uses.
@@ -115,3 +117,5 @@ int ScanInt(const QString& text, int* end) {
     QByteArray latin = text.toLatin1();
     return ScanInt(latin.constData(), int(latin.size()), end);
 }
+
+} // namespace base

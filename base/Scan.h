@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace base {
+
 // `end` (optional) receives the index just past the number, or the start index when none was read.
 double ScanDouble(const char* text, int length, int* end = nullptr);
 double ScanDouble(const QByteArray& text, int* end = nullptr);
@@ -14,3 +16,5 @@ double ScanDouble(const QString& text, int* end = nullptr);
 int ScanInt(const char* text, int length, int* end = nullptr);
 int ScanInt(const QByteArray& text, int* end = nullptr);
 int ScanInt(const QString& text, int* end = nullptr);
+
+} // namespace base

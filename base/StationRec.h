@@ -2,6 +2,8 @@
 // A station as the model hands it to the map: a marker with its position and service radius.
 #include <QString>
 
+namespace base {
+
 struct StationRec {
     QString name;
     double longitude = -900; // decimal degrees, east positive; -900 when the position is not valid
@@ -11,3 +13,5 @@ struct StationRec {
     double radius = 0;       // service radius, km
     bool isRef = false;      // a station of the Reference list or file
 };
+
+} // namespace base

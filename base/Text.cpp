@@ -1,5 +1,7 @@
 #include "base/Text.h"
 
+namespace base {
+
 bool IsTrimChar(QChar c) {
     return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13);
 }
@@ -113,3 +115,5 @@ QByteArray Utf8FitRight(const QByteArray& bytes, int width) {
     QByteArray b = Utf8CutBytes(bytes, width);
     return QByteArray(width - int(b.size()), ' ') + b;
 }
+
+} // namespace base

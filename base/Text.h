@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace base {
+
 // Trimming removes only blanks and the control characters 9-13.
 bool IsTrimChar(QChar c);
 QString TrimBoth(const QString& s);
@@ -27,3 +29,5 @@ QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes);
 // Cut to at most `width` bytes at a character boundary, then pad with blanks to exactly `width`.
 QByteArray Utf8FitLeft(const QByteArray& bytes, int width);
 QByteArray Utf8FitRight(const QByteArray& bytes, int width);
+
+} // namespace base

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 
+namespace base {
+
 QString tr_(const char* text) {
     return QCoreApplication::translate("hcm", text);
 }
 QString tr_(const QString& text) {
     return QCoreApplication::translate("hcm", text.toUtf8().constData());
 }
+
+} // namespace base

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <zip.h>
 
+namespace base {
+
 // ---------------------------------------------------------------------------------------------
 // Styles
 
@@ -1802,3 +1804,5 @@ bool ReadXlsxActiveSheet(const QString& path, XlsxSheet& out, QString* error) {
         return false;
     return reader.ReadSheet(reader.ActiveSheet(), out, error);
 }
+
+} // namespace base

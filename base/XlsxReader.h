@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace base {
+
 struct XlsxCell {
     enum Type : unsigned char { Empty, Text, Number, Bool, Error };
     int col = 0;   // from 0
@@ -143,3 +145,5 @@ private:
 
 // Opens the workbook and reads its active sheet.
 bool ReadXlsxActiveSheet(const QString& path, XlsxSheet& out, QString* error = nullptr);
+
+} // namespace base

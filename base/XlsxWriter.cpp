@@ -13,6 +13,8 @@
 #include <string>
 #include <xlsxwriter.h>
 
+namespace base {
+
 struct XlsxWriter::Impl {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
@@ -233,3 +235,5 @@ bool XlsxWriter::Save(QString* error) {
     saved_ = true;
     return true;
 }
+
+} // namespace base

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace base {
+
 class XlsxWriter {
 public:
     // Built-in number formats of the XLSX standard used by the programs.
@@ -40,3 +42,5 @@ private:
     QString error_;
     bool saved_ = false;
 };
+
+} // namespace base

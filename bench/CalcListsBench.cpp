@@ -13,6 +13,7 @@
 
 using namespace fscalc;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace mapview;
+using namespace base;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace base;
+
 namespace {
 constexpr int kStations = 10000;
 

@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+using namespace base;
+
 using velantra::MobileService;
 
 namespace {

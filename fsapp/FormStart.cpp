@@ -19,6 +19,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace korvessa {
 

@@ -15,6 +15,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace korvessa {
 

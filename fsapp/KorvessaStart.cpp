@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QStringList>
 
+using namespace base;
+
 namespace korvessa {
 
 namespace {

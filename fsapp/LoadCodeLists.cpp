@@ -10,6 +10,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace korvessa {
 

@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

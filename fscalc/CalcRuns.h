@@ -31,7 +31,7 @@ void CalcSingle(SingleCalcResultRow& row, const fsmodel::HcmPack& pack, const Ca
 // One row per station the library names countries for, or reports an error for: transmitters,
 // the chains' PRx, the chains' PTx, receivers, in this order.
 void CalcTrigger(std::vector<TriggerResultRow>& rows, const CalcLists& lists, const fsmodel::AppCFG& cfg,
-                 Progress* progress = nullptr, const ErrorBox& showError = {});
+                 base::Progress* progress = nullptr, const ErrorBox& showError = {});
 
 // What a list run measured: the engine share of the processor time and the threads it used.
 struct ListRunStats {
@@ -45,13 +45,13 @@ struct ListRunStats {
 
 // The list runs append to `rows`, in the order of their loops. `threads` 0 uses every core.
 void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                     const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
+                     const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                      ListRunStats* stats = nullptr, int threads = 0);
 void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
+                const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
 void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
-                const CalcParams& params, const fsmodel::AppCFG& cfg, Progress* progress = nullptr,
+                const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
 
 // The list runs' distance between two positions (degrees), km; not a number for some equal ones.

@@ -4,6 +4,7 @@
 
 using namespace HCMFS;
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

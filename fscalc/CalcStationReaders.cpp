@@ -12,6 +12,7 @@
 
 using namespace HCMFS;
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

@@ -6,6 +6,7 @@
 #include <QLibrary>
 
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

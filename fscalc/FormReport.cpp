@@ -16,6 +16,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

@@ -3,6 +3,7 @@
 #include "base/Coord.h"
 
 using namespace fsmodel;
+using namespace base;
 
 namespace fscalc {
 

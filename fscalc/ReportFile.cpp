@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+using namespace base;
+
 namespace fscalc {
 
 QString ReportDefaultFileName(const QString& reportName) {

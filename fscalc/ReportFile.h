@@ -16,6 +16,6 @@ QByteArray ReportFileBytes(const QString& text);
 
 // Writes the text beside `path` and renames it over the old file; on failure the old file stays
 // and the reason names the path.
-Result SaveReportFile(const QString& path, const QString& text);
+base::Result SaveReportFile(const QString& path, const QString& text);
 
 } // namespace fscalc

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 
+using namespace base;
+
 namespace fscalc {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace base;
+
 namespace fsmodel {
 
 bool IniReadDouble(const IniCfg& ini, const QString& key, double& field) {

@@ -14,6 +14,7 @@
 #include <limits>
 
 using namespace uikit;
+using namespace base;
 
 namespace fsmodel {
 

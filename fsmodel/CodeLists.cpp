@@ -6,6 +6,8 @@
 #include <QHash>
 #include <memory>
 
+using namespace base;
+
 namespace fsmodel {
 
 CodeList::CodeList(const QString& listName, const QStringList& codes) : name(listName) {

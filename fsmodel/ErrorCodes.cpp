@@ -3,6 +3,8 @@
 #include "base/Null.h"
 #include "base/Tr.h"
 
+using namespace base;
+
 namespace fsmodel {
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 using namespace HCMFS;
+using namespace base;
 
 namespace fsmodel {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace uikit;
+using namespace base;
 
 namespace fsmodel {
 

@@ -4,6 +4,8 @@
 #include "base/Tr.h"
 #include "fsmodel/AppCFG.h"
 
+using namespace base;
+
 namespace HCMFS {
 
 HcmConvert::HcmConvert(const FldCVE& field, HcmEntity kind)

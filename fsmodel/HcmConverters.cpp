@@ -5,6 +5,8 @@
 #include "base/Tr.h"
 #include "fsmodel/HcmValidate.h"
 
+using namespace base;
+
 namespace HCMFS {
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QMutex>
 
+using namespace base;
+
 namespace HCMFS {
 
 // ---- field tables

@@ -30,7 +30,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     auto cell = [&](qint64 i) -> const auto& {
         return v[typename Cells::size_type(i)];
     };
-    auto readCount = [&](qint64 i) { return ScanInt(QStringView(cell(i)).toLatin1()); };
+    auto readCount = [&](qint64 i) { return base::ScanInt(QStringView(cell(i)).toLatin1()); };
 
     for (int p = 0; p <= 48 && p < count; p++) {
         if (p == EntryFld::F4C)
@@ -45,7 +45,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
         set(*e.FindFld(EntryFld::F9Xptcp), EntryFld::F9Xptcp, cell(49));
     if (count >= 51) {
         const int c = readCount(50);
-        if (!IsNull(c)) {
+        if (!base::IsNull(c)) {
             set(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, QString::number(c));
             n = c > 0 ? c : 0;
         }
@@ -58,7 +58,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     qint64 m = 0;
     if (count > ptxp + 1) {
         const int c = readCount(ptxp + 1);
-        if (!IsNull(c)) {
+        if (!base::IsNull(c)) {
             set(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, QString::number(c));
             m = c > 0 ? c : 0;
         }

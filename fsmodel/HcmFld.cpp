@@ -7,6 +7,8 @@
 #include <deque>
 #include <new>
 
+using namespace base;
+
 namespace HCMFS {
 
 QString HcmEntityName(HcmEntity kind) {

@@ -41,7 +41,7 @@ struct FldDef {
 
 // A date read from the 8-character DDMMYYYY or the 10-character DD?MM?YYYY form; false ("no
 // date") for any other length. Parts are read positionally without a range check.
-bool DateFromHcmText(const QString& text, Date& out);
+bool DateFromHcmText(const QString& text, base::Date& out);
 // What a DATE field stores for a text: the date as FormatDateDMY writes it (07.03.2024), "" when
 // the text is no date, and a text of blanks only (an empty date) as it is.
 QString HcmDateValue(const QString& text);

@@ -6,6 +6,7 @@
 #include <QDate>
 
 using namespace HCMFS;
+using namespace base;
 
 namespace fsmodel {
 

@@ -53,7 +53,7 @@ public:
     void SetCoStatusAll(const QString& status);
 
     // Appends one map marker per entry, in map order.
-    void GetStations(bool isRef, QList<StationRec>& list) const;
+    void GetStations(bool isRef, QList<base::StationRec>& list) const;
 
     // Text form. LoadTxt: true when at least one entry line was read. A file that cannot be read
     // leaves the pack as it was; a readable one without entry lines gives its header and false.

@@ -16,6 +16,8 @@
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+using namespace base;
 #endif
 
 using namespace HCMFS;

@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+using namespace base;
+
 namespace HCMFS {
 
 namespace Phrase {

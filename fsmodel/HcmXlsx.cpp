@@ -15,6 +15,7 @@
 #include <algorithm>
 
 using namespace fsmodel;
+using namespace base;
 
 namespace HCMFS {
 

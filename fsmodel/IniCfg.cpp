@@ -8,6 +8,8 @@
 
 #include <QStringDecoder>
 
+using namespace base;
+
 namespace fsmodel {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "base/Scan.h"
 #include "base/Text.h"
 
+using namespace base;
+
 namespace fsviews {
 
 using HCMFS::FldEditType;

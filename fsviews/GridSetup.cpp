@@ -15,6 +15,7 @@
 #include <map>
 
 using namespace uikit;
+using namespace base;
 
 namespace fsviews {
 

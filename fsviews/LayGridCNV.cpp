@@ -25,6 +25,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace fsviews {
 

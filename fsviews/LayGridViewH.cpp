@@ -11,6 +11,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace fsviews {
 

@@ -6,6 +6,7 @@
 #include "fsviews/RecordColumns.h"
 
 using namespace fsmodel;
+using namespace base;
 
 namespace fsviews {
 

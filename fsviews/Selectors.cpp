@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 using namespace uikit;
+using namespace base;
 
 namespace fsviews {
 

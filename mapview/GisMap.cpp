@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace base;
+
 namespace mapview {
 
 namespace {

@@ -48,7 +48,7 @@ public:
     QPointF dragStart;
     QPointF centre;
     QPointF cursorGeo;
-    QList<StationRec> stations;
+    QList<base::StationRec> stations;
     QList<MapResultLine> resultLines;
     int zoom = 5;
     int cursorHeight = 0;

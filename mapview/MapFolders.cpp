@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace base;
+
 namespace mapview {
 
 namespace {

@@ -13,7 +13,9 @@
 namespace terrain {
 class TileCache;
 }
+namespace base {
 class Progress;
+}
 
 namespace mapview {
 
@@ -44,11 +46,11 @@ public:
 
     // Each loader clears its own list first and is silent on failure. With a progress window,
     // its total becomes the number of files once they are listed, and it steps before each file.
-    void LoadBorders(Progress* progress = nullptr);
+    void LoadBorders(base::Progress* progress = nullptr);
     void LoadCountries();
-    void LoadTerrainTiles(Progress* progress = nullptr);
+    void LoadTerrainTiles(base::Progress* progress = nullptr);
     // The three loaders in order under one progress window, each step titled with its text.
-    void LoadWithProgress(Progress& progress);
+    void LoadWithProgress(base::Progress& progress);
 
     // Height (m) at a point from the height tile covering it, bilinearly interpolated; 0 when the
     // tile cannot be read or a sample around the point has no data (-9999). Tiles are read whole
@@ -69,10 +71,10 @@ QList<QPointF> ReadBorderPoints(const QByteArray& data);
 // The file masks of the loaders (base/FileScan.h); a scan takes the entries in the order the file
 // system lists them.
 inline bool FileNameMatches(const QString& name, const QString& mask) {
-    return MatchesFileMask(name, mask);
+    return base::MatchesFileMask(name, mask);
 }
 inline void FindFilesRecursive(const QString& folder, const QString& mask, QStringList& out) {
-    FindFilesRecursive(folder, mask, FileScanOrder::AsListed, out);
+    base::FindFilesRecursive(folder, mask, base::FileScanOrder::AsListed, out);
 }
 
 // The tile name the fixed-service map readout uses: E/W, the whole degrees of |lon| in three

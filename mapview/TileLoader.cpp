@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+using namespace base;
+
 namespace mapview {
 
 TileLoader::TileLoader(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QtEndian>
 
+using namespace base;
+
 namespace mapview {
 
 QString GetTileCachePath(int col, int row, int zoom, bool hybrid) {

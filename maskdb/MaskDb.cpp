@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+using namespace base;
+
 namespace maskdb {
 
 QString MaskNodeKindText(int kind) {

@@ -46,7 +46,7 @@ public:
     // mask.db could not be opened or created.
     virtual void Failed(const QString& message) = 0;
     // A progress window for the creation, or nullptr for none.
-    virtual std::unique_ptr<Progress> CreationProgress() { return nullptr; }
+    virtual std::unique_ptr<base::Progress> CreationProgress() { return nullptr; }
 };
 
 class MaskDb {

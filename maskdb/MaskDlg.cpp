@@ -7,6 +7,7 @@
 
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace maskdb {
 

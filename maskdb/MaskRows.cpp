@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+using namespace base;
+
 namespace maskdb {
 
 namespace {

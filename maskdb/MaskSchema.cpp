@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+using namespace base;
+
 namespace maskdb {
 
 int CountTables(Sqlite3Session& session) {

@@ -5,7 +5,9 @@
 #include <QString>
 #include <functional>
 
+namespace base {
 class Progress;
+}
 
 namespace maskdb {
 
@@ -66,7 +68,7 @@ struct SchemaResult {
 // nothing is half-made: the transaction is rolled back, the session closed, and a file that this
 // call created is removed again. `progress` (optional) shows the creation and can cancel it.
 [[nodiscard]] SchemaResult CreateSchema(Sqlite3Session& session, const QString& path,
-                                        Progress* progress = nullptr);
+                                        base::Progress* progress = nullptr);
 
 // How OpenOrCreate ended.
 struct OpenResult {
@@ -90,6 +92,6 @@ QString RestartNote();
 // next opening.
 [[nodiscard]] OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
                                       const std::function<bool(const QString& question)>& confirm,
-                                      Progress* progress = nullptr);
+                                      base::Progress* progress = nullptr);
 
 } // namespace maskdb

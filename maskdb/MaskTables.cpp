@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <cmath>
 
+using namespace base;
+
 namespace maskdb {
 
 namespace {

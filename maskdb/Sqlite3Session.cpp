@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <atomic>
 
+using namespace base;
+
 namespace maskdb {
 
 namespace {

@@ -8,6 +8,7 @@
 
 using namespace mapview;
 using namespace uikit;
+using namespace base;
 
 namespace velantra {
 

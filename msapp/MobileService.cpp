@@ -27,6 +27,7 @@
 
 using namespace mapview;
 using namespace uikit;
+using namespace base;
 
 namespace velantra {
 

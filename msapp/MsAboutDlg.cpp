@@ -6,6 +6,7 @@
 #include "uikit/Layout.h"
 
 using namespace uikit;
+using namespace base;
 
 namespace velantra {
 

@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <utility>
 
+using namespace base;
+
 namespace {
 
 std::atomic<MsEngineEntry> pointToPoint{nullptr};

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace base;
+
 namespace {
 
 constexpr int kRecordBytes = 219;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 using namespace mapview;
+using namespace base;
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace base {
 class Progress;
+}
 
 // The options of the point-to-point tab, as its controls hold them.
 struct P2pOptions {
@@ -72,7 +74,8 @@ QString CheckRunFolders(const RunSettings& settings);
 // Every Test station as transmitter against every Reference station as receiver, one engine call
 // through `entry` per pair (a null entry ends the run at once). `progress` may be null.
 RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& settings,
-                  const P2pOptions& options, MsEngineEntry entry, RunResults results, Progress* progress);
+                  const P2pOptions& options, MsEngineEntry entry, RunResults results,
+                  base::Progress* progress);
 
 // The debug file that row `row` of a result table opens: entry `row` of `debugFiles` when there is
 // one and it is an existing file inside `folder` (links resolved); "" otherwise.

@@ -2,6 +2,8 @@
 
 #include "base/Format.h"
 
+using namespace base;
+
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }

@@ -6,6 +6,8 @@
 #include "msstation/StationLists.h"
 #include "msstation/StationXlsx.h"
 
+using namespace base;
+
 void AddUniqueName(QStringList& names, const QString& name) {
     if (!names.contains(name))
         names.append(name);

@@ -13,9 +13,9 @@
 
 // One kind of calculation as the Combine step sees it.
 struct CombineKind {
-    bool use = false;          // it has results and its option is checked
-    double limit = NullDouble; // dB; the null (an empty field) marks nothing
-    QByteArray tag;            // "P2P=", "Line=", "Cbr="
+    bool use = false;                // it has results and its option is checked
+    double limit = base::NullDouble; // dB; the null (an empty field) marks nothing
+    QByteArray tag;                  // "P2P=", "Line=", "Cbr="
     // (transmitter name, protection margin) texts of its result table, row by row.
     QList<QPair<QString, QString>> rows;
 };
@@ -32,4 +32,4 @@ void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, co
 
 // Saves the answer in the form its extension names (".json", ".xlsx"; any other, or none, is the
 // text form); a failed write leaves an existing file as it was.
-Result SaveAnswerFile(const QString& path, const StationFile& file);
+base::Result SaveAnswerFile(const QString& path, const StationFile& file);

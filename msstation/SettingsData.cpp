@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace base;
+
 QString SettingsIniPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("settings.ini"));
 }

@@ -5,6 +5,7 @@
 #include "uikit/Layout.h"
 
 using namespace uikit;
+using namespace base;
 
 SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("Settings"));

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace base;
+
 QByteArray JustifyText(const QByteArray& text, int width, bool leftJustify) {
     if (text.size() >= width)
         return text;

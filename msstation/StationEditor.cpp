@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace uikit;
+using namespace base;
 
 namespace {
 Date Today() {

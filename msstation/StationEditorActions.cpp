@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+using namespace base;
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 } // namespace

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <iterator>
 
+using namespace base;
+
 namespace {
 struct Caption {
     const char* member;

@@ -17,7 +17,7 @@
 // chosen entry ("" for none); dates hold the date (the null date for an empty field).
 struct StationEditorHeader {
     QString h01, h02, h03, h04, h05, h06, h07, h08, h09;
-    Date h10;
+    base::Date h10;
     QString h11, h12, h13, h14;
     bool operator==(const StationEditorHeader&) const = default;
 };
@@ -26,11 +26,11 @@ struct StationEditorHeader {
 // parts (country, year, process, frequency order, associated records, order).
 struct StationEditorRecord {
     QString tx1Afreq, tx1Adfreqn, tx1Zfrcat, tx6Aclas, tx6Bnatu, tx6Zcat, tx10Zch;
-    Date tx2Cdate;
+    base::Date tx2Cdate;
     QString tx4Aname, tx4Bcntr, tx4Clong, tx4Clati, tx4Dradi, tx4Zhei, tx7Adesi, tx8B1max, tx8B2ref;
     QString tx9Aazim, tx9Belev, tx9Dpol, tx9Ggain, tx9Yheit, tx9Xhori, tx9Xvert;
     QString tx1Yfreq, tx1Yfreq2, tx13Zrema, tx13Ystat;
-    Date tx2Wdate, tx2Zdate;
+    base::Date tx2Wdate, tx2Zdate;
     QString tx13Xcc, tx13Xzz, tx13Xpp, tx13Xff, tx13Xr, tx13Xo;
     bool operator==(const StationEditorRecord&) const = default;
 };
@@ -56,9 +56,9 @@ QString EditorCaption(const char* member);
 
 // A DDMMYYYY part to a date: the null date when the part is short, a piece is not a number or the
 // numbers make no calendar date.
-Date EditorDateFromPart(const QByteArray& part);
+base::Date EditorDateFromPart(const QByteArray& part);
 // The date as DDMMYYYY (8 spaces for the null date).
-QByteArray EditorDateToPart(const Date& d);
+QByteArray EditorDateToPart(const base::Date& d);
 
 // The 219-byte header (the first 219 bytes of `text`; missing bytes give short or empty parts).
 StationEditorHeader EditorHeaderFromText(const QByteArray& text);

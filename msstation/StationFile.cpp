@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+using namespace base;
+
 const std::array<StationFieldDef, 28>& StationRecordFields() {
     static const std::array<StationFieldDef, 28> fields = {{
         {"1A", 0, 12, &StationRecord::f1A},    {"1Z", 12, 1, &StationRecord::f1Z},

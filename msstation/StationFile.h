@@ -128,7 +128,7 @@ QByteArray StationFileToText(const StationFile& file);
 bool StationFileFromText(const QByteArray& bytes, StationFile& file);
 
 // Reads a text station file; on failure leaves `file` as it was and gives the reason.
-Result LoadStationFile(const QString& path, StationFile& file);
+base::Result LoadStationFile(const QString& path, StationFile& file);
 // Writes a text station file atomically: a failed write leaves any old file as it was and gives
 // "Error cant open file to write: " + path.
-Result SaveStationFile(const QString& path, const StationFile& file);
+base::Result SaveStationFile(const QString& path, const StationFile& file);

@@ -14,6 +14,8 @@
 #include <array>
 #include <vector>
 
+using namespace base;
+
 namespace {
 // True when AppendJsonString would write the bytes unchanged: valid UTF-8 without control
 // characters, quotes or backslashes.

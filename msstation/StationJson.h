@@ -14,7 +14,7 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file);
 
 // Writes the JSON form atomically; "Error cant open file to write: " + path when it could not be
 // written (the old file then stays as it was).
-Result SaveStationFileJson(const QString& path, const StationFile& file);
+base::Result SaveStationFileJson(const QString& path, const StationFile& file);
 // Reads the first line of a JSON station file into `file` (a fresh StationFile on success);
 // "File JSON not found: " + path or "Error while parsing JSON" on failure.
-Result LoadStationFileJson(const QString& path, StationFile& file);
+base::Result LoadStationFileJson(const QString& path, StationFile& file);

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+using namespace base;
+
 QString RefListFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("Stations/RefList/"));
 }

@@ -32,10 +32,10 @@ QString ListWorkingFile(const QString& listFolder);
 // The station files of a list: every file under `folder` matching the mask (base/FileScan.h),
 // taken in name order so the lists read the same on every file system.
 inline bool FileNameMatchesMask(const QString& name, const QString& mask) {
-    return MatchesFileMask(name, mask);
+    return base::MatchesFileMask(name, mask);
 }
 inline void FindStationFiles(const QString& folder, const QString& mask, QStringList& out) {
-    FindFilesRecursive(folder, mask, FileScanOrder::ByName, out);
+    base::FindFilesRecursive(folder, mask, base::FileScanOrder::ByName, out);
 }
 
 // Builds an item from one 219-byte record; false when the record is not 219 bytes long.

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+using namespace base;
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 using namespace uikit;
+using namespace base;
 
 void StationStdout(const QString& text) {
     const QByteArray u = text.toUtf8();

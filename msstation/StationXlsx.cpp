@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+using namespace base;
+
 namespace {
 
 const char* const kHeaderNames[14] = {

@@ -21,12 +21,14 @@ bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QStr
 
 // The station file held by the active sheet of a workbook: "There is no excel file" or "Error while
 // open excel file" when there is none to read.
-Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);
+base::Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);
 // The text form with every field right-justified, as a workbook's fields come back; a failed write
 // leaves the old file and gives "Не удалось открыть файл для записи: " + path.
-Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file);
+base::Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file);
 // The reading half without boxes or files: the station file held by an open sheet.
+namespace base {
 class XlsxSheet;
-StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet);
+}
+StationFile StationFileFromXlsxSheet(const base::XlsxSheet& sheet);
 // The text of a cell as the conversion reads it (see the .cpp for numbers).
-QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col);
+QString StationXlsxCellText(const base::XlsxSheet& sheet, int row, int col);

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <cmath>
 
+using namespace base;
+
 bool IsTableNumber(const QString& text, double* value) {
     const QByteArray t = text.toLatin1(); // other characters become '?', which is no digit
     qsizetype i = 0;

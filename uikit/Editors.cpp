@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cfloat>
 
+using namespace base;
+
 namespace uikit {
 
 namespace EditorText {

@@ -136,9 +136,9 @@ public:
 // The program-wide date form of date fields: day, month, year with a separator, e.g.
 // "%3:02d/%2:02d/%1:4d" for '/' (the default is '.'), and the scan order ("dmy").
 void SetDateFieldFormat(QChar separator, const char* scanOrder = "dmy");
-QString FormatDateField(const Date& d);
+QString FormatDateField(const base::Date& d);
 // False when the text is not a date; an empty text is the null date (true).
-bool ScanDateField(const QString& text, Date& out);
+bool ScanDateField(const QString& text, base::Date& out);
 
 // A date or nothing, typed in the program's date form, with a drop-down calendar.
 class DropDate : public QLineEdit, public CheckedEditor {
@@ -146,8 +146,8 @@ class DropDate : public QLineEdit, public CheckedEditor {
 public:
     explicit DropDate(QWidget* parent = nullptr);
     // The date of the text; the null date when empty or not a date.
-    Date Value() const;
-    void SetValue(const Date& d);
+    base::Date Value() const;
+    void SetValue(const base::Date& d);
     QString Refusal() const override;
     // Opens the calendar (also from the button at the right end of the field).
     void DropCalendar();

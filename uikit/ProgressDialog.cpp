@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+using namespace base;
+
 namespace uikit {
 
 namespace {

@@ -9,10 +9,10 @@
 
 namespace uikit {
 
-using ProgressFactory = std::function<std::unique_ptr<Progress>(const QString& title)>;
+using ProgressFactory = std::function<std::unique_ptr<base::Progress>(const QString& title)>;
 
 // A new progress window with the given title (not shown until Show or the first Step).
-std::unique_ptr<Progress> MakeProgress(const QString& title = {});
+std::unique_ptr<base::Progress> MakeProgress(const QString& title = {});
 // Installs a factory (tests); an empty one returns to the real window. Returns the previous one.
 ProgressFactory SetProgressFactory(ProgressFactory factory);
 

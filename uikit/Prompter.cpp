@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace base;
+
 namespace uikit {
 
 namespace {

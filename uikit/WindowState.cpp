@@ -9,6 +9,8 @@
 #include <QSplitter>
 #include <QWidget>
 
+using namespace base;
+
 namespace uikit {
 
 namespace {

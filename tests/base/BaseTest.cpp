@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace base;
+
 TEST(Scan, DoubleCases) {
     struct Case {
         const char* text;

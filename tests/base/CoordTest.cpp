@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace base;
+
 TEST(HcmCoord, Split4C) {
     struct Case {
         const char* text;

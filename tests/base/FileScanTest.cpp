@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace base;
+
 TEST(FileScan, MaskRulesOfBothListings) {
     struct Case {
         const char* name;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace base;
+
 namespace {
 XlsxSheet ReadFixture(const char* name) {
     XlsxSheet s;

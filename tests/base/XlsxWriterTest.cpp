@@ -9,6 +9,8 @@
 #include <string>
 #include <zip.h>
 
+using namespace base;
+
 TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
     TempProgramFolder tmp;
     const QString path = tmp.file("book.xlsx");

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace base;
+
 QString TempFolder::file(const QString& relative) const {
     return dir_.path() + u'/' + relative;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvessa;
+using namespace base;
 
 TEST(StartState, TitleAndAboutTexts) {
     EXPECT_EQ(StartWindowTitle("Sample"), " Sample: Ombrel-FS ver. 2.6.3");

@@ -26,6 +26,7 @@
 using namespace korvessa;
 using namespace uikit;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace fscalc;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 using namespace fscalc;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

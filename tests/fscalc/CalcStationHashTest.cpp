@@ -11,6 +11,7 @@
 using namespace HCMFS;
 using namespace fscalc;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 using namespace fscalc;
+using namespace base;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

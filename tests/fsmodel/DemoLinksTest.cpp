@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace fsmodel;
+using namespace base;
 
 // The demo map data covers the cells 37..40 E, 2..6 S (tools/make_demo_maps.py): the shipped demo
 // data file must load, form its pairs and its passive-repeater chain, and stand in that box.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace fsmodel;
+using namespace base;
 
 // The expected table is kept as a data file, one "code<TAB>text" line per code, so a mistyped
 // message in the program is caught.

@@ -8,6 +8,7 @@
 
 using namespace HCMFS;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 HcmEntry SampleEntry() {

@@ -6,6 +6,7 @@
 
 using namespace HCMFS;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 using namespace HCMFS;
 using namespace fsmodel;
+using namespace base;
 
 namespace {
 

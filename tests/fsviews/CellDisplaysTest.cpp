@@ -20,6 +20,7 @@
 
 using namespace fsviews;
 using namespace uikit;
+using namespace base;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace mapview;
+using namespace base;
 
 namespace {
 

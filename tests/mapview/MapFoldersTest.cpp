@@ -15,6 +15,7 @@
 
 using namespace mapview;
 using namespace uikit;
+using namespace base;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace maskdb;
+using namespace base;
 
 namespace {
 

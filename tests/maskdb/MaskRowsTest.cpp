@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace maskdb;
+using namespace base;
 
 TEST(MaskRows, TwoFieldFilesTakeKeyAndText) {
     MaskGroupRow g;

@@ -15,6 +15,7 @@
 
 using namespace maskdb;
 using namespace uikit;
+using namespace base;
 
 namespace {
 

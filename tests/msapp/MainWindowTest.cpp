@@ -16,6 +16,7 @@
 
 using namespace velantra;
 using namespace uikit;
+using namespace base;
 
 namespace {
 QList<QByteArray> IniLines(const TempProgramFolder& pf) {

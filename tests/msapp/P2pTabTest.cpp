@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace base;
 
 namespace {
 

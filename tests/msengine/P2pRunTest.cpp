@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 using namespace mapview;
+using namespace base;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace base;
+
 namespace {
 StationFile Stations(std::initializer_list<const char*> names) {
     StationFile f;

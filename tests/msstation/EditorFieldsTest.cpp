@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace base;
+
 namespace {
 // Puts `value` at a record field's place, padded on the right to the field's width.
 QByteArray With(QByteArray rec, const char* code, const QByteArray& value) {

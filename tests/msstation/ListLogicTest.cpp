@@ -10,6 +10,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace base;
+
 TEST(ListLogic, MaskMatching) {
     struct Case {
         const char* name;

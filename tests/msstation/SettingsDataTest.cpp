@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace base;
+
 namespace {
 QByteArray Lines(const QStringList& lines) {
     QByteArray out;

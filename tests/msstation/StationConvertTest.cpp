@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace base;
+
 namespace {
 // Equal, or both the null.
 void ExpectValue(double got, double want, const char* what) {

@@ -12,6 +12,7 @@
 #include <map>
 
 using namespace uikit;
+using namespace base;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace base;
 
 TEST(TableExport, WhichTextsAreNumbers) {
     struct Case {

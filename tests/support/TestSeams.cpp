@@ -3,6 +3,7 @@
 #include <QDialog>
 
 using namespace uikit;
+using namespace base;
 
 // ---- ScriptedPrompter
 

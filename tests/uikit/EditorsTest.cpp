@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace base;
 
 TEST(Editors, NumberFieldsReadTheirTextOrRefuseIt) {
     const QString none;
