@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 using namespace mapview;
+using namespace msstation;
 
 namespace {
 

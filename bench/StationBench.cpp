@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 constexpr int kStations = 10000;

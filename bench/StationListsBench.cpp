@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 using namespace base;
+using namespace msstation;
 
 using velantra::MobileService;
 

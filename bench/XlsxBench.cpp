@@ -16,6 +16,7 @@
 #include <malloc.h>
 
 using namespace fsmodel;
+using namespace msstation;
 
 namespace {
 

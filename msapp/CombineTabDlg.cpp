@@ -7,6 +7,7 @@
 #include <QStyle>
 
 using namespace uikit;
+using namespace msstation;
 
 namespace velantra {
 

@@ -29,7 +29,7 @@ public:
     void UpdateState(bool p2p, bool line, bool cbr);
     // Shows `file` as the answer: its header with the two countries exchanged, contents code "A",
     // today's date (`today`), and one row per station.
-    void Fill(const StationFile& file, const QDate& today);
+    void Fill(const msstation::StationFile& file, const QDate& today);
     // Empties the table; its columns stay.
     void ClearTable();
 

@@ -15,7 +15,7 @@ public:
     // The page's widget; the tab control shows it and the page keeps owning it.
     virtual QWidget& Page() = 0;
     // The station lists were read again (Reference items first, then Test items).
-    virtual void StationsChanged(const QList<StationItem>& items) { (void)items; }
+    virtual void StationsChanged(const QList<msstation::StationItem>& items) { (void)items; }
     // The stations changed, so every result shown is out of date.
     virtual void ClearResults() {}
 };

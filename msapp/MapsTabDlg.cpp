@@ -9,6 +9,7 @@
 using namespace mapview;
 using namespace uikit;
 using namespace base;
+using namespace msstation;
 
 namespace velantra {
 

@@ -36,7 +36,7 @@ public:
 
     // Rebuilds the tree, the map's markers and result lines and `nodes` together, so that a node id
     // is only ever looked up in the table of the same build.
-    void RebuildTree(const QList<StationItem>& items, const QList<mapview::MapResultLine>& lines,
+    void RebuildTree(const QList<msstation::StationItem>& items, const QList<mapview::MapResultLine>& lines,
                      QList<MapNode>& nodes);
     // The node id of a tree item (-1 for none); ids count in the order the nodes were added.
     int NodeId(const QTreeWidgetItem* item) const;

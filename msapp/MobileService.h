@@ -81,9 +81,9 @@ public:
     void RefreshStations(const QStringList& touched = {}, const ListChange& change = {});
     int CurrentListRow(bool isRef) const;
     QString ListFolder(bool isRef) const { return isRef ? refListFolder : testListFolder; }
-    QString ListStationsFile(bool isRef) const { return ListWorkingFile(ListFolder(isRef)); }
+    QString ListStationsFile(bool isRef) const { return msstation::ListWorkingFile(ListFolder(isRef)); }
     QTableView& ListTable(bool isRef) { return isRef ? refTab.RefTable : testTab.TestTable; }
-    StationListModel& ListModel(bool isRef) { return isRef ? refModel : testModel; }
+    msstation::StationListModel& ListModel(bool isRef) { return isRef ? refModel : testModel; }
 
     // The list buttons.
     void ListOpen(bool isRef);
@@ -144,13 +144,13 @@ public:
     QString testListFolder;
     QStringList refFiles;
     QStringList testFiles;
-    QList<StationItem> stationItems;
-    StationListModel refModel{&stationItems};
-    StationListModel testModel{&stationItems};
+    QList<msstation::StationItem> stationItems;
+    msstation::StationListModel refModel{&stationItems};
+    msstation::StationListModel testModel{&stationItems};
     QWidget central;
     QTabWidget mainTab;
-    StationsTabDlg refTab;
-    StationsTestDlg testTab;
+    msstation::StationsTabDlg refTab;
+    msstation::StationsTestDlg testTab;
     MapsTabDlg mapsTab;
     // The result tabs are built by their own windows; until then their pages stay empty.
     QWidget p2pTab;
@@ -159,13 +159,13 @@ public:
     QWidget combineTab;
     QFont statusFont;
     QColor statusInk;
-    SettingsWindow settingsWindow;
+    msstation::SettingsWindow settingsWindow;
     StationSelector openStationSel;
     StationSelector saveStationSel;
     StationSelector folderSel;
-    SettingsData settings;
-    StationFile stationFile;
-    StationEditor stationEditor;
+    msstation::SettingsData settings;
+    msstation::StationFile stationFile;
+    msstation::StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.
     QComboBox* lineLandTo = nullptr;
 

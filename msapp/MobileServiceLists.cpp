@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace uikit;
+using namespace msstation;
 
 namespace velantra {
 

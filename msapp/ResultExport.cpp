@@ -3,6 +3,8 @@
 #include "msengine/ResultTable.h"
 #include "msstation/StationReports.h"
 
+using namespace msstation;
+
 namespace velantra {
 
 void ExportTableXlsx(const ResultTableModel& table, int columns) {

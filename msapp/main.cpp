@@ -9,6 +9,7 @@ using namespace velantra;
 using namespace mapview;
 using namespace uikit;
 using namespace base;
+using namespace msstation;
 
 int main(int argc, char** argv) {
     // The program draws in device pixels, as its layouts were made: Qt 6 always scales for

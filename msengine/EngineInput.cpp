@@ -12,6 +12,7 @@
 #include <limits>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 using namespace mapview;
 using namespace base;
+using namespace msstation;
 
 namespace {
 

@@ -73,7 +73,7 @@ QString CheckRunFolders(const RunSettings& settings);
 
 // Every Test station as transmitter against every Reference station as receiver, one engine call
 // through `entry` per pair (a null entry ends the run at once). `progress` may be null.
-RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& settings,
+RunOutcome RunP2p(const QList<msstation::StationItem>& stationItems, const RunSettings& settings,
                   const P2pOptions& options, MsEngineEntry entry, RunResults results,
                   base::Progress* progress);
 

@@ -8,6 +8,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 void AddUniqueName(QStringList& names, const QString& name) {
     if (!names.contains(name))
         names.append(name);
@@ -66,3 +68,5 @@ Result SaveAnswerFile(const QString& path, const StationFile& file) {
     }
     return SaveStationFile(path, file);
 }
+
+} // namespace msstation

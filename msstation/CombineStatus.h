@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 // One kind of calculation as the Combine step sees it.
 struct CombineKind {
     bool use = false;                // it has results and its option is checked
@@ -33,3 +35,5 @@ void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, co
 // Saves the answer in the form its extension names (".json", ".xlsx"; any other, or none, is the
 // text form); a failed write leaves an existing file as it was.
 base::Result SaveAnswerFile(const QString& path, const StationFile& file);
+
+} // namespace msstation

@@ -12,6 +12,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 QString SettingsIniPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("settings.ini"));
 }
@@ -170,3 +172,5 @@ void EnsureCountriesFile(SettingsData& s) {
     WriteBuiltInCountryList(fallback);
     s.countriesFile = fallback;
 }
+
+} // namespace msstation

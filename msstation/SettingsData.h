@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 struct SettingsData {
     QString topoPath;
     QString morphoPath;
@@ -66,3 +68,5 @@ bool WriteBuiltInCountryList(const QString& path, QString* error = nullptr);
 // Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
 // list to the fallback file and points countriesFile at it (whether or not the writing worked).
 void EnsureCountriesFile(SettingsData& s);
+
+} // namespace msstation

@@ -7,6 +7,8 @@
 using namespace uikit;
 using namespace base;
 
+namespace msstation {
+
 SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("Settings"));
     canvas.setAutoFillBackground(true);
@@ -40,3 +42,5 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent) {
         .Add(&Accept, LeftPos(304, 152), TopPos(124, 40))
         .Add(&distLabel, LeftPos(12, 520), TopPos(88, 19));
 }
+
+} // namespace msstation

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace msstation {
+
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ public:
     QPushButton Accept{QStringLiteral("OK")};
     QLabel distLabel{QStringLiteral("Maximum calculation distance [km] (200km ... 999km)")};
 };
+
+} // namespace msstation

@@ -15,6 +15,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 QByteArray JustifyText(const QByteArray& text, int width, bool leftJustify) {
     if (text.size() >= width)
         return text;
@@ -183,3 +185,5 @@ bool ReadDropListLines(const QString& path, QStringList& lines, QString* message
     }
     return true;
 }
+
+} // namespace msstation

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 // Pads with spaces to `width` (at the end when leftJustify, else in front); never cuts.
 // The byte form counts bytes; the QString form counts the bytes of its UTF-8 text.
 QByteArray JustifyText(const QByteArray& text, int width, bool leftJustify);
@@ -40,3 +42,5 @@ QByteArray FormatElevationField(const QString& text, QString* error = nullptr); 
 // the middle give empty entries, a final line feed none. False with "Failed to open file: " + path
 // in `message` when the file cannot be opened (LoadDropListFromFile shows it).
 bool ReadDropListLines(const QString& path, QStringList& lines, QString* message = nullptr);
+
+} // namespace msstation

@@ -7,6 +7,8 @@
 
 using namespace uikit;
 
+namespace msstation {
+
 void LoadDropListFromFile(const QString& path, QComboBox& list) {
     QStringList lines;
     QString message;
@@ -18,3 +20,5 @@ void LoadDropListFromFile(const QString& path, QComboBox& list) {
     for (const QString& line : lines)
         list.addItem(line, line);
 }
+
+} // namespace msstation

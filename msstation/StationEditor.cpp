@@ -21,6 +21,8 @@
 using namespace uikit;
 using namespace base;
 
+namespace msstation {
+
 namespace {
 Date Today() {
     const QDate d = QDate::currentDate();
@@ -850,3 +852,5 @@ void StationEditor::OnTableRow(int row) {
     if (row >= 0)
         ShowEditorStation(row);
 }
+
+} // namespace msstation

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace msstation {
+
 class StationEditor : public QDialog {
     Q_OBJECT
 public:
@@ -138,3 +140,5 @@ private:
 // Selects the entry of a country list equal to `code`; a code the list lacks (an empty one too)
 // is added as its last entry and selected.
 void SelectCountry(uikit::DropList& list, const QString& code);
+
+} // namespace msstation

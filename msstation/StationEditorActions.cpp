@@ -14,6 +14,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 } // namespace
@@ -115,3 +117,5 @@ bool WriteEditorFileText(const QString& path, const QByteArray& header, const QB
     QDir().mkpath(QFileInfo(path).absolutePath());
     return SaveFileAtomic(path, header + record, error);
 }
+
+} // namespace msstation

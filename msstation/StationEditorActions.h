@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 // The list kinds the double-click handlers pass.
 constexpr int kEditorRefList = 11;
 constexpr int kEditorTestList = 21;
@@ -43,3 +45,5 @@ int CopyEditorRecord(const QString& path, int n, QString* error = nullptr);
 // Writes a station file of one header and one record, creating its folder when missing.
 bool WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record,
                          QString* error = nullptr);
+
+} // namespace msstation

@@ -14,6 +14,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 namespace {
 struct Caption {
     const char* member;
@@ -400,3 +402,5 @@ bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* 
     }
     return b.Finish(out);
 }
+
+} // namespace msstation

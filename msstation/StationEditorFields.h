@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 // Header fields H01..H14, named after their controls. Drop lists hold the shown text of the
 // chosen entry ("" for none); dates hold the date (the null date for an empty field).
 struct StationEditorHeader {
@@ -69,3 +71,5 @@ StationEditorRecord EditorRecordFromText(const QByteArray& record);
 // not fit its field's byte width.
 bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error = nullptr);
 bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error = nullptr);
+
+} // namespace msstation

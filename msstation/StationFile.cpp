@@ -10,6 +10,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 const std::array<StationFieldDef, 28>& StationRecordFields() {
     static const std::array<StationFieldDef, 28> fields = {{
         {"1A", 0, 12, &StationRecord::f1A},    {"1Z", 12, 1, &StationRecord::f1Z},
@@ -196,3 +198,5 @@ Result SaveStationFile(const QString& path, const StationFile& file) {
         return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
     return Result::Ok();
 }
+
+} // namespace msstation

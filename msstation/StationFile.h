@@ -12,6 +12,8 @@
 
 class QJsonObject;
 
+namespace msstation {
+
 // Bytes of one header and of one station record.
 constexpr int StationTxtRecordSize = 219;
 
@@ -132,3 +134,5 @@ base::Result LoadStationFile(const QString& path, StationFile& file);
 // Writes a text station file atomically: a failed write leaves any old file as it was and gives
 // "Error cant open file to write: " + path.
 base::Result SaveStationFile(const QString& path, const StationFile& file);
+
+} // namespace msstation

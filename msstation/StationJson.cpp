@@ -16,6 +16,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 namespace {
 // True when AppendJsonString would write the bytes unchanged: valid UTF-8 without control
 // characters, quotes or backslashes.
@@ -252,3 +254,5 @@ Result LoadStationFileJson(const QString& path, StationFile& file) {
         return Result::Fail(tr_("Error while parsing JSON"));
     return Result::Ok();
 }
+
+} // namespace msstation

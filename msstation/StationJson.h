@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace msstation {
+
 // The mapping itself is the Jsonize members of the three records (StationFile.h), defined here.
 // The compact text, and its parse into a fresh StationFile (false on invalid JSON or a wrong kind).
 QByteArray StationFileToJson(const StationFile& file);
@@ -18,3 +20,5 @@ base::Result SaveStationFileJson(const QString& path, const StationFile& file);
 // Reads the first line of a JSON station file into `file` (a fresh StationFile on success);
 // "File JSON not found: " + path or "Error while parsing JSON" on failure.
 base::Result LoadStationFileJson(const QString& path, StationFile& file);
+
+} // namespace msstation

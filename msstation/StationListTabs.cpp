@@ -14,6 +14,8 @@
 
 using namespace uikit;
 
+namespace msstation {
+
 namespace {
 // Cells keep their text as built (the coordinates hold tab characters); the view shows each tab
 // as two blanks so the coordinate text is not pushed out of its column.
@@ -317,3 +319,5 @@ void SetupStationView(QTableView& view, StationListModel* model, const QList<int
     view.horizontalHeader()->setStretchLastSection(false);
     new ProportionalColumns(&view, widths);
 }
+
+} // namespace msstation

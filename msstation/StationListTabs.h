@@ -11,9 +11,12 @@
 #include <QWidget>
 
 class QResizeEvent;
+
 namespace uikit {
 class LayoutPlacer;
 }
+
+namespace msstation {
 
 // Reference list tab (layout 897 x 424).
 class StationsTabDlg : public QWidget {
@@ -95,3 +98,5 @@ void SetupStationView(QTableView& view, StationListModel* model, const QList<int
 void SetupStationTable(QTableWidget& table, const QStringList& headers, const QList<int>& widths);
 // Appends a row of texts with the list colours.
 void AppendStationRow(QTableWidget& table, const QStringList& cells);
+
+} // namespace msstation

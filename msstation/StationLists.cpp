@@ -20,6 +20,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 QString RefListFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("Stations/RefList/"));
 }
@@ -238,3 +240,5 @@ bool DeleteListFile(const QString& stationsTxt, QString* error) {
             QStringLiteral("Cannot delete file: ") + stationsTxt + QStringLiteral("\n") + f.errorString();
     return false;
 }
+
+} // namespace msstation

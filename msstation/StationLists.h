@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 struct StationItem {
     QString name;         // 4A, trimmed
     double lon = 0;       // degrees, east positive
@@ -77,3 +79,5 @@ QString FolderOfFile(const QString& path);
 bool CopyStationFileBytes(const QString& from, const QString& to, QString* error);
 // Delete All: removes stations.txt; a missing file is no error.
 bool DeleteListFile(const QString& stationsTxt, QString* error);
+
+} // namespace msstation

@@ -11,6 +11,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 namespace {
 constexpr int R = StationTxtRecordSize;
 
@@ -160,3 +162,5 @@ bool AppendStationRecords(const QString& target, const QString& source, QString*
         bytes += src.mid(R, qsizetype(R) * qMax<qsizetype>(0, CountOf(src)));
     return SaveFileAtomic(target, bytes, error);
 }
+
+} // namespace msstation

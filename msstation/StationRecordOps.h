@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace msstation {
+
 // The record appended by "Add New".
 QByteArray DefaultStationRecord();
 
@@ -43,3 +45,5 @@ bool AppendDefaultStationRecord(const QString& path, QString* error = nullptr);
 // Appends every record of the source file to the target (a missing or empty target gets a blank
 // header first).
 bool AppendStationRecords(const QString& target, const QString& source, QString* error = nullptr);
+
+} // namespace msstation

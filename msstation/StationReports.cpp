@@ -14,6 +14,8 @@
 using namespace uikit;
 using namespace base;
 
+namespace msstation {
+
 void StationStdout(const QString& text) {
     const QByteArray u = text.toUtf8();
     std::fwrite(u.constData(), 1, size_t(u.size()), stdout);
@@ -137,3 +139,5 @@ bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* 
     }
     return CopyStationFileBytes(stationsTxt, chosen, error);
 }
+
+} // namespace msstation

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace msstation {
+
 // Writes a line to the program's standard output.
 void StationStdout(const QString& text);
 
@@ -42,3 +44,5 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
 // workbook converter and the writers show their own failures.
 bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
 bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error);
+
+} // namespace msstation

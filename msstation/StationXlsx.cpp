@@ -11,6 +11,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 namespace {
 
 const char* const kHeaderNames[14] = {
@@ -203,3 +205,5 @@ Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& 
         return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + why);
     return Result::Ok();
 }
+
+} // namespace msstation

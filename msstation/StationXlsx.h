@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace msstation {
+
 // "DDMMYYYY" (after trimming) to "DD.MM.YYYY"; anything else to "".
 QString FormatStationDate(const QByteArray& field);
 
@@ -26,9 +28,17 @@ base::Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);
 // leaves the old file and gives "Не удалось открыть файл для записи: " + path.
 base::Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file);
 // The reading half without boxes or files: the station file held by an open sheet.
+
+} // namespace msstation
+
 namespace base {
 class XlsxSheet;
 }
+
+namespace msstation {
+
 StationFile StationFileFromXlsxSheet(const base::XlsxSheet& sheet);
 // The text of a cell as the conversion reads it (see the .cpp for numbers).
 QString StationXlsxCellText(const base::XlsxSheet& sheet, int row, int col);
+
+} // namespace msstation

@@ -10,6 +10,8 @@
 
 using namespace base;
 
+namespace msstation {
+
 bool IsTableNumber(const QString& text, double* value) {
     const QByteArray t = text.toLatin1(); // other characters become '?', which is no digit
     qsizetype i = 0;
@@ -97,3 +99,5 @@ bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const Q
             book.SetColumnWidth(int(c), std::min(counter[c] + 1, 255)); // the widest column a sheet allows
     return book.Save(error);
 }
+
+} // namespace msstation

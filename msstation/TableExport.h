@@ -5,16 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+class QDateTime;
+
+namespace msstation {
+
 // True when the whole text is one decimal number: leading blanks, sign, digits with an optional
 // point, an optional lower-case exponent, nothing after it. A capital E, a comma, trailing blanks,
 // "inf", "nan" and hexadecimal forms keep a cell text. `value` receives the number.
 bool IsTableNumber(const QString& text, double* value = nullptr);
 
 // The sheet name of an export made at `when` (local time): "2025.01.31 14-05-09".
-class QDateTime;
 QString TableSheetName(const QDateTime& when);
 
 // Writes the table to `path`, replacing a file there only when the new one is complete. Shows no
 // message; false with the reason in `error` when the workbook could not be written.
 bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
                     QString* error = nullptr);
+
+} // namespace msstation

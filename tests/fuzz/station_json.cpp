@@ -3,6 +3,8 @@
 #include "msstation/StationJson.h"
 #include "tests/fuzz/FuzzCommon.h"
 
+using namespace msstation;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray golden = FuzzTestData(QStringLiteral("msstation/golden.txt"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace msstation;
 
 TEST(CombineTab, StartsWithItsColumnsLettersAndLimits) {
     ResultLayoutDlgCombine tab;

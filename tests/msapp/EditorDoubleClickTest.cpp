@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace msstation;
 
 namespace {
 // A real double click on the middle of a row's name cell.

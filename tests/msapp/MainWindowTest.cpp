@@ -17,6 +17,7 @@
 using namespace velantra;
 using namespace uikit;
 using namespace base;
+using namespace msstation;
 
 namespace {
 QList<QByteArray> IniLines(const TempProgramFolder& pf) {

@@ -8,6 +8,7 @@
 
 using namespace velantra;
 using namespace mapview;
+using namespace msstation;
 
 namespace {
 QStringList Children(const QTreeWidgetItem* n) {

@@ -23,6 +23,7 @@
 
 using namespace velantra;
 using namespace base;
+using namespace msstation;
 
 namespace {
 

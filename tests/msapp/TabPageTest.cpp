@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace velantra;
+using namespace msstation;
 
 namespace {
 struct CountingPage : MainTabPage {

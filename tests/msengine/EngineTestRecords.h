@@ -10,7 +10,7 @@
 inline QByteArray EngineRecord(std::initializer_list<std::pair<const char*, QByteArray>> fields) {
     QByteArray r(219, ' ');
     for (const auto& [code, value] : fields) {
-        const StationFieldDef* f = FindStationField(code);
+        const msstation::StationFieldDef* f = msstation::FindStationField(code);
         r.replace(f->offset, f->width, value.left(f->width).leftJustified(f->width, ' '));
     }
     return r;

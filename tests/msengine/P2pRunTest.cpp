@@ -18,6 +18,7 @@
 
 using namespace mapview;
 using namespace base;
+using namespace msstation;
 
 namespace {
 

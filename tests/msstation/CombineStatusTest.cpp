@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 StationFile Stations(std::initializer_list<const char*> names) {

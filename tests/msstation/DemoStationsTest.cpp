@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace base;
+using namespace msstation;
 
 // The demo map data covers the cells 37..40 E, 2..6 S (tools/make_demo_maps.py): every shipped
 // demo station must stand in it, with its co-ordination reference parts in their places.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace msstation;
+
 namespace {
 QByteArray ThreeRecords() {
     return ListFileBytes({ListRecord("Alpha"), ListRecord("Beta"), ListRecord("Gamma")});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 // Puts `value` at a record field's place, padded on the right to the field's width.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace msstation;
 
 namespace {
 bool PrepareScale() {

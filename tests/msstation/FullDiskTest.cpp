@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace msstation;
+
 namespace {
 
 struct WriterCase {

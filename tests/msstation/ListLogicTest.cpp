@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace base;
+using namespace msstation;
 
 TEST(ListLogic, MaskMatching) {
     struct Case {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace uikit;
+using namespace msstation;
 
 namespace {
 struct Strip {

@@ -13,13 +13,13 @@ inline QByteArray Spaces(int n) {
 
 // Puts `value` (padded with blanks, cut to the width) into the record at a field's place.
 inline void SetListField(QByteArray& record, int offset, int width, const QByteArray& value) {
-    record.replace(offset, width, FitFieldLeft(value, width));
+    record.replace(offset, width, msstation::FitFieldLeft(value, width));
 }
 
 // A record named `name` (4A) in country `country` at `coord` (4C).
 inline QByteArray ListRecord(const QByteArray& name, const QByteArray& coord = "030E300050N1500",
                              const QByteArray& country = "KEN") {
-    QByteArray r = DefaultStationRecord();
+    QByteArray r = msstation::DefaultStationRecord();
     SetListField(r, 28, 20, name);
     SetListField(r, 48, 3, country);
     SetListField(r, 51, 15, coord);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 QByteArray Lines(const QStringList& lines) {

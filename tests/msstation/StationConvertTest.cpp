@@ -11,6 +11,7 @@
 #include <cmath>
 
 using namespace base;
+using namespace msstation;
 
 namespace {
 // Equal, or both the null.

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace msstation;
+
 namespace {
 StationRecord Named(const QByteArray& name) {
     StationRecord r;

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+using namespace msstation;
+
 TEST(StationJson, GoldenTextToJsonAndBackIsByteExact) {
     TempProgramFolder tmp;
     const QString json = tmp.file("g.json");

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace msstation;
+
 namespace {
 // A distinct 219-byte record whose 4A is `name`; a line feed in 13Z to catch first-line reading.
 QByteArray Rec(const QByteArray& name) {

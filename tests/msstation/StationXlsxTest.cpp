@@ -13,6 +13,7 @@
 
 using namespace uikit;
 using namespace base;
+using namespace msstation;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 using namespace uikit;
 using namespace base;
+using namespace msstation;
 
 TEST(TableExport, WhichTextsAreNumbers) {
     struct Case {
