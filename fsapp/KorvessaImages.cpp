@@ -1,8 +1,8 @@
 #include "fsapp/KorvessaImages.h"
 
 #include "fsviews/ViewArt.h"
+#include "uikit/TileArt.h"
 
-#include <QLinearGradient>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
@@ -393,12 +393,7 @@ void ViewTxt(QPainter& p) {
 
 // The About picture: a microwave hop between two masts over hills.
 void AboutScene(QPainter& p) {
-    QLinearGradient sky(0, 0, 0, 32);
-    sky.setColorAt(0, QColor(90, 150, 225));
-    sky.setColorAt(1, QColor(200, 228, 250));
-    p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawRoundedRect(QRectF(0, 0, 32, 32), 3, 3);
+    PaintGradientTile(p, QRectF(0, 0, 32, 32), 3, QColor(90, 150, 225), QColor(200, 228, 250), 0, 32);
     p.setBrush(QColor(255, 220, 90));
     p.drawEllipse(QPointF(26, 6), 2.6, 2.6);
     QPainterPath hills;
@@ -421,12 +416,7 @@ void AboutScene(QPainter& p) {
 
 // The program's mark: a mast sending on a blue tile; readable down to 18 x 18.
 void Logo(QPainter& p) {
-    QLinearGradient g(0, 0, 0, 32);
-    g.setColorAt(0, QColor(60, 130, 220));
-    g.setColorAt(1, QColor(25, 70, 150));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    PaintGradientTile(p, QRectF(1, 1, 30, 30), 6, QColor(60, 130, 220), QColor(25, 70, 150), 0, 32);
     p.setPen(Pen(Qt::white, 2.4));
     p.drawLine(QPointF(10, 28), QPointF(15, 11));
     p.drawLine(QPointF(20, 28), QPointF(15, 11));

@@ -1,5 +1,7 @@
 #include "msapp/VelantraImages.h"
 
+#include "uikit/TileArt.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,12 +19,7 @@ QImage DrawIcon() {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient sky(0, 0, 0, 96);
-    sky.setColorAt(0, QColor(52, 120, 196));
-    sky.setColorAt(1, QColor(24, 64, 128));
-    p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawRoundedRect(QRectF(2, 2, 92, 92), 16, 16);
+    PaintGradientTile(p, QRectF(2, 2, 92, 92), 16, QColor(52, 120, 196), QColor(24, 64, 128), 0, 96);
 
     QPainterPath hill;
     hill.moveTo(2, 82);
