@@ -253,10 +253,6 @@ void MobileService::PrepareResultLayoutCbr() {
     p.BtnCbr.setEnabled(false);
 }
 
-// The Combine tab fills these.
-void MobileService::PrepareResultLayoutCombine() {}
-void MobileService::UpdateCombineState() {}
-
 void MobileService::ClearCombineTable() {
     if (MainTabPage* page = TabPage(MainTabSlot::Combine))
         page->ClearResults();
