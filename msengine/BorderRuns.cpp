@@ -228,6 +228,10 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
     const int km2 = WholeKm(options.cross2Text);
     const double permFs1 = TextToReal(options.permFsText, 0);
     const double permFs2 = TextToReal(options.permFs2Text, 0);
+    // The chosen country as the calls carry it.
+    MsEngineInput probe = FreshInput();
+    WriteRunFields(probe, fields);
+    const QString country = FieldText(probe.rxCountry, sizeof probe.rxCountry);
 
     if (progress) {
         progress->SetTotal(1 + TestStations(stationItems));
@@ -246,9 +250,6 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
         if (!files.FillTx(t, station, txName))
             continue;
         const QString txCountry = FieldText(station.txCountry, sizeof station.txCountry);
-        MsEngineInput probe = station;
-        WriteRunFields(probe, fields);
-        const QString country = FieldText(probe.rxCountry, sizeof probe.rxCountry);
 
         // The lines themselves, each line file once per run; a refused or missing file draws nothing.
         auto draw = [&](int km) {
