@@ -209,8 +209,6 @@ void MobileService::PrepareResultLayoutLine() {
                   &MobileService::RunLine);
     });
     WireResultTab(p, &MobileService::ClearLineResults);
-    // The line run is not there yet.
-    p.BtnLine.setEnabled(false);
 }
 
 void MobileService::PrepareResultLayoutP2p() {
@@ -249,8 +247,6 @@ void MobileService::PrepareResultLayoutCbr() {
                   &MobileService::RunCbr);
     });
     WireResultTab(p, &MobileService::ClearCbrResults);
-    // The CBR run is not there yet.
-    p.BtnCbr.setEnabled(false);
 }
 
 void MobileService::ClearCombineTable() {
@@ -308,9 +304,6 @@ void MobileService::RunP2p() {
     UpdateMapTree();
     UpdateCombineState();
 }
-
-void MobileService::RunLine() {}
-void MobileService::RunCbr() {}
 
 void MobileService::OpenDebugFile(int row) {
     const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());

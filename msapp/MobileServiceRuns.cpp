@@ -1,0 +1,81 @@
+// The Line and CBR runs of the main window: the tab's options into the run, its outcome shown.
+#include "msapp/MobileService.h"
+
+#include "base/Tr.h"
+#include "msengine/BorderRuns.h"
+#include "msengine/EngineBinding.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
+
+namespace velantra {
+
+namespace {
+// Shows why a run ended early; true when it ran to its end and the map and Combine tab follow it.
+bool ShowRunEnd(const RunOutcome& outcome) {
+    switch (outcome.end) {
+    case RunEnd::EntryMissing:
+        PromptExclamation(QString::fromLatin1(kEngineMissingText), QString::fromLatin1(kEngineMissingTitle),
+                          QStringLiteral("Ok"));
+        return false;
+    case RunEnd::FolderTooLong:
+        PromptExclamation(outcome.message);
+        return false;
+    case RunEnd::NoStations:
+        PromptOK(tr_("There are no stations"));
+        return false;
+    case RunEnd::Done:
+        break;
+    }
+    return true;
+}
+} // namespace
+
+void MobileService::RunLine() {
+    ResultsLayoutDlgLine* page = LinePage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("Line"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    LineOptions options;
+    options.modeIndex = page->drlLine.currentIndex();
+    options.country = page->lineLandTo.currentText();
+    options.crossText = page->lineCross.text();
+    options.permFsText = page->linePermFS.text();
+    options.secondLine = page->Line2CheckBox.isChecked();
+    options.cross2Text = page->lineCross2.text();
+    options.permFs2Text = page->linePermFS2.text();
+    options.correction = page->CorrectionCheckBox.isChecked();
+    const RunOutcome outcome =
+        ::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
+                  {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+    UpdateCombineState();
+}
+
+void MobileService::RunCbr() {
+    ResultsLayoutDlgCbr* page = CbrPage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("CBR"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    CbrOptions options;
+    options.modeIndex = page->drlCbr.currentIndex();
+    options.country = page->cbrLandTo.currentText();
+    options.crossText = page->cbrCross.text();
+    options.permFsText = page->cbrPermFS.text();
+    options.addEquivalentTx = page->ChBAddEqTx.isChecked();
+    options.annex1 = page->ChBAnnex1Cbr.isChecked();
+    const RunOutcome outcome =
+        ::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
+                 {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+    UpdateCombineState();
+}
+
+} // namespace velantra
