@@ -272,39 +272,6 @@ RunSettings MobileService::CurrentRunSettings() const {
     return s;
 }
 
-void MobileService::RunP2p() {
-    ResultsLayoutDlgP2p* page = P2pPage();
-    if (!page)
-        return;
-    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
-    progress->SetText(tr_("Calculating ..."));
-    BindEngine();
-    P2pOptions options;
-    options.modeIndex = page->drlPointToPoint.currentIndex();
-    options.permFsText = page->p2pPermFS.text();
-    options.depolLossText = page->p2pDepolLoss.text();
-    options.annex1 = page->ChBAnnex1PtoP.isChecked();
-    const RunOutcome outcome =
-        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
-                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
-    switch (outcome.end) {
-    case RunEnd::EntryMissing:
-        PromptExclamation(QString::fromLatin1(kEngineMissingText), QString::fromLatin1(kEngineMissingTitle),
-                          QStringLiteral("Ok"));
-        return;
-    case RunEnd::FolderTooLong:
-        PromptExclamation(outcome.message);
-        return;
-    case RunEnd::NoStations:
-        PromptOK(tr_("There are no stations"));
-        return;
-    case RunEnd::Done:
-        break;
-    }
-    UpdateMapTree();
-    UpdateCombineState();
-}
-
 void MobileService::OpenDebugFile(int row) {
     const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());
     if (!path.isEmpty())

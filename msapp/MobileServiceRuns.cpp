@@ -1,4 +1,4 @@
-// The Line and CBR runs of the main window: the tab's options into the run, its outcome shown.
+// The three runs of the main window: the tab's options into the run, its outcome shown.
 #include "msapp/MobileService.h"
 
 #include "base/Tr.h"
@@ -30,6 +30,28 @@ bool ShowRunEnd(const RunOutcome& outcome) {
 }
 } // namespace
 
+void MobileService::RunP2p() {
+    ResultsLayoutDlgP2p* page = P2pPage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    P2pOptions options;
+    options.modeIndex = page->drlPointToPoint.currentIndex();
+    options.permFsText = page->p2pPermFS.text();
+    options.depolLossText = page->p2pDepolLoss.text();
+    options.annex1 = page->ChBAnnex1PtoP.isChecked();
+    const RunOutcome outcome =
+        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
+                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
+    // The flag changed even when the run ended early.
+    UpdateCombineState();
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+}
+
 void MobileService::RunLine() {
     ResultsLayoutDlgLine* page = LinePage();
     if (!page)
@@ -49,10 +71,10 @@ void MobileService::RunLine() {
     const RunOutcome outcome =
         ::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
                   {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
+    UpdateCombineState();
     if (!ShowRunEnd(outcome))
         return;
     UpdateMapTree();
-    UpdateCombineState();
 }
 
 void MobileService::RunCbr() {
@@ -72,10 +94,10 @@ void MobileService::RunCbr() {
     const RunOutcome outcome =
         ::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
                  {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
+    UpdateCombineState();
     if (!ShowRunEnd(outcome))
         return;
     UpdateMapTree();
-    UpdateCombineState();
 }
 
 } // namespace velantra

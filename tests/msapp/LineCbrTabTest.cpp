@@ -150,6 +150,26 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
     EXPECT_TRUE(w.hasCbrResults);
     EXPECT_EQ(w.debugFiles.size(), 6);
     EXPECT_EQ(w.runResultLines.size(), 6);
+
+    // Combine takes the computed rows of both runs as they stand, never a failed Line call:
+    // Tanzania's station is marked from CBR alone.
+    ResultLayoutDlgCombine* combine = w.CombinePage();
+    ASSERT_NE(combine, nullptr);
+    combine->ExceedLine.setValue(99.9); // every computed margin lies below it
+    combine->ExceedCbr.setValue(99.9);
+    combine->BtnUpdate.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    int marked = 0;
+    for (const StationRecord& s : w.stationFile.stations) {
+        const int at = tests.indexOf(s.f4A.trimmed());
+        if (at < 0)
+            continue;
+        SCOPED_TRACE(at);
+        ++marked;
+        EXPECT_EQ(s.f13Z.contains("Line="), at < 2) << s.f13Z.toStdString();
+        EXPECT_TRUE(s.f13Z.contains("Cbr=")) << s.f13Z.toStdString();
+    }
+    EXPECT_EQ(marked, 3);
     // The Line tab keeps its rows and its flag; clearing the CBR table leaves them too.
     EXPECT_EQ(lt.rowCount(), 6);
     cbr->BtnClearTable.click();
