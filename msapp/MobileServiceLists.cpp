@@ -66,7 +66,7 @@ void MobileService::ReloadStations() {
                                            [](const StationItem& item) { return item.isRef; }));
     refModel.Reset(0, refCount);
     testModel.Reset(refCount, int(stationItems.size()) - refCount);
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 
@@ -110,7 +110,7 @@ void MobileService::RefreshStations(const QStringList& touched, const ListChange
         view->setCurrentIndex({});
         view->clearSelection();
     }
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 

@@ -8,6 +8,7 @@
 #include "base/Tr.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -54,6 +55,13 @@ QByteArray EditorFileText(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadFileBytes(path, bytes))
         return {};
     return bytes;
+}
+
+QByteArray EditorFileHead(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(R);
 }
 
 QStringList EditorStationNames(const QString& path) {

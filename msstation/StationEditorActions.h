@@ -27,6 +27,9 @@ QString EditorOpenProblem(const QString& path);
 bool EditorFileShowable(const QString& path);
 // The whole file ("" when missing or unreadable).
 QByteArray EditorFileText(const QString& path);
+// The file's first 219 bytes, its header (fewer when the file is shorter; "" when missing or
+// unreadable).
+QByteArray EditorFileHead(const QString& path);
 // The trimmed name (4A) of every record, in record order; empty when the file has no records.
 QStringList EditorStationNames(const QString& path);
 

@@ -130,17 +130,37 @@ QString StationCoordinatesText(double lon, double lat) {
     return FormatFixed(lon, 6) + QStringLiteral("   ") + FormatFixed(lat, 6) + QStringLiteral("\t\t") + hcm;
 }
 
-QStringList StationListRow(const StationItem& item, int number) {
+QString StationListCell(const StationItem& item, int number, int column) {
     auto freq = [](double f) { return f > 0 ? FormatDouble(f) : QString(); };
-    return {QString::number(number),
-            item.name,
-            StationCoordinatesText(item.lon, item.lat),
-            item.country,
-            freq(item.txFreqMHz),
-            freq(item.rxFreqMHz),
-            FormatDouble(item.azimuth),
-            FormatDouble(item.antHeight),
-            FormatDouble(item.radiusKm)};
+    switch (column) {
+    case 0:
+        return QString::number(number);
+    case 1:
+        return item.name;
+    case 2:
+        return StationCoordinatesText(item.lon, item.lat);
+    case 3:
+        return item.country;
+    case 4:
+        return freq(item.txFreqMHz);
+    case 5:
+        return freq(item.rxFreqMHz);
+    case 6:
+        return FormatDouble(item.azimuth);
+    case 7:
+        return FormatDouble(item.antHeight);
+    case 8:
+        return FormatDouble(item.radiusKm);
+    default:
+        return {};
+    }
+}
+
+QStringList StationListRow(const StationItem& item, int number) {
+    QStringList cells;
+    for (int c = 0; c < kStationListColumns; ++c)
+        cells << StationListCell(item, number, c);
+    return cells;
 }
 
 bool SameFilePath(const QString& a, const QString& b) {

@@ -5,6 +5,7 @@
 #include "base/SaveFile.h"
 #include "base/Text.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -77,10 +78,15 @@ QByteArray StationRecordBytes(const QByteArray& fileBytes, int n) {
 }
 
 QByteArray ReadStationRecord(const QString& path, int n) {
-    QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
+    // Only the record itself is read: the Station Editor shows one record of a large file at a time.
+    QFile f(path);
+    if (n < 0 || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
         return QByteArray();
-    return StationRecordBytes(bytes, n);
+    const qint64 size = f.size();
+    if (size % R || n >= size / R - 1 || !f.seek(R + qint64(R) * n))
+        return QByteArray();
+    const QByteArray record = f.read(R);
+    return record.size() == R ? record : QByteArray();
 }
 
 QList<QByteArray> ReadStationRecords(const QString& path) {

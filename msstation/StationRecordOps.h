@@ -19,7 +19,7 @@ int CountStationRecords(const QString& path);
 // Record n of a station file's bytes, as they stand: short or empty when the bytes end before it.
 QByteArray StationRecordBytes(const QByteArray& fileBytes, int n);
 
-// The 219 bytes of record n, or empty when it does not exist.
+// The 219 bytes of record n, or empty when it does not exist; only that record is read.
 QByteArray ReadStationRecord(const QString& path, int n);
 
 // The 219 bytes of every record, from one read of the file (empty when it has none). For walking a
