@@ -12,6 +12,7 @@
 #include "uikit/Prompter.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -854,15 +855,25 @@ void EditorNamesModel::Load(const QString& path) {
     beginResetModel();
     names_.clear();
     count_ = 0;
-    if (CountStationRecords(path) >= 1) {
-        const QByteArray text = EditorFileText(path);
-        const qsizetype count =
-            text.size() % StationTxtRecordSize ? 0 : text.size() / StationTxtRecordSize - 1;
+    QFile f(path);
+    const int count = CountStationRecords(path);
+    if (count >= 1 && f.open(QIODevice::ReadOnly) && f.seek(StationTxtRecordSize)) {
+        // One pass over the records in pieces; only the name fields are kept.
         const StationFieldDef& f4A = *FindStationField("4A");
-        names_.reserve(count * f4A.width);
-        for (qsizetype i = 0; i < count; ++i)
-            names_.append(text.constData() + StationTxtRecordSize * (i + 1) + f4A.offset, f4A.width);
-        count_ = int(count);
+        names_.reserve(qsizetype(count) * f4A.width);
+        constexpr int kPiece = 4096;
+        QByteArray piece(qsizetype(StationTxtRecordSize) * kPiece, Qt::Uninitialized);
+        while (count_ < count) {
+            const qint64 want = qint64(StationTxtRecordSize) * std::min(kPiece, count - count_);
+            const qint64 read = f.read(piece.data(), want);
+            const int got = read > 0 ? int(read / StationTxtRecordSize) : 0;
+            for (int i = 0; i < got; ++i)
+                names_.append(piece.constData() + qsizetype(StationTxtRecordSize) * i + f4A.offset,
+                              f4A.width);
+            count_ += got;
+            if (read != want)
+                break;
+        }
     }
     endResetModel();
 }

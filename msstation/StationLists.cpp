@@ -86,13 +86,23 @@ void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef,
     const int from = std::max(fromRecord, 0);
     if (from >= count || !f.seek(qint64(StationTxtRecordSize) * (from + 1)))
         return;
-    const QByteArray bytes = f.read(qint64(StationTxtRecordSize) * (count - from));
-    const int got = int(bytes.size() / StationTxtRecordSize);
-    items.reserve(items.size() + got);
-    for (int i = 0; i < got; ++i) {
-        StationItem item;
-        FillStationItem(bytes.constData() + qsizetype(StationTxtRecordSize) * i, isRef, file, from + i, item);
-        items.append(std::move(item));
+    items.reserve(items.size() + (count - from));
+    // Read in pieces into one buffer: a file of 100,000 records is never held whole.
+    constexpr int kPiece = 4096;
+    QByteArray bytes(qsizetype(StationTxtRecordSize) * kPiece, Qt::Uninitialized);
+    for (int at = from; at < count;) {
+        const qint64 want = qint64(StationTxtRecordSize) * std::min(kPiece, count - at);
+        const qint64 read = f.read(bytes.data(), want);
+        const int got = read > 0 ? int(read / StationTxtRecordSize) : 0;
+        for (int i = 0; i < got; ++i) {
+            StationItem item;
+            FillStationItem(bytes.constData() + qsizetype(StationTxtRecordSize) * i, isRef, file, at + i,
+                            item);
+            items.append(std::move(item));
+        }
+        if (read != want)
+            return;
+        at += got;
     }
 }
 
