@@ -6,6 +6,7 @@
 #include "msstation/StationReports.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
 #include <QDateTime>
@@ -211,7 +212,16 @@ void MobileService::ListSave(bool isRef) {
         bool ok = false;
         {
             BusyCursor busy;
-            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem);
+            // A large list converted to JSON or a workbook shows how far it got.
+            std::unique_ptr<Progress> progress;
+            if (StationFileFormOf(chosen) != StationFileForm::Text &&
+                CountStationRecords(ListStationsFile(isRef)) > kStationsSavedWithProgress) {
+                progress = MakeProgress(QStringLiteral("Save as"));
+                progress->SetText(chosen);
+            }
+            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem, progress.get());
+            if (progress)
+                progress->Close();
         }
         if (!ok)
             ShowProblem(problem);

@@ -191,6 +191,40 @@ TEST_P(ListButtons, SaveByExtension) {
     EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
 }
 
+TEST_P(ListButtons, SavingALargeListAsJsonShowsItsProgress) {
+    QList<QByteArray> records;
+    for (int i = 0; i <= kStationsSavedWithProgress; ++i)
+        records << ListRecord("S" + QByteArray::number(i));
+    WriteStations(records);
+    Start();
+    ProgressRecorder recorder;
+    chooser.Answer(pf.file("elsewhere/big.json")).Answer(pf.file("elsewhere/big.txt"));
+    CapturedStdout([&] {
+        tab().save->click();
+        tab().save->click();
+    });
+    // The text form is a copy and shows none.
+    ASSERT_EQ(recorder.made.size(), 1);
+    const ProgressRecord& rec = *recorder.made[0];
+    EXPECT_EQ(rec.titles, QStringList{"Save as"});
+    EXPECT_EQ(rec.texts, QStringList{pf.file("elsewhere/big.json")});
+    EXPECT_EQ(rec.steps, (kStationsSavedWithProgress + 1) / kStationsPerStep);
+    EXPECT_TRUE(rec.closed);
+    StationFile back;
+    ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/big.json"), back));
+    EXPECT_EQ(back.stations.size(), kStationsSavedWithProgress + 1);
+    EXPECT_EQ(pf.read("elsewhere/big.txt"), stationsBytes());
+
+    // One station fewer converts without a window.
+    ASSERT_TRUE(DeleteStationRecord(stations(), 0));
+    chooser.Answer(pf.file("elsewhere/big.json"));
+    CapturedStdout([&] { tab().save->click(); });
+    EXPECT_EQ(recorder.made.size(), 1);
+    ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/big.json"), back));
+    EXPECT_EQ(back.stations.size(), kStationsSavedWithProgress);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
 TEST_P(ListButtons, SaveWithoutWorkingFileIsReported) {
     Start();
     chooser.Answer(pf.file("elsewhere/copy.txt"));
