@@ -1,8 +1,9 @@
 #pragma once
 // What the Station Editor does to its station file, apart from the window: the checks before it
 // opens a file, the table of station names, saving one record and copying one. Every action
-// reads the whole file again; a change is written back whole and atomically, so a failed write
-// leaves the old file and every record the action does not change keeps its bytes.
+// reads the file again; a change writes a new file beside it, copying the old file's other bytes,
+// and renames it over the old one, so a failed write leaves the old file and every record the
+// action does not change keeps its bytes.
 #include "msstation/StationLists.h"
 
 #include <QByteArray>
