@@ -214,8 +214,8 @@ void MobileService::ListSave(bool isRef) {
             BusyCursor busy;
             // A large list converted to JSON or a workbook shows how far it got.
             std::unique_ptr<Progress> progress;
-            if (StationFileFormOf(chosen) != StationFileForm::Text &&
-                CountStationRecords(ListStationsFile(isRef)) > kStationsSavedWithProgress) {
+            if (CountStationRecords(ListStationsFile(isRef)) >
+                StationsSavedWithProgress(StationFileFormOf(chosen))) {
                 progress = MakeProgress(QStringLiteral("Save as"));
                 progress->SetText(chosen);
             }

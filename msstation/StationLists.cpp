@@ -239,14 +239,18 @@ bool CopyStationFileBytes(const QString& from, const QString& to, QString* error
             *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
         return false;
     }
-    QByteArray bytes;
-    QString why;
-    if (!LoadFileBytes(from, bytes, &why)) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
-            *error = QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + why;
+            *error =
+                QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + source.errorString();
         return false;
     }
-    if (!SaveFileAtomic(to, bytes, &why)) {
+    // Copied file to file: a list of 100,000 stations is not held in memory on its way.
+    const qint64 size = source.size();
+    QString why;
+    if (!SaveFileAtomicWith(
+            to, [&](int fd) { return CopyFileBytes(source.handle(), 0, size, fd); }, &why)) {
         if (error)
             *error = QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") + why;
         return false;

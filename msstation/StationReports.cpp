@@ -9,6 +9,7 @@
 #include "uikit/FileChooser.h"
 #include "uikit/Prompter.h"
 
+#include <climits>
 #include <cstdio>
 
 void StationStdout(const QString& text) {
@@ -129,6 +130,18 @@ bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString
         return false;
     }
     return CopyStationFileBytes(chosen, stationsTxt, error);
+}
+
+int StationsSavedWithProgress(StationFileForm form) {
+    switch (form) {
+    case StationFileForm::Json:
+        return 150000;
+    case StationFileForm::Xlsx:
+        return 10000;
+    case StationFileForm::Text:
+        break;
+    }
+    return INT_MAX;
 }
 
 bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error, Progress* progress) {

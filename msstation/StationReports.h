@@ -2,6 +2,7 @@
 // The station-file operations as the windows run them: the file code's results shown the way the
 // user knows them, on standard output (the readers' diagnostics) or in a message box.
 #include "msstation/StationFile.h"
+#include "msstation/StationLists.h"
 
 #include "base/Progress.h"
 
@@ -47,6 +48,7 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
 bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
 bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error,
                     Progress* progress = nullptr);
-// Lists of more stations than this take long enough to convert (about 0.3 s) that Save shows a
-// progress window.
-constexpr int kStationsSavedWithProgress = 10000;
+// Lists of more stations than this take long enough to convert to the form (about 0.3 s) that
+// Save shows a progress window; a workbook takes about ten times as long as JSON. A copy as text
+// never shows one.
+int StationsSavedWithProgress(StationFileForm form);
