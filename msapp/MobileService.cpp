@@ -304,6 +304,10 @@ void MobileService::PrepareMapTree() {
         mapsTab.map.showResults = on;
         mapsTab.map.update();
     });
+    connect(&mainTab, &QTabWidget::currentChanged, this, [this](int index) {
+        if (mapTreeStale && index == int(MainTabSlot::Maps))
+            UpdateMapTree();
+    });
     connect(&mapsTab.mapTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         const int id = mapsTab.NodeId(item);
         if (id < 0)
@@ -318,7 +322,18 @@ void MobileService::PrepareMapTree() {
 }
 
 void MobileService::UpdateMapTree() {
+    mapTreeStale = false;
     mapsTab.RebuildTree(stationItems, runResultLines, mapNodes);
+    for (const auto& [slot, page] : tabPages)
+        page->StationsChanged(stationItems);
+}
+
+void MobileService::StationItemsChanged() {
+    if (mainTab.currentIndex() == int(MainTabSlot::Maps)) {
+        UpdateMapTree();
+        return;
+    }
+    mapTreeStale = true;
     for (const auto& [slot, page] : tabPages)
         page->StationsChanged(stationItems);
 }

@@ -98,6 +98,10 @@ public:
     // Hooks of the Maps tab, the result tabs and the Station Editor, which fill them.
     void PrepareMapTree();
     void UpdateMapTree();
+    // After the lists changed: the result tabs hear it at once; the Maps tab's tree, a node for
+    // every station, is rebuilt now when that tab is shown and otherwise when it is next shown.
+    void StationItemsChanged();
+    bool mapTreeStale = false;
     void ClearAllResults();
     void ClearP2pResults();
     void ClearLineResults();

@@ -6,6 +6,7 @@
 #include "msstation/StationReports.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ void MobileService::ReloadStations() {
                                            [](const StationItem& item) { return item.isRef; }));
     refModel.Reset(0, refCount);
     testModel.Reset(refCount, int(stationItems.size()) - refCount);
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 
@@ -110,7 +111,7 @@ void MobileService::RefreshStations(const QStringList& touched, const ListChange
         view->setCurrentIndex({});
         view->clearSelection();
     }
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 
@@ -211,7 +212,16 @@ void MobileService::ListSave(bool isRef) {
         bool ok = false;
         {
             BusyCursor busy;
-            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem);
+            // A large list converted to JSON or a workbook shows how far it got.
+            std::unique_ptr<Progress> progress;
+            if (CountStationRecords(ListStationsFile(isRef)) >
+                StationsSavedWithProgress(StationFileFormOf(chosen))) {
+                progress = MakeProgress(QStringLiteral("Save as"));
+                progress->SetText(chosen);
+            }
+            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem, progress.get());
+            if (progress)
+                progress->Close();
         }
         if (!ok)
             ShowProblem(problem);
