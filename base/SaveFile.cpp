@@ -85,7 +85,53 @@ bool SyncFileToDisk(const QString& path, QString* error) {
     return synced || Fail(error, why);
 }
 
+bool WriteAllTo(int fd, const char* data, qint64 size) {
+    return WriteAll(fd, data, size);
+}
+
+bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd) {
+    off_t from = off_t(offset);
+    bool inKernel = true;
+    QByteArray buffer;
+    while (length > 0) {
+        const size_t chunk = size_t(qMin<qint64>(length, 1 << 30));
+        ssize_t n;
+        if (inKernel) {
+            n = ::copy_file_range(fromFd, &from, toFd, nullptr, chunk, 0);
+            if (n < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) {
+                // Not between these files: through a buffer instead.
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(1 << 20);
+            n = ::pread(fromFd, buffer.data(), size_t(qMin<qint64>(length, buffer.size())), from);
+            if (n > 0 && !WriteAll(toFd, buffer.constData(), n))
+                return false;
+            if (n > 0)
+                from += n;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        length -= n;
+    }
+    return true;
+}
+
 bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+    return SaveFileAtomicWith(
+        path, [&data](int fd) { return WriteAll(fd, data.constData(), data.size()); }, error);
+}
+
+bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill, QString* error) {
     if (path.isEmpty())
         return Fail(error, ENOENT);
     const QString target = SaveTargetPath(path);
@@ -101,7 +147,7 @@ bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error)
         return Fail(error, errno);
     // Every step is checked: a buffered write that fails late would otherwise leave a cut file to
     // be renamed over the old one.
-    bool ok = WriteAll(fd, data.constData(), data.size());
+    bool ok = fill(fd);
     // The new file keeps the old one's permissions; a new file gets those the umask allows.
     if (ok && hadFile)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;

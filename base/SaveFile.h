@@ -4,12 +4,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace base {
 
 // False with the system's reason ("No space left on device") when any step fails: creating the file
 // beside the target, any write, the sync to disk, closing or the rename. A symbolic link is written
 // through: the file it points to is replaced, the link stays.
 bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// The same, with the new file's content written by `fill` into its open descriptor (see WriteAllTo
+// and CopyFileBytes): a large file is then never held whole in memory. `fill` returns false, with
+// errno set, when it could not write; the old file then stays as it was.
+bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill,
+                        QString* error = nullptr);
+// Writes all of the bytes to the descriptor; false with errno set.
+bool WriteAllTo(int fd, const char* data, qint64 size);
+// Copies `length` bytes from `offset` of the file open at `fromFd` to the descriptor `toFd` at its
+// position, inside the system where it can; false with errno set (EIO when the file ends early).
+bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd);
 // Reads a whole file; false when it cannot be opened or read.
 bool LoadFileBytes(const QString& path, QByteArray& data, QString* error = nullptr);
 

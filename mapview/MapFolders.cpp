@@ -71,6 +71,7 @@ std::shared_ptr<const terrain::Tile> TileAt(terrain::TileCache& cache, const QSt
 
 QList<QPointF> ReadBorderPoints(const QByteArray& data) {
     QList<QPointF> points;
+    points.reserve(data.size() / kRecordSize);
     qint64 record = 0;
     for (qint64 at = 0; at + kRecordSize <= data.size(); at += kRecordSize) {
         if (++record % 11 == 0) // every eleventh record is not part of the outline

@@ -100,12 +100,14 @@ void MapsTabDlg::RefreshStatus() {
 
 QTreeWidgetItem* MapsTabDlg::AddNode(QTreeWidgetItem* parent, const QString& text) {
     auto* item = new QTreeWidgetItem(parent, QStringList{text});
+    nodeIds_.insert(item, int(nodeItems_.size()));
     nodeItems_.append(item);
     return item;
 }
 
 int MapsTabDlg::NodeId(const QTreeWidgetItem* item) const {
-    return item ? int(nodeItems_.indexOf(const_cast<QTreeWidgetItem*>(item))) : -1;
+    // A table rather than a search: the tree holds a node for each of 100,000 stations.
+    return item ? nodeIds_.value(item, -1) : -1;
 }
 
 QTreeWidgetItem* MapsTabDlg::NodeItem(int id) const {
@@ -117,8 +119,10 @@ void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapRes
     const QSignalBlocker quiet(mapTree);
     mapTree.clear();
     nodeItems_.clear();
+    nodeIds_.clear();
     auto* root = new QTreeWidgetItem(QStringList{QString()});
     mapTree.addTopLevelItem(root);
+    nodeIds_.insert(root, 0);
     nodeItems_.append(root);
     root->setExpanded(true);
     QTreeWidgetItem* stationsNode = AddNode(root, QStringLiteral("Stations"));

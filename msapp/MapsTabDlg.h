@@ -6,6 +6,7 @@
 #include "msstation/StationLists.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QStatusBar>
@@ -63,7 +64,8 @@ public:
 
 private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text);
-    QList<QTreeWidgetItem*> nodeItems_; // index = node id; 0 is the root
+    QList<QTreeWidgetItem*> nodeItems_;          // index = node id; 0 is the root
+    QHash<const QTreeWidgetItem*, int> nodeIds_; // the other way round
 };
 
 // The cursor field's text: the HCM position with a blank after the longitude part, then two blanks

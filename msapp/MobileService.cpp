@@ -214,8 +214,6 @@ void MobileService::PrepareResultLayoutLine() {
                   &MobileService::RunLine);
     });
     WireResultTab(p, &MobileService::ClearLineResults);
-    // The line run is not there yet.
-    p.BtnLine.setEnabled(false);
 }
 
 void MobileService::PrepareResultLayoutP2p() {
@@ -254,13 +252,7 @@ void MobileService::PrepareResultLayoutCbr() {
                   &MobileService::RunCbr);
     });
     WireResultTab(p, &MobileService::ClearCbrResults);
-    // The CBR run is not there yet.
-    p.BtnCbr.setEnabled(false);
 }
-
-// The Combine tab fills these.
-void MobileService::PrepareResultLayoutCombine() {}
-void MobileService::UpdateCombineState() {}
 
 void MobileService::ClearCombineTable() {
     if (MainTabPage* page = TabPage(MainTabSlot::Combine))
@@ -284,42 +276,6 @@ RunSettings MobileService::CurrentRunSettings() const {
     s.debugFolder = DebugFolderPath();
     return s;
 }
-
-void MobileService::RunP2p() {
-    ResultsLayoutDlgP2p* page = P2pPage();
-    if (!page)
-        return;
-    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
-    progress->SetText(tr_("Calculating ..."));
-    BindEngine();
-    P2pOptions options;
-    options.modeIndex = page->drlPointToPoint.currentIndex();
-    options.permFsText = page->p2pPermFS.text();
-    options.depolLossText = page->p2pDepolLoss.text();
-    options.annex1 = page->ChBAnnex1PtoP.isChecked();
-    const RunOutcome outcome =
-        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
-                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
-    switch (outcome.end) {
-    case RunEnd::EntryMissing:
-        PromptExclamation(QString::fromLatin1(kEngineMissingText), QString::fromLatin1(kEngineMissingTitle),
-                          QStringLiteral("Ok"));
-        return;
-    case RunEnd::FolderTooLong:
-        PromptExclamation(outcome.message);
-        return;
-    case RunEnd::NoStations:
-        PromptOK(tr_("There are no stations"));
-        return;
-    case RunEnd::Done:
-        break;
-    }
-    UpdateMapTree();
-    UpdateCombineState();
-}
-
-void MobileService::RunLine() {}
-void MobileService::RunCbr() {}
 
 void MobileService::OpenDebugFile(int row) {
     const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());
@@ -353,6 +309,10 @@ void MobileService::PrepareMapTree() {
         mapsTab.map.showResults = on;
         mapsTab.map.update();
     });
+    connect(&mainTab, &QTabWidget::currentChanged, this, [this](int index) {
+        if (mapTreeStale && index == int(MainTabSlot::Maps))
+            UpdateMapTree();
+    });
     connect(&mapsTab.mapTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         const int id = mapsTab.NodeId(item);
         if (id < 0)
@@ -367,7 +327,18 @@ void MobileService::PrepareMapTree() {
 }
 
 void MobileService::UpdateMapTree() {
+    mapTreeStale = false;
     mapsTab.RebuildTree(stationItems, runResultLines, mapNodes);
+    for (const auto& [slot, page] : tabPages)
+        page->StationsChanged(stationItems);
+}
+
+void MobileService::StationItemsChanged() {
+    if (mainTab.currentIndex() == int(MainTabSlot::Maps)) {
+        UpdateMapTree();
+        return;
+    }
+    mapTreeStale = true;
     for (const auto& [slot, page] : tabPages)
         page->StationsChanged(stationItems);
 }

@@ -3,6 +3,7 @@
 // Editor. It owns all of the program's state for the program's lifetime.
 #include "mapview/MapFolders.h"
 #include "mapview/MapResultLine.h"
+#include "msapp/CombineTabDlg.h"
 #include "msapp/MainTabPage.h"
 #include "msapp/MapsTabDlg.h"
 #include "msapp/ResultTabs.h"
@@ -97,6 +98,10 @@ public:
     // Hooks of the Maps tab, the result tabs and the Station Editor, which fill them.
     void PrepareMapTree();
     void UpdateMapTree();
+    // After the lists changed: the result tabs hear it at once; the Maps tab's tree, a node for
+    // every station, is rebuilt now when that tab is shown and otherwise when it is next shown.
+    void StationItemsChanged();
+    bool mapTreeStale = false;
     void ClearAllResults();
     void ClearP2pResults();
     void ClearLineResults();
@@ -104,6 +109,12 @@ public:
     void ClearCombineTable();
     // Shows the three result flags on the Combine tab.
     void UpdateCombineState();
+    // The Combine tab: reads the Test list's working file into `stationFile`, sets each station's
+    // status from the result tables, shows it and saves it as the answer.
+    bool LoadAnswerStations();
+    void CombineResults();
+    bool FillCombineTab();
+    void SaveCombinedFile();
 
     // The runs, called by the tabs' Calculate buttons.
     void RunP2p();
@@ -118,6 +129,7 @@ public:
     ResultsLayoutDlgP2p* P2pPage() const;
     ResultsLayoutDlgLine* LinePage() const;
     ResultsLayoutDlgCbr* CbrPage() const;
+    ResultLayoutDlgCombine* CombinePage() const;
     void PrepareStationEditor();
     void FillEditorDefaults();
     void EditListStation(int kind, int row);

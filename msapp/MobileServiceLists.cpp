@@ -6,6 +6,7 @@
 #include "msstation/StationReports.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 using namespace uikit;
+using namespace base;
 using namespace msstation;
 
 namespace velantra {
@@ -69,7 +71,7 @@ void MobileService::ReloadStations() {
                                            [](const StationItem& item) { return item.isRef; }));
     refModel.Reset(0, refCount);
     testModel.Reset(refCount, int(stationItems.size()) - refCount);
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 
@@ -113,7 +115,7 @@ void MobileService::RefreshStations(const QStringList& touched, const ListChange
         view->setCurrentIndex({});
         view->clearSelection();
     }
-    UpdateMapTree();
+    StationItemsChanged();
     ClearAllResults();
 }
 
@@ -214,7 +216,16 @@ void MobileService::ListSave(bool isRef) {
         bool ok = false;
         {
             BusyCursor busy;
-            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem);
+            // A large list converted to JSON or a workbook shows how far it got.
+            std::unique_ptr<Progress> progress;
+            if (CountStationRecords(ListStationsFile(isRef)) >
+                StationsSavedWithProgress(StationFileFormOf(chosen))) {
+                progress = MakeProgress(QStringLiteral("Save as"));
+                progress->SetText(chosen);
+            }
+            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem, progress.get());
+            if (progress)
+                progress->Close();
         }
         if (!ok)
             ShowProblem(problem);

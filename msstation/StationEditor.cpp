@@ -3,6 +3,7 @@
 
 #include "msstation/StationDropList.h"
 #include "msstation/StationEditorActions.h"
+#include "msstation/StationFile.h"
 #include "msstation/StationListTabs.h"
 #include "msstation/StationRecordOps.h"
 
@@ -11,6 +12,7 @@
 #include "uikit/Prompter.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -84,8 +86,7 @@ StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
     SetLimits();
     SetTips();
 
-    table.setColumnCount(2);
-    SetupStationTable(table, {QString(), QStringLiteral("Station name")}, {10, 20});
+    SetupStationView(table, &names, {10, 20});
     table.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     table.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,12 +103,13 @@ StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
     connect(&btnSaveStation, &QPushButton::clicked, this, [this] { OnSaveStation(); });
     connect(&BtnAdd, &QPushButton::clicked, this, [this] { OnCopyOrAdd(); });
     connect(&BtnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(&table, &QTableWidget::cellClicked, this, [this](int row, int) { OnTableRow(row); });
-    connect(&table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnTableRow(row); });
-    connect(&table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous)
-            OnTableRow(row);
-    });
+    connect(&table, &QTableView::clicked, this, [this](const QModelIndex& i) { OnTableRow(i.row()); });
+    connect(&table, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { OnTableRow(i.row()); });
+    connect(table.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (!movingCursor_)
+                    OnTableRow(current.row());
+            });
 }
 
 void StationEditor::Layout() {
@@ -516,8 +518,7 @@ void StationEditor::PrepareStationEditor(const QString& countriesFile) {
     FillFixedList(tx10Zch, EditorList::ChannelOccupation, 0);
     FillFixedList(tx8B2ref, EditorList::RefAntenna, 0);
 
-    const QSignalBlocker block(table);
-    table.setRowCount(0);
+    names.Clear();
 }
 
 void StationEditor::FillEditorDefaults() {
@@ -710,7 +711,7 @@ bool StationEditor::OpenStationEditor(const QString& path, int n) {
     LoadEditorHeader();
     FillEditorTable();
     ShowEditorStation(n);
-    if (n >= 0 && n < table.rowCount())
+    if (n >= 0 && n < names.rowCount())
         MoveCursor(n);
     return true;
 }
@@ -718,35 +719,35 @@ bool StationEditor::OpenStationEditor(const QString& path, int n) {
 void StationEditor::LoadEditorHeader() {
     if (!EditorFileShowable(stationEditorFile))
         return;
-    const QByteArray text = EditorFileText(stationEditorFile);
+    // The header is the file's first 219 bytes; the records after it are not read for it.
+    const QByteArray text = EditorFileHead(stationEditorFile);
     ClearEditorHeader();
     HeaderToEditor(text);
 }
 
 void StationEditor::FillEditorTable() {
-    const QSignalBlocker block(table);
-    table.setRowCount(0);
-    const QStringList names = EditorStationNames(stationEditorFile);
-    for (int i = 0; i < names.size(); ++i)
-        AppendStationRow(table, {QString::number(i + 1), names[i]});
-    table.setCurrentCell(-1, -1);
+    movingCursor_ = true;
+    names.Load(stationEditorFile);
+    table.setCurrentIndex({});
     table.clearSelection();
+    movingCursor_ = false;
 }
 
 void StationEditor::MoveCursor(int row) {
     // The table's handler would show the record a second time.
-    const QSignalBlocker block(table);
-    table.setCurrentCell(row, 0);
+    movingCursor_ = true;
+    table.setCurrentIndex(names.index(row, 0));
+    movingCursor_ = false;
 }
 
 void StationEditor::ShowEditorStation(int n) {
     if (!EditorFileShowable(stationEditorFile))
         return;
-    const QByteArray text = EditorFileText(stationEditorFile);
     const int count = CountStationRecords(stationEditorFile);
     if (n >= 0 && n < count) {
         ClearEditorRecord();
-        RecordToEditor(text, n);
+        // Only the record shown is read, not the whole file.
+        SetRecordFields(EditorRecordFromText(ReadStationRecord(stationEditorFile, n)));
         MoveCursor(n);
     } else {
         PromptOK(tr_("There is no such Station index = ") + QString::number(n) + QStringLiteral(" in file ") +
@@ -851,6 +852,76 @@ void StationEditor::OnDelete() {
 void StationEditor::OnTableRow(int row) {
     if (row >= 0)
         ShowEditorStation(row);
+}
+
+// ---------------------------------------------------------------- the table of names
+
+void EditorNamesModel::Load(const QString& path) {
+    beginResetModel();
+    names_.clear();
+    count_ = 0;
+    QFile f(path);
+    const int count = CountStationRecords(path);
+    if (count >= 1 && f.open(QIODevice::ReadOnly) && f.seek(StationTxtRecordSize)) {
+        // One pass over the records in pieces; only the name fields are kept.
+        const StationFieldDef& f4A = *FindStationField("4A");
+        names_.reserve(qsizetype(count) * f4A.width);
+        constexpr int kPiece = 4096;
+        QByteArray piece(qsizetype(StationTxtRecordSize) * kPiece, Qt::Uninitialized);
+        while (count_ < count) {
+            const qint64 want = qint64(StationTxtRecordSize) * std::min(kPiece, count - count_);
+            const qint64 read = f.read(piece.data(), want);
+            const int got = read > 0 ? int(read / StationTxtRecordSize) : 0;
+            for (int i = 0; i < got; ++i)
+                names_.append(piece.constData() + qsizetype(StationTxtRecordSize) * i + f4A.offset,
+                              f4A.width);
+            count_ += got;
+            if (read != want)
+                break;
+        }
+    }
+    endResetModel();
+}
+
+void EditorNamesModel::Clear() {
+    beginResetModel();
+    names_ = QByteArray();
+    count_ = 0;
+    endResetModel();
+}
+
+int EditorNamesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
+
+int EditorNamesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant EditorNamesModel::data(const QModelIndex& index, int role) const {
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= count_)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (index.column() == 0)
+            return QString::number(row + 1);
+        const int width = int(names_.size() / count_);
+        return QString::fromUtf8(TrimBoth(names_.mid(qsizetype(width) * row, width)));
+    }
+    case Qt::BackgroundRole:
+        return StationRowColor(row);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant EditorNamesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && (section == 0 || section == 1))
+        return section == 0 ? QString() : QStringLiteral("Station name");
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace msstation

@@ -1,18 +1,41 @@
 #pragma once
 // The Station Editor: one station file's header and one of its records at a time, chosen from
-// the table of the file's stations. The window keeps only the path of the file; every action
-// reads the file again (StationEditorActions.h) and the field conversions live in
-// StationEditorFields.h.
+// the table of the file's stations. The window keeps the path of the file and the names of its
+// stations for the table; every action reads what it needs of the file again
+// (StationEditorActions.h) and the field conversions live in StationEditorFields.h.
 #include "msstation/StationEditorFields.h"
 #include "uikit/Editors.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace msstation {
+
+// The editor's table: the running number and the trimmed name (4A) of every station of a file.
+// The names are kept as the file's 20-byte fields, and cells are made when the view asks, so a
+// file of 100,000 stations fills the table at once.
+class EditorNamesModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // The names of the file's records from one read of it; no rows when it has none.
+    void Load(const QString& path);
+    void Clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QByteArray names_; // the 4A fields, one after the other
+    int count_ = 0;
+};
 
 class StationEditor : public QDialog {
     Q_OBJECT
@@ -57,7 +80,7 @@ public:
     void OnTableRow(int row);
 
     // The table's cursor row, -1 for none.
-    int CursorRow() const { return table.currentRow(); }
+    int CursorRow() const { return table.currentIndex().row(); }
     // The caption label of a field, or null.
     QLabel* CaptionOf(const QWidget* field) const { return captions.value(field); }
 
@@ -68,7 +91,8 @@ public:
 
     QPushButton BtnAdd{QStringLiteral("Copy or Add")};
     QPushButton BtnDelete{QStringLiteral("Delete")};
-    QTableWidget table;
+    EditorNamesModel names; // before the table, which shows it
+    QTableView table;
     uikit::LabelBox headerBox{QStringLiteral("Header")};
 
     uikit::EditInt h01;
@@ -134,6 +158,8 @@ private:
     void SetTips();
     void FillFixedList(uikit::DropList& list, EditorList which, int selected);
     void MoveCursor(int row);
+    // Set while the editor moves the table's cursor itself, so the row is not shown twice.
+    bool movingCursor_ = false;
     QHash<const QWidget*, QLabel*> captions;
 };
 

@@ -8,6 +8,7 @@
 #include "base/Tr.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -60,6 +61,13 @@ QByteArray EditorFileText(const QString& path) {
     return bytes;
 }
 
+QByteArray EditorFileHead(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(R);
+}
+
 QStringList EditorStationNames(const QString& path) {
     const int count = CountStationRecords(path);
     if (count < 1)
@@ -85,17 +93,28 @@ bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, cons
             *error = SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT);
         return false;
     }
-    QByteArray bytes;
-    if (!LoadFileBytes(path, bytes, error))
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = old.errorString();
         return false;
-    if (bytes.size() % R != 0)
+    }
+    const qint64 size = old.size();
+    if (size % R != 0)
         return false;
-    const qsizetype count = bytes.size() / R - 1;
+    const qint64 count = size / R - 1;
     if (n < 0 || n >= count)
         return false;
-    bytes.replace(0, R, header);
-    bytes.replace(R + qsizetype(R) * n, R, record);
-    return SaveFileAtomic(path, bytes, error);
+    // The other records are copied from the old file, not read into memory.
+    const qint64 at = R + qint64(R) * n;
+    return SaveFileAtomicWith(
+        path,
+        [&](int fd) {
+            return WriteAllTo(fd, header.constData(), R) && CopyFileBytes(old.handle(), R, at - R, fd) &&
+                   WriteAllTo(fd, record.constData(), R) &&
+                   CopyFileBytes(old.handle(), at + R, size - at - R, fd);
+        },
+        error);
 }
 
 int CopyEditorRecord(const QString& path, int n, QString* error) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the Station Editor does to its station file, apart from the window: the checks before it
 // opens a file, the table of station names, saving one record and copying one. Every action
-// reads the whole file again; a change is written back whole and atomically, so a failed write
-// leaves the old file and every record the action does not change keeps its bytes.
+// reads the file again; a change writes a new file beside it, copying the old file's other bytes,
+// and renames it over the old one, so a failed write leaves the old file and every record the
+// action does not change keeps its bytes.
 #include "msstation/StationLists.h"
 
 #include <QByteArray>
@@ -29,6 +30,9 @@ QString EditorOpenProblem(const QString& path);
 bool EditorFileShowable(const QString& path);
 // The whole file ("" when missing or unreadable).
 QByteArray EditorFileText(const QString& path);
+// The file's first 219 bytes, its header (fewer when the file is shorter; "" when missing or
+// unreadable).
+QByteArray EditorFileHead(const QString& path);
 // The trimmed name (4A) of every record, in record order; empty when the file has no records.
 QStringList EditorStationNames(const QString& path);
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace base;
@@ -197,6 +198,53 @@ Result SaveStationFile(const QString& path, const StationFile& file) {
     if (!SaveFileAtomic(path, StationFileToText(file), &why))
         return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
     return Result::Ok();
+}
+
+Result StationTextReader::Open(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return Result::Fail(tr_("Файл не найден: ") + path);
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::ReadOnly))
+        return Result::Fail(tr_("Не удалось открыть файл: ") + path);
+    const qint64 size = file_.size();
+    if (size < StationTxtRecordSize || size % StationTxtRecordSize != 0)
+        return Result::Fail(tr_("Некорректный размер файла. Должен быть кратен 219 байт."));
+    const QByteArray head = file_.read(StationTxtRecordSize);
+    if (head.size() != StationTxtRecordSize)
+        return Result::Fail(tr_("Не удалось открыть файл: ") + path);
+    header_ = StationHeaderFromText(head);
+    count_ = size / StationTxtRecordSize - 1;
+    taken_ = inPiece_ = next_ = 0;
+    failed_ = false;
+    return Result::Ok();
+}
+
+bool StationTextReader::Next(StationRecord& rec) {
+    if (taken_ >= count_ || failed_)
+        return false;
+    if (next_ == inPiece_) {
+        constexpr qsizetype kPiece = 4096;
+        const qsizetype want = std::min(kPiece, count_ - taken_);
+        if (piece_.size() < want * StationTxtRecordSize)
+            piece_.resize(kPiece * StationTxtRecordSize);
+        const qint64 read = file_.read(piece_.data(), want * StationTxtRecordSize);
+        if (read != want * StationTxtRecordSize) {
+            failed_ = true;
+            return false;
+        }
+        inPiece_ = want;
+        next_ = 0;
+    }
+    const char* data = piece_.constData() + next_ * StationTxtRecordSize;
+    // The record's own buffers are filled again: no allocation per field and record.
+    for (const StationFieldDef& f : StationRecordFields()) {
+        QByteArray& field = rec.*f.member;
+        field.resize(f.width);
+        std::memcpy(field.data(), data + f.offset, size_t(f.width));
+    }
+    ++next_;
+    ++taken_;
+    return true;
 }
 
 } // namespace msstation

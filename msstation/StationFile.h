@@ -5,6 +5,7 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -134,5 +135,30 @@ base::Result LoadStationFile(const QString& path, StationFile& file);
 // Writes a text station file atomically: a failed write leaves any old file as it was and gives
 // "Error cant open file to write: " + path.
 base::Result SaveStationFile(const QString& path, const StationFile& file);
+
+// A text station file read record by record, a piece of the file at a time, so a list of 100,000
+// stations is converted without holding it whole. The records come as StationRecordFromText
+// gives them.
+class StationTextReader {
+public:
+    // Opens the file and reads its header; fails with the reasons of LoadStationFile.
+    base::Result Open(const QString& path);
+    const StationFileHeader& Header() const { return header_; }
+    qsizetype Count() const { return count_; }
+    // The next record; false after the last one, or when the file could not be read further
+    // (ReadFailed() then tells).
+    bool Next(StationRecord& rec);
+    bool ReadFailed() const { return failed_; }
+
+private:
+    QFile file_;
+    StationFileHeader header_;
+    QByteArray piece_;
+    qsizetype count_ = 0;   // records in the file
+    qsizetype taken_ = 0;   // records handed out
+    qsizetype inPiece_ = 0; // records in the piece
+    qsizetype next_ = 0;    // the piece's next record
+    bool failed_ = false;
+};
 
 } // namespace msstation

@@ -2,6 +2,7 @@
 #include "base/Tr.h"
 
 #include "base/Json.h"
+#include "base/Progress.h"
 #include "base/SaveFile.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 using namespace base;
@@ -234,6 +236,52 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
 Result SaveStationFileJson(const QString& path, const StationFile& file) {
     QString why;
     if (!SaveFileAtomic(path, StationFileToJson(file), &why))
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
+    return Result::Ok();
+}
+
+Result SaveStationFileJson(const QString& path, StationTextReader& reader, Progress* progress) {
+    // Written out in pieces of about this size.
+    constexpr qsizetype kFlush = 1 << 20;
+    if (progress)
+        progress->SetTotal(int(reader.Count() / kStationsPerStep));
+    bool canceled = false;
+    QString why;
+    const bool saved = SaveFileAtomicWith(
+        path,
+        [&](int fd) {
+            QByteArray out;
+            out.reserve(kFlush + 4096);
+            out += "{\"header\":";
+            reader.Header().Jsonize(out);
+            out += ",\"stations\":[";
+            StationRecord rec;
+            for (qsizetype n = 0; reader.Next(rec); ++n) {
+                if (n)
+                    out += ',';
+                rec.Jsonize(out);
+                if (out.size() >= kFlush) {
+                    if (!WriteAllTo(fd, out.constData(), out.size()))
+                        return false;
+                    out.resize(0);
+                }
+                if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step()) {
+                    canceled = true;
+                    errno = ECANCELED;
+                    return false;
+                }
+            }
+            if (reader.ReadFailed()) {
+                errno = EIO;
+                return false;
+            }
+            out += "]}";
+            return WriteAllTo(fd, out.constData(), out.size());
+        },
+        &why);
+    if (canceled)
+        return Result::Fail(tr_("The file was not saved: ") + path);
+    if (!saved)
         return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
     return Result::Ok();
 }

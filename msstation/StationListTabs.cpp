@@ -80,6 +80,9 @@ public:
     ProportionalColumns(QTableView* table, const QList<int>& widths)
         : QObject(table), table_(table), widths_(widths) {
         table->viewport()->installEventFilter(this);
+        // The least widths come from the rows around those in view: the view would otherwise
+        // measure a thousand rows of every column each time the list changes.
+        table->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
         QAbstractItemModel* model = table->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, &ProportionalColumns::ApplySoon);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ProportionalColumns::ApplySoon);
@@ -150,6 +153,7 @@ protected:
     }
 
 private:
+    static constexpr int kMeasuredRows = 64;
     // Rows come one at a time while a list is filled; the widths follow once it is done.
     void ApplySoon() {
         if (pending_)
@@ -259,10 +263,10 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || row < 0 || row >= count_ || first_ + row >= items_->size())
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        const QStringList cells = StationListRow((*items_)[first_ + row], row + 1);
-        return index.column() < cells.size() ? QVariant(cells[index.column()]) : QVariant();
-    }
+    case Qt::DisplayRole:
+        if (index.column() < 0 || index.column() >= kStationListColumns)
+            return {};
+        return StationListCell((*items_)[first_ + row], row + 1, index.column());
     case Qt::BackgroundRole:
         return StationRowColor(row);
     case Qt::ForegroundRole:
@@ -314,7 +318,7 @@ void StationListModel::RemoveRow(int row) {
         emit dataChanged(index(row, 0), index(count_ - 1, columnCount() - 1));
 }
 
-void SetupStationView(QTableView& view, StationListModel* model, const QList<int>& widths) {
+void SetupStationView(QTableView& view, QAbstractItemModel* model, const QList<int>& widths) {
     view.setModel(model);
     view.horizontalHeader()->setStretchLastSection(false);
     new ProportionalColumns(&view, widths);

@@ -91,7 +91,7 @@ private:
 };
 
 // Sets up a station list view over `model` as SetupStationTable does for a table.
-void SetupStationView(QTableView& view, StationListModel* model, const QList<int>& widths);
+void SetupStationView(QTableView& view, QAbstractItemModel* model, const QList<int>& widths);
 
 // Sets up a station table: read-only, whole rows selected one at a time, the given headers, and
 // columns that keep the given relative widths as the table is resized.

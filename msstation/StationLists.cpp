@@ -90,13 +90,23 @@ void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef,
     const int from = std::max(fromRecord, 0);
     if (from >= count || !f.seek(qint64(StationTxtRecordSize) * (from + 1)))
         return;
-    const QByteArray bytes = f.read(qint64(StationTxtRecordSize) * (count - from));
-    const int got = int(bytes.size() / StationTxtRecordSize);
-    items.reserve(items.size() + got);
-    for (int i = 0; i < got; ++i) {
-        StationItem item;
-        FillStationItem(bytes.constData() + qsizetype(StationTxtRecordSize) * i, isRef, file, from + i, item);
-        items.append(std::move(item));
+    items.reserve(items.size() + (count - from));
+    // Read in pieces into one buffer: a file of 100,000 records is never held whole.
+    constexpr int kPiece = 4096;
+    QByteArray bytes(qsizetype(StationTxtRecordSize) * kPiece, Qt::Uninitialized);
+    for (int at = from; at < count;) {
+        const qint64 want = qint64(StationTxtRecordSize) * std::min(kPiece, count - at);
+        const qint64 read = f.read(bytes.data(), want);
+        const int got = read > 0 ? int(read / StationTxtRecordSize) : 0;
+        for (int i = 0; i < got; ++i) {
+            StationItem item;
+            FillStationItem(bytes.constData() + qsizetype(StationTxtRecordSize) * i, isRef, file, at + i,
+                            item);
+            items.append(std::move(item));
+        }
+        if (read != want)
+            return;
+        at += got;
     }
 }
 
@@ -134,17 +144,37 @@ QString StationCoordinatesText(double lon, double lat) {
     return FormatFixed(lon, 6) + QStringLiteral("   ") + FormatFixed(lat, 6) + QStringLiteral("\t\t") + hcm;
 }
 
-QStringList StationListRow(const StationItem& item, int number) {
+QString StationListCell(const StationItem& item, int number, int column) {
     auto freq = [](double f) { return f > 0 ? FormatDouble(f) : QString(); };
-    return {QString::number(number),
-            item.name,
-            StationCoordinatesText(item.lon, item.lat),
-            item.country,
-            freq(item.txFreqMHz),
-            freq(item.rxFreqMHz),
-            FormatDouble(item.azimuth),
-            FormatDouble(item.antHeight),
-            FormatDouble(item.radiusKm)};
+    switch (column) {
+    case 0:
+        return QString::number(number);
+    case 1:
+        return item.name;
+    case 2:
+        return StationCoordinatesText(item.lon, item.lat);
+    case 3:
+        return item.country;
+    case 4:
+        return freq(item.txFreqMHz);
+    case 5:
+        return freq(item.rxFreqMHz);
+    case 6:
+        return FormatDouble(item.azimuth);
+    case 7:
+        return FormatDouble(item.antHeight);
+    case 8:
+        return FormatDouble(item.radiusKm);
+    default:
+        return {};
+    }
+}
+
+QStringList StationListRow(const StationItem& item, int number) {
+    QStringList cells;
+    for (int c = 0; c < kStationListColumns; ++c)
+        cells << StationListCell(item, number, c);
+    return cells;
 }
 
 bool SameFilePath(const QString& a, const QString& b) {
@@ -213,14 +243,18 @@ bool CopyStationFileBytes(const QString& from, const QString& to, QString* error
             *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
         return false;
     }
-    QByteArray bytes;
-    QString why;
-    if (!LoadFileBytes(from, bytes, &why)) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error)
-            *error = QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + why;
+            *error =
+                QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + source.errorString();
         return false;
     }
-    if (!SaveFileAtomic(to, bytes, &why)) {
+    // Copied file to file: a list of 100,000 stations is not held in memory on its way.
+    const qint64 size = source.size();
+    QString why;
+    if (!SaveFileAtomicWith(
+            to, [&](int fd) { return CopyFileBytes(source.handle(), 0, size, fd); }, &why)) {
         if (error)
             *error = QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") + why;
         return false;

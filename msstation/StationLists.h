@@ -54,7 +54,10 @@ const QList<int>& StationListWidths();
 // "lon   lat\t\tDDDEMMSS DDNMMSS" with six decimals.
 QString StationCoordinatesText(double lon, double lat);
 // The nine cells of a table row; `number` is the running row number from 1.
+constexpr int kStationListColumns = 9;
 QStringList StationListRow(const StationItem& item, int number);
+// One of them: a view asks for each cell on its own.
+QString StationListCell(const StationItem& item, int number, int column);
 
 // The record of the working file behind row `row` of a list's table (rows count the items of that
 // list in order): the item's index when its file is `stationsTxt`, else -1.

@@ -5,6 +5,7 @@
 #include "base/SaveFile.h"
 #include "base/Text.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -20,6 +21,45 @@ constexpr int R = StationTxtRecordSize;
 qsizetype CountOf(const QByteArray& bytes) {
     return bytes.size() % R ? 0 : bytes.size() / R - 1;
 }
+
+// A station file read where it lies: the writers copy its unchanged parts straight into the new
+// file, so a list of 100,000 stations is never held in memory to change one record.
+struct SourceFile {
+    QFile file;
+    qint64 size = 0;
+
+    // False with the reason when it is missing, a folder or unreadable.
+    bool Open(const QString& path, QString* error) {
+        const QFileInfo info(path);
+        if (info.isDir() || !info.exists()) {
+            if (error)
+                *error = SystemErrorText(info.isDir() ? EISDIR : ENOENT);
+            return false;
+        }
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        size = file.size();
+        return true;
+    }
+    qsizetype Count() const { return size % R ? 0 : size / R - 1; }
+    QByteArray Read(qint64 at, qint64 length) {
+        if (!file.seek(at))
+            return {};
+        return file.read(length);
+    }
+    bool CopyTo(int fd, qint64 at, qint64 length) {
+        return length <= 0 || CopyFileBytes(file.handle(), at, length, fd);
+    }
+    bool Failed(QString* error) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+};
 
 // The whole file, or nothing with the reason when it is missing, a folder or unreadable.
 bool LoadWhole(const QString& path, QByteArray& bytes, QString* error = nullptr) {
@@ -81,10 +121,15 @@ QByteArray StationRecordBytes(const QByteArray& fileBytes, int n) {
 }
 
 QByteArray ReadStationRecord(const QString& path, int n) {
-    QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes) || n >= CountOf(bytes))
+    // Only the record itself is read: the Station Editor shows one record of a large file at a time.
+    QFile f(path);
+    if (n < 0 || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
         return QByteArray();
-    return StationRecordBytes(bytes, n);
+    const qint64 size = f.size();
+    if (size % R || n >= size / R - 1 || !f.seek(R + qint64(R) * n))
+        return QByteArray();
+    const QByteArray record = f.read(R);
+    return record.size() == R ? record : QByteArray();
 }
 
 QList<QByteArray> ReadStationRecords(const QString& path) {
@@ -99,68 +144,93 @@ QList<QByteArray> ReadStationRecords(const QString& path) {
 }
 
 bool DuplicateStationRecord(const QString& path, int n, QString* error) {
-    QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes, error) || n >= CountOf(bytes))
+    SourceFile src;
+    if (n < 0 || !src.Open(path, error) || n >= src.Count())
         return false;
-    bytes += StationRecordBytes(bytes, n);
-    return SaveFileAtomic(path, bytes, error);
+    const QByteArray record = src.Read(R + qint64(R) * n, R);
+    if (record.size() != R)
+        return src.Failed(error);
+    return SaveFileAtomicWith(
+        path, [&](int fd) { return src.CopyTo(fd, 0, src.size) && WriteAllTo(fd, record.constData(), R); },
+        error);
 }
 
 bool DeleteStationRecord(const QString& path, int n, QString* error) {
-    QByteArray bytes;
-    if (n < 0 || !LoadWhole(path, bytes, error))
+    SourceFile src;
+    if (n < 0 || !src.Open(path, error))
         return false;
-    const qsizetype count = CountOf(bytes);
+    const qsizetype count = src.Count();
     if (n >= count || count < 2)
         return false;
-    bytes.remove(R + qsizetype(R) * n, R);
-    return SaveFileAtomic(path, bytes, error);
+    const qint64 at = R + qint64(R) * n;
+    return SaveFileAtomicWith(
+        path, [&](int fd) { return src.CopyTo(fd, 0, at) && src.CopyTo(fd, at + R, src.size - at - R); },
+        error);
 }
 
 bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error) {
-    QByteArray bytes;
-    if (k < 1 || !LoadWhole(path, bytes, error) || k > CountOf(bytes))
+    SourceFile src;
+    if (k < 1 || !src.Open(path, error) || k > src.Count())
         return false;
     const StationFieldDef& f4A = *FindStationField("4A");
-    const qsizetype at = qsizetype(R) * k + f4A.offset;
-    const QByteArray joined = prefix + '_' + TrimBoth(bytes.mid(at, f4A.width));
+    const qint64 at = qint64(R) * k + f4A.offset;
+    const QByteArray old = src.Read(at, f4A.width);
+    if (old.size() != f4A.width)
+        return src.Failed(error);
+    const QByteArray joined = prefix + '_' + TrimBoth(old);
     // Right-justified; a longer name loses its end, at a character boundary.
     const QByteArray name = Utf8FitRight(joined, f4A.width);
-    bytes.replace(at, f4A.width, name);
-    if (!SaveFileAtomic(path, bytes, error))
+    const bool saved = SaveFileAtomicWith(
+        path,
+        [&](int fd) {
+            return src.CopyTo(fd, 0, at) && WriteAllTo(fd, name.constData(), name.size()) &&
+                   src.CopyTo(fd, at + f4A.width, src.size - at - f4A.width);
+        },
+        error);
+    if (!saved)
         return false;
     prefix = name;
     return true;
 }
 
 bool AppendDefaultStationRecord(const QString& path, QString* error) {
-    QByteArray bytes;
-    if (QFileInfo::exists(path) && !LoadWhole(path, bytes, error))
+    SourceFile src;
+    if (QFileInfo::exists(path) && !src.Open(path, error))
         return false;
-    if (bytes.size() % R)
+    if (src.size % R)
         return false;
-    if (bytes.isEmpty())
-        bytes = QByteArray(R, ' ');
-    bytes += DefaultStationRecord();
-    return SaveFileAtomic(path, bytes, error);
+    const QByteArray record = DefaultStationRecord();
+    const QByteArray header = src.size == 0 ? QByteArray(R, ' ') : QByteArray();
+    return SaveFileAtomicWith(
+        path,
+        [&](int fd) {
+            return WriteAllTo(fd, header.constData(), header.size()) && src.CopyTo(fd, 0, src.size) &&
+                   WriteAllTo(fd, record.constData(), record.size());
+        },
+        error);
 }
 
 bool AppendStationRecords(const QString& target, const QString& source, QString* error) {
-    QByteArray src;
     const int count = CountStationRecords(source);
-    if (count == 0 || (count > 0 && !LoadWhole(source, src, error)))
+    if (count == 0)
         return false;
-    QByteArray bytes;
-    if (QFileInfo::exists(target) && !LoadWhole(target, bytes, error))
+    SourceFile src, old;
+    if (count > 0 && !src.Open(source, error))
         return false;
-    if (bytes.isEmpty())
-        bytes = QByteArray(R, ' ');
-    else if (bytes.size() % R)
+    if (QFileInfo::exists(target) && !old.Open(target, error))
         return false;
-    // The source is read once; its records are everything after its header.
-    if (count > 0)
-        bytes += src.mid(R, qsizetype(R) * qMax<qsizetype>(0, CountOf(src)));
-    return SaveFileAtomic(target, bytes, error);
+    if (old.size % R)
+        return false;
+    const QByteArray header = old.size == 0 ? QByteArray(R, ' ') : QByteArray();
+    // The source's records are everything after its header.
+    const qint64 records = count > 0 && src.size % R == 0 ? src.size - R : 0;
+    return SaveFileAtomicWith(
+        target,
+        [&](int fd) {
+            return WriteAllTo(fd, header.constData(), header.size()) && old.CopyTo(fd, 0, old.size) &&
+                   (records == 0 || src.CopyTo(fd, R, records));
+        },
+        error);
 }
 
 } // namespace msstation

@@ -1,10 +1,10 @@
 #pragma once
 // Record-at-a-time changes of a text station file, without loading it into a StationFile. Record n
-// (from 0) is the 219 bytes at 219 + 219*n. Each call reads the whole file as bytes and, when it
-// changes the file, writes it back whole and atomically: a failed write leaves the old file, and a
-// file that fails an operation's size test is left untouched. Nothing is shown to the user; the
-// writers return true when the file was changed and false otherwise (`error` receives the reason
-// when a write itself failed).
+// (from 0) is the 219 bytes at 219 + 219*n. A call that changes the file writes a new one beside it,
+// copying the unchanged bytes straight from the old file, and renames it over the old one: a failed
+// write leaves the old file, and a file that fails an operation's size test is left untouched. Nothing is
+// shown to the user; the writers return true when the file was changed and false otherwise (`error` receives
+// the reason when a write itself failed).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,7 +21,7 @@ int CountStationRecords(const QString& path);
 // Record n of a station file's bytes, as they stand: short or empty when the bytes end before it.
 QByteArray StationRecordBytes(const QByteArray& fileBytes, int n);
 
-// The 219 bytes of record n, or empty when it does not exist.
+// The 219 bytes of record n, or empty when it does not exist; only that record is read.
 QByteArray ReadStationRecord(const QString& path, int n);
 
 // The 219 bytes of every record, from one read of the file (empty when it has none). For walking a

@@ -9,6 +9,7 @@
 #include "uikit/FileChooser.h"
 #include "uikit/Prompter.h"
 
+#include <climits>
 #include <cstdio>
 
 using namespace uikit;
@@ -53,11 +54,17 @@ bool ReadStationFileJson(const QString& path, StationFile& file) {
     return r.IsOk();
 }
 
-bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath) {
-    StationFile file;
-    if (!ReadStationFile(txtPath, file))
+bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath, Progress* progress) {
+    // Read as it is written: the list is never held whole.
+    StationTextReader reader;
+    const Result opened = reader.Open(txtPath);
+    if (!opened) {
+        StationStdout(opened.Reason() + u'\n');
         return false;
-    return WriteStationFileJson(jsonPath, file);
+    }
+    const Result r = SaveStationFileJson(jsonPath, reader, progress);
+    StationStdout((r ? QStringLiteral("JSON saved to: ") + jsonPath : r.Reason()) + u'\n');
+    return r.IsOk();
 }
 
 bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
@@ -67,14 +74,16 @@ bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath) {
     return WriteStationFile(txtPath, file);
 }
 
-bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath) {
-    StationFile file;
-    if (!ReadStationFile(txtPath, file)) {
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath, Progress* progress) {
+    StationTextReader reader;
+    const Result opened = reader.Open(txtPath);
+    if (!opened) {
+        StationStdout(opened.Reason() + u'\n');
         PromptOK(tr_("Error while read Station File"));
         return false;
     }
     QString error;
-    if (!WriteStationFileXlsx(xlsxPath, file, &error)) {
+    if (!WriteStationFileXlsx(xlsxPath, reader, &error, progress)) {
         PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
         return false;
     }
@@ -128,12 +137,24 @@ bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString
     return CopyStationFileBytes(chosen, stationsTxt, error);
 }
 
-bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error) {
+int StationsSavedWithProgress(StationFileForm form) {
+    switch (form) {
+    case StationFileForm::Json:
+        return 150000;
+    case StationFileForm::Xlsx:
+        return 10000;
+    case StationFileForm::Text:
+        break;
+    }
+    return INT_MAX;
+}
+
+bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error, Progress* progress) {
     switch (StationFileFormOf(chosen)) {
     case StationFileForm::Json:
-        return ConvertStationTxtToJson(stationsTxt, chosen);
+        return ConvertStationTxtToJson(stationsTxt, chosen, progress);
     case StationFileForm::Xlsx:
-        return ConvertStationTxtToXlsx(stationsTxt, chosen);
+        return ConvertStationTxtToXlsx(stationsTxt, chosen, progress);
     case StationFileForm::Text:
         break;
     }

@@ -2,6 +2,9 @@
 // The station-file operations as the windows run them: the file code's results shown the way the
 // user knows them, on standard output (the readers' diagnostics) or in a message box.
 #include "msstation/StationFile.h"
+#include "msstation/StationLists.h"
+
+#include "base/Progress.h"
 
 #include <QList>
 #include <QString>
@@ -22,14 +25,18 @@ bool WriteStationFile(const QString& path, const StationFile& file);
 // reason when it could not be; reading prints the reason of a failure.
 bool WriteStationFileJson(const QString& path, const StationFile& file);
 bool ReadStationFileJson(const QString& path, StationFile& file);
-// Text form -> JSON form; false, writing nothing, when the text file cannot be read.
-bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath);
+// Text form -> JSON form; false, writing nothing, when the text file cannot be read. The file is
+// converted as it is read; `progress` (optional) steps through it (StationJson.h).
+bool ConvertStationTxtToJson(const QString& txtPath, const QString& jsonPath,
+                             base::Progress* progress = nullptr);
 // JSON form -> text form; the result is that of WriteStationFile (which shows its own message).
 bool ConvertStationJsonToTxt(const QString& jsonPath, const QString& txtPath);
 
 // Text station file to workbook. An unreadable text file shows "Error while read Station File";
-// a workbook that cannot be written shows why. True when the workbook was written.
-bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath);
+// a workbook that cannot be written shows why. True when the workbook was written. As for JSON, the
+// file is converted as it is read, with an optional `progress`.
+bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath,
+                             base::Progress* progress = nullptr);
 // Workbook to text station file (fields right-justified). Every outcome is shown in a box.
 bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath);
 
@@ -43,6 +50,11 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
 // JSON form that does not convert) leaves stations.txt as it was and `error` says why; the
 // workbook converter and the writers show their own failures.
 bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
-bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error);
+bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error,
+                    base::Progress* progress = nullptr);
+// Lists of more stations than this take long enough to convert to the form (about 0.3 s) that
+// Save shows a progress window; a workbook takes about ten times as long as JSON. A copy as text
+// never shows one.
+int StationsSavedWithProgress(StationFileForm form);
 
 } // namespace msstation

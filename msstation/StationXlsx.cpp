@@ -1,13 +1,17 @@
 #include "msstation/StationXlsx.h"
 #include "base/Tr.h"
 
+#include "base/Progress.h"
 #include "base/SaveFile.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "base/XlsxReader.h"
+#include "msstation/StationJson.h"
 #include "msstation/TableExport.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 using namespace base;
 
@@ -97,13 +101,14 @@ QByteArray FitFieldRight(const QByteArray& text, int width) {
     return Utf8FitRight(text, width);
 }
 
-QList<QStringList> StationFileXlsxRows(const StationFile& file) {
+namespace {
+// The 14 labelled header rows, then the row of column codes.
+QList<QStringList> HeadRows(const StationFileHeader& header) {
     QList<QStringList> rows;
-    rows.reserve(15 + file.stations.size());
     const auto& headerFields = StationHeaderFields();
     for (size_t i = 0; i < headerFields.size(); ++i) {
         const StationHeaderFieldDef& f = headerFields[i];
-        const QByteArray& value = file.header.*f.member;
+        const QByteArray& value = header.*f.member;
         rows.append({QString::fromLatin1(f.code), i == 9 ? FormatStationDate(value) : Trimmed(value),
                      QString::fromLatin1(kHeaderNames[i])});
     }
@@ -111,13 +116,49 @@ QList<QStringList> StationFileXlsxRows(const StationFile& file) {
     for (const char* code : kColumnCodes)
         codes << QString::fromLatin1(code);
     rows.append(codes);
+    return rows;
+}
+} // namespace
+
+QList<QStringList> StationFileXlsxRows(const StationFile& file) {
+    QList<QStringList> rows = HeadRows(file.header);
+    rows.reserve(rows.size() + file.stations.size());
     for (const StationRecord& s : file.stations)
         rows.append(StationRow(s));
     return rows;
 }
 
 bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error) {
-    return WriteTableXlsx(xlsxPath, StationFileXlsxRows(file), QStringList(), error);
+    TableXlsxStream table(xlsxPath, QStringList(), true);
+    for (const QStringList& row : HeadRows(file.header))
+        table.AddRow(row);
+    for (const StationRecord& s : file.stations)
+        table.AddRow(StationRow(s));
+    return table.Save(error);
+}
+
+bool WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, QString* error,
+                          Progress* progress) {
+    TableXlsxStream table(xlsxPath, QStringList(), true);
+    for (const QStringList& row : HeadRows(reader.Header()))
+        table.AddRow(row);
+    if (progress)
+        progress->SetTotal(int(reader.Count() / kStationsPerStep));
+    StationRecord rec;
+    for (qsizetype n = 0; table.ok() && reader.Next(rec); ++n) {
+        table.AddRow(StationRow(rec));
+        if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step()) {
+            if (error)
+                *error = tr_("The file was not saved: ") + xlsxPath;
+            return false;
+        }
+    }
+    if (reader.ReadFailed()) {
+        if (error)
+            *error = SystemErrorText(EIO);
+        return false;
+    }
+    return table.Save(error);
 }
 
 QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col) {

@@ -21,6 +21,22 @@ QList<QStringList> StationFileXlsxRows(const StationFile& file);
 // then stays as it was).
 bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error = nullptr);
 
+// The same workbook written from a text station file as it is read, row by row, so a list of
+// 100,000 stations is never held whole. A `progress` steps as the JSON writer's does; a cancel
+// there stops the save and leaves any old file as it was.
+class StationTextReader;
+
+} // namespace msstation
+
+namespace base {
+class Progress;
+}
+
+namespace msstation {
+
+bool WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, QString* error = nullptr,
+                          base::Progress* progress = nullptr);
+
 // The station file held by the active sheet of a workbook: "There is no excel file" or "Error while
 // open excel file" when there is none to read.
 base::Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);

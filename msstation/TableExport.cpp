@@ -3,7 +3,6 @@
 #include "base/Program.h"
 #include "base/Text.h"
 #include "base/Tr.h"
-#include "base/XlsxWriter.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -67,37 +66,45 @@ QString TableSheetName(const QDateTime& when) {
                              t.minute(), t.second());
 }
 
+TableXlsxStream::TableXlsxStream(const QString& path, const QStringList& titles, bool rowsInOrder)
+    : book_(path, TableSheetName(QDateTime::currentDateTime()), rowsInOrder),
+      counter_(size_t(titles.size()), 0) {
+    for (qsizetype c = 0; c < titles.size(); ++c) {
+        book_.SetText(0, int(c), titles[c], true);
+        counter_[size_t(c)] = Utf8Width(titles[c]) + 1;
+    }
+    row_ = titles.isEmpty() ? 0 : 1;
+}
+
+void TableXlsxStream::AddRow(const QStringList& row) {
+    if (counter_.size() < size_t(row.size()))
+        counter_.resize(size_t(row.size()), 0);
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        const QString& text = row[c];
+        counter_[size_t(c)] = std::max(counter_[size_t(c)], Utf8Width(text) + 1);
+        double v = 0;
+        if (IsTableNumber(text, &v))
+            book_.SetNumber(row_, int(c), v,
+                            v == std::floor(v) ? XlsxWriter::WholeNumber : XlsxWriter::TwoDecimals);
+        else
+            book_.SetText(row_, int(c), text);
+    }
+    ++row_;
+}
+
+bool TableXlsxStream::Save(QString* error) {
+    for (size_t c = 0; c < counter_.size(); ++c)
+        if (counter_[c] > 0)
+            book_.SetColumnWidth(int(c), std::min(counter_[c] + 1, 255)); // the widest column a sheet allows
+    return book_.Save(error);
+}
+
 bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
                     QString* error) {
-    XlsxWriter book(path, TableSheetName(QDateTime::currentDateTime()));
-
-    qsizetype columns = titles.size();
+    TableXlsxStream table(path, titles, false);
     for (const QStringList& row : rows)
-        columns = std::max(columns, row.size());
-    std::vector<int> counter(size_t(columns), 0);
-
-    for (qsizetype c = 0; c < titles.size(); ++c) {
-        book.SetText(0, int(c), titles[c], true);
-        counter[size_t(c)] = Utf8Width(titles[c]) + 1;
-    }
-    const int firstRow = titles.isEmpty() ? 0 : 1;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QStringList& row = rows[r];
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const QString& text = row[c];
-            counter[size_t(c)] = std::max(counter[size_t(c)], Utf8Width(text) + 1);
-            double v = 0;
-            if (IsTableNumber(text, &v))
-                book.SetNumber(firstRow + int(r), int(c), v,
-                               v == std::floor(v) ? XlsxWriter::WholeNumber : XlsxWriter::TwoDecimals);
-            else
-                book.SetText(firstRow + int(r), int(c), text);
-        }
-    }
-    for (size_t c = 0; c < counter.size(); ++c)
-        if (counter[c] > 0)
-            book.SetColumnWidth(int(c), std::min(counter[c] + 1, 255)); // the widest column a sheet allows
-    return book.Save(error);
+        table.AddRow(row);
+    return table.Save(error);
 }
 
 } // namespace msstation

@@ -1,9 +1,13 @@
 #pragma once
 // Any table of texts to a one-sheet workbook: plain numbers become numeric cells, columns are
 // sized to their longest text, the sheet is named after the moment of the export.
+#include "base/XlsxWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QDateTime;
 
@@ -21,5 +25,21 @@ QString TableSheetName(const QDateTime& when);
 // message; false with the reason in `error` when the workbook could not be written.
 bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
                     QString* error = nullptr);
+
+// The same workbook built row by row. With `rowsInOrder` each row is written out as it comes
+// (XlsxWriter), so a table of 100,000 rows is never held whole.
+class TableXlsxStream {
+public:
+    TableXlsxStream(const QString& path, const QStringList& titles, bool rowsInOrder);
+    void AddRow(const QStringList& row);
+    // Sizes the columns and writes the workbook; false with the reason in `error`.
+    bool Save(QString* error = nullptr);
+    bool ok() const { return book_.ok(); }
+
+private:
+    base::XlsxWriter book_;
+    std::vector<int> counter_; // the widest text of each column, + 1
+    int row_ = 0;
+};
 
 } // namespace msstation

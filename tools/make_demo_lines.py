@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes coordination-line files for the neighbouring countries of a border folder.
 
-    make_demo_lines.py BORDER_FOLDER [--codes KEN,TZA,...] [--km 0,50,100]
+    make_demo_lines.py BORDER_FOLDER [--codes KEN,TZA,...] [--km 0,6,50,100]
 
 For every ordered pair of countries (A, B) whose outlines (<CODE>.ALL of the folder) share a border,
 and every distance D, BORDER_FOLDER/<A><B>.<DDD> holds the line that runs D km inside B along the
@@ -123,7 +123,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("folder")
     ap.add_argument("--codes", help="country codes to pair (default: every <CODE>.ALL of the folder)")
-    ap.add_argument("--km", default="0,50,100", help="line distances in km")
+    ap.add_argument("--km", default="0,6,50,100", help="line distances in km (6: the Line tab's first line)")
     args = ap.parse_args()
     if args.codes:
         codes = [c for c in args.codes.split(",") if c]

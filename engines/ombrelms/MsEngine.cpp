@@ -449,6 +449,17 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
     out.error = kNoError;
 }
 
+// A country code that names a file of the border folder: three letters, digits or blanks. Any
+// other code (a path separator, "..") is treated as a missing file, so no name leaves the folder.
+bool SafeCountryCode(const char* field) {
+    for (int i = 0; i < 3 && field[i] != '\0'; ++i) {
+        const char c = field[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
+}
+
 // Line and CBR calculations share everything but the outline they read.
 void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOutput* out, bool cbr) {
     DebugLog log(*in);
@@ -481,10 +492,13 @@ void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOut
             std::snprintf(ext, sizeof ext, ".%03d", in->lineDistanceKm);
             name = Text(in->txCountry, 3) + Text(in->rxCountry, 3) + ext;
         }
-        std::string path = FolderFile(folder, name);
+        const bool safe = SafeCountryCode(in->rxCountry) && (cbr || SafeCountryCode(in->txCountry));
+        std::string path = safe ? FolderFile(folder, name) : std::string();
         log.Add("outline_file", path);
         bool opened = false;
-        auto pts = ReadOutline(path, cbr ? std::size_t(1) << 22 : 1400 * 11, opened);
+        std::vector<std::pair<double, double>> pts;
+        if (safe)
+            pts = ReadOutline(path, cbr ? std::size_t(1) << 22 : 1400 * 11, opened);
         if (!opened)
             out->error = cbr ? kRxBorderFileMissing : kLineMissing;
         else if (pts.empty())

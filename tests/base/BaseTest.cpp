@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 using namespace base;
 
@@ -261,6 +263,51 @@ TEST(SaveFile, FullDiskKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(error, "Is a directory");
     EXPECT_FALSE(SaveFileAtomic(tmp.file("none/a.txt"), "x", &error));
     EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(SaveFile, StreamedSaveCopiesRangesAndKeepsTheOldFileOnFailure) {
+    TempFolder tmp;
+    QByteArray source;
+    for (int i = 0; i < 70000; ++i)
+        source += char('a' + i % 26);
+    tmp.write("src.bin", source);
+    QFile src(tmp.file("src.bin"));
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+    struct Case {
+        qint64 at, length;
+    };
+    // Pieces of the source around a written middle: none, the ends, a byte, all of it.
+    const Case cases[] = {{0, 0}, {0, 1}, {69999, 1}, {123, 65536}, {0, 70000}};
+    for (const Case& c : cases) {
+        const QString path = tmp.write("out.bin", "old");
+        ASSERT_TRUE(SaveFileAtomicWith(path, [&](int fd) {
+            return CopyFileBytes(src.handle(), c.at, c.length, fd) && WriteAllTo(fd, "|", 1) &&
+                   CopyFileBytes(src.handle(), 0, c.length, fd);
+        }));
+        EXPECT_EQ(tmp.read("out.bin"), source.mid(c.at, c.length) + '|' + source.left(c.length)) << c.at;
+    }
+    // Into a pipe the system cannot copy by itself: the bytes go through a buffer.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_TRUE(CopyFileBytes(src.handle(), 10, 5000, pipeFds[1]));
+    QByteArray piped(5000, '\0');
+    EXPECT_EQ(::read(pipeFds[0], piped.data(), 5000), 5000);
+    EXPECT_EQ(piped, source.mid(10, 5000));
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+
+    // A source that ends early, or a writer that gives up, leaves the old file and no other.
+    const QString path = tmp.write("out.bin", "old");
+    QString error;
+    EXPECT_FALSE(SaveFileAtomicWith(
+        path, [&](int fd) { return CopyFileBytes(src.handle(), 69000, 5000, fd); }, &error));
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_FALSE(SaveFileAtomicWith(path, [](int) {
+        errno = ECANCELED;
+        return false;
+    }));
+    EXPECT_EQ(tmp.read("out.bin"), "old");
+    EXPECT_EQ(FilesIn(tmp.path()), QStringList({"out.bin", "src.bin"}));
 }
 
 TEST(Text, CutNeverDropsAValidCharacter) {

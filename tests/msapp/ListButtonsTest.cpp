@@ -194,6 +194,46 @@ TEST_P(ListButtons, SaveByExtension) {
     EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
 }
 
+TEST_P(ListButtons, SavingALargeListAsAWorkbookShowsItsProgress) {
+    const int many = StationsSavedWithProgress(StationFileForm::Xlsx);
+    ASSERT_LT(many, StationsSavedWithProgress(StationFileForm::Json));
+    QList<QByteArray> records;
+    for (int i = 0; i <= many; ++i)
+        records << ListRecord("S" + QByteArray::number(i));
+    WriteStations(records);
+    Start();
+    ProgressRecorder recorder;
+    chooser.Answer(pf.file("elsewhere/big.xlsx"))
+        .Answer(pf.file("elsewhere/big.json"))
+        .Answer(pf.file("elsewhere/big.txt"));
+    CapturedStdout([&] {
+        for (int i = 0; i < 3; ++i)
+            tab().save->click();
+    });
+    // JSON is quick at this size and the text form is a copy: neither shows a window.
+    ASSERT_EQ(recorder.made.size(), 1);
+    const ProgressRecord& rec = *recorder.made[0];
+    EXPECT_EQ(rec.titles, QStringList{"Save as"});
+    EXPECT_EQ(rec.texts, QStringList{pf.file("elsewhere/big.xlsx")});
+    EXPECT_EQ(rec.steps, (many + 1) / kStationsPerStep);
+    EXPECT_TRUE(rec.closed);
+    StationFile back;
+    ASSERT_TRUE(LoadStationFileXlsx(pf.file("elsewhere/big.xlsx"), back).IsOk());
+    EXPECT_EQ(back.stations.size(), many + 1);
+    ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/big.json"), back));
+    EXPECT_EQ(back.stations.size(), many + 1);
+    EXPECT_EQ(pf.read("elsewhere/big.txt"), stationsBytes());
+
+    // One station fewer converts without a window.
+    ASSERT_TRUE(DeleteStationRecord(stations(), 0));
+    chooser.Answer(pf.file("elsewhere/big.xlsx"));
+    tab().save->click();
+    EXPECT_EQ(recorder.made.size(), 1);
+    ASSERT_TRUE(LoadStationFileXlsx(pf.file("elsewhere/big.xlsx"), back).IsOk());
+    EXPECT_EQ(back.stations.size(), many);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
 TEST_P(ListButtons, SaveWithoutWorkingFileIsReported) {
     Start();
     chooser.Answer(pf.file("elsewhere/copy.txt"));

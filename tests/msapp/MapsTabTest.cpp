@@ -2,6 +2,7 @@
 #include "msapp/MobileService.h"
 
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,36 @@ TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
     tab.optionResults.setChecked(false);
     EXPECT_FALSE(tab.map.showResults);
     EXPECT_EQ(tab.mapTree.topLevelItem(0)->child(1)->childCount(), 1);
+}
+
+TEST(MapsTab, TheTreeFollowsTheListsWhenTheTabIsShown) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    pf.write("Stations/RefList/stations.txt", ListFileBytes({ListRecord("A"), ListRecord("B")}));
+    pf.write("Stations/TestList/t.txt", ListFileBytes({ListRecord("T")}));
+    MobileService w;
+    MapsTabDlg& tab = w.mapsTab;
+    auto refNames = [&] { return Children(tab.mapTree.topLevelItem(0)->child(0)->child(0)); };
+    w.mainTab.setCurrentIndex(int(MainTabSlot::Maps));
+    EXPECT_EQ(refNames(), QStringList({"A", "B"}));
+
+    // Changed while another tab is shown: the tree is built again when the Maps tab comes back.
+    w.mainTab.setCurrentIndex(1);
+    w.refTab.BtnNew.click();
+    EXPECT_EQ(refNames(), QStringList({"A", "B"}));
+    w.mainTab.setCurrentIndex(int(MainTabSlot::Maps));
+    EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station"}));
+    EXPECT_EQ(tab.map.stations.size(), 4);
+    EXPECT_EQ(w.mapNodes.size(), 4);
+
+    // Changed while it is shown: at once.
+    w.ListAddNew(true);
+    EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station", "New Station"}));
+    EXPECT_EQ(Children(tab.mapTree.topLevelItem(0)->child(0)->child(1)), QStringList({"T"}));
+    tab.mapTree.setCurrentItem(tab.mapTree.topLevelItem(0)->child(0)->child(0)->child(3));
+    EXPECT_EQ(tab.map.zoom, 12);
+    EXPECT_EQ(prompts.Count(), 0);
 }
 
 TEST(MapsTab, LayerOptionsSetTheMapFlags) {

@@ -104,7 +104,7 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     EXPECT_TRUE(p->BtnSaveToExcel.isVisibleTo(p));
     EXPECT_TRUE(p->BtnPtoP.isEnabled());
     ASSERT_NE(w.LinePage(), nullptr);
-    EXPECT_FALSE(w.LinePage()->BtnLine.isEnabled());
+    EXPECT_TRUE(w.LinePage()->BtnLine.isEnabled());
     EXPECT_TRUE(w.LinePage()->lineCross2.isEnabled());
     w.LinePage()->Line2CheckBox.setChecked(false);
     EXPECT_FALSE(w.LinePage()->lineCross2.isEnabled());

@@ -52,9 +52,10 @@ struct Editor {
     }
     QStringList TableNames() const {
         QStringList names;
-        for (int r = 0; r < ed.table.rowCount(); ++r) {
-            EXPECT_EQ(ed.table.item(r, 0)->text(), QString::number(r + 1));
-            names << ed.table.item(r, 1)->text();
+        const QAbstractItemModel& m = *ed.table.model();
+        for (int r = 0; r < m.rowCount(); ++r) {
+            EXPECT_EQ(m.index(r, 0).data().toString(), QString::number(r + 1));
+            names << m.index(r, 1).data().toString();
         }
         return names;
     }
@@ -81,9 +82,9 @@ TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     EXPECT_TRUE(ed.btnSaveStation.font().bold());
     EXPECT_TRUE(ed.ok.font().bold());
     EXPECT_EQ(ed.headerBox.title(), "Header");
-    ASSERT_EQ(ed.table.columnCount(), 2);
-    EXPECT_EQ(ed.table.horizontalHeaderItem(0)->text(), "");
-    EXPECT_EQ(ed.table.horizontalHeaderItem(1)->text(), "Station name");
+    ASSERT_EQ(ed.table.model()->columnCount(), 2);
+    EXPECT_EQ(ed.table.model()->headerData(0, Qt::Horizontal).toString(), "");
+    EXPECT_EQ(ed.table.model()->headerData(1, Qt::Horizontal).toString(), "Station name");
 
     // Every field has its caption; the bold ones are bold.
     const QStringList bold = {"tx1Afreq", "tx1Yfreq", "tx4Bcntr", "tx4Clong", "tx4Clati",
@@ -231,9 +232,9 @@ TEST(EditorWindow, OpensAFileAtARecord) {
 
     // Moving the table's cursor shows that record; an unsaved change is lost.
     t.ed.tx4Aname.setText("changed");
-    t.ed.table.setCurrentCell(2, 0);
+    t.ed.table.setCurrentIndex(t.ed.table.model()->index(2, 0));
     EXPECT_EQ(t.ed.tx4Aname.text(), "Gamma");
-    t.ed.table.setCurrentCell(1, 0);
+    t.ed.table.setCurrentIndex(t.ed.table.model()->index(1, 0));
     EXPECT_EQ(t.ed.tx4Aname.text(), "Beta");
     EXPECT_EQ(prompts.Count(), 0);
 }
@@ -256,7 +257,7 @@ TEST(EditorWindow, OpeningRefusesMissingAndMisSizedFiles) {
     EXPECT_TRUE(t.ed.OpenStationEditor(shortFile, 0));
     EXPECT_EQ(prompts.Texts(), QStringList({"There is no such Station index = 0 in file " + shortFile}));
     EXPECT_EQ(t.ed.h01.text(), "12");
-    EXPECT_EQ(t.ed.table.rowCount(), 0);
+    EXPECT_EQ(t.ed.table.model()->rowCount(), 0);
 
     // A header alone: no rows, so Save Station has nothing to act on.
     prompts.Clear();

@@ -1,0 +1,106 @@
+// The three runs of the main window: the tab's options into the run, its outcome shown.
+#include "msapp/MobileService.h"
+
+#include "base/Tr.h"
+#include "msengine/BorderRuns.h"
+#include "msengine/EngineBinding.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
+
+using namespace uikit;
+using namespace base;
+
+namespace velantra {
+
+namespace {
+// Shows why a run ended early; true when it ran to its end and the map and Combine tab follow it.
+bool ShowRunEnd(const RunOutcome& outcome) {
+    switch (outcome.end) {
+    case RunEnd::EntryMissing:
+        PromptExclamation(QString::fromLatin1(kEngineMissingText), QString::fromLatin1(kEngineMissingTitle),
+                          QStringLiteral("Ok"));
+        return false;
+    case RunEnd::FolderTooLong:
+        PromptExclamation(outcome.message);
+        return false;
+    case RunEnd::NoStations:
+        PromptOK(tr_("There are no stations"));
+        return false;
+    case RunEnd::Done:
+        break;
+    }
+    return true;
+}
+} // namespace
+
+void MobileService::RunP2p() {
+    ResultsLayoutDlgP2p* page = P2pPage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    P2pOptions options;
+    options.modeIndex = page->drlPointToPoint.currentIndex();
+    options.permFsText = page->p2pPermFS.text();
+    options.depolLossText = page->p2pDepolLoss.text();
+    options.annex1 = page->ChBAnnex1PtoP.isChecked();
+    const RunOutcome outcome =
+        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
+                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
+    // The flag changed even when the run ended early.
+    UpdateCombineState();
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+}
+
+void MobileService::RunLine() {
+    ResultsLayoutDlgLine* page = LinePage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("Line"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    LineOptions options;
+    options.modeIndex = page->drlLine.currentIndex();
+    options.country = page->lineLandTo.currentText();
+    options.crossText = page->lineCross.text();
+    options.permFsText = page->linePermFS.text();
+    options.secondLine = page->Line2CheckBox.isChecked();
+    options.cross2Text = page->lineCross2.text();
+    options.permFs2Text = page->linePermFS2.text();
+    options.correction = page->CorrectionCheckBox.isChecked();
+    const RunOutcome outcome =
+        ::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
+                  {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
+    UpdateCombineState();
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+}
+
+void MobileService::RunCbr() {
+    ResultsLayoutDlgCbr* page = CbrPage();
+    if (!page)
+        return;
+    std::unique_ptr<Progress> progress = MakeProgress(tr_("CBR"));
+    progress->SetText(tr_("Calculating ..."));
+    BindEngine();
+    CbrOptions options;
+    options.modeIndex = page->drlCbr.currentIndex();
+    options.country = page->cbrLandTo.currentText();
+    options.crossText = page->cbrCross.text();
+    options.permFsText = page->cbrPermFS.text();
+    options.addEquivalentTx = page->ChBAddEqTx.isChecked();
+    options.annex1 = page->ChBAnnex1Cbr.isChecked();
+    const RunOutcome outcome =
+        ::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
+                 {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
+    UpdateCombineState();
+    if (!ShowRunEnd(outcome))
+        return;
+    UpdateMapTree();
+}
+
+} // namespace velantra

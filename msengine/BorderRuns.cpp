@@ -1,0 +1,370 @@
+#include "msengine/BorderRuns.h"
+
+#include "base/Format.h"
+#include "base/Progress.h"
+#include "msengine/EngineBinding.h"
+#include "msengine/EngineInput.h"
+#include "msengine/EquivalentTx.h"
+#include "msengine/LineFile.h"
+#include "msstation/SettingsData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+using namespace mapview;
+using namespace base;
+using namespace msstation;
+
+namespace {
+
+QString FieldText(const char* field, size_t size) {
+    return QString::fromUtf8(field, qstrnlen(field, uint(size)));
+}
+
+// Columns 0 to 20 of a Line or CBR row: the transmitter as the record stands after the call, the
+// distance the call was made for, and the output values; the correction is added to the
+// permissible field strength and taken from the margin.
+QList<QVariant> BorderRowValues(int rowNumber, const QString& txName, const MsEngineInput& in, int km,
+                                const MsEngineOutput& out, double correctionDb) {
+    return {rowNumber,
+            txName,
+            FieldText(in.txCountry, sizeof in.txCountry),
+            in.txAntennaHeight,
+            in.txAzimuth,
+            in.txPowerDbw,
+            in.txRadiusKm,
+            in.txFreqMHz,
+            QString(),
+            FieldText(in.rxCountry, sizeof in.rxCountry),
+            in.rxAntennaHeight,
+            FormatFixed(out.rxAzimuth, 2),
+            in.rxRadiusKm,
+            in.rxFreqMHz,
+            QString(),
+            QString::number(km),
+            FormatFixed(out.distanceKm, 2),
+            FormatFixed(out.azimuth, 1),
+            FormatFixed(out.maxFieldStrength, 2),
+            FormatFixed(out.permissibleFs + correctionDb, 2),
+            FormatFixed(out.margin - correctionDb, 2)};
+}
+
+// What a call's row adds to the values: the correction (Line only) and the comment.
+struct CallNote {
+    double correctionDb = 0;
+    QString comment;
+};
+
+// Station files read once per run; every station is filled from their bytes.
+class StationBytes {
+public:
+    const std::optional<QByteArray>& Of(const QString& path) {
+        auto it = files_.find(path);
+        if (it == files_.end()) {
+            QFile f(path);
+            std::optional<QByteArray> bytes;
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+            it = files_.insert(path, std::move(bytes));
+        }
+        return *it;
+    }
+    bool FillTx(const StationItem& s, MsEngineInput& in, QString& name) {
+        const std::optional<QByteArray>& bytes = Of(s.file);
+        return bytes && FillTxInputFromBytes(*bytes, in, name, s.index);
+    }
+    bool FillRx(const StationItem& s, MsEngineInput& in, QString& name) {
+        const std::optional<QByteArray>& bytes = Of(s.file);
+        return bytes && FillRxInputFromBytes(*bytes, in, name, s.index);
+    }
+
+private:
+    QHash<QString, std::optional<QByteArray>> files_;
+};
+
+// A record in its reset state: nothing of an earlier station or call.
+MsEngineInput FreshInput() {
+    MsEngineInput in;
+    std::memset(&in, 0, sizeof in);
+    ResetEngineInput(in);
+    return in;
+}
+
+// The fields every call of a Line or CBR run carries, whatever the station.
+struct RunFields {
+    int mode = -1;
+    QByteArray country;
+    double depolLossDb = 0;
+    const RunSettings* settings = nullptr;
+};
+
+void WriteRunFields(MsEngineInput& in, const RunFields& f) {
+    in.mode = f.mode;
+    CopyEngineText(in.rxCountry, sizeof in.rxCountry, f.country);
+    in.depolLossDb = f.depolLossDb;
+    in.w = 'W';
+    in.constant01 = 0.1;
+    CopyEngineText(in.topoFolder, sizeof in.topoFolder, f.settings->topoPath.toUtf8());
+    CopyEngineText(in.morphoFolder, sizeof in.morphoFolder, f.settings->morphoPath.toUtf8());
+    CopyEngineText(in.borderFolder, sizeof in.borderFolder, f.settings->borderPath.toUtf8());
+    in.maxDistanceKm = ClampCalcDistKm(f.settings->maxCalcDistKm);
+}
+
+// The start both runs share. An outcome when the run ends here, nothing when it goes on.
+std::optional<RunOutcome> StartRun(const QList<StationItem>& stationItems, const RunSettings& settings,
+                                   MsEngineEntry entry, RunResults& results, Progress* progress) {
+    // Cleared before anything else, so no earlier run's rows count as this kind's results.
+    results.hasResults = false;
+    results.lines.clear();
+    results.table.ClearRows();
+    if (results.table.columnCount() == 0)
+        AddResultColumns(results.table);
+    auto end = [&](RunEnd how, const QString& message = {}) {
+        if (progress)
+            progress->Close();
+        return std::optional<RunOutcome>(RunOutcome{how, message});
+    };
+    if (!entry)
+        return end(RunEnd::EntryMissing);
+    if (const QString problem = CheckRunFolders(settings); !problem.isEmpty())
+        return end(RunEnd::FolderTooLong, problem);
+    QDir().mkpath(settings.debugFolder);
+    results.debugFiles.clear();
+    if (stationItems.isEmpty())
+        return end(RunEnd::NoStations);
+    return std::nullopt;
+}
+
+// One engine call with its debug file and its row: the output cleared before it, the row and, for
+// error 0, the blue result line `lineName` after it; an exception gives the error row. True when the
+// call succeeded.
+bool CallWithRow(MsEngineEntry entry, MsEngineInput& in, int row, const QString& txName, const StationItem& t,
+                 const RunSettings& settings, RunResults& results, const QString& lineName,
+                 const std::function<CallNote(const MsEngineInput&, const MsEngineOutput&)>& note) {
+    QDateTime when;
+    QString debugPath;
+    MakeDebugFile(when, debugPath, settings.debugFolder, results.debugFiles, in);
+    MsEngineOutput out;
+    std::memset(&out, 0, sizeof out);
+    const int km = in.lineDistanceKm;
+    bool rowAdded = false;
+    try {
+        entry(&in, &out);
+        const CallNote n = note(in, out);
+        QList<QVariant> values = BorderRowValues(row, txName, in, km, out, n.correctionDb);
+        values << n.comment << t.file << t.index << QVariant();
+        results.table.AddRow(std::move(values));
+        rowAdded = true;
+        if (out.error != 0)
+            return false;
+        MapResultLine line;
+        line.name = lineName;
+        line.points = {QPointF(out.lineLon1, out.lineLat1), QPointF(out.lineLon2, out.lineLat2)};
+        line.colour = MapColour{0, 0, 255};
+        results.lines.append(line);
+        return true;
+    } catch (...) {
+        if (!rowAdded) {
+            QList<QVariant> values = BorderRowValues(row, txName, in, km, out, 0);
+            values << QStringLiteral("ERROR IN DLL") << QString() << QString();
+            results.table.AddRow(std::move(values));
+        }
+    }
+    return false;
+}
+
+int TestStations(const QList<StationItem>& stationItems) {
+    return int(std::count_if(stationItems.begin(), stationItems.end(),
+                             [](const StationItem& s) { return !s.isRef; }));
+}
+
+} // namespace
+
+int LineEngineMode(int modeIndex) {
+    switch (modeIndex) {
+    case 0:
+        return -9;
+    case 1:
+        return -10;
+    case 2:
+        return -11;
+    default:
+        return -1;
+    }
+}
+
+int CbrEngineMode(int modeIndex) {
+    switch (modeIndex) {
+    case 1:
+        return -9;
+    case 2:
+        return -10;
+    case 3:
+        return -11;
+    default:
+        return -1;
+    }
+}
+
+int WholeKm(const QString& text) {
+    const double v = TextToReal(text, 0);
+    // The fields hold at most three digits; anything beyond the engine's range is refused by it.
+    return int(std::trunc(std::clamp(v, -1e6, 1e6)));
+}
+
+RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& settings,
+                   const LineOptions& options, MsEngineEntry entry, RunResults results, Progress* progress) {
+    if (std::optional<RunOutcome> early = StartRun(stationItems, settings, entry, results, progress))
+        return *early;
+    QStringList drawnKeys;
+
+    RunFields fields;
+    fields.mode = LineEngineMode(options.modeIndex);
+    fields.country = options.country.left(3).toUtf8();
+    fields.settings = &settings;
+    const int km1 = WholeKm(options.crossText);
+    const int km2 = WholeKm(options.cross2Text);
+    const double permFs1 = TextToReal(options.permFsText, 0);
+    const double permFs2 = TextToReal(options.permFs2Text, 0);
+    // The chosen country as the calls carry it.
+    MsEngineInput probe = FreshInput();
+    WriteRunFields(probe, fields);
+    const QString country = FieldText(probe.rxCountry, sizeof probe.rxCountry);
+
+    if (progress) {
+        progress->SetTotal(1 + TestStations(stationItems));
+        progress->SetPos(0);
+        progress->Show();
+    }
+    StationBytes files;
+    int row = 1;
+    QString txName;
+    for (const StationItem& t : stationItems) {
+        if (t.isRef)
+            continue;
+        if (progress && progress->Step())
+            break;
+        MsEngineInput station = FreshInput();
+        if (!files.FillTx(t, station, txName))
+            continue;
+        const QString txCountry = FieldText(station.txCountry, sizeof station.txCountry);
+
+        // The lines themselves, each line file once per run; a refused or missing file draws nothing.
+        auto draw = [&](int km) {
+            velantra::DrawnLine drawn;
+            if (!velantra::DrawLineOnce(drawnKeys, settings.borderPath, txCountry, country, km, drawn))
+                return;
+            MapResultLine line;
+            line.name = drawn.name;
+            line.points = drawn.points;
+            line.colour = MapColour{255, 0, 0};
+            results.lines.append(line);
+        };
+        draw(km1);
+        if (options.secondLine)
+            draw(km2);
+
+        auto call = [&](int km, double permFs) {
+            // Every call starts from the station's own record and the run's fields: nothing the
+            // engine wrote back for an earlier call reaches it.
+            MsEngineInput in = station;
+            WriteRunFields(in, fields);
+            in.lineDistanceKm = km;
+            in.permissibleFs = permFs;
+            in.annex1 = 0;
+            const QString lineName =
+                txName + QStringLiteral("->") + country + u' ' + QString::number(km) + QStringLiteral(" km.");
+            const bool ok = CallWithRow(entry, in, row, txName, t, settings, results, lineName,
+                                        [&](const MsEngineInput& after, const MsEngineOutput& out) {
+                                            const velantra::LineCallNote n = velantra::LineCallCorrection(
+                                                FieldText(after.txEmission, sizeof after.txEmission),
+                                                options.correction, out.error);
+                                            return CallNote{n.correctionDb, n.comment};
+                                        });
+            // Either line's success gives the tab results that Combine can use.
+            if (ok)
+                results.hasResults = true;
+            ++row;
+        };
+        call(km1, permFs1);
+        if (options.secondLine)
+            call(km2, permFs2);
+    }
+    if (progress)
+        progress->Close();
+    return {RunEnd::Done, {}};
+}
+
+RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& settings,
+                  const CbrOptions& options, MsEngineEntry entry, RunResults results, Progress* progress) {
+    if (std::optional<RunOutcome> early = StartRun(stationItems, settings, entry, results, progress))
+        return *early;
+
+    RunFields fields;
+    fields.mode = CbrEngineMode(options.modeIndex);
+    fields.country = options.country.left(3).toUtf8();
+    fields.settings = &settings;
+    const int range = WholeKm(options.crossText);
+    const double permFs = TextToReal(options.permFsText, 0);
+    auto writeFields = [&](MsEngineInput& in) {
+        WriteRunFields(in, fields);
+        in.lineDistanceKm = range;
+        in.permissibleFs = permFs;
+        in.annex1 = options.annex1 ? 1 : 0;
+    };
+    auto comment = [](const QString& prefix) {
+        return [prefix](const MsEngineInput& after, const MsEngineOutput& out) {
+            QString text = prefix;
+            if (after.annex1 != 0)
+                text += QStringLiteral("Annex1 used. ");
+            return CallNote{0, text + QString::number(out.error) + u' ' + EngineErrorText(out.error)};
+        };
+    };
+
+    if (progress) {
+        progress->SetTotal(TestStations(stationItems));
+        progress->SetPos(0);
+        progress->Show();
+    }
+    StationBytes files;
+    int row = 1;
+    QString txName;
+    for (const StationItem& t : stationItems) {
+        if (t.isRef)
+            continue;
+        if (progress && progress->Step())
+            break;
+        MsEngineInput in = FreshInput();
+        if (files.FillTx(t, in, txName)) {
+            writeFields(in);
+            if (CallWithRow(entry, in, row, txName, t, settings, results,
+                            txName + QStringLiteral("-> CBR line"), comment(QString())))
+                results.hasResults = true;
+            ++row;
+        }
+        if (!options.addEquivalentTx)
+            continue;
+        // The receiver, read into a record of its own that holds nothing of an earlier station.
+        MsEngineInput second = FreshInput();
+        if (!files.FillRx(t, second, txName))
+            continue;
+        // The equivalent transmitter starts from a reset record too, so the Tx fields that the
+        // receiver does not give (its country comes from the station's 4B) hold no earlier value.
+        MsEngineInput eq = FreshInput();
+        writeFields(eq);
+        ApplyEquivalentTx(eq, second, QByteArray(second.rxCountry, int(qstrnlen(second.rxCountry, 4))));
+        if (CallWithRow(entry, eq, row, txName, t, settings, results, txName + QStringLiteral("-> CBR line"),
+                        comment(QStringLiteral("Equivalent Tx. "))))
+            results.hasResults = true;
+        ++row;
+    }
+    if (progress)
+        progress->Close();
+    return {RunEnd::Done, {}};
+}

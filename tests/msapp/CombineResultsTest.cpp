@@ -1,0 +1,318 @@
+// The Combine tab in the main window: the three result tables (filled here as the runs fill them)
+// combined into the Test list's working file, the answer saved in each form through the window's
+// save path and read back, the result flags shown, and the clearing hooks.
+#include "msapp/MobileService.h"
+#include "msengine/ResultTable.h"
+#include "msstation/StationFile.h"
+#include "msstation/StationJson.h"
+#include "msstation/StationXlsx.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velantra;
+using namespace uikit;
+using namespace base;
+using namespace msstation;
+
+namespace {
+
+struct Row {
+    const char* name;
+    const char* margin;
+    const char* comment;
+};
+
+// Rows as a run adds them: number, transmitter name, ..., margin, comment.
+void FillTable(ResultTableModel& table, const QList<Row>& rows) {
+    if (table.columnCount() == 0)
+        AddResultColumns(table);
+    table.ClearRows();
+    int number = 1;
+    for (const Row& r : rows) {
+        QList<QVariant> values(25);
+        values[0] = number++;
+        values[1] = QString::fromUtf8(r.name);
+        values[8] = QStringLiteral("REF");
+        values[16] = QStringLiteral("12.00");
+        values[20] = QString::fromUtf8(r.margin);
+        values[21] = QString::fromUtf8(r.comment);
+        table.AddRow(values);
+    }
+}
+
+class CombineWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StationFile f;
+        f.header.H01 = "07";
+        f.header.H02 = "request";
+        f.header.H04 = "KEN";
+        f.header.H11 = "TZA";
+        f.header.H13 = "1";
+        for (const char* name : {"ALPHA", "BETA", "GAMMA", "ALPHA", "DELTA", "EPSILON"}) {
+            StationRecord s;
+            s.f4A = name;
+            s.f4B = "KEN";
+            s.f1A = "455.5M";
+            s.f13Y = "X";
+            s.f13Z = "old remark";
+            f.stations.append(s);
+        }
+        ASSERT_TRUE(SaveStationFile(pf.write("Stations/TestList/stations.txt", {}), f));
+        w = std::make_unique<MobileService>();
+        ASSERT_FALSE(w->StartFailed());
+        page = w->CombinePage();
+        ASSERT_NE(page, nullptr);
+    }
+
+    // The three tables as the runs leave them, with every kind of row the runs write.
+    void FillResults() {
+        FillTable(
+            w->P2pPage()->model,
+            {{"ALPHA", "2.00", "0 No error"},
+             {"ALPHA ", "-0.50", "Annex1 used. 0 No error"},
+             {"BETA", "3.00", "0 No error"}, // equal to the limit
+             // Failed calls: what their margins show was never computed.
+             {"GAMMA", "0.00", "1028 The distance is more than acceptable. Calculations are impossible"},
+             {"DELTA", "", "ERROR IN DLL"},
+             {"DELTA", "-12345.6789012345", "0 No error"},
+             {"EPSILON", "-5.00", "10 No error"}});
+        FillTable(w->LinePage()->model, {{"ALPHA", "-1.10", "Added 5Mhz corr. 0 No error"},
+                                         {"DELTA", "-12345.6789012345", "0 No error"},
+                                         {"OTHER", "-50.00", "0 No error"},  // in no station record
+                                         {"alpha", "-9.00", "0 No error"}}); // case counts
+        FillTable(w->CbrPage()->model,
+                  {{"DELTA", "-7.00", "Equivalent Tx. Annex1 used. 0 No error"},
+                   {"DELTA", "-12345.6789012345", "0 No error"},
+                   {"BETA", "-9.00", "1000 Distance between Tx and Rx = 0. Calculations not possible"}});
+    }
+
+    void SetFlags(bool p2p, bool line, bool cbr) {
+        w->hasP2pResults = p2p;
+        w->hasLineResults = line;
+        w->hasCbrResults = cbr;
+        w->UpdateCombineState();
+    }
+
+    QStringList Shown(int column) const { return TableColumn(page->Table, column); }
+
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    std::unique_ptr<MobileService> w;
+    ResultLayoutDlgCombine* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(CombineWindow, ThePageStandsInItsTabWithTheCountryList) {
+    EXPECT_EQ(w->mainTab.widget(int(MainTabSlot::Combine)), page);
+    EXPECT_EQ(w->mainTab.tabText(int(MainTabSlot::Combine)), "Combine results");
+    EXPECT_EQ(page->statusLabel.text(), "Combine results to construct answer");
+    EXPECT_EQ(page->statusLabel.font().pixelSize(), 22);
+    EXPECT_EQ(page->statusLabel.palette().color(QPalette::WindowText), QColor(94, 33, 41));
+    // h11 holds the country list's codes, in its order.
+    QFile list(w->settings.countriesFile);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList codes = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(codes.size(), 58);
+    ASSERT_EQ(page->h11.count(), 58);
+    for (int i = 0; i < 58; ++i)
+        EXPECT_EQ(page->h11.itemText(i), codes[i]);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_F(CombineWindow, FlagsShownAndClearedByTheClearHooks) {
+    FillResults();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool p2p, line, cbr;
+        int p2pRows, lineRows, cbrRows;
+    } cases[] = {
+        {"start", [] {}, false, false, false, 7, 4, 3},
+        {"runs ended", [&] { SetFlags(true, true, true); }, true, true, true, 7, 4, 3},
+        {"CBR cleared", [&] { w->CbrPage()->BtnClearTable.click(); }, true, true, false, 7, 4, 0},
+        {"Line cleared", [&] { w->ClearLineResults(); }, true, false, false, 7, 0, 0},
+        {"P2P only again", [&] { SetFlags(true, false, false); }, true, false, false, 7, 0, 0},
+        {"all cleared", [&] { w->ClearAllResults(); }, false, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        const std::tuple<const QLabel&, const QCheckBox&, bool> shown[] = {
+            {page->ImgP2pResultsExists, page->ChBAddP2p, c.p2p},
+            {page->ImgLineResultsExists, page->ChBAddLine, c.line},
+            {page->ImgCbrResultsExists, page->ChBAddCrb, c.cbr}};
+        for (const auto& [image, option, has] : shown) {
+            EXPECT_EQ(image.text(), has ? "+" : "-");
+            EXPECT_EQ(option.isChecked(), has);
+        }
+        EXPECT_EQ(w->P2pPage()->model.rowCount(), c.p2pRows);
+        EXPECT_EQ(w->LinePage()->model.rowCount(), c.lineRows);
+        EXPECT_EQ(w->CbrPage()->model.rowCount(), c.cbrRows);
+    }
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
+    // Before any run: the file is read, but there is nothing to combine.
+    page->BtnUpdate.click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.records[0].title, "Error");
+    EXPECT_EQ(prompts.records[0].text, "No calculations were made");
+    EXPECT_EQ(prompts.records[0].buttons, QStringList{"Ok"});
+    EXPECT_EQ(page->Table.rowCount(), 0);
+    ASSERT_EQ(w->stationFile.stations.size(), 6);
+    EXPECT_EQ(w->stationFile.stations[0].f13Z.trimmed(), "old remark");
+
+    FillResults();
+    SetFlags(true, true, true);
+    page->ExceedP2p.setValue(3);
+    page->ExceedCbr.setValue(-7); // -7 itself does not mark
+    page->text13YJam.setCurrentText("H");
+    page->BtnUpdate.click();
+    EXPECT_EQ(prompts.Count(), 1);
+
+    const QString longRemark = "P2P=-12345.6789012345;Line=-12345.6789012345;Cbr=-12345.6789012345;";
+    struct Want {
+        const char* name;
+        const char* letter;
+        QString remark;
+    } want[] = {
+        {"ALPHA", "H", "P2P=-0.5;Line=-1.1;"},
+        {"BETA", "C", ""},  // P2P margin equal to its limit; its CBR row failed
+        {"GAMMA", "C", ""}, // only a failed P2P call
+        {"ALPHA", "C", ""}, // only the first record of a name
+        {"DELTA", "H", longRemark},
+        {"EPSILON", "C", ""}, // "10 No error" is code 10
+    };
+    ASSERT_EQ(w->stationFile.stations.size(), 6);
+    ASSERT_EQ(page->Table.rowCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->stationFile.stations[i].f4A.trimmed(), want[i].name);
+        EXPECT_EQ(w->stationFile.stations[i].f13Y, want[i].letter);
+        EXPECT_EQ(w->stationFile.stations[i].f13Z, want[i].remark);
+    }
+    EXPECT_EQ(Shown(0), QStringList({"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(Shown(3)[4], want[4].remark); // whole in memory and in the tab
+    EXPECT_EQ(Shown(4), QStringList({"H", "C", "C", "C", "H", "C"}));
+    EXPECT_EQ(Shown(27), Shown(4));
+    EXPECT_EQ(page->h03.currentText(), "A");
+    EXPECT_EQ(page->h04.text(), "TZA");
+    EXPECT_EQ(page->h11.currentText(), "KEN");
+    EXPECT_EQ(page->h09.text(), "6");
+    EXPECT_EQ(page->h10.text(), QDate::currentDate().toString("ddMMyyyy"));
+
+    // Each press reads the file again; a kind whose option is unticked is left out.
+    page->ChBAddP2p.setChecked(false);
+    page->BtnUpdate.click();
+    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
+    EXPECT_EQ(w->stationFile.stations[0].f13Y, "H");
+    EXPECT_EQ(prompts.Count(), 1);
+
+    // The Combine table empties; the answer in memory stays.
+    page->BtnClearTable.click();
+    EXPECT_EQ(page->Table.rowCount(), 0);
+    EXPECT_EQ(page->Table.columnCount(), 29);
+    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
+
+    // Without the working file: the message, and the answer in memory stays as it was.
+    page->BtnUpdate.click();
+    ASSERT_EQ(page->Table.rowCount(), 6);
+    ASSERT_TRUE(QFile::remove(pf.file("Stations/TestList/stations.txt")));
+    page->BtnUpdate.click();
+    ASSERT_EQ(prompts.Count(), 2);
+    EXPECT_EQ(prompts.records[1].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.records[1].title, "Error");
+    EXPECT_EQ(prompts.records[1].text, "No stations available");
+    EXPECT_EQ(page->Table.rowCount(), 0);
+    ASSERT_EQ(w->stationFile.stations.size(), 6);
+    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
+}
+
+TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
+    FillResults();
+    SetFlags(true, true, true);
+    page->BtnUpdate.click();
+    ASSERT_EQ(prompts.Count(), 0);
+    const StationFile answer = w->stationFile;
+    ASSERT_GT(answer.stations[4].f13Z.size(), 50);
+
+    const QString txt = "Station Txt format (*.txt)", json = "Station JSON format (*.json)";
+    struct Form {
+        const char* name;    // as typed
+        QString filter;      // the type chosen in the dialog
+        const char* written; // the file written
+        std::function<Result(const QString&, StationFile&)> load;
+        int remarkBytes; // what of 13Z the form keeps
+    } forms[] = {
+        {"answer.txt", json, "answer.txt", LoadStationFile, 50}, // the extension decides
+        {"answer.JSON", txt, "answer.JSON", LoadStationFileJson, 1000},
+        {"answer.Xlsx", txt, "answer.Xlsx", LoadStationFileXlsx, 1000},
+        {"typed", json, "typed.json", LoadStationFileJson, 1000}, // no extension: the chosen type's
+        {"plain", txt, "plain.txt", LoadStationFile, 50},
+    };
+    const QString answerFilters =
+        "Station Txt format (*.txt);;Station JSON format (*.json);;Station Excel (*.xlsx)";
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        ScriptedFileChooser chooser;
+        const QString path = pf.file(QStringLiteral("out/") + form.written);
+        chooser.Answer(pf.file(QStringLiteral("out/") + form.name), form.filter);
+        const QString startedIn = w->settings.stationFolder;
+        QDir().mkpath(pf.file("out"));
+        page->BtnSaveToFile.click();
+        ASSERT_EQ(chooser.requests.size(), 1);
+        EXPECT_EQ(chooser.requests[0].kind, ChooseKind::SaveFile);
+        EXPECT_EQ(chooser.requests[0].filters, answerFilters);
+        EXPECT_EQ(chooser.requests[0].start, startedIn);
+        // The usual types come back, and the folder is kept in settings.ini.
+        EXPECT_EQ(w->saveStationSel.types, w->settings.saveTypes);
+        EXPECT_EQ(w->settings.stationFolder, pf.file("out"));
+        EXPECT_TRUE(pf.read("settings.ini").contains(pf.file("out").toUtf8() + "\r\n"));
+
+        StationFile back;
+        const Result r = form.load(path, back);
+        ASSERT_TRUE(r) << r.Reason().toStdString();
+        ASSERT_EQ(back.stations.size(), answer.stations.size());
+        for (int i = 0; i < answer.stations.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(back.stations[i].f4A.trimmed(), answer.stations[i].f4A.trimmed());
+            EXPECT_EQ(back.stations[i].f13Y.trimmed(), answer.stations[i].f13Y);
+            EXPECT_EQ(back.stations[i].f13Z.trimmed(), answer.stations[i].f13Z.left(form.remarkBytes));
+            EXPECT_EQ(back.stations[i].f1A.trimmed(), "455.5M");
+        }
+        // The header written is the one read, not the edited fields of the tab.
+        EXPECT_EQ(back.header.H04.trimmed(), "KEN");
+        EXPECT_EQ(back.header.H11.trimmed(), "TZA");
+        EXPECT_EQ(back.header.H02.trimmed(), "request");
+    }
+    EXPECT_EQ(prompts.Count(), 0);
+
+    // A cancelled chooser writes nothing and keeps settings.ini; a failed write is shown.
+    const QByteArray ini = pf.read("settings.ini");
+    {
+        ScriptedFileChooser chooser;
+        chooser.Cancel();
+        page->BtnSaveToFile.click();
+        EXPECT_EQ(pf.read("settings.ini"), ini);
+        EXPECT_EQ(w->saveStationSel.types, w->settings.saveTypes);
+    }
+    {
+        ScriptedFileChooser chooser;
+        const QString blocked = pf.write("blocker", "x") + "/answer.json";
+        chooser.Answer(blocked);
+        page->BtnSaveToFile.click();
+        ASSERT_EQ(prompts.Count(), 1);
+        EXPECT_TRUE(prompts.LastText().startsWith("Error cant open file to write: " + blocked))
+            << prompts.LastText().toStdString();
+    }
+}

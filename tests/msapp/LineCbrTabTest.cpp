@@ -1,0 +1,181 @@
+// The Line and CBR tabs run from the window through the real engine library over the demo lists,
+// flat tiles and a line file and border made here.
+#include "base/Program.h"
+#include "msapp/MobileService.h"
+#include "msengine/EngineBinding.h"
+#include "terrain/TileFormat.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace velantra;
+using namespace msstation;
+
+namespace {
+
+QByteArray FlatTile(qint16 value) {
+    QByteArray bytes(int(terrain::TileBytes(101)), '\0');
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        qToLittleEndian(value, bytes.data() + i);
+    return bytes;
+}
+
+// 20 points along the meridian 38.9 E from 4.6 S northward, in records of ten points and two unused
+// values (radians); a border outline has the same form.
+QByteArray Meridian() {
+    QByteArray bytes;
+    auto put = [&](double deg) {
+        char b[8];
+        qToLittleEndian(deg * M_PI / 180, b);
+        bytes.append(b, 8);
+    };
+    for (int i = 0; i < 20; ++i) {
+        put(38.9);
+        put(-4.6 + i * 0.08);
+        if (i % 10 == 9) {
+            put(0);
+            put(0);
+        }
+    }
+    return bytes;
+}
+
+class LineCbrTab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
+        for (const char* list : {"RefList", "TestList"}) {
+            const QString to = pf.file(QString("Stations/%1/stations.txt").arg(list));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(QString(HCM_SOURCE_DIR "/data/Stations/%1/stations.txt").arg(list), to));
+        }
+        pf.write("maps/flat.E", FlatTile(300));
+        pf.write("maps/flat.M", FlatTile(0));
+        for (int lon = 37; lon < 40; ++lon)
+            for (int lat = -6; lat < -2; ++lat)
+                for (auto [kind, folder, file] :
+                     {std::tuple{terrain::Kind::Height, "topo", "maps/flat.E"},
+                      std::tuple{terrain::Kind::Morpho, "morpho", "maps/flat.M"}}) {
+                    const std::string name = terrain::TileName({lon, lat}, kind, true);
+                    const QString at = pf.file(QString("maps/%1/").arg(folder) +
+                                               QString::fromStdString(terrain::TileSubPath(name)));
+                    QDir().mkpath(QFileInfo(at).path());
+                    ASSERT_TRUE(QFile::link(pf.file(file), at));
+                }
+        pf.write("maps/border/KENTZA.006", Meridian());
+        pf.write("maps/border/TZA.ALL", Meridian());
+    }
+
+    void UseMaps(MobileService& w) {
+        w.settings.topoPath = pf.file("maps/topo") + "/";
+        w.settings.morphoPath = pf.file("maps/morpho") + "/";
+        w.settings.borderPath = pf.file("maps/border") + "/";
+        w.settings.maxCalcDistKm = 300;
+    }
+
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    ProgressRecorder progress;
+};
+
+} // namespace
+
+TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    ResultsLayoutDlgLine* line = w.LinePage();
+    ResultsLayoutDlgCbr* cbr = w.CbrPage();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(cbr, nullptr);
+    EXPECT_TRUE(line->BtnLine.isEnabled());
+    EXPECT_TRUE(cbr->BtnCbr.isEnabled());
+    QStringList tests;
+    for (const StationItem& s : w.stationItems)
+        if (!s.isRef)
+            tests.append(s.name);
+    ASSERT_EQ(tests.size(), 3); // two in Kenya, one in Tanzania
+
+    line->lineLandTo.setCurrentIndex(line->lineLandTo.findText("TZA"));
+    ASSERT_EQ(line->lineLandTo.currentText(), "TZA");
+    line->linePermFS.setText("40");
+    line->BtnLine.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    EXPECT_EQ(line->statusLabel.text(), "The calculation results for Line mode");
+    EXPECT_TRUE(line->BtnLine.isEnabled());
+    const ResultTableModel& lt = line->model;
+    ASSERT_EQ(lt.rowCount(), 6);
+    ASSERT_EQ(w.debugFiles.size(), 6);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(lt.Value(r, 0), QVariant(r + 1));
+        EXPECT_EQ(lt.Text(r, 1), tests[r / 2]);
+        EXPECT_EQ(lt.Text(r, 15), r % 2 ? "0" : "6");
+        // Kenya's 6 km line reads; its 0 km line and Tanzania's own line do not exist.
+        if (r < 4 && r % 2 == 0) {
+            EXPECT_EQ(lt.Text(r, 21), "0 No error");
+            EXPECT_EQ(lt.Text(r, 19), "40.00");
+            EXPECT_GT(lt.Text(r, 16).toDouble(), 0);
+        } else {
+            EXPECT_EQ(lt.Text(r, 21), "1048 " + EngineErrorText(1048));
+        }
+    }
+    EXPECT_TRUE(w.hasLineResults);
+    ASSERT_EQ(w.runResultLines.size(), 3);
+    EXPECT_EQ(w.runResultLines[0].name, "Line. KEN->TZA 6 km.");
+    EXPECT_EQ(w.runResultLines[0].points.size(), 20);
+    ASSERT_FALSE(progress.made.isEmpty());
+    EXPECT_EQ(progress.made.last()->total, 4);
+    EXPECT_EQ(progress.made.last()->steps, 3);
+    EXPECT_TRUE(progress.made.last()->closed);
+
+    cbr->cbrLandTo.setCurrentIndex(cbr->cbrLandTo.findText("TZA"));
+    cbr->ChBAddEqTx.setChecked(true);
+    cbr->BtnCbr.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    EXPECT_EQ(cbr->statusLabel.text(), "The calculation results for CBR mode");
+    const ResultTableModel& ct = cbr->model;
+    ASSERT_EQ(ct.rowCount(), 6);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(ct.Text(r, 1), tests[r / 2]);
+        EXPECT_EQ(ct.Text(r, 21), r % 2 ? "Equivalent Tx. 0 No error" : "0 No error");
+        EXPECT_EQ(ct.Text(r, 15), "6");
+    }
+    EXPECT_TRUE(w.hasCbrResults);
+    EXPECT_EQ(w.debugFiles.size(), 6);
+    EXPECT_EQ(w.runResultLines.size(), 6);
+
+    // Combine takes the computed rows of both runs as they stand, never a failed Line call:
+    // Tanzania's station is marked from CBR alone.
+    ResultLayoutDlgCombine* combine = w.CombinePage();
+    ASSERT_NE(combine, nullptr);
+    combine->ExceedLine.setValue(99.9); // every computed margin lies below it
+    combine->ExceedCbr.setValue(99.9);
+    combine->BtnUpdate.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    int marked = 0;
+    for (const StationRecord& s : w.stationFile.stations) {
+        const int at = tests.indexOf(s.f4A.trimmed());
+        if (at < 0)
+            continue;
+        SCOPED_TRACE(at);
+        ++marked;
+        EXPECT_EQ(s.f13Z.contains("Line="), at < 2) << s.f13Z.toStdString();
+        EXPECT_TRUE(s.f13Z.contains("Cbr=")) << s.f13Z.toStdString();
+    }
+    EXPECT_EQ(marked, 3);
+    // The Line tab keeps its rows and its flag; clearing the CBR table leaves them too.
+    EXPECT_EQ(lt.rowCount(), 6);
+    cbr->BtnClearTable.click();
+    EXPECT_EQ(ct.rowCount(), 0);
+    EXPECT_FALSE(w.hasCbrResults);
+    EXPECT_TRUE(w.hasLineResults);
+    EXPECT_EQ(lt.rowCount(), 6);
+}
