@@ -59,6 +59,15 @@ public:
     // True when the start-up found no country list; the window must not be shown then.
     bool StartFailed() const { return startFailed; }
 
+    // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
+    // from then on and passes it the list and result changes.
+    void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
+    MainTabPage* TabPage(MainTabSlot slot) const;
+
+private:
+    // The tests reach the widgets, the state and the steps through this one type.
+    friend struct MobileServiceTestAccess;
+
     // Settings.
     void PrepareSettings();
     void ApplySettings();
@@ -134,11 +143,6 @@ public:
     void FillEditorDefaults();
     void EditListStation(int kind, int row);
 
-    // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
-    // from then on and passes it the list and result changes.
-    void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
-    MainTabPage* TabPage(MainTabSlot slot) const;
-
     // Menu and About.
     void MainMenu(QMenuBar& bar);
     void ShowAbout();
@@ -181,7 +185,6 @@ public:
     // The Line tab's country list; the Line tab sets it when it is built.
     QComboBox* lineLandTo = nullptr;
 
-private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
     // Shows the page of `slot` in the tab control, in place of what stands there.
     void PlaceTabPage(MainTabSlot slot);

@@ -1,5 +1,6 @@
 #include "msapp/MainTabPage.h"
 #include "msapp/MobileService.h"
+#include "tests/support/MobileServiceTestAccess.h"
 
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
@@ -27,27 +28,27 @@ TEST(TabPage, PageTakesItsSlotAndHearsListAndResultChanges) {
     ASSERT_FALSE(w.StartFailed());
     const QStringList before = [&] {
         QStringList t;
-        for (int i = 0; i < w.mainTab.count(); ++i)
-            t << w.mainTab.tabText(i);
+        for (int i = 0; i < Access(w).mainTab().count(); ++i)
+            t << Access(w).mainTab().tabText(i);
         return t;
     }();
-    w.mainTab.setCurrentIndex(int(MainTabSlot::Line));
+    Access(w).mainTab().setCurrentIndex(int(MainTabSlot::Line));
 
     auto page = std::make_unique<CountingPage>();
     CountingPage* p = page.get();
     w.SetTabPage(MainTabSlot::Line, std::move(page));
     EXPECT_EQ(w.TabPage(MainTabSlot::Line), p);
     EXPECT_EQ(w.TabPage(MainTabSlot::Maps), nullptr);
-    ASSERT_EQ(w.mainTab.count(), before.size());
-    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::Line)), &p->widget);
-    EXPECT_EQ(w.mainTab.currentIndex(), int(MainTabSlot::Line));
-    for (int i = 0; i < w.mainTab.count(); ++i)
-        EXPECT_EQ(w.mainTab.tabText(i), before[i]);
+    ASSERT_EQ(Access(w).mainTab().count(), before.size());
+    EXPECT_EQ(Access(w).mainTab().widget(int(MainTabSlot::Line)), &p->widget);
+    EXPECT_EQ(Access(w).mainTab().currentIndex(), int(MainTabSlot::Line));
+    for (int i = 0; i < Access(w).mainTab().count(); ++i)
+        EXPECT_EQ(Access(w).mainTab().tabText(i), before[i]);
 
-    w.ClearAllResults();
+    Access(w).ClearAllResults();
     EXPECT_EQ(p->cleared, 1);
-    w.UpdateMapTree();
+    Access(w).UpdateMapTree();
     ASSERT_EQ(p->seen.size(), 1);
-    EXPECT_EQ(p->seen[0].size(), w.stationItems.size());
+    EXPECT_EQ(p->seen[0].size(), Access(w).stationItems().size());
     EXPECT_EQ(prompts.Count(), 0);
 }
