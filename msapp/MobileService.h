@@ -5,6 +5,7 @@
 #include "mapview/MapResultLine.h"
 #include "msapp/CombineTabDlg.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/MainWindowHost.h"
 #include "msapp/MapsTabDlg.h"
 #include "msapp/ResultTabs.h"
 #include "msengine/P2pRun.h"
@@ -50,7 +51,7 @@ struct ListChange {
 // The tab pages built by their own classes, at their place in the tab control.
 enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 
-class MobileService : public QMainWindow {
+class MobileService : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     explicit MobileService(QWidget* parent = nullptr);
@@ -63,6 +64,13 @@ public:
     // from then on and passes it the list and result changes.
     void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
     MainTabPage* TabPage(MainTabSlot slot) const;
+
+    // What its pages and runs may ask of the window.
+    const QList<StationItem>& StationItems() const override { return stationItems; }
+    const QList<MapResultLine>& ResultLines() const override { return runResultLines; }
+    RunSettings CurrentRunSettings() const override;
+    MapFolders& MapData() override { return mapsTab.map.mapData; }
+    void OpenDebugFile(int row) override;
 
 private:
     // The tests reach the widgets, the state and the steps through this one type.
@@ -78,8 +86,6 @@ private:
     void PrepareResultLayoutP2p();
     void PrepareResultLayoutCbr();
     void PrepareResultLayoutCombine();
-    // The map data the settings feed: the Maps tab's map holds it.
-    MapFolders& MapData() { return mapsTab.map.mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -129,10 +135,6 @@ private:
     void RunP2p();
     void RunLine();
     void RunCbr();
-    // What the runs take from the settings.
-    RunSettings CurrentRunSettings() const;
-    // Opens the debug file of row `row` of a result table with the desktop's viewer.
-    void OpenDebugFile(int row);
 
     // The result tabs, null when their slot holds another page.
     ResultsLayoutDlgP2p* P2pPage() const;

@@ -73,7 +73,7 @@ TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
     // The missing country list is replaced by the built-in one.
     EXPECT_EQ(Access(w).settings().countriesFile, pf.path() + "/file/ListOfCountries.txt");
     EXPECT_EQ(pf.read("file/ListOfCountries.txt").count('\n'), 58);
-    EXPECT_EQ(Access(w).MapData().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
+    EXPECT_EQ(w.MapData().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
 
     EXPECT_EQ(Access(w).refTab().RefTable.model()->rowCount(), 0);
     EXPECT_EQ(Access(w).testTab().TestTable.model()->rowCount(), 0);
@@ -89,7 +89,7 @@ TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {
     EXPECT_EQ(Access(w).settings().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
     EXPECT_FALSE(QFileInfo::exists(pf.file("file")));
     // The map loaded it with the start-up settings (the folders changed from nothing).
-    EXPECT_EQ(Access(w).MapData().countryCodes, QStringList({"KEN", "TZA"}));
+    EXPECT_EQ(w.MapData().countryCodes, QStringList({"KEN", "TZA"}));
 }
 
 TEST(MainWindow, NoCountryListObtainableEndsTheStart) {
@@ -223,20 +223,20 @@ TEST_F(MainWindowSettings, BrowseTitlesOfTheOtherFolders) {
 }
 
 TEST_F(MainWindowSettings, SameFolderAgainReloadsNoMapData) {
-    Access(*w).MapData().countryCodes = {"SENTINEL"};
+    w->MapData().countryCodes = {"SENTINEL"};
     ScriptedFileChooser chooser;
     chooser.Answer(pf.file("maps/x/../Topo")).Answer(pf.file("maps/Other"));
     RunPaths([](SettingsWindow& d) {
         d.BtnTopoPath.click();
         d.Deny.click();
     });
-    EXPECT_EQ(Access(*w).MapData().countryCodes, QStringList({"SENTINEL"}));
+    EXPECT_EQ(w->MapData().countryCodes, QStringList({"SENTINEL"}));
     RunPaths([](SettingsWindow& d) {
         d.BtnTopoPath.click();
         d.Deny.click();
     });
-    EXPECT_EQ(Access(*w).MapData().countryCodes, QStringList({"KEN"}));
-    EXPECT_EQ(Access(*w).MapData().topoFolder, pf.file("maps/Other/"));
+    EXPECT_EQ(w->MapData().countryCodes, QStringList({"KEN"}));
+    EXPECT_EQ(w->MapData().topoFolder, pf.file("maps/Other/"));
 }
 
 TEST_F(MainWindowSettings, TooLongFolderIsRefusedWithAMessage) {
@@ -333,9 +333,8 @@ TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData) {
     {
         MobileService w;
         EXPECT_EQ(Access(w).settings().topoPath, pf.path());
-        EXPECT_TRUE(
-            Access(w).MapData().countryCodes.isEmpty()); // the map's empty folders are the current one
-        EXPECT_EQ(Access(w).MapData().topoFolder, pf.path());
+        EXPECT_TRUE(w.MapData().countryCodes.isEmpty()); // the map's empty folders are the current one
+        EXPECT_EQ(w.MapData().topoFolder, pf.path());
     }
     QDir::setCurrent(before);
 }

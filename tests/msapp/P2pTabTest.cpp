@@ -163,10 +163,10 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     // A double click opens that row's debug file; rows past the list and files outside the debug
     // folder are not opened.
     UrlCatcher urls;
-    Access(w).OpenDebugFile(2);
-    Access(w).OpenDebugFile(16);
+    w.OpenDebugFile(2);
+    w.OpenDebugFile(16);
     Access(w).debugFiles()[3] = pf.file("settings.ini");
-    Access(w).OpenDebugFile(3);
+    w.OpenDebugFile(3);
     ASSERT_EQ(urls.opened.size(), 1);
     EXPECT_EQ(urls.opened[0].toLocalFile(), QFileInfo(Access(w).debugFiles()[2]).canonicalFilePath());
 

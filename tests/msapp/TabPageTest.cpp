@@ -3,6 +3,7 @@
 #include "tests/support/MobileServiceTestAccess.h"
 
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
 
 #include <QWidget>
@@ -18,6 +19,20 @@ struct CountingPage : MainTabPage {
     QWidget& Page() override { return widget; }
     void StationsChanged(const QList<StationItem>& items) override { seen.append(items); }
     void ClearResults() override { ++cleared; }
+};
+
+// A page that reads what it shows from the window through the host interface alone.
+struct HostedPage : MainTabPage {
+    explicit HostedPage(MainWindowHost& h) : host(h) {}
+    MainWindowHost& host;
+    QWidget widget;
+    QStringList names;
+    QWidget& Page() override { return widget; }
+    void StationsChanged(const QList<StationItem>&) override {
+        names.clear();
+        for (const StationItem& item : host.StationItems())
+            names << item.name;
+    }
 };
 } // namespace
 
@@ -50,5 +65,23 @@ TEST(TabPage, PageTakesItsSlotAndHearsListAndResultChanges) {
     Access(w).UpdateMapTree();
     ASSERT_EQ(p->seen.size(), 1);
     EXPECT_EQ(p->seen[0].size(), Access(w).stationItems().size());
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST(TabPage, HostedPageReadsTheWindowThroughItsHost) {
+    TempProgramFolder pf;
+    pf.write("Stations/RefList/ref.txt", ListFileBytes({ListRecord("R0")}));
+    pf.write("Stations/TestList/a.txt", ListFileBytes({ListRecord("A0"), ListRecord("A1")}));
+    ScriptedPrompter prompts;
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+
+    auto page = std::make_unique<HostedPage>(w);
+    HostedPage* p = page.get();
+    w.SetTabPage(MainTabSlot::Cbr, std::move(page));
+    Access(w).UpdateMapTree();
+    EXPECT_EQ(p->names, QStringList({"R0", "A0", "A1"}));
+    EXPECT_EQ(&p->host.MapData(), &w.MapData());
+    EXPECT_TRUE(p->host.ResultLines().isEmpty());
     EXPECT_EQ(prompts.Count(), 0);
 }

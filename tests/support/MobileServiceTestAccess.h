@@ -31,7 +31,6 @@ struct MobileServiceTestAccess {
     auto& hasP2pResults() { return w.hasP2pResults; }
     auto& hasLineResults() { return w.hasLineResults; }
     auto& hasCbrResults() { return w.hasCbrResults; }
-    MapFolders& MapData() { return w.MapData(); }
 
     // The result tabs, null when their slot holds another page.
     ResultsLayoutDlgP2p* P2pPage() const { return w.P2pPage(); }
@@ -49,7 +48,6 @@ struct MobileServiceTestAccess {
     void UpdateCombineState() { w.UpdateCombineState(); }
     void ClearAllResults() { w.ClearAllResults(); }
     void ClearLineResults() { w.ClearLineResults(); }
-    void OpenDebugFile(int row) { w.OpenDebugFile(row); }
 };
 
 inline MobileServiceTestAccess Access(MobileService& w) {
