@@ -2,6 +2,8 @@
 // the main window built offscreen, each list action timed as the user starts it.
 #include "msapp/MobileService.h"
 #include "msstation/StationRecordOps.h"
+#include "tests/support/MobileServiceTestAccess.h"
+#include "tests/support/StationEditorTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include "base/Program.h"
@@ -100,7 +102,7 @@ static void BM_ListsStartFilled(benchmark::State& state) {
         w.resize(1200, 800);
         w.show();
         Settle();
-        benchmark::DoNotOptimize(w.refModel.rowCount());
+        benchmark::DoNotOptimize(Access(w).refModel().rowCount());
     }
     PeakMemory(state);
 }
@@ -111,7 +113,7 @@ static void BM_ListsOpenText(benchmark::State& state) {
     ScriptedFileChooser chooser;
     for (auto _ : state) {
         chooser.Answer(Lists().source);
-        w.ListOpen(true);
+        Access(w).ListOpen(true);
         Settle();
     }
     PeakMemory(state);
@@ -121,8 +123,8 @@ BENCHMARK(BM_ListsOpenText)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_ListsDeleteOne(benchmark::State& state) {
     MobileService& w = Window();
     for (auto _ : state) {
-        w.refTab.RefTable.setCurrentIndex(w.refModel.index(500, 0));
-        w.refTab.BtnDelete1.click();
+        Access(w).refTab().RefTable.setCurrentIndex(Access(w).refModel().index(500, 0));
+        Access(w).refTab().BtnDelete1.click();
         Settle();
     }
     PeakMemory(state);
@@ -132,8 +134,8 @@ BENCHMARK(BM_ListsDeleteOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_ListsCopySelected(benchmark::State& state) {
     MobileService& w = Window();
     for (auto _ : state) {
-        w.refTab.RefTable.setCurrentIndex(w.refModel.index(500, 0));
-        w.refTab.BtnCopy.click();
+        Access(w).refTab().RefTable.setCurrentIndex(Access(w).refModel().index(500, 0));
+        Access(w).refTab().BtnCopy.click();
         Settle();
     }
     PeakMemory(state);
@@ -143,7 +145,7 @@ BENCHMARK(BM_ListsCopySelected)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_ListsAddNew(benchmark::State& state) {
     MobileService& w = Window();
     for (auto _ : state) {
-        w.refTab.BtnNew.click();
+        Access(w).refTab().BtnNew.click();
         Settle();
     }
     PeakMemory(state);
@@ -155,9 +157,9 @@ static void BM_ListsEditorOpenClose(benchmark::State& state) {
     ScriptedPrompter prompts;
     for (auto _ : state) {
         ScriptedModalRunner runner;
-        runner.ThenAs<StationEditor>([](StationEditor& ed) { ed.ok.click(); });
-        const QModelIndex cell = w.refModel.index(1000, 1);
-        emit w.refTab.RefTable.doubleClicked(cell);
+        runner.ThenAs<StationEditor>([](StationEditor& ed) { Access(ed).ok().click(); });
+        const QModelIndex cell = Access(w).refModel().index(1000, 1);
+        emit Access(w).refTab().RefTable.doubleClicked(cell);
         Settle();
     }
     PeakMemory(state);
@@ -169,7 +171,7 @@ static void BM_ListsSaveJson(benchmark::State& state) {
     ScriptedFileChooser chooser;
     for (auto _ : state) {
         chooser.Answer(Lists().dir.filePath("out.json"));
-        w.ListSave(true);
+        Access(w).ListSave(true);
         Settle();
     }
     PeakMemory(state);
@@ -182,7 +184,7 @@ static void BM_ListsSaveXlsx(benchmark::State& state) {
     ScriptedPrompter prompts;
     for (auto _ : state) {
         chooser.Answer(Lists().dir.filePath("out.xlsx"));
-        w.ListSave(true);
+        Access(w).ListSave(true);
         Settle();
     }
     PeakMemory(state);

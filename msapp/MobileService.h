@@ -5,6 +5,7 @@
 #include "mapview/MapResultLine.h"
 #include "msapp/CombineTabDlg.h"
 #include "msapp/MainTabPage.h"
+#include "msapp/MainWindowHost.h"
 #include "msapp/MapsTabDlg.h"
 #include "msapp/ResultTabs.h"
 #include "msengine/P2pRun.h"
@@ -50,7 +51,7 @@ struct ListChange {
 // The tab pages built by their own classes, at their place in the tab control.
 enum class MainTabSlot { Maps = 2, PointToPoint, Line, Cbr, Combine };
 
-class MobileService : public QMainWindow {
+class MobileService : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     explicit MobileService(QWidget* parent = nullptr);
@@ -58,6 +59,22 @@ public:
 
     // True when the start-up found no country list; the window must not be shown then.
     bool StartFailed() const { return startFailed; }
+
+    // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
+    // from then on and passes it the list and result changes.
+    void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
+    MainTabPage* TabPage(MainTabSlot slot) const;
+
+    // What its pages and runs may ask of the window.
+    const QList<msstation::StationItem>& StationItems() const override { return stationItems; }
+    const QList<mapview::MapResultLine>& ResultLines() const override { return runResultLines; }
+    RunSettings CurrentRunSettings() const override;
+    mapview::MapFolders& MapData() override { return mapsTab.map.mapData; }
+    void OpenDebugFile(int row) override;
+
+private:
+    // The tests reach the widgets, the state and the steps through this one type.
+    friend struct MobileServiceTestAccess;
 
     // Settings.
     void PrepareSettings();
@@ -69,8 +86,6 @@ public:
     void PrepareResultLayoutP2p();
     void PrepareResultLayoutCbr();
     void PrepareResultLayoutCombine();
-    // The map data the settings feed: the Maps tab's map holds it.
-    mapview::MapFolders& MapData() { return mapsTab.map.mapData; }
 
     // Station lists.
     void PrepareStationsLists();
@@ -120,10 +135,6 @@ public:
     void RunP2p();
     void RunLine();
     void RunCbr();
-    // What the runs take from the settings.
-    RunSettings CurrentRunSettings() const;
-    // Opens the debug file of row `row` of a result table with the desktop's viewer.
-    void OpenDebugFile(int row);
 
     // The result tabs, null when their slot holds another page.
     ResultsLayoutDlgP2p* P2pPage() const;
@@ -133,11 +144,6 @@ public:
     void PrepareStationEditor();
     void FillEditorDefaults();
     void EditListStation(int kind, int row);
-
-    // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
-    // from then on and passes it the list and result changes.
-    void SetTabPage(MainTabSlot slot, std::unique_ptr<MainTabPage> page);
-    MainTabPage* TabPage(MainTabSlot slot) const;
 
     // Menu and About.
     void MainMenu(QMenuBar& bar);
@@ -181,7 +187,6 @@ public:
     // The Line tab's country list; the Line tab sets it when it is built.
     QComboBox* lineLandTo = nullptr;
 
-private:
     std::map<MainTabSlot, std::unique_ptr<MainTabPage>> tabPages;
     // Shows the page of `slot` in the tab control, in place of what stands there.
     void PlaceTabPage(MainTabSlot slot);

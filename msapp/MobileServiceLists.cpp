@@ -39,7 +39,7 @@ void MobileService::PrepareStationsLists() {
             QStringList touched;
             if (row >= 0) {
                 EditListStation(isRef ? kEditorRefList : kEditorTestList, row);
-                touched = stationEditor.writtenFiles;
+                touched = stationEditor.WrittenFiles();
             }
             // The editor's own writes, and any file changed beside it, are read again.
             RefreshStations(touched);

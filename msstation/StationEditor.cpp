@@ -573,8 +573,15 @@ template <class Fields> FieldBinding<Fields> DateOf(DropDate& w, ::Date Fields::
     return {FieldKind::Date, &w, nullptr, m};
 }
 
+} // namespace
+
 // The 14 header fields and the 36 record fields, each once, in the order they are set.
-std::vector<FieldBinding<StationEditorHeader>> HeaderBindings(StationEditor& e) {
+struct StationEditor::Bindings {
+    static std::vector<FieldBinding<StationEditorHeader>> Header(StationEditor& e);
+    static std::vector<FieldBinding<StationEditorRecord>> Record(StationEditor& e);
+};
+
+std::vector<FieldBinding<StationEditorHeader>> StationEditor::Bindings::Header(StationEditor& e) {
     using H = StationEditorHeader;
     return {Text(e.h01, &H::h01), Text(e.h02, &H::h02),   Text(e.h03, &H::h03),    Country(e.h04, &H::h04),
             Text(e.h05, &H::h05), Text(e.h06, &H::h06),   Text(e.h07, &H::h07),    Text(e.h08, &H::h08),
@@ -582,7 +589,7 @@ std::vector<FieldBinding<StationEditorHeader>> HeaderBindings(StationEditor& e) 
             Text(e.h13, &H::h13), Text(e.h14, &H::h14)};
 }
 
-std::vector<FieldBinding<StationEditorRecord>> RecordBindings(StationEditor& e) {
+std::vector<FieldBinding<StationEditorRecord>> StationEditor::Bindings::Record(StationEditor& e) {
     using R = StationEditorRecord;
     return {Text(e.tx1Afreq, &R::tx1Afreq),    Fixed(e.tx1Adfreqn, &R::tx1Adfreqn),
             Fixed(e.tx1Zfrcat, &R::tx1Zfrcat), Fixed(e.tx6Aclas, &R::tx6Aclas),
@@ -603,6 +610,8 @@ std::vector<FieldBinding<StationEditorRecord>> RecordBindings(StationEditor& e) 
             Text(e.tx13Xpp, &R::tx13Xpp),      Text(e.tx13Xff, &R::tx13Xff),
             Text(e.tx13Xr, &R::tx13Xr),        Text(e.tx13Xo, &R::tx13Xo)};
 }
+
+namespace {
 
 template <class Fields> Fields ReadFields(const std::vector<FieldBinding<Fields>>& table) {
     Fields out;
@@ -651,31 +660,31 @@ template <class Fields> void ClearTexts(const std::vector<FieldBinding<Fields>>&
 } // namespace
 
 void StationEditor::ClearEditorHeader() {
-    ClearTexts(HeaderBindings(*this));
+    ClearTexts(Bindings::Header(*this));
 }
 
 void StationEditor::ClearEditorRecord() {
-    ClearTexts(RecordBindings(*this));
+    ClearTexts(Bindings::Record(*this));
 }
 
 // ---------------------------------------------------------------- fields and texts
 
 // Reading leaves the widgets as they are; the tables are built over the editor as a whole.
 StationEditorHeader StationEditor::HeaderFields() const {
-    return ReadFields(HeaderBindings(const_cast<StationEditor&>(*this)));
+    return ReadFields(Bindings::Header(const_cast<StationEditor&>(*this)));
 }
 
 void StationEditor::SetHeaderFields(const StationEditorHeader& h) {
-    WriteFields(HeaderBindings(*this), h);
+    WriteFields(Bindings::Header(*this), h);
     ShowStarts({&h02, &h05, &h06, &h07, &h08});
 }
 
 StationEditorRecord StationEditor::RecordFields() const {
-    return ReadFields(RecordBindings(const_cast<StationEditor&>(*this)));
+    return ReadFields(Bindings::Record(const_cast<StationEditor&>(*this)));
 }
 
 void StationEditor::SetRecordFields(const StationEditorRecord& r) {
-    WriteFields(RecordBindings(*this), r);
+    WriteFields(Bindings::Record(*this), r);
     ShowStarts({&tx13Zrema, &tx4Aname, &tx7Adesi});
 }
 

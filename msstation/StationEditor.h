@@ -49,6 +49,15 @@ public:
 
     // Opens the file at record n: false (after the message) when it is missing or of a wrong length.
     bool OpenStationEditor(const QString& path, int n);
+    // The station files written since the editor was last opened, so the lists re-read only those.
+    const QStringList& WrittenFiles() const { return writtenFiles; }
+
+private:
+    // The tests reach the fields, the table and the steps through this one type.
+    friend struct StationEditorTestAccess;
+    // The table of (field, widget, conversion) the copies between fields and widgets go through.
+    struct Bindings;
+
     void LoadEditorHeader();
     void FillEditorTable();
     void ShowEditorStation(int n);
@@ -152,7 +161,6 @@ public:
     QPushButton btnSaveStation{QStringLiteral("Save Station")};
     QPushButton ok{QStringLiteral("CLOSE")};
 
-private:
     void Layout();
     void SetLimits();
     void SetTips();

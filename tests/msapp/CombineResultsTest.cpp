@@ -7,6 +7,7 @@
 #include "msstation/StationJson.h"
 #include "msstation/StationXlsx.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDate>
@@ -67,14 +68,14 @@ protected:
         ASSERT_TRUE(SaveStationFile(pf.write("Stations/TestList/stations.txt", {}), f));
         w = std::make_unique<MobileService>();
         ASSERT_FALSE(w->StartFailed());
-        page = w->CombinePage();
+        page = Access(*w).CombinePage();
         ASSERT_NE(page, nullptr);
     }
 
     // The three tables as the runs leave them, with every kind of row the runs write.
     void FillResults() {
         FillTable(
-            w->P2pPage()->model,
+            Access(*w).P2pPage()->model,
             {{"ALPHA", "2.00", "0 No error"},
              {"ALPHA ", "-0.50", "Annex1 used. 0 No error"},
              {"BETA", "3.00", "0 No error"}, // equal to the limit
@@ -83,21 +84,21 @@ protected:
              {"DELTA", "", "ERROR IN DLL"},
              {"DELTA", "-12345.6789012345", "0 No error"},
              {"EPSILON", "-5.00", "10 No error"}});
-        FillTable(w->LinePage()->model, {{"ALPHA", "-1.10", "Added 5Mhz corr. 0 No error"},
-                                         {"DELTA", "-12345.6789012345", "0 No error"},
-                                         {"OTHER", "-50.00", "0 No error"},  // in no station record
-                                         {"alpha", "-9.00", "0 No error"}}); // case counts
-        FillTable(w->CbrPage()->model,
+        FillTable(Access(*w).LinePage()->model, {{"ALPHA", "-1.10", "Added 5Mhz corr. 0 No error"},
+                                                 {"DELTA", "-12345.6789012345", "0 No error"},
+                                                 {"OTHER", "-50.00", "0 No error"},  // in no station record
+                                                 {"alpha", "-9.00", "0 No error"}}); // case counts
+        FillTable(Access(*w).CbrPage()->model,
                   {{"DELTA", "-7.00", "Equivalent Tx. Annex1 used. 0 No error"},
                    {"DELTA", "-12345.6789012345", "0 No error"},
                    {"BETA", "-9.00", "1000 Distance between Tx and Rx = 0. Calculations not possible"}});
     }
 
     void SetFlags(bool p2p, bool line, bool cbr) {
-        w->hasP2pResults = p2p;
-        w->hasLineResults = line;
-        w->hasCbrResults = cbr;
-        w->UpdateCombineState();
+        Access(*w).hasP2pResults() = p2p;
+        Access(*w).hasLineResults() = line;
+        Access(*w).hasCbrResults() = cbr;
+        Access(*w).UpdateCombineState();
     }
 
     QStringList Shown(int column) const { return TableColumn(page->Table, column); }
@@ -111,13 +112,13 @@ protected:
 } // namespace
 
 TEST_F(CombineWindow, ThePageStandsInItsTabWithTheCountryList) {
-    EXPECT_EQ(w->mainTab.widget(int(MainTabSlot::Combine)), page);
-    EXPECT_EQ(w->mainTab.tabText(int(MainTabSlot::Combine)), "Combine results");
+    EXPECT_EQ(Access(*w).mainTab().widget(int(MainTabSlot::Combine)), page);
+    EXPECT_EQ(Access(*w).mainTab().tabText(int(MainTabSlot::Combine)), "Combine results");
     EXPECT_EQ(page->statusLabel.text(), "Combine results to construct answer");
     EXPECT_EQ(page->statusLabel.font().pixelSize(), 22);
     EXPECT_EQ(page->statusLabel.palette().color(QPalette::WindowText), QColor(94, 33, 41));
     // h11 holds the country list's codes, in its order.
-    QFile list(w->settings.countriesFile);
+    QFile list(Access(*w).settings().countriesFile);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QStringList codes = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(codes.size(), 58);
@@ -137,10 +138,10 @@ TEST_F(CombineWindow, FlagsShownAndClearedByTheClearHooks) {
     } cases[] = {
         {"start", [] {}, false, false, false, 7, 4, 3},
         {"runs ended", [&] { SetFlags(true, true, true); }, true, true, true, 7, 4, 3},
-        {"CBR cleared", [&] { w->CbrPage()->BtnClearTable.click(); }, true, true, false, 7, 4, 0},
-        {"Line cleared", [&] { w->ClearLineResults(); }, true, false, false, 7, 0, 0},
+        {"CBR cleared", [&] { Access(*w).CbrPage()->BtnClearTable.click(); }, true, true, false, 7, 4, 0},
+        {"Line cleared", [&] { Access(*w).ClearLineResults(); }, true, false, false, 7, 0, 0},
         {"P2P only again", [&] { SetFlags(true, false, false); }, true, false, false, 7, 0, 0},
-        {"all cleared", [&] { w->ClearAllResults(); }, false, false, false, 0, 0, 0},
+        {"all cleared", [&] { Access(*w).ClearAllResults(); }, false, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,9 +154,9 @@ TEST_F(CombineWindow, FlagsShownAndClearedByTheClearHooks) {
             EXPECT_EQ(image.text(), has ? "+" : "-");
             EXPECT_EQ(option.isChecked(), has);
         }
-        EXPECT_EQ(w->P2pPage()->model.rowCount(), c.p2pRows);
-        EXPECT_EQ(w->LinePage()->model.rowCount(), c.lineRows);
-        EXPECT_EQ(w->CbrPage()->model.rowCount(), c.cbrRows);
+        EXPECT_EQ(Access(*w).P2pPage()->model.rowCount(), c.p2pRows);
+        EXPECT_EQ(Access(*w).LinePage()->model.rowCount(), c.lineRows);
+        EXPECT_EQ(Access(*w).CbrPage()->model.rowCount(), c.cbrRows);
     }
     EXPECT_EQ(prompts.Count(), 0);
 }
@@ -169,8 +170,8 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
     EXPECT_EQ(prompts.records[0].text, "No calculations were made");
     EXPECT_EQ(prompts.records[0].buttons, QStringList{"Ok"});
     EXPECT_EQ(page->Table.rowCount(), 0);
-    ASSERT_EQ(w->stationFile.stations.size(), 6);
-    EXPECT_EQ(w->stationFile.stations[0].f13Z.trimmed(), "old remark");
+    ASSERT_EQ(Access(*w).stationFile().stations.size(), 6);
+    EXPECT_EQ(Access(*w).stationFile().stations[0].f13Z.trimmed(), "old remark");
 
     FillResults();
     SetFlags(true, true, true);
@@ -193,13 +194,13 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
         {"DELTA", "H", longRemark},
         {"EPSILON", "C", ""}, // "10 No error" is code 10
     };
-    ASSERT_EQ(w->stationFile.stations.size(), 6);
+    ASSERT_EQ(Access(*w).stationFile().stations.size(), 6);
     ASSERT_EQ(page->Table.rowCount(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w->stationFile.stations[i].f4A.trimmed(), want[i].name);
-        EXPECT_EQ(w->stationFile.stations[i].f13Y, want[i].letter);
-        EXPECT_EQ(w->stationFile.stations[i].f13Z, want[i].remark);
+        EXPECT_EQ(Access(*w).stationFile().stations[i].f4A.trimmed(), want[i].name);
+        EXPECT_EQ(Access(*w).stationFile().stations[i].f13Y, want[i].letter);
+        EXPECT_EQ(Access(*w).stationFile().stations[i].f13Z, want[i].remark);
     }
     EXPECT_EQ(Shown(0), QStringList({"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(Shown(3)[4], want[4].remark); // whole in memory and in the tab
@@ -214,15 +215,15 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
     // Each press reads the file again; a kind whose option is unticked is left out.
     page->ChBAddP2p.setChecked(false);
     page->BtnUpdate.click();
-    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
-    EXPECT_EQ(w->stationFile.stations[0].f13Y, "H");
+    EXPECT_EQ(Access(*w).stationFile().stations[0].f13Z, "Line=-1.1;");
+    EXPECT_EQ(Access(*w).stationFile().stations[0].f13Y, "H");
     EXPECT_EQ(prompts.Count(), 1);
 
     // The Combine table empties; the answer in memory stays.
     page->BtnClearTable.click();
     EXPECT_EQ(page->Table.rowCount(), 0);
     EXPECT_EQ(page->Table.columnCount(), 29);
-    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
+    EXPECT_EQ(Access(*w).stationFile().stations[0].f13Z, "Line=-1.1;");
 
     // Without the working file: the message, and the answer in memory stays as it was.
     page->BtnUpdate.click();
@@ -234,8 +235,8 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
     EXPECT_EQ(prompts.records[1].title, "Error");
     EXPECT_EQ(prompts.records[1].text, "No stations available");
     EXPECT_EQ(page->Table.rowCount(), 0);
-    ASSERT_EQ(w->stationFile.stations.size(), 6);
-    EXPECT_EQ(w->stationFile.stations[0].f13Z, "Line=-1.1;");
+    ASSERT_EQ(Access(*w).stationFile().stations.size(), 6);
+    EXPECT_EQ(Access(*w).stationFile().stations[0].f13Z, "Line=-1.1;");
 }
 
 TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
@@ -243,7 +244,7 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
     SetFlags(true, true, true);
     page->BtnUpdate.click();
     ASSERT_EQ(prompts.Count(), 0);
-    const StationFile answer = w->stationFile;
+    const StationFile answer = Access(*w).stationFile();
     ASSERT_GT(answer.stations[4].f13Z.size(), 50);
 
     const QString txt = "Station Txt format (*.txt)", json = "Station JSON format (*.json)";
@@ -267,7 +268,7 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
         ScriptedFileChooser chooser;
         const QString path = pf.file(QStringLiteral("out/") + form.written);
         chooser.Answer(pf.file(QStringLiteral("out/") + form.name), form.filter);
-        const QString startedIn = w->settings.stationFolder;
+        const QString startedIn = Access(*w).settings().stationFolder;
         QDir().mkpath(pf.file("out"));
         page->BtnSaveToFile.click();
         ASSERT_EQ(chooser.requests.size(), 1);
@@ -275,8 +276,8 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
         EXPECT_EQ(chooser.requests[0].filters, answerFilters);
         EXPECT_EQ(chooser.requests[0].start, startedIn);
         // The usual types come back, and the folder is kept in settings.ini.
-        EXPECT_EQ(w->saveStationSel.types, w->settings.saveTypes);
-        EXPECT_EQ(w->settings.stationFolder, pf.file("out"));
+        EXPECT_EQ(Access(*w).saveStationSel().types, Access(*w).settings().saveTypes);
+        EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("out"));
         EXPECT_TRUE(pf.read("settings.ini").contains(pf.file("out").toUtf8() + "\r\n"));
 
         StationFile back;
@@ -304,7 +305,7 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
         chooser.Cancel();
         page->BtnSaveToFile.click();
         EXPECT_EQ(pf.read("settings.ini"), ini);
-        EXPECT_EQ(w->saveStationSel.types, w->settings.saveTypes);
+        EXPECT_EQ(Access(*w).saveStationSel().types, Access(*w).settings().saveTypes);
     }
     {
         ScriptedFileChooser chooser;

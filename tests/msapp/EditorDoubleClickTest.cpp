@@ -2,8 +2,10 @@
 // and record; the lists are read again when it closes.
 #include "msapp/MobileService.h"
 #include "tests/msstation/ListTestRecords.h"
+#include "tests/support/MobileServiceTestAccess.h"
 
 #include "tests/common/TestUtil.h"
+#include "tests/support/StationEditorTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDir>
@@ -35,7 +37,7 @@ protected:
     // Shows the window with `tab` in front; false when it never got on screen.
     bool ShowWith(QWidget& tab) {
         w.show();
-        w.mainTab.setCurrentWidget(&tab);
+        Access(w).mainTab().setCurrentWidget(&tab);
         return QTest::qWaitForWindowExposed(&w);
     }
 
@@ -49,21 +51,21 @@ protected:
 };
 
 TEST_F(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
-    ASSERT_TRUE(ShowWith(w.testTab));
-    QTableView& table = w.testTab.TestTable;
+    ASSERT_TRUE(ShowWith(Access(w).testTab()));
+    QTableView& table = Access(w).testTab().TestTable;
     ASSERT_EQ(Names(table), QStringList({"A0", "A1", "B0", "B1"}));
 
     ScriptedModalRunner runner;
     runner.ThenAs<StationEditor>([&](StationEditor& ed) {
-        EXPECT_EQ(ed.stationEditorFile, testB);
-        EXPECT_EQ(ed.CursorRow(), 1);
-        EXPECT_EQ(ed.tx4Aname.text(), "B1");
-        EXPECT_EQ(ed.tx4Bcntr.currentText(), "KEN");
+        EXPECT_EQ(Access(ed).stationEditorFile(), testB);
+        EXPECT_EQ(Access(ed).CursorRow(), 1);
+        EXPECT_EQ(Access(ed).tx4Aname().text(), "B1");
+        EXPECT_EQ(Access(ed).tx4Bcntr().currentText(), "KEN");
         // Save an edit, then copy the record; both reach the file at once.
-        ed.tx4Aname.setText("B1 edited");
-        ed.btnSaveStation.click();
-        ed.BtnAdd.click();
-        ed.ok.click();
+        Access(ed).tx4Aname().setText("B1 edited");
+        Access(ed).btnSaveStation().click();
+        Access(ed).BtnAdd().click();
+        Access(ed).ok().click();
     });
     DoubleClickRow(table, 3);
     EXPECT_EQ(runner.titles, QStringList({"Station Editor"}));
@@ -75,28 +77,28 @@ TEST_F(EditorDoubleClick, TestRowOpensItsFileAndRecordAndListsAreReloaded) {
 }
 
 TEST_F(EditorDoubleClick, ReferenceRowOpensItsFile) {
-    ASSERT_TRUE(ShowWith(w.refTab));
+    ASSERT_TRUE(ShowWith(Access(w).refTab()));
 
     ScriptedModalRunner runner;
     runner.ThenAs<StationEditor>([&](StationEditor& ed) {
-        EXPECT_EQ(ed.stationEditorFile, refFile);
-        EXPECT_EQ(ed.tx4Aname.text(), "R0");
-        ed.ok.click();
+        EXPECT_EQ(Access(ed).stationEditorFile(), refFile);
+        EXPECT_EQ(Access(ed).tx4Aname().text(), "R0");
+        Access(ed).ok().click();
     });
-    DoubleClickRow(w.refTab.RefTable, 0);
+    DoubleClickRow(Access(w).refTab().RefTable, 0);
     EXPECT_EQ(runner.titles, QStringList({"Station Editor"}));
     EXPECT_EQ(prompts.Count(), 0);
 }
 
 TEST_F(EditorDoubleClick, FileDeletedAfterLoadingIsReportedAndListsReloaded) {
-    ASSERT_TRUE(ShowWith(w.testTab));
+    ASSERT_TRUE(ShowWith(Access(w).testTab()));
     ASSERT_TRUE(QFile::remove(testA));
 
     ScriptedModalRunner runner;
-    DoubleClickRow(w.testTab.TestTable, 0);
+    DoubleClickRow(Access(w).testTab().TestTable, 0);
     EXPECT_TRUE(runner.titles.isEmpty()); // the editor did not open
     EXPECT_EQ(prompts.Texts(), QStringList({"ERROR NO FILE EXISTS " + testA}));
-    EXPECT_EQ(Names(w.testTab.TestTable), QStringList({"B0", "B1"}));
+    EXPECT_EQ(Names(Access(w).testTab().TestTable), QStringList({"B0", "B1"}));
 }
 
 TEST_F(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
@@ -114,10 +116,10 @@ TEST_F(EditorDoubleClick, OnlyTheTwoListKindsOpenTheEditor) {
         ScriptedModalRunner runner;
         QString opened;
         runner.ThenAs<StationEditor>([&](StationEditor& ed) {
-            opened = ed.stationEditorFile;
-            ed.ok.click();
+            opened = Access(ed).stationEditorFile();
+            Access(ed).ok().click();
         });
-        w.EditListStation(c.kind, c.row);
+        Access(w).EditListStation(c.kind, c.row);
         EXPECT_EQ(opened, c.file) << c.kind << " " << c.row;
         EXPECT_EQ(prompts.Texts(), c.prompt.isEmpty() ? QStringList() : QStringList({c.prompt}))
             << c.kind << " " << c.row;

@@ -5,6 +5,7 @@
 #include "msengine/EngineBinding.h"
 #include "terrain/TileFormat.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDir>
@@ -73,10 +74,10 @@ protected:
     }
 
     void UseMaps(MobileService& w) {
-        w.settings.topoPath = pf.file("maps/topo") + "/";
-        w.settings.morphoPath = pf.file("maps/morpho") + "/";
-        w.settings.borderPath = pf.file("maps/border") + "/";
-        w.settings.maxCalcDistKm = 300;
+        Access(w).settings().topoPath = pf.file("maps/topo") + "/";
+        Access(w).settings().morphoPath = pf.file("maps/morpho") + "/";
+        Access(w).settings().borderPath = pf.file("maps/border") + "/";
+        Access(w).settings().maxCalcDistKm = 300;
     }
 
     TempProgramFolder pf;
@@ -90,14 +91,14 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
     UseMaps(w);
-    ResultsLayoutDlgLine* line = w.LinePage();
-    ResultsLayoutDlgCbr* cbr = w.CbrPage();
+    ResultsLayoutDlgLine* line = Access(w).LinePage();
+    ResultsLayoutDlgCbr* cbr = Access(w).CbrPage();
     ASSERT_NE(line, nullptr);
     ASSERT_NE(cbr, nullptr);
     EXPECT_TRUE(line->BtnLine.isEnabled());
     EXPECT_TRUE(cbr->BtnCbr.isEnabled());
     QStringList tests;
-    for (const StationItem& s : w.stationItems)
+    for (const StationItem& s : Access(w).stationItems())
         if (!s.isRef)
             tests.append(s.name);
     ASSERT_EQ(tests.size(), 3); // two in Kenya, one in Tanzania
@@ -111,7 +112,7 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
     EXPECT_TRUE(line->BtnLine.isEnabled());
     const ResultTableModel& lt = line->model;
     ASSERT_EQ(lt.rowCount(), 6);
-    ASSERT_EQ(w.debugFiles.size(), 6);
+    ASSERT_EQ(Access(w).debugFiles().size(), 6);
     for (int r = 0; r < 6; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(lt.Value(r, 0), QVariant(r + 1));
@@ -126,10 +127,10 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
             EXPECT_EQ(lt.Text(r, 21), "1048 " + EngineErrorText(1048));
         }
     }
-    EXPECT_TRUE(w.hasLineResults);
-    ASSERT_EQ(w.runResultLines.size(), 3);
-    EXPECT_EQ(w.runResultLines[0].name, "Line. KEN->TZA 6 km.");
-    EXPECT_EQ(w.runResultLines[0].points.size(), 20);
+    EXPECT_TRUE(Access(w).hasLineResults());
+    ASSERT_EQ(Access(w).runResultLines().size(), 3);
+    EXPECT_EQ(Access(w).runResultLines()[0].name, "Line. KEN->TZA 6 km.");
+    EXPECT_EQ(Access(w).runResultLines()[0].points.size(), 20);
     ASSERT_FALSE(progress.made.isEmpty());
     EXPECT_EQ(progress.made.last()->total, 4);
     EXPECT_EQ(progress.made.last()->steps, 3);
@@ -148,20 +149,20 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
         EXPECT_EQ(ct.Text(r, 21), r % 2 ? "Equivalent Tx. 0 No error" : "0 No error");
         EXPECT_EQ(ct.Text(r, 15), "6");
     }
-    EXPECT_TRUE(w.hasCbrResults);
-    EXPECT_EQ(w.debugFiles.size(), 6);
-    EXPECT_EQ(w.runResultLines.size(), 6);
+    EXPECT_TRUE(Access(w).hasCbrResults());
+    EXPECT_EQ(Access(w).debugFiles().size(), 6);
+    EXPECT_EQ(Access(w).runResultLines().size(), 6);
 
     // Combine takes the computed rows of both runs as they stand, never a failed Line call:
     // Tanzania's station is marked from CBR alone.
-    ResultLayoutDlgCombine* combine = w.CombinePage();
+    ResultLayoutDlgCombine* combine = Access(w).CombinePage();
     ASSERT_NE(combine, nullptr);
     combine->ExceedLine.setValue(99.9); // every computed margin lies below it
     combine->ExceedCbr.setValue(99.9);
     combine->BtnUpdate.click();
     EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
     int marked = 0;
-    for (const StationRecord& s : w.stationFile.stations) {
+    for (const StationRecord& s : Access(w).stationFile().stations) {
         const int at = tests.indexOf(s.f4A.trimmed());
         if (at < 0)
             continue;
@@ -175,7 +176,7 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
     EXPECT_EQ(lt.rowCount(), 6);
     cbr->BtnClearTable.click();
     EXPECT_EQ(ct.rowCount(), 0);
-    EXPECT_FALSE(w.hasCbrResults);
-    EXPECT_TRUE(w.hasLineResults);
+    EXPECT_FALSE(Access(w).hasCbrResults());
+    EXPECT_TRUE(Access(w).hasLineResults());
     EXPECT_EQ(lt.rowCount(), 6);
 }

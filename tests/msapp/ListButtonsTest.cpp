@@ -2,6 +2,7 @@
 #include "msapp/MobileService.h"
 #include "msstation/StationReports.h"
 #include "tests/msstation/ListTestRecords.h"
+#include "tests/support/MobileServiceTestAccess.h"
 
 #include "base/Text.h"
 #include "msstation/StationJson.h"
@@ -26,11 +27,12 @@ struct Tab {
 };
 
 Tab TabOf(MobileService& w, bool isRef) {
+    MobileServiceTestAccess a = Access(w);
     if (isRef)
-        return {&w.refTab.RefTable, &w.refTab.BtnOpen,   &w.refTab.BtnSave, &w.refTab.BtnNew,
-                &w.refTab.BtnClear, &w.refTab.BtnAppend, &w.refTab.BtnCopy, &w.refTab.BtnDelete1};
-    return {&w.testTab.TestTable, &w.testTab.BtnOpen,   &w.testTab.BtnSave, &w.testTab.BtnNew,
-            &w.testTab.BtnClear,  &w.testTab.BtnAppend, &w.testTab.BtnCopy, &w.testTab.BtnDelete1};
+        return {&a.refTab().RefTable, &a.refTab().BtnOpen,   &a.refTab().BtnSave, &a.refTab().BtnNew,
+                &a.refTab().BtnClear, &a.refTab().BtnAppend, &a.refTab().BtnCopy, &a.refTab().BtnDelete1};
+    return {&a.testTab().TestTable, &a.testTab().BtnOpen,   &a.testTab().BtnSave, &a.testTab().BtnNew,
+            &a.testTab().BtnClear,  &a.testTab().BtnAppend, &a.testTab().BtnCopy, &a.testTab().BtnDelete1};
 }
 
 QVariant ViewCell(const QTableView& t, int row, int column, int role = Qt::DisplayRole) {
@@ -89,10 +91,10 @@ TEST_P(ListButtons, RowsOfEveryFileUnderTheFolder) {
     EXPECT_EQ(ViewCell(*tab().table, 1, 0, Qt::BackgroundRole).value<QColor>(), QColor(220, 236, 249));
     EXPECT_EQ(TabOf(*w, !isRef()).table->model()->rowCount(), 0);
 
-    ASSERT_EQ(w->stationItems.size(), 4);
-    EXPECT_EQ(w->stationItems[3].file, pf.file(dir() + "sub/B.TXT")); // real case kept
-    EXPECT_EQ(w->stationItems[3].index, 0);
-    EXPECT_EQ(w->stationItems[1].index, 1);
+    ASSERT_EQ(Access(*w).stationItems().size(), 4);
+    EXPECT_EQ(Access(*w).stationItems()[3].file, pf.file(dir() + "sub/B.TXT")); // real case kept
+    EXPECT_EQ(Access(*w).stationItems()[3].index, 0);
+    EXPECT_EQ(Access(*w).stationItems()[1].index, 1);
 }
 
 TEST(ListButtonsBoth, ReferenceItemsComeFirst) {
@@ -101,12 +103,12 @@ TEST(ListButtonsBoth, ReferenceItemsComeFirst) {
     pf.write("Stations/TestList/stations.txt", ListFileBytes({ListRecord("T0")}));
     pf.write("Stations/RefList/stations.txt", ListFileBytes({ListRecord("R0"), ListRecord("R1")}));
     MobileService w;
-    ASSERT_EQ(w.stationItems.size(), 3);
-    EXPECT_TRUE(w.stationItems[0].isRef);
-    EXPECT_TRUE(w.stationItems[1].isRef);
-    EXPECT_FALSE(w.stationItems[2].isRef);
-    EXPECT_EQ(TableColumn(w.testTab.TestTable, 0), QStringList({"1"}));
-    EXPECT_EQ(TableColumn(w.refTab.RefTable, 0), QStringList({"1", "2"}));
+    ASSERT_EQ(Access(w).stationItems().size(), 3);
+    EXPECT_TRUE(Access(w).stationItems()[0].isRef);
+    EXPECT_TRUE(Access(w).stationItems()[1].isRef);
+    EXPECT_FALSE(Access(w).stationItems()[2].isRef);
+    EXPECT_EQ(TableColumn(Access(w).testTab().TestTable, 0), QStringList({"1"}));
+    EXPECT_EQ(TableColumn(Access(w).refTab().RefTable, 0), QStringList({"1", "2"}));
 }
 
 TEST_P(ListButtons, OpenCopiesATextFileAndRemembersItsFolder) {
@@ -122,7 +124,7 @@ TEST_P(ListButtons, OpenCopiesATextFileAndRemembersItsFolder) {
     EXPECT_EQ(chooser.requests[0].filters, "Station in TXT, JSON, Excel formats (*.txt *.json *.xlsx)");
     EXPECT_EQ(stationsBytes(), source);
     EXPECT_EQ(Names(), QStringList({"O0", "O1"}));
-    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+    EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("elsewhere"));
     EXPECT_EQ(pf.read("settings.ini").split('\n').value(3), (pf.file("elsewhere") + "\r").toUtf8());
 
     // Both tabs start their next dialog there.
@@ -191,7 +193,7 @@ TEST_P(ListButtons, SaveByExtension) {
     ASSERT_TRUE(ReadStationFileJson(pf.file("elsewhere/out.Json"), back));
     ASSERT_EQ(back.stations.size(), 2);
     EXPECT_EQ(back.stations[1].f4A.trimmed(), "S1");
-    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+    EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("elsewhere"));
 }
 
 TEST_P(ListButtons, SavingALargeListAsAWorkbookShowsItsProgress) {
@@ -273,7 +275,7 @@ TEST_P(ListButtons, AddStationsFromFile) {
               "Station Txt format (*.txt);;Station JSON format (*.json);;Station Excel (*.xlsx)");
     EXPECT_EQ(Names(), QStringList({"S0", "M0", "M1"}));
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "M0", "M1"}));
-    EXPECT_EQ(w->settings.stationFolder, pf.file("elsewhere"));
+    EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("elsewhere"));
 
     // A file that is not a text station file adds nothing.
     chooser.Answer(pf.write("elsewhere/x.json", "{\"header\":{}}"));
@@ -294,15 +296,15 @@ TEST_P(ListButtons, CopySelectedWithoutRowOrWorkingFileDoesNothing) {
     pf.write(dir() + "a.txt", ListFileBytes({ListRecord("A0")}));
     WriteStations({ListRecord("S0")});
     Start();
-    w->hasP2pResults = true; // would be cleared by a reload
-    tab().copy->click();     // no row selected
-    EXPECT_TRUE(w->hasP2pResults);
+    Access(*w).hasP2pResults() = true; // would be cleared by a reload
+    tab().copy->click();               // no row selected
+    EXPECT_TRUE(Access(*w).hasP2pResults());
     EXPECT_EQ(CountStationRecords(stations()), 1);
 
     QFile::remove(stations());
     SetCurrentRow(*tab().table, 0);
     tab().copy->click(); // no stations.txt
-    EXPECT_TRUE(w->hasP2pResults);
+    EXPECT_TRUE(Access(*w).hasP2pResults());
     EXPECT_EQ(tab().table->currentIndex().row(), 0);
     EXPECT_EQ(prompts.Count(), 0);
 }
@@ -342,10 +344,10 @@ TEST_P(ListButtons, DeleteOne) {
     EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"S0", "S2"}));
     EXPECT_EQ(Names(), QStringList({"S0", "S2"}));
 
-    w->hasLineResults = true;
+    Access(*w).hasLineResults() = true;
     tab().deleteOne->click(); // no row after the reload: nothing deleted, still reloaded
     EXPECT_EQ(CountStationRecords(stations()), 2);
-    EXPECT_FALSE(w->hasLineResults);
+    EXPECT_FALSE(Access(*w).hasLineResults());
 
     SetCurrentRow(*tab().table, 0);
     tab().deleteOne->click();
@@ -501,11 +503,11 @@ TEST_P(ListButtons, ListActionsUpdateTheRowsOfTheirFileOnly) {
     EXPECT_EQ(mine.removed, (QList<QPair<int, int>>{{2, 2}}));
     EXPECT_EQ(theirs.resets + theirs.inserted.size() + theirs.removed.size(), 0);
     // The items behind the rows name their file and record as a fresh reading would.
-    const QList<StationItem> fresh = BuildStationItems(w->refFiles, w->testFiles);
-    ASSERT_EQ(w->stationItems.size(), fresh.size());
+    const QList<StationItem> fresh = BuildStationItems(Access(*w).refFiles(), Access(*w).testFiles());
+    ASSERT_EQ(Access(*w).stationItems().size(), fresh.size());
     for (int i = 0; i < fresh.size(); ++i) {
-        EXPECT_EQ(w->stationItems[i].file, fresh[i].file);
-        EXPECT_EQ(w->stationItems[i].index, fresh[i].index);
-        EXPECT_EQ(w->stationItems[i].name, fresh[i].name);
+        EXPECT_EQ(Access(*w).stationItems()[i].file, fresh[i].file);
+        EXPECT_EQ(Access(*w).stationItems()[i].index, fresh[i].index);
+        EXPECT_EQ(Access(*w).stationItems()[i].name, fresh[i].name);
     }
 }

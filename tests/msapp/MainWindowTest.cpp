@@ -1,6 +1,7 @@
 #include "msapp/MobileService.h"
 #include "msapp/MsAboutDlg.h"
 #include "msapp/VelantraImages.h"
+#include "tests/support/MobileServiceTestAccess.h"
 
 #include "base/Null.h"
 #include "base/Program.h"
@@ -58,29 +59,29 @@ TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
     EXPECT_EQ(w.minimumSize(), QSize(800, 600));
     EXPECT_EQ(w.size(), QSize(1400, 800));
 
-    ASSERT_EQ(w.mainTab.count(), 7);
+    ASSERT_EQ(Access(w).mainTab().count(), 7);
     const QStringList titles = {
         "Test List",         "Reference List",   "Maps",           "Calculations Point to Point",
         "Calculations Line", "Calculations CBR", "Combine results"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(w.mainTab.tabText(i), titles[i]);
-    EXPECT_EQ(w.mainTab.currentIndex(), 0);
-    EXPECT_EQ(w.mainTab.widget(0), &w.testTab);
-    EXPECT_EQ(w.mainTab.widget(1), &w.refTab);
+        EXPECT_EQ(Access(w).mainTab().tabText(i), titles[i]);
+    EXPECT_EQ(Access(w).mainTab().currentIndex(), 0);
+    EXPECT_EQ(Access(w).mainTab().widget(0), &Access(w).testTab());
+    EXPECT_EQ(Access(w).mainTab().widget(1), &Access(w).refTab());
 
     // settings.ini is written at start in its five-line form.
     EXPECT_EQ(IniLines(pf),
               QList<QByteArray>({(pf.path() + "/Maps/Topo/").toUtf8(), (pf.path() + "/Maps/Morpho/").toUtf8(),
                                  (pf.path() + "/Maps/Border/").toUtf8(), pf.path().toUtf8(), "200"}));
     // The missing country list is replaced by the built-in one.
-    EXPECT_EQ(w.settings.countriesFile, pf.path() + "/file/ListOfCountries.txt");
+    EXPECT_EQ(Access(w).settings().countriesFile, pf.path() + "/file/ListOfCountries.txt");
     EXPECT_EQ(pf.read("file/ListOfCountries.txt").count('\n'), 58);
     EXPECT_EQ(w.MapData().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
 
-    EXPECT_EQ(w.refTab.RefTable.model()->rowCount(), 0);
-    EXPECT_EQ(w.testTab.TestTable.model()->rowCount(), 0);
-    EXPECT_EQ(w.stationEditor.windowTitle(), "Station Editor");
-    EXPECT_EQ(w.settingsWindow.windowTitle(), "Settings");
+    EXPECT_EQ(Access(w).refTab().RefTable.model()->rowCount(), 0);
+    EXPECT_EQ(Access(w).testTab().TestTable.model()->rowCount(), 0);
+    EXPECT_EQ(Access(w).stationEditor().windowTitle(), "Station Editor");
+    EXPECT_EQ(Access(w).settingsWindow().windowTitle(), "Settings");
 }
 
 TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {
@@ -88,7 +89,7 @@ TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {
     pf.write("Files/ListOfCountries.txt", "KEN\nTZA\n");
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
-    EXPECT_EQ(w.settings.countriesFile, pf.path() + "/Files/ListOfCountries.txt");
+    EXPECT_EQ(Access(w).settings().countriesFile, pf.path() + "/Files/ListOfCountries.txt");
     EXPECT_FALSE(QFileInfo::exists(pf.file("file")));
     // The map loaded it with the start-up settings (the folders changed from nothing).
     EXPECT_EQ(w.MapData().countryCodes, QStringList({"KEN", "TZA"}));
@@ -106,7 +107,7 @@ TEST(MainWindow, NoCountryListObtainableEndsTheStart) {
     EXPECT_EQ(prompts.records[0].text, "NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM");
     EXPECT_EQ(prompts.records[0].title, "Velantra");
     EXPECT_EQ(prompts.records[0].buttons, QStringList({"OK"}));
-    EXPECT_EQ(w.mainTab.count(), 0);
+    EXPECT_EQ(Access(w).mainTab().count(), 0);
 }
 
 TEST(MainWindow, MenuHasThreeCommands) {
@@ -187,9 +188,9 @@ protected:
 };
 
 TEST_F(MainWindowSettings, FieldsShowTheSettings) {
-    EXPECT_EQ(w->settingsWindow.EdTopoPath.text(), pf.file("maps/Topo"));
-    EXPECT_EQ(w->settingsWindow.EdMaxCalcDistKm.text(), "640");
-    EXPECT_TRUE(w->settingsWindow.EdTopoPath.isReadOnly());
+    EXPECT_EQ(Access(*w).settingsWindow().EdTopoPath.text(), pf.file("maps/Topo"));
+    EXPECT_EQ(Access(*w).settingsWindow().EdMaxCalcDistKm.text(), "640");
+    EXPECT_TRUE(Access(*w).settingsWindow().EdTopoPath.isReadOnly());
 }
 
 TEST_F(MainWindowSettings, BrowseStoresTheFolderWithSeparatorAndSavesAtOnce) {
@@ -203,8 +204,8 @@ TEST_F(MainWindowSettings, BrowseStoresTheFolderWithSeparatorAndSavesAtOnce) {
     EXPECT_EQ(chooser.requests[0].kind, ChooseKind::Folder);
     EXPECT_EQ(chooser.requests[0].title, "Choose folder with TOPO maps [*.33E *.63E]");
     EXPECT_EQ(chooser.requests[0].start, pf.file("maps/Topo"));
-    EXPECT_EQ(w->settings.topoPath, pf.file("maps/Other/"));
-    EXPECT_EQ(w->settingsWindow.EdTopoPath.text(), pf.file("maps/Other/"));
+    EXPECT_EQ(Access(*w).settings().topoPath, pf.file("maps/Other/"));
+    EXPECT_EQ(Access(*w).settingsWindow().EdTopoPath.text(), pf.file("maps/Other/"));
     EXPECT_TRUE(pf.read("settings.ini").startsWith((pf.file("maps/Other/") + "\r\n").toUtf8()));
     EXPECT_EQ(prompts.Count(), 0);
 }
@@ -253,7 +254,7 @@ TEST_F(MainWindowSettings, TooLongFolderIsRefusedWithAMessage) {
     ASSERT_EQ(prompts.Count(), 1);
     EXPECT_EQ(prompts.records[0].kind, PromptKind::Exclamation);
     EXPECT_TRUE(prompts.LastText().contains("too long"));
-    EXPECT_EQ(w->settings.borderPath, pf.file("maps/Topo"));
+    EXPECT_EQ(Access(*w).settings().borderPath, pf.file("maps/Topo"));
     EXPECT_EQ(pf.read("settings.ini"), before);
 }
 
@@ -269,8 +270,8 @@ TEST_F(MainWindowSettings, LongestAcceptedFolderIsShownWhole) {
         d.Deny.click();
     });
     EXPECT_EQ(prompts.Count(), 0);
-    EXPECT_EQ(w->settings.morphoPath, longFolder + "/");
-    EXPECT_EQ(w->settingsWindow.EdMorphoPath.text(), longFolder + "/");
+    EXPECT_EQ(Access(*w).settings().morphoPath, longFolder + "/");
+    EXPECT_EQ(Access(*w).settingsWindow().EdMorphoPath.text(), longFolder + "/");
 }
 
 TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
@@ -288,7 +289,7 @@ TEST_F(MainWindowSettings, AcceptSavesTheDistanceOrItsNull) {
     // The null saved as an empty line reads as 500 at the next start.
     w.reset();
     MobileService again;
-    EXPECT_EQ(again.settings.maxCalcDistKm, 500);
+    EXPECT_EQ(Access(again).settings().maxCalcDistKm, 500);
 }
 
 TEST_F(MainWindowSettings, DistanceOutOfRangeKeepsTheWindowOpen) {
@@ -305,7 +306,7 @@ TEST_F(MainWindowSettings, DistanceOutOfRangeKeepsTheWindowOpen) {
         EXPECT_EQ(prompts.records.last().kind, PromptKind::Exclamation);
         EXPECT_EQ(prompts.LastText(), "Number must be between 200 and 999.");
         EXPECT_EQ(pf.read("settings.ini"), before) << typed;
-        EXPECT_EQ(w->settings.maxCalcDistKm, 640);
+        EXPECT_EQ(Access(*w).settings().maxCalcDistKm, 640);
     }
     // Corrected in the open window, the distance is saved.
     RunPaths([](SettingsWindow& d) {
@@ -323,7 +324,7 @@ TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {
         d.Deny.click();
     });
     EXPECT_TRUE(pf.read("settings.ini").endsWith("\r\n640\r\n"));
-    EXPECT_EQ(w->settings.maxCalcDistKm, 640);
+    EXPECT_EQ(Access(*w).settings().maxCalcDistKm, 640);
 }
 
 TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData) {
@@ -334,7 +335,7 @@ TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData) {
     QDir::setCurrent(pf.path());
     {
         MobileService w;
-        EXPECT_EQ(w.settings.topoPath, pf.path());
+        EXPECT_EQ(Access(w).settings().topoPath, pf.path());
         EXPECT_TRUE(w.MapData().countryCodes.isEmpty()); // the map's empty folders are the current one
         EXPECT_EQ(w.MapData().topoFolder, pf.path());
     }
@@ -346,10 +347,10 @@ TEST(MainWindow, CountriesListFillsTheLineTabList) {
     MobileService w;
     QComboBox list;
     list.addItem("old");
-    w.lineLandTo = &list;
-    w.PrepareCountriesList();
+    Access(w).lineLandTo() = &list;
+    Access(w).PrepareCountriesList();
     ASSERT_EQ(list.count(), 58);
     EXPECT_EQ(list.itemText(0), "AFS");
     EXPECT_EQ(list.itemText(57), "ZWE");
-    w.lineLandTo = nullptr;
+    Access(w).lineLandTo() = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "msapp/MapsTabDlg.h"
 #include "msapp/MobileService.h"
+#include "tests/support/MobileServiceTestAccess.h"
 
 #include "tests/common/TestUtil.h"
 #include "tests/msstation/ListTestRecords.h"
@@ -36,8 +37,8 @@ TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
     ScriptedPrompter prompts;
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
-    MapsTabDlg& tab = w.mapsTab;
-    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::Maps)), &tab);
+    MapsTabDlg& tab = Access(w).mapsTab();
+    EXPECT_EQ(Access(w).mainTab().widget(int(MainTabSlot::Maps)), &tab);
     EXPECT_TRUE(tab.optionResults.isChecked());
     EXPECT_TRUE(tab.map.showResults);
     EXPECT_EQ(tab.map.zoom, 4);
@@ -50,9 +51,9 @@ TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
     EXPECT_EQ(tab.heightField.text(), "Height = 0");
     EXPECT_EQ(tab.morphoField.text(), "Morpho = 0");
 
-    w.stationItems.clear();
-    w.runResultLines.clear();
-    w.UpdateMapTree();
+    Access(w).stationItems().clear();
+    Access(w).runResultLines().clear();
+    Access(w).UpdateMapTree();
     const QTreeWidgetItem* root = tab.mapTree.topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Children(root), QStringList({"Stations", "Results"}));
@@ -61,7 +62,7 @@ TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
     for (const QTreeWidgetItem* n : std::initializer_list<const QTreeWidgetItem*>{
              root, root->child(0), root->child(0)->child(0), root->child(1)})
         EXPECT_TRUE(n->isExpanded());
-    EXPECT_TRUE(w.mapNodes.isEmpty());
+    EXPECT_TRUE(Access(w).mapNodes().isEmpty());
     EXPECT_EQ(prompts.Count(), 0);
 }
 
@@ -69,14 +70,14 @@ TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
     TempProgramFolder pf;
     ScriptedPrompter prompts;
     MobileService w;
-    MapsTabDlg& tab = w.mapsTab;
-    w.stationItems = {Item("TWIN", 10.5, 45.25, true), Item("TWIN", 11.5, 46.25, false),
-                      Item("ALPHA", 12, 47, true)};
+    MapsTabDlg& tab = Access(w).mapsTab();
+    Access(w).stationItems() = {Item("TWIN", 10.5, 45.25, true), Item("TWIN", 11.5, 46.25, false),
+                                Item("ALPHA", 12, 47, true)};
     MapResultLine line;
     line.name = "TWIN - ALPHA";
     line.points = {{13.125, 48.5}, {14, 49}};
-    w.runResultLines = {line};
-    w.UpdateMapTree();
+    Access(w).runResultLines() = {line};
+    Access(w).UpdateMapTree();
 
     const QTreeWidgetItem* root = tab.mapTree.topLevelItem(0);
     const QTreeWidgetItem* ref = root->child(0)->child(0);
@@ -91,7 +92,7 @@ TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
     EXPECT_FALSE(tab.map.stations[1].isRef);
     ASSERT_EQ(tab.map.resultLines.size(), 1);
     EXPECT_EQ(tab.map.resultLines[0].points, line.points);
-    EXPECT_EQ(w.mapNodes.size(), 4);
+    EXPECT_EQ(Access(w).mapNodes().size(), 4);
 
     struct Case {
         const QTreeWidgetItem* node;
@@ -120,22 +121,22 @@ TEST(MapsTab, TheTreeFollowsTheListsWhenTheTabIsShown) {
     pf.write("Stations/RefList/stations.txt", ListFileBytes({ListRecord("A"), ListRecord("B")}));
     pf.write("Stations/TestList/t.txt", ListFileBytes({ListRecord("T")}));
     MobileService w;
-    MapsTabDlg& tab = w.mapsTab;
+    MapsTabDlg& tab = Access(w).mapsTab();
     auto refNames = [&] { return Children(tab.mapTree.topLevelItem(0)->child(0)->child(0)); };
-    w.mainTab.setCurrentIndex(int(MainTabSlot::Maps));
+    Access(w).mainTab().setCurrentIndex(int(MainTabSlot::Maps));
     EXPECT_EQ(refNames(), QStringList({"A", "B"}));
 
     // Changed while another tab is shown: the tree is built again when the Maps tab comes back.
-    w.mainTab.setCurrentIndex(1);
-    w.refTab.BtnNew.click();
+    Access(w).mainTab().setCurrentIndex(1);
+    Access(w).refTab().BtnNew.click();
     EXPECT_EQ(refNames(), QStringList({"A", "B"}));
-    w.mainTab.setCurrentIndex(int(MainTabSlot::Maps));
+    Access(w).mainTab().setCurrentIndex(int(MainTabSlot::Maps));
     EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station"}));
     EXPECT_EQ(tab.map.stations.size(), 4);
-    EXPECT_EQ(w.mapNodes.size(), 4);
+    EXPECT_EQ(Access(w).mapNodes().size(), 4);
 
     // Changed while it is shown: at once.
-    w.ListAddNew(true);
+    Access(w).ListAddNew(true);
     EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station", "New Station"}));
     EXPECT_EQ(Children(tab.mapTree.topLevelItem(0)->child(0)->child(1)), QStringList({"T"}));
     tab.mapTree.setCurrentItem(tab.mapTree.topLevelItem(0)->child(0)->child(0)->child(3));

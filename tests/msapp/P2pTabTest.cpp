@@ -9,6 +9,7 @@
 #include "terrain/TileFormat.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDesktopServices>
@@ -76,10 +77,10 @@ protected:
     }
 
     void UseMaps(MobileService& w) {
-        w.settings.topoPath = pf.file("maps/topo") + "/";
-        w.settings.morphoPath = pf.file("maps/morpho") + "/";
-        w.settings.borderPath = pf.file("maps/border") + "/";
-        w.settings.maxCalcDistKm = 500;
+        Access(w).settings().topoPath = pf.file("maps/topo") + "/";
+        Access(w).settings().morphoPath = pf.file("maps/morpho") + "/";
+        Access(w).settings().borderPath = pf.file("maps/border") + "/";
+        Access(w).settings().maxCalcDistKm = 500;
     }
 
     TempProgramFolder pf;
@@ -93,9 +94,9 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
     UseMaps(w);
-    ResultsLayoutDlgP2p* p = w.P2pPage();
+    ResultsLayoutDlgP2p* p = Access(w).P2pPage();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(w.mainTab.widget(int(MainTabSlot::PointToPoint)), p);
+    EXPECT_EQ(Access(w).mainTab().widget(int(MainTabSlot::PointToPoint)), p);
     EXPECT_EQ(p->statusLabel.text(), "The calculation results are published here.");
     EXPECT_EQ(p->drlPointToPoint.count(), 4);
     EXPECT_EQ(p->drlPointToPoint.currentText(), "0 = normal Agreement");
@@ -103,16 +104,16 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     EXPECT_FALSE(p->BtnSaveToJson.isVisibleTo(p));
     EXPECT_TRUE(p->BtnSaveToExcel.isVisibleTo(p));
     EXPECT_TRUE(p->BtnPtoP.isEnabled());
-    ASSERT_NE(w.LinePage(), nullptr);
-    EXPECT_TRUE(w.LinePage()->BtnLine.isEnabled());
-    EXPECT_TRUE(w.LinePage()->lineCross2.isEnabled());
-    w.LinePage()->Line2CheckBox.setChecked(false);
-    EXPECT_FALSE(w.LinePage()->lineCross2.isEnabled());
-    EXPECT_FALSE(w.LinePage()->linePermFS2.isEnabled());
+    ASSERT_NE(Access(w).LinePage(), nullptr);
+    EXPECT_TRUE(Access(w).LinePage()->BtnLine.isEnabled());
+    EXPECT_TRUE(Access(w).LinePage()->lineCross2.isEnabled());
+    Access(w).LinePage()->Line2CheckBox.setChecked(false);
+    EXPECT_FALSE(Access(w).LinePage()->lineCross2.isEnabled());
+    EXPECT_FALSE(Access(w).LinePage()->linePermFS2.isEnabled());
     EXPECT_EQ(p->model.columnCount(), 0);
 
     QStringList refs, tests;
-    for (const StationItem& s : w.stationItems)
+    for (const StationItem& s : Access(w).stationItems())
         (s.isRef ? refs : tests).append(s.name);
     ASSERT_EQ(refs.size(), 4);
     ASSERT_EQ(tests.size(), 4); // three demo stations and the broken one
@@ -126,17 +127,17 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     const ResultTableModel& t = p->model;
     ASSERT_EQ(t.columnCount(), 25);
     ASSERT_EQ(t.rowCount(), 16);
-    ASSERT_EQ(w.debugFiles.size(), 16);
-    ASSERT_EQ(w.runResultLines.size(), 16);
-    EXPECT_TRUE(w.hasP2pResults);
+    ASSERT_EQ(Access(w).debugFiles().size(), 16);
+    ASSERT_EQ(Access(w).runResultLines().size(), 16);
+    EXPECT_TRUE(Access(w).hasP2pResults());
     static const QRegularExpression shape("^\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d{1,3}\\.txt$");
     for (int r = 0; r < 16; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(t.Value(r, 0), QVariant(r + 1));
         EXPECT_EQ(t.Text(r, 1), tests[r % 4]);
         EXPECT_EQ(t.Text(r, 8), refs[r / 4]);
-        EXPECT_EQ(w.runResultLines[r].name, tests[r % 4] + "->" + refs[r / 4]);
-        const QFileInfo debug(w.debugFiles[r]);
+        EXPECT_EQ(Access(w).runResultLines()[r].name, tests[r % 4] + "->" + refs[r / 4]);
+        const QFileInfo debug(Access(w).debugFiles()[r]);
         EXPECT_EQ(debug.absolutePath(), pf.file("debug"));
         EXPECT_TRUE(shape.match(debug.fileName()).hasMatch()) << debug.fileName().toStdString();
         if (tests[r % 4] == "BROKEN") {
@@ -144,16 +145,16 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
             EXPECT_FALSE(t.Text(r, 21).startsWith("0 ")) << t.Text(r, 21).toStdString();
             EXPECT_TRUE(t.Text(r, 21).endsWith(EngineErrorText(t.Text(r, 21).section(' ', 0, 0).toInt())));
             EXPECT_NE(t.Text(r, 16), t.Text(r - 1, 16));
-            EXPECT_TRUE(w.runResultLines[r].points.isEmpty());
+            EXPECT_TRUE(Access(w).runResultLines()[r].points.isEmpty());
         } else {
             EXPECT_EQ(t.Text(r, 21), "0 No error");
             EXPECT_GT(t.Text(r, 16).toDouble(), 0);
             EXPECT_EQ(t.Text(r, 19), "40.00");
-            EXPECT_EQ(w.runResultLines[r].points.size(), 2);
+            EXPECT_EQ(Access(w).runResultLines()[r].points.size(), 2);
             EXPECT_GT(debug.size(), 0); // the engine wrote its trace
         }
     }
-    EXPECT_EQ(QSet<QString>(w.debugFiles.begin(), w.debugFiles.end()).size(), 16);
+    EXPECT_EQ(QSet<QString>(Access(w).debugFiles().begin(), Access(w).debugFiles().end()).size(), 16);
 
     // The progress window advanced once per pair and closed.
     ASSERT_FALSE(progress.made.isEmpty());
@@ -166,28 +167,28 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     UrlCatcher urls;
     w.OpenDebugFile(2);
     w.OpenDebugFile(16);
-    w.debugFiles[3] = pf.file("settings.ini");
+    Access(w).debugFiles()[3] = pf.file("settings.ini");
     w.OpenDebugFile(3);
     ASSERT_EQ(urls.opened.size(), 1);
-    EXPECT_EQ(urls.opened[0].toLocalFile(), QFileInfo(w.debugFiles[2]).canonicalFilePath());
+    EXPECT_EQ(urls.opened[0].toLocalFile(), QFileInfo(Access(w).debugFiles()[2]).canonicalFilePath());
 
     // Clear table keeps the columns and the debug files.
     p->BtnClearTable.click();
     EXPECT_EQ(t.rowCount(), 0);
     EXPECT_EQ(t.columnCount(), 25);
-    EXPECT_FALSE(w.hasP2pResults);
-    EXPECT_EQ(w.debugFiles.size(), 16);
+    EXPECT_FALSE(Access(w).hasP2pResults());
+    EXPECT_EQ(Access(w).debugFiles().size(), 16);
 }
 
 TEST_F(P2pTab, LongFolderIsRefusedBeforeTheRun) {
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
     UseMaps(w);
-    w.settings.topoPath = "/" + QString(300, u'a') + "/";
-    w.P2pPage()->BtnPtoP.click();
+    Access(w).settings().topoPath = "/" + QString(300, u'a') + "/";
+    Access(w).P2pPage()->BtnPtoP.click();
     ASSERT_EQ(prompts.Count(), 1);
-    EXPECT_TRUE(prompts.LastText().contains(w.settings.topoPath));
-    EXPECT_EQ(w.P2pPage()->model.rowCount(), 0);
+    EXPECT_TRUE(prompts.LastText().contains(Access(w).settings().topoPath));
+    EXPECT_EQ(Access(w).P2pPage()->model.rowCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(pf.file("debug")));
 }
 
@@ -199,7 +200,7 @@ TEST_F(P2pTab, ExportWritesTheShownTableAndReportsFailures) {
     chooser.Answer(pf.file("empty.xlsx")).Answer(pf.file("p2p.xlsx")).Answer(pf.file("no/such/p2p.xlsx"));
 
     // A tab that has not run: one row of 23 empty names, and still no columns.
-    ResultsLayoutDlgP2p* p = w.P2pPage();
+    ResultsLayoutDlgP2p* p = Access(w).P2pPage();
     p->BtnSaveToExcel.click();
     XlsxSheet empty;
     ASSERT_TRUE(ReadXlsxActiveSheet(pf.file("empty.xlsx"), empty));
