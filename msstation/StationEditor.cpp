@@ -556,8 +556,8 @@ enum class FieldKind { Text, FixedList, CountryList, Date };
 template <class Fields> struct FieldBinding {
     FieldKind kind;
     QWidget* widget;
-    QString Fields::*text = nullptr; // every kind but Date
-    ::Date Fields::*date = nullptr;  // Date
+    QString Fields::*text = nullptr;    // every kind but Date
+    base::Date Fields::*date = nullptr; // Date
 };
 
 template <class Fields> FieldBinding<Fields> Text(QLineEdit& w, QString Fields::*m) {
@@ -569,7 +569,7 @@ template <class Fields> FieldBinding<Fields> Fixed(DropList& w, QString Fields::
 template <class Fields> FieldBinding<Fields> Country(DropList& w, QString Fields::*m) {
     return {FieldKind::CountryList, &w, m};
 }
-template <class Fields> FieldBinding<Fields> DateOf(DropDate& w, ::Date Fields::*m) {
+template <class Fields> FieldBinding<Fields> DateOf(DropDate& w, base::Date Fields::*m) {
     return {FieldKind::Date, &w, nullptr, m};
 }
 
