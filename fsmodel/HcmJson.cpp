@@ -51,7 +51,7 @@ void HcmData::Jsonize(QByteArray& out) const {
             out += ',';
         firstField = false;
         out += "{\"code\":";
-        AppendString(out, fld.code);
+        AppendString(out, fld.code());
         out += ",\"val\":[";
         for (qsizetype i = 0; i < fld.val.size(); i++) {
             if (i)
@@ -470,11 +470,11 @@ struct CodeIndex {
 
     explicit CodeIndex(const HcmData& table) {
         for (const HcmFld& fld : table.flds) {
-            const bool first = !pos.contains(fld.code);
+            const bool first = !pos.contains(fld.code());
             if (first)
-                pos.insert(fld.code, qsizetype(bytes.size()));
-            bytes.push_back(first ? fld.code.toUtf8() : QByteArray());
-            codes.append(fld.code);
+                pos.insert(fld.code(), qsizetype(bytes.size()));
+            bytes.push_back(first ? fld.code().toUtf8() : QByteArray());
+            codes.append(fld.code());
         }
     }
 
@@ -487,7 +487,8 @@ struct CodeIndex {
         qsizetype i = 0;
         for (const HcmFld& fld : record.flds) {
             const QString& c = codes[i++];
-            if (!(fld.code.constData() == c.constData() && fld.code.size() == c.size()) && fld.code != c)
+            if (!(fld.code().constData() == c.constData() && fld.code().size() == c.size()) &&
+                fld.code() != c)
                 return false;
         }
         return true;

@@ -156,10 +156,10 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert> QStringList One(int field, QStringView raw, Convert convert) {
+    template <class Convert> HcmValues One(int field, QStringView raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
         if (!fp.enabled || raw.size() > kMaxLength)
-            return QStringList{convert(raw)};
+            return HcmValues(convert(raw));
         const size_t h = HashView(raw);
         fp.lookups++;
         if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
@@ -169,7 +169,7 @@ public:
         if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
             fp.enabled = false;
         Item item;
-        item.list = QStringList{convert(raw)};
+        item.list = HcmValues(convert(raw));
         item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
         if (fp.enabled && fp.items.size() < kMaxItems)
             fp.items.Insert(h, item);
@@ -178,8 +178,8 @@ public:
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
     // values are views into one line, so that the pairs are one stretch of it.
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-               QStringList& at, bool inLine) {
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an, HcmValues& at,
+               bool inLine) {
         if (inLine) {
             // One hash and one comparison over the stretch instead of one per value.
             const QStringView last = values[first + size_t(2 * n - 1)];
@@ -199,7 +199,7 @@ public:
         size_t h = 1469598103934665603ull;
         for (qint64 k = 0; k < 2 * n; k++)
             h = HashView(values[first + size_t(k)], h) * 31 + 1;
-        auto same = [&](const std::pair<QStringList, QStringList>& p) {
+        auto same = [&](const std::pair<HcmValues, HcmValues>& p) {
             if (p.first.size() != n)
                 return false;
             for (qint64 k = 0; k < n; k++)
@@ -218,22 +218,23 @@ public:
             pairs_.Insert(h, std::make_pair(an, at));
     }
 
-    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-                          QStringList& at) {
-        an.clear();
-        at.clear();
-        an.reserve(n);
-        at.reserve(n);
+    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an,
+                          HcmValues& at) {
+        QStringList a, b;
+        a.reserve(n);
+        b.reserve(n);
         for (qint64 k = 0; k < n; k++) {
-            an.append(values[first + size_t(2 * k)].toString());
-            at.append(values[first + size_t(2 * k + 1)].toString());
+            a.append(values[first + size_t(2 * k)].toString());
+            b.append(values[first + size_t(2 * k + 1)].toString());
         }
+        an = a;
+        at = b;
     }
 
 private:
     struct Item {
         QString raw; // the text as read, shared with the stored value when they are equal
-        QStringList list;
+        HcmValues list;
     };
     struct FieldPool {
         HashSlots<Item> items;
@@ -244,10 +245,10 @@ private:
     static constexpr qsizetype kMaxLength = 16;
     static constexpr size_t kMaxItems = 1 << 14;
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
-    HashSlots<std::pair<QStringList, QStringList>> pairs_;
+    HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
     struct SpanPairs {
         QString span; // the pairs as they stand in the line, separators included
-        QStringList an, at;
+        HcmValues an, at;
     };
     HashSlots<SpanPairs> spans_;
 };
@@ -457,12 +458,12 @@ QString HcmEntry::Get4CText() const {
 namespace {
 
 void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
-    if (f.def.type == FldType::DATE) {
+    if (f.def().type == FldType::DATE) {
         auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
-        f.val = pool ? pool->One(number, v, date) : QStringList{date(v)};
+        f.val = pool ? pool->One(number, v, date) : HcmValues(date(v));
     } else {
         auto same = [](QStringView raw) { return raw.toString(); };
-        f.val = pool ? pool->One(number, v, same) : QStringList{v.toString()};
+        f.val = pool ? pool->One(number, v, same) : HcmValues(v.toString());
     }
 }
 
@@ -606,7 +607,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     if (broken) {
         if (error)
             *error = tr_("Header, field %1 \"%2\": a value with a line break cannot be saved in a text file.")
-                         .arg(broken->code, broken->name);
+                         .arg(broken->code(), broken->name());
         return false;
     }
     out.reserve(qsizetype(entries.size()) * 520 + 256);
@@ -622,7 +623,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
                 const QString which = station.isEmpty() ? tr_("Entry %1").arg(k + 1)
                                                         : tr_("Entry %1 (%2)").arg(k + 1).arg(station);
                 *error = tr_("%1, field %2 \"%3\": a value with a line break cannot be saved in a text file.")
-                             .arg(which, broken->code, broken->name);
+                             .arg(which, broken->code(), broken->name());
             }
             out.clear();
             return false;

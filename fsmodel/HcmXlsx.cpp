@@ -126,8 +126,8 @@ void PutPairs(RowBuilder& b, const HcmFld& an, const HcmFld& at) {
     for (qsizetype k = 0; k < pairs; ++k) {
         if (b.building()) {
             const QString index = u'(' + QString::number(k) + u')';
-            b.Put(an.val[k], an.code + index);
-            b.Put(at.val[k], at.code + index);
+            b.Put(an.val[k], an.code() + index);
+            b.Put(at.val[k], at.code() + index);
         } else {
             b.row << an.val[k] << at.val[k];
         }
@@ -241,18 +241,18 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
         if (p == EntryFld::F9Xcpsize) {
             const qsizetype pairs = std::min(FieldOrEmpty(*this, EntryFld::F9XCPan).val.size(),
                                              FieldOrEmpty(*this, EntryFld::F9XCPat).val.size());
-            b.Put(PairCount(f, pairs), f.code);
+            b.Put(PairCount(f, pairs), f.code());
         } else {
-            b.Put(HcmXlsxCellText(f), f.code);
+            b.Put(HcmXlsxCellText(f), f.code());
         }
     }
     PutPairs(b, FieldOrEmpty(*this, EntryFld::F9XCPan), FieldOrEmpty(*this, EntryFld::F9XCPat));
     const HcmFld& ptxp = FieldOrEmpty(*this, EntryFld::F9Xptxp);
-    b.Put(HcmXlsxCellText(ptxp), ptxp.code);
+    b.Put(HcmXlsxCellText(ptxp), ptxp.code());
     const HcmFld& xpsize = FieldOrEmpty(*this, EntryFld::F9Xxpsize);
     const HcmFld& xan = FieldOrEmpty(*this, EntryFld::F9XXPan);
     const HcmFld& xat = FieldOrEmpty(*this, EntryFld::F9XXPat);
-    b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code);
+    b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code());
     PutPairs(b, xan, xat);
     return b.row;
 }
@@ -268,9 +268,9 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet), true);
     int row = 0;
     for (const HcmFld& f : header.flds) {
-        book.SetText(row, 0, f.code);
+        book.SetText(row, 0, f.code());
         book.SetText(row, 1, HcmXlsxCellText(f));
-        book.SetText(row, 2, f.name);
+        book.SetText(row, 2, f.name());
         ++row;
     }
     const QStringList firstRow =

@@ -95,8 +95,8 @@ TEST(HcmTxt, EntryLineFields) {
     EXPECT_EQ(e.type, HcmEntity::TX);
     EXPECT_EQ(e.GetFld("0A").GetText(), "tx");
     for (const HcmFld& f : e.flds) {
-        if (f.code != "0A") {
-            EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
+        if (f.code() != "0A") {
+            EXPECT_TRUE(f.val.isEmpty()) << f.code().toStdString();
         }
     }
 
