@@ -88,6 +88,20 @@ public:
         return *this;
     }
     HcmValues& operator=(const QStringList& values);
+    // `n` values made by `item(i)`, without a list in between.
+    template <class F> static HcmValues Build(qsizetype n, F&& item) {
+        HcmValues out;
+        if (n <= 0)
+            return out;
+        Rep* r = Make(n);
+        out.p_ = quintptr(r);
+        QString* items = Items(r);
+        for (qsizetype i = 0; i < n; i++) {
+            new (items + i) QString(item(i));
+            r->n = i + 1;
+        }
+        return out;
+    }
     HcmValues& operator=(std::initializer_list<QString> values) { return *this = QStringList(values); }
     ~HcmValues();
 

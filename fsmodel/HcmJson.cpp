@@ -556,7 +556,7 @@ template <class F> bool ReadArray(Reader& r, F item) {
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    QStringList list;
+    HcmValues list;
     bool plain = false;
 };
 
@@ -568,35 +568,27 @@ struct RecordReader {
 
     RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
 
-    QStringList MakeList(qsizetype pos) {
-        const size_t n = values.size();
+    HcmValues MakeList(qsizetype pos) {
+        const qsizetype n = qsizetype(values.size());
         bool plain = true;
         for (const JsonStr& v : values)
             plain = plain && v.len >= 0;
-        if (pos < 0 || size_t(pos) >= last.size()) {
-            QStringList list;
-            list.reserve(qsizetype(n));
-            for (const JsonStr& v : values)
-                list.append(v.ToString());
-            return list;
-        }
+        if (pos < 0 || size_t(pos) >= last.size())
+            return HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
         LastValues& l = last[size_t(pos)];
-        if (plain && l.plain && l.raw.size() == n) {
+        if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
-            for (size_t i = 0; i < n && same; i++)
-                same = l.raw[i] == QByteArrayView(values[i].raw, values[i].len);
+            for (qsizetype i = 0; i < n && same; i++)
+                same = l.raw[size_t(i)] == QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len);
             if (same)
                 return l.list;
         }
-        QStringList list;
-        list.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; i++) {
-            const JsonStr& v = values[i];
-            if (v.len >= 0 && l.plain && i < l.raw.size() && l.raw[i] == QByteArrayView(v.raw, v.len))
-                list.append(l.list[qsizetype(i)]);
-            else
-                list.append(v.ToString());
-        }
+        HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
+            const JsonStr& v = values[size_t(i)];
+            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() && l.raw[size_t(i)] == QByteArrayView(v.raw, v.len))
+                return l.list[i];
+            return v.ToString();
+        });
         l.plain = plain;
         l.raw.clear();
         if (plain)
@@ -633,7 +625,7 @@ struct RecordReader {
             return false;
         const qsizetype pos = index.Find(code, hint);
         if (pos >= 0)
-            data.flds.valueAt(pos).SetValues(MakeList(pos));
+            data.flds.valueAt(pos).val = MakeList(pos);
         return true;
     }
 
