@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <string_view>
 
 namespace HCMFS {
 
@@ -31,6 +32,28 @@ QString HcmEntityName(HcmEntity kind) {
 HcmEntity ParseHcmEntity(const QString& text) {
     if (text.size() < 2 || text.size() > 6)
         return HcmEntity::None;
+    // Every record of a file is read through here: ASCII is upper-cased without a text of its own.
+    char ascii[6];
+    bool plain = true;
+    for (qsizetype i = 0; i < text.size() && plain; i++) {
+        const char16_t c = text[i].unicode();
+        plain = c < 0x80;
+        ascii[i] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+    }
+    if (plain) {
+        const std::string_view a(ascii, size_t(text.size()));
+        if (a == "HEADER")
+            return HcmEntity::HEADER;
+        if (a == "TX")
+            return HcmEntity::TX;
+        if (a == "RX")
+            return HcmEntity::RX;
+        if (a == "PRX")
+            return HcmEntity::PRX;
+        if (a == "PTX")
+            return HcmEntity::PTX;
+        return HcmEntity::None;
+    }
     const QString u = text.toUpper();
     if (u == u"HEADER")
         return HcmEntity::HEADER;

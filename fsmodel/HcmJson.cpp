@@ -585,7 +585,8 @@ struct RecordReader {
         }
         HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
             const JsonStr& v = values[size_t(i)];
-            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() && l.raw[size_t(i)] == QByteArrayView(v.raw, v.len))
+            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() &&
+                l.raw[size_t(i)] == QByteArrayView(v.raw, v.len))
                 return l.list[i];
             return v.ToString();
         });
