@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -41,22 +42,85 @@ void AppendString(QByteArray& out, const QString& s) {
         *p++ = char(c[i].unicode());
     *p = '"';
 }
+
+// The bytes of a text that AppendString copies as it is; -1 when it needs escaping.
+qsizetype PlainLength(const QString& s) {
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < s.size(); i++) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x20 || u > 0x7E || u == u'"' || u == u'\\')
+            return -1;
+    }
+    return s.size();
+}
+
+char* PutPlain(char* p, const QString& s) {
+    const QChar* c = s.constData();
+    *p++ = '"';
+    for (qsizetype i = 0; i < s.size(); i++)
+        *p++ = char(c[i].unicode());
+    *p++ = '"';
+    return p;
+}
+
+// A field whose code and values are all plain is written in one piece, without growing the text
+// once per punctuation mark; false (nothing written) otherwise.
+bool AppendPlainField(QByteArray& out, const HcmFld& fld, bool comma) {
+    static constexpr char kCode[] = "{\"code\":";
+    static constexpr char kVal[] = ",\"val\":[";
+    const qsizetype codeLen = PlainLength(fld.code());
+    if (codeLen < 0)
+        return false;
+    qsizetype need =
+        (comma ? 1 : 0) + qsizetype(sizeof kCode - 1) + codeLen + 2 + qsizetype(sizeof kVal - 1) + 2;
+    for (const QString& v : fld.val) {
+        const qsizetype n = PlainLength(v);
+        if (n < 0)
+            return false;
+        need += n + 3; // quotes and the comma
+    }
+    const qsizetype at = out.size();
+    out.resize(at + need);
+    char* p = out.data() + at;
+    if (comma)
+        *p++ = ',';
+    p = std::copy_n(kCode, sizeof kCode - 1, p);
+    p = PutPlain(p, fld.code());
+    p = std::copy_n(kVal, sizeof kVal - 1, p);
+    bool first = true;
+    for (const QString& v : fld.val) {
+        if (!first)
+            *p++ = ',';
+        first = false;
+        p = PutPlain(p, v);
+    }
+    *p++ = ']';
+    *p++ = '}';
+    out.truncate(p - out.constData()); // one comma fewer than values
+    return true;
+}
 } // namespace
 
 void HcmData::Jsonize(QByteArray& out) const {
     out += "{\"Data\":[";
     bool firstField = true;
     for (const HcmFld& fld : flds) {
+        if (AppendPlainField(out, fld, !firstField)) {
+            firstField = false;
+            continue;
+        }
         if (!firstField)
             out += ',';
         firstField = false;
         out += "{\"code\":";
         AppendString(out, fld.code());
         out += ",\"val\":[";
-        for (qsizetype i = 0; i < fld.val.size(); i++) {
-            if (i)
+        bool firstValue = true;
+        for (const QString& v : fld.val) {
+            if (!firstValue)
                 out += ',';
-            AppendString(out, fld.val[i]);
+            firstValue = false;
+            AppendString(out, v);
         }
         out += "]}";
     }

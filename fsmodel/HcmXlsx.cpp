@@ -98,7 +98,7 @@ public:
 private:
     static constexpr int kFields = 64;
     struct Field {
-        QHash<QString, QStringList> lists;
+        QHash<QString, HcmValues> lists;
         size_t lookups = 0, hits = 0;
         bool enabled = true;
     };
@@ -199,15 +199,8 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
                 AddCellValues(f, cell);
         },
         [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
-            QStringList angles, attenuations;
-            angles.reserve(n);
-            attenuations.reserve(n);
-            for (qint64 k = 0; k < n; ++k) {
-                angles << v[first + 2 * k];
-                attenuations << v[first + 2 * k + 1];
-            }
-            an.SetValues(angles);
-            at.SetValues(attenuations);
+            an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
+            at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
         });
     return join;
 }
