@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -287,7 +288,48 @@ QString PairCount(const HcmFld& size, qsizetype pairs) {
     return QString::number(pairs);
 }
 
-void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
+// Writes a line's values as UTF-8 straight into the file's bytes while every value is plain ASCII
+// that needs no quoting; at the first other value it stops (`failed`) and the caller writes the
+// line again through LineWriter, whose output it then is exactly.
+class PlainByteWriter {
+public:
+    explicit PlainByteWriter(QByteArray& out) : out_(out), pos_(out.size()) {}
+
+    void Put(const QString& v, const HcmFld*) {
+        if (failed)
+            return;
+        const qsizetype n = v.size();
+        if (pos_ + n + 1 > out_.size()) {
+            const qsizetype want = pos_ + n + 1 + 1024;
+            if (want > out_.capacity())
+                out_.reserve(std::max(want, out_.capacity() * 2));
+            out_.resize(want);
+        }
+        char* p = out_.data() + pos_;
+        const QChar* c = v.constData();
+        for (qsizetype i = 0; i < n; i++) {
+            const char16_t u = c[i].unicode();
+            if (u >= 0x80 || u == u';' || u == u'"' || u == u'\n' || u == u'\r') {
+                failed = true;
+                return;
+            }
+            p[i] = char(u);
+        }
+        p[n] = ';';
+        pos_ += n + 1;
+    }
+    // The bytes end with the line (or where it began, when it failed).
+    void Finish(qsizetype lineStart) { out_.truncate(failed ? lineStart : pos_); }
+
+    bool failed = false;
+
+private:
+    QByteArray& out_;
+    qsizetype pos_;
+};
+
+template <class Writer>
+void PutPattern(Writer& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
                 const HcmFld& attenuations) {
     const qsizetype pairs = qMin(angles.val.size(), attenuations.val.size());
     w.Put(name.GetTxt(), &name);
@@ -298,9 +340,7 @@ void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const Hcm
     }
 }
 
-// Appends the entry's line (without line end) to `out`.
-void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
-    LineWriter w(out);
+template <class Writer> void PutEntryValues(const HcmEntry& e, Writer& w) {
     for (int p = 0; p <= 48; p++) {
         if (p == EntryFld::F4C)
             w.Put(e.Get4CText(), &FieldOrEmpty(e, EntryFld::F4C1));
@@ -311,6 +351,12 @@ void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
                FieldOrEmpty(e, EntryFld::F9XCPan), FieldOrEmpty(e, EntryFld::F9XCPat));
     PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize),
                FieldOrEmpty(e, EntryFld::F9XXPan), FieldOrEmpty(e, EntryFld::F9XXPat));
+}
+
+// Appends the entry's line (without line end) to `out`.
+void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
+    LineWriter w(out);
+    PutEntryValues(e, w);
     if (broken)
         *broken = w.broken;
 }
@@ -615,6 +661,14 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     out += "\r\n";
     for (qsizetype k = 0; k < entries.size(); k++) {
         const HcmEntry& e = entries.valueAt(k);
+        const qsizetype lineStart = out.size();
+        PlainByteWriter plain(out);
+        PutEntryValues(e, plain);
+        plain.Finish(lineStart);
+        if (!plain.failed) {
+            out += "\r\n";
+            continue;
+        }
         line.resize(0); // keeps the buffer for the next line
         AppendEntryLine(e, line, &broken);
         if (broken) {
