@@ -325,3 +325,28 @@ TEST(HcmTxt, ByteOrderMarkIsSkipped) {
     ASSERT_TRUE(p.LoadTxt(dir.write("bom3.txt", bom + "TX;\r\n" + bom + "RX;\r\n")));
     EXPECT_EQ(p.GetCount(), 1);
 }
+
+TEST(HcmTxt, PlainLinesBesideQuotedAndNonAsciiOnesComeBackByteForByte) {
+    TempProgramFolder dir;
+    // Plain lines are written straight as bytes, the others through the quoting and encoding
+    // path; each kind sits between the others, at the start and at the end.
+    const QStringList bodies = {
+        Line({{0, "TX"}, {8, "Plain one"}, {10, "015E584545N5100"}}),
+        Line({{0, "RX"}, {8, "Semi"}, {39, "\"a;b \"\"c\"\"\""}}),
+        Line({{0, "TX"}, {8, "Plain two"}}, "CP;2;0;1;10;2;;;"),
+        Line({{0, "PTX"}, {8, QString::fromUtf8("Čakovec")}}),
+        Line({{0, "PRX"}, {8, "X"}}),
+        Line({{0, "TX"}, {8, "Plain three"}}),
+    };
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (const QString& b : bodies)
+        file += b.toUtf8() + "\r\n";
+    file.replace(";X;", ";\x8A"
+                        "ibenik;"); // a byte of a legacy code page
+    const QString path = dir.write("mixed.txt", file);
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(path));
+    ASSERT_EQ(p.GetCount(), bodies.size());
+    EXPECT_EQ(p.GetEntry(1).GetFld("13Z").GetText(), "a;b \"c\"");
+    EXPECT_EQ(SavedBytes(p), file);
+}
