@@ -145,8 +145,28 @@ inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
 }
 
 inline bool SameText(QStringView a, QStringView b) {
-    return a.size() == b.size() &&
-           (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
+    if (a.size() != b.size())
+        return false;
+    const size_t bytes = size_t(a.size()) * sizeof(QChar);
+    if (bytes == 0)
+        return true; // an empty view may have no data pointer at all
+    const char* p = reinterpret_cast<const char*>(a.data());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    // Most values are a few characters: two overlapping words instead of a call.
+    auto same = [&](auto word) {
+        constexpr size_t w = sizeof(word);
+        decltype(word) x1, y1, x2, y2;
+        std::memcpy(&x1, p, w);
+        std::memcpy(&y1, q, w);
+        std::memcpy(&x2, p + bytes - w, w);
+        std::memcpy(&y2, q + bytes - w, w);
+        return x1 == y1 && x2 == y2;
+    };
+    if (bytes <= 16)
+        return bytes >= 8   ? same(std::uint64_t())
+               : bytes >= 4 ? same(std::uint32_t())
+                            : same(std::uint16_t());
+    return std::memcmp(p, q, bytes) == 0;
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
@@ -157,24 +177,36 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert> HcmValues One(int field, QStringView raw, Convert convert) {
+    template <class Convert> void One(HcmValues& dst, int field, QStringView raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
-        if (!fp.enabled || raw.size() > kMaxLength)
-            return HcmValues(convert(raw));
-        const size_t h = HashView(raw);
+        if (!fp.enabled || raw.size() > kMaxLength) {
+            dst = HcmValues(convert(raw));
+            return;
+        }
         fp.lookups++;
+        // Neighbouring records often repeat a field's value: tried before hashing.
+        if (fp.last && SameText(fp.last->raw, raw)) {
+            fp.hits++;
+            dst = fp.last->list;
+            return;
+        }
+        const size_t h = HashView(raw);
         if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
             fp.hits++;
-            return hit->list;
+            fp.last = hit;
+            dst = hit->list;
+            return;
         }
         if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
             fp.enabled = false;
         Item item;
         item.list = HcmValues(convert(raw));
         item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
-        if (fp.enabled && fp.items.size() < kMaxItems)
-            fp.items.Insert(h, item);
-        return item.list;
+        dst = item.list;
+        if (fp.enabled && fp.items.size() < kMaxItems) {
+            fp.last = nullptr; // the table may move its items
+            fp.items.Insert(h, std::move(item));
+        }
     }
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
@@ -239,6 +271,7 @@ private:
     };
     struct FieldPool {
         HashSlots<Item> items;
+        const Item* last = nullptr; // the item found last, until the table changes
         size_t lookups = 0;
         size_t hits = 0;
         bool enabled = true;
@@ -506,10 +539,16 @@ namespace {
 void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
     if (f.def().type == FldType::DATE) {
         auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
-        f.val = pool ? pool->One(number, v, date) : HcmValues(date(v));
+        if (pool)
+            pool->One(f.val, number, v, date);
+        else
+            f.val = HcmValues(date(v));
     } else {
         auto same = [](QStringView raw) { return raw.toString(); };
-        f.val = pool ? pool->One(number, v, same) : HcmValues(v.toString());
+        if (pool)
+            pool->One(f.val, number, v, same);
+        else
+            f.val = HcmValues(v.toString());
     }
 }
 
