@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -168,6 +169,32 @@ enum class Tok {
     Null
 };
 
+// Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
+inline bool SameBytes(const char* p, const char* q, size_t n) {
+    auto same = [&](auto word) {
+        constexpr size_t w = sizeof(word);
+        decltype(word) x1, y1, x2, y2;
+        memcpy(&x1, p, w);
+        memcpy(&y1, q, w);
+        memcpy(&x2, p + n - w, w);
+        memcpy(&y2, q + n - w, w);
+        return x1 == y1 && x2 == y2;
+    };
+    if (n > 16)
+        return memcmp(p, q, n) == 0;
+    if (n >= 8)
+        return same(std::uint64_t());
+    if (n >= 4)
+        return same(std::uint32_t());
+    if (n >= 2)
+        return same(std::uint16_t());
+    return n == 0 || *p == *q;
+}
+
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
+}
+
 struct JsonStr {
     const char* raw = nullptr; // plain ASCII without escapes: the bytes (len >= 0)
     qsizetype len = -1;
@@ -175,7 +202,7 @@ struct JsonStr {
 
     template <size_t N> bool Is(const char (&literal)[N]) const {
         if (len >= 0)
-            return len == qsizetype(N - 1) && memcmp(raw, literal, N - 1) == 0;
+            return len == qsizetype(N - 1) && SameBytes(raw, literal, N - 1);
         return text == QLatin1String(literal, qsizetype(N - 1));
     }
     QString ToString() const { return len >= 0 ? QString::fromLatin1(raw, len) : text; }
@@ -561,8 +588,7 @@ struct CodeIndex {
     qsizetype Find(const JsonStr& code, qsizetype hint) const {
         if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
             const QByteArray& b = bytes[size_t(hint)];
-            if (!b.isEmpty() && b.size() == code.len &&
-                memcmp(b.constData(), code.raw, size_t(code.len)) == 0)
+            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.constData(), code.raw, size_t(code.len)))
                 return hint;
         }
         return pos.value(code.ToString(), -1);
@@ -643,14 +669,15 @@ struct RecordReader {
         if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
             for (qsizetype i = 0; i < n && same; i++)
-                same = l.raw[size_t(i)] == QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len);
+                same =
+                    SameBytes(l.raw[size_t(i)], QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len));
             if (same)
                 return l.list;
         }
         HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
             const JsonStr& v = values[size_t(i)];
             if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() &&
-                l.raw[size_t(i)] == QByteArrayView(v.raw, v.len))
+                SameBytes(l.raw[size_t(i)], QByteArrayView(v.raw, v.len)))
                 return l.list[i];
             return v.ToString();
         });
