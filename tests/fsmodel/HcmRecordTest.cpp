@@ -165,6 +165,43 @@ TEST(HcmRecord, CopyDropsMessageClearKeepsFields) {
     EXPECT_EQ(e.GetFld("1A").def().max, 99999);
 }
 
+TEST(HcmRecord, FieldsSharingValuesChangeAlone) {
+    HcmEntry a;
+    a.SetValues("9XCPan", {"0", "10"});
+    a.SetValue("7H", "Maker");
+    HcmEntry b(a), c(a);
+    b.FindFld("9XCPan")->AddValue("20");
+    c.SetValue("7H", "Other");
+    b.FindFld("7H")->SetMsg("bad");
+    EXPECT_EQ(a.GetFld("9XCPan").val, (QStringList{"0", "10"}));
+    EXPECT_EQ(b.GetFld("9XCPan").val, (QStringList{"0", "10", "20"}));
+    EXPECT_EQ(c.GetFld("9XCPan").val, (QStringList{"0", "10"}));
+    EXPECT_EQ(a.GetFld("7H").GetText(), "Maker");
+    EXPECT_EQ(c.GetFld("7H").GetText(), "Other");
+    EXPECT_TRUE(a.FindFld("7H")->msg().isEmpty());
+    HcmFld moved(std::move(*b.FindFld("7H")));
+    EXPECT_EQ(moved.msg(), "bad");
+    EXPECT_EQ(moved.GetText(), "Maker");
+
+    // A field's message stays through every change of its values, and only its own.
+    HcmFld& f = *a.FindFld("7H");
+    f.SetMsg("m");
+    f.SetValue("X");
+    f.val = QStringList{"Y", "Z"};
+    f.AddValue("W");
+    EXPECT_EQ(f.GetText(), "[Y, Z, W]");
+    EXPECT_EQ(f.msg(), "m");
+    f.val = c.GetFld("7H").val;
+    EXPECT_EQ(f.GetText(), "Other");
+    EXPECT_EQ(f.msg(), "m");
+    f.val.clear();
+    EXPECT_TRUE(f.val.isEmpty());
+    EXPECT_EQ(f.msg(), "m");
+    f.SetMsg(QString());
+    EXPECT_TRUE(f.msg().isEmpty());
+    EXPECT_TRUE(c.FindFld("7H")->msg().isEmpty());
+}
+
 TEST(HcmRecord, ParseHcmEntity) {
     EXPECT_EQ(ParseHcmEntity("ptx"), HcmEntity::PTX);
     EXPECT_EQ(ParseHcmEntity("Header"), HcmEntity::HEADER);

@@ -350,3 +350,26 @@ TEST(HcmTxt, PlainLinesBesideQuotedAndNonAsciiOnesComeBackByteForByte) {
     EXPECT_EQ(p.GetEntry(1).GetFld("13Z").GetText(), "a;b \"c\"");
     EXPECT_EQ(SavedBytes(p), file);
 }
+
+TEST(HcmTxt, EntriesReadWithEqualValuesChangeAlone) {
+    TempProgramFolder dir;
+    const QString body = Line({{0, "TX"}, {2, "G"}, {7, "01022024"}, {13, "Maker"}}, "CP;2;0;1;10;2;;;");
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (int i = 0; i < 3; i++)
+        file += body.toUtf8() + "\r\n";
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(dir.write("same.txt", file)));
+    ASSERT_EQ(p.GetCount(), 3);
+    p.GetEntry(1).SetValue("7H", "Other");
+    p.GetEntry(1).FindFld("9XCPan")->AddValue("20");
+    p.GetEntry(1).SetValue("2C", "02032025");
+    p.GetEntry(2).ClearValues();
+    EXPECT_EQ(p.GetEntry(0).GetFld("7H").GetText(), "Maker");
+    EXPECT_EQ(p.GetEntry(0).GetFld("9XCPan").val, QStringList({"0", "10"}));
+    EXPECT_EQ(p.GetEntry(0).GetFld("2C").GetText(), "01.02.2024");
+    EXPECT_EQ(p.GetEntry(1).GetFld("7H").GetText(), "Other");
+    EXPECT_EQ(p.GetEntry(1).GetFld("9XCPan").val, QStringList({"0", "10", "20"}));
+    EXPECT_EQ(p.GetEntry(1).GetFld("2C").GetText(), "02.03.2025");
+    EXPECT_TRUE(p.GetEntry(2).GetFld("7H").val.isEmpty());
+    EXPECT_EQ(p.GetEntry(0).ToTxt(), body);
+}
