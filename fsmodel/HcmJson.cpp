@@ -267,6 +267,59 @@ public:
         return p_ >= end_;
     }
 
+    // A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
+    // with plain ASCII texts, read without the general token machinery. Anything else (blanks,
+    // escapes, other members or order) gives false with nothing taken, for the general reading.
+    bool CompactField(JsonStr& code, std::vector<JsonStr>& values) {
+        static constexpr char kHead[] = "{\"code\":\"";
+        static constexpr char kVal[] = ",\"val\":[";
+        const char* p = p_;
+        auto take = [&](const char* literal, size_t n) {
+            if (size_t(end_ - p) < n || !SameBytes(p, literal, n))
+                return false;
+            p += n;
+            return true;
+        };
+        // A plain text up to its closing quote; `p` is just after the opening one.
+        auto text = [&](JsonStr& out) {
+            const char* start = p;
+            while (p < end_ && *p != '"') {
+                if (*p == '\\' || uchar(*p) >= 0x80)
+                    return false;
+                p++;
+            }
+            if (p >= end_)
+                return false;
+            out.raw = start;
+            out.len = p - start;
+            p++;
+            return true;
+        };
+        if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
+            return false;
+        values.clear();
+        if (p < end_ && *p == ']') {
+            p++;
+        } else {
+            while (true) {
+                values.emplace_back();
+                if (take("null", 4))
+                    values.back().len = 0;
+                else if (!take("\"", 1) || !text(values.back()))
+                    return false;
+                if (take(",", 1))
+                    continue;
+                if (take("]", 1))
+                    break;
+                return false;
+            }
+        }
+        if (!take("}", 1))
+            return false;
+        p_ = p;
+        return true;
+    }
+
     // A string token. Plain ASCII without escapes (by far the common case) is handed out as its
     // bytes, so keys and codes are compared without making a text.
     bool ReadStr(JsonStr& out) {
@@ -695,6 +748,13 @@ struct RecordReader {
         if (r.Peek() != Tok::ObjectBegin)
             return r.Fail(tr_("a field object expected"));
         JsonStr code;
+        if (r.CompactField(code, values)) {
+            const qsizetype pos = index.Find(code, hint);
+            if (pos >= 0)
+                data.flds.valueAt(pos).val = MakeList(pos);
+            return true;
+        }
+        code = JsonStr();
         code.len = 0; // a missing "code" is the empty code
         values.clear();
         const bool ok = ReadObject(r, [&](const JsonStr& key) {
