@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace HCMFS {
 
@@ -95,8 +97,34 @@ public:
         }
     }
 
+    // The angles and attenuations of `n` pairs from cell `first` of `v`; equal patterns (a few
+    // antenna types serve thousands of entries) share their values.
+    void Pairs(HcmFld& an, HcmFld& at, const QStringList& v, qsizetype first, qsizetype n) {
+        size_t h = size_t(n);
+        for (qsizetype k = 0; k < 2 * n; k++)
+            h = h * 31 + qHash(v[first + k]);
+        const auto [from, to] = patterns_.equal_range(h);
+        for (auto it = from; it != to; ++it) {
+            const HcmValues& a = it->second.first;
+            const HcmValues& b = it->second.second;
+            bool same = a.size() == n && b.size() == n;
+            for (qsizetype k = 0; k < n && same; k++)
+                same = a[k] == v[first + 2 * k] && b[k] == v[first + 2 * k + 1];
+            if (same) {
+                an.val = a;
+                at.val = b;
+                return;
+            }
+        }
+        an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
+        at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
+        if (patterns_.size() < 4096)
+            patterns_.emplace(h, std::make_pair(an.val, at.val));
+    }
+
 private:
     static constexpr int kFields = 64;
+    std::unordered_multimap<size_t, std::pair<HcmValues, HcmValues>> patterns_;
     struct Field {
         QHash<QString, HcmValues> lists;
         size_t lookups = 0, hits = 0;
@@ -198,7 +226,11 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
             else
                 AddCellValues(f, cell);
         },
-        [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+        [&v, pool](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+            if (pool) {
+                pool->Pairs(an, at, v, first, n);
+                return;
+            }
             an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
             at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
         });
