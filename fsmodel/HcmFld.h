@@ -196,9 +196,11 @@ public:
     HcmFld(const HcmFld& o) : val(o.val), info_(o.info_) {}
     HcmFld(HcmFld&& o) noexcept : val(std::move(o.val)), info_(o.info_) {}
     HcmFld& operator=(const HcmFld& o) {
-        info_ = o.info_;
-        val = o.val;
-        val.SetMsg(QString());
+        if (this != &o) {
+            info_ = o.info_;
+            val = o.val;
+            val.SetMsg(QString());
+        }
         return *this;
     }
     HcmFld& operator=(HcmFld&& o) noexcept {
@@ -241,5 +243,9 @@ private:
 
     quintptr info_; // const FldInfo*, with the flag in the lowest bit (FldInfo is pointer-aligned)
 };
+
+// Records hold dozens of fields each, thousands of records a file: two pointers a field.
+static_assert(sizeof(HcmFld) == 2 * sizeof(void*));
+static_assert(alignof(FldInfo) >= 2);
 
 } // namespace HCMFS
