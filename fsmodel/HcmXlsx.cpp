@@ -41,7 +41,7 @@ bool ParseValueList(const QString& cell, QStringList* values) {
     return true;
 }
 
-QString ValueListText(const QStringList& values) {
+QString ValueListText(const HcmValues& values) {
     QJsonArray a;
     for (const QString& v : values)
         a.append(v);
