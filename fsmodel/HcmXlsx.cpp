@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -82,13 +83,23 @@ public:
             return;
         }
         p.lookups++;
+        // Neighbouring rows often repeat a field's cell: tried before hashing.
+        if (p.lastKey && *p.lastKey == cell) {
+            p.hits++;
+            f.val = *p.lastValues;
+            return;
+        }
         auto it = p.lists.constFind(cell);
         if (it != p.lists.cend()) {
             p.hits++;
+            p.lastKey = &it.key();
+            p.lastValues = &it.value();
             f.val = *it;
             return;
         }
         AddCellValues(f, cell);
+        p.lastKey = nullptr; // the table changes below
+        p.lastValues = nullptr;
         if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
             p.enabled = false;
             p.lists.clear();
@@ -100,9 +111,15 @@ public:
     // The angles and attenuations of `n` pairs from cell `first` of `v`; equal patterns (a few
     // antenna types serve thousands of entries) share their values.
     void Pairs(HcmFld& an, HcmFld& at, const QStringList& v, qsizetype first, qsizetype n) {
-        size_t h = size_t(n);
-        for (qsizetype k = 0; k < 2 * n; k++)
-            h = h * 31 + qHash(v[first + k]);
+        // Lengths and outer characters tell patterns apart well enough; the texts are compared.
+        std::uint64_t h = std::uint64_t(n);
+        for (qsizetype k = 0; k < 2 * n; k++) {
+            const QString& c = v[first + k];
+            const std::uint64_t ends =
+                c.isEmpty() ? 0 : std::uint64_t(c.front().unicode()) << 16 | c.back().unicode();
+            h = (h ^ (std::uint64_t(c.size()) << 32 | ends)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
         const auto [from, to] = patterns_.equal_range(h);
         for (auto it = from; it != to; ++it) {
             const HcmValues& a = it->second.first;
@@ -124,9 +141,11 @@ public:
 
 private:
     static constexpr int kFields = 64;
-    std::unordered_multimap<size_t, std::pair<HcmValues, HcmValues>> patterns_;
+    std::unordered_multimap<std::uint64_t, std::pair<HcmValues, HcmValues>> patterns_;
     struct Field {
         QHash<QString, HcmValues> lists;
+        const QString* lastKey = nullptr; // the entry found last, until the table changes
+        const HcmValues* lastValues = nullptr;
         size_t lookups = 0, hits = 0;
         bool enabled = true;
     };
