@@ -19,7 +19,7 @@ HcmPack MakeBenchPack(int count) {
         f.val = {QStringLiteral("header value")};
     HcmEntry proto;
     for (HcmFld& f : proto.flds)
-        f.val = {f.def.type == FldType::DATE ? QStringLiteral("01.02.2024") : QStringLiteral("12.5")};
+        f.val = {f.def().type == FldType::DATE ? QStringLiteral("01.02.2024") : QStringLiteral("12.5")};
     QStringList angles, atten;
     for (int i = 0; i < 12; i++) {
         angles << QString::number(i * 15);
@@ -40,8 +40,8 @@ HcmPack MakeBenchPack(int count) {
         int n = 0;
         for (HcmFld& f : e.flds) {
             n++;
-            if (f.def.fldEditType != FldEditType::LIST && f.def.type != FldType::DATE && f.val.size() == 1 &&
-                f.code != u"4C" && f.code != u"4C1" && f.code != u"4C2")
+            if (f.def().fldEditType != FldEditType::LIST && f.def().type != FldType::DATE &&
+                f.val.size() == 1 && f.code() != u"4C" && f.code() != u"4C1" && f.code() != u"4C2")
                 f.val = {QString::number(i * 0.25 + n, 'f', 2)};
         }
         e.SetValues(QStringLiteral("4A"), {QStringLiteral("STATION %1").arg(i)});

@@ -27,7 +27,7 @@ const HcmFld& Fld(const HcmEntry& entry, int number) {
 
 // Every rule but OFF counts, whatever the kind of entry.
 bool IsMandatory(const HcmFld& f) {
-    return f.def.mandat != FldMandat::OFF;
+    return f.def().mandat != FldMandat::OFF;
 }
 
 // A decimal number read as base's scanner reads the text, without first converting the whole

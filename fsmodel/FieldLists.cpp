@@ -31,10 +31,10 @@ QString CveLine(const FldCVE& f) {
 
 void TakeField(FldCVE& item, const HcmData& record, bool withDef) {
     const HcmFld f = record.GetFld(item.code);
-    item.name = f.name;
+    item.name = f.name();
     item.val = f.GetText();
     if (withDef)
-        item.def = f.def;
+        item.def = f.def();
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void OneCveList::Load(const HcmData& record) {
         reserve(count);
         for (int n = 0; n < count; ++n) {
             const HcmFld f = record.GetFld(n);
-            append(FldCVE(f.code, f.name, f.GetText(), f.def));
+            append(FldCVE(f.code(), f.name(), f.GetText(), f.def()));
         }
         return;
     }

@@ -16,7 +16,7 @@ struct FldCNV {
 
     FldCNV(const QString& code_, const QString& name_, const QString& value_, const FldDef& def_)
         : code(code_), name(name_), value(value_), flag(true), def(def_) {}
-    explicit FldCNV(const HcmFld& fld) : FldCNV(fld.code, fld.name, fld.GetText(), fld.def) {}
+    explicit FldCNV(const HcmFld& fld) : FldCNV(fld.code(), fld.name(), fld.GetText(), fld.def()) {}
     FldCNV(const FldCNV&) = default;
     FldCNV& operator=(const FldCNV&) = default;
 };

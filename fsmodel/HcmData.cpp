@@ -175,14 +175,14 @@ HcmFld HcmData::GetFld(const QString& code) const {
 
 HcmFld* HcmData::FindFld(const QString& code) {
     for (HcmFld& f : flds)
-        if (f.code == code)
+        if (f.code() == code)
             return &f;
     return nullptr;
 }
 
 const HcmFld* HcmData::FindFld(const QString& code) const {
     for (const HcmFld& f : flds)
-        if (f.code == code)
+        if (f.code() == code)
             return &f;
     return nullptr;
 }
@@ -206,7 +206,7 @@ bool HcmData::SetValues(const QString& code, const QStringList& values) {
 void HcmData::ClearValues() {
     for (HcmFld& f : flds) {
         f.val.clear();
-        f.msg.clear();
+        f.SetMsg(QString());
     }
 }
 
@@ -214,8 +214,8 @@ QString HcmData::ToString() const {
     QString out = QStringLiteral("HcmData:\n");
     for (qsizetype i = 0; i < flds.size(); i++) {
         const HcmFld& f = flds.valueAt(i);
-        out += QString::number(flds.keyAt(i)) + QStringLiteral(":\t[") + f.code + QStringLiteral("]:\t\t") +
-               f.name + QStringLiteral(":\t[") + f.val.join(QStringLiteral(", ")) + QStringLiteral("]\n");
+        out += QString::number(flds.keyAt(i)) + QStringLiteral(":\t[") + f.code() + QStringLiteral("]:\t\t") +
+               f.name() + QStringLiteral(":\t[") + f.val.join(QStringLiteral(", ")) + QStringLiteral("]\n");
     }
     return out;
 }

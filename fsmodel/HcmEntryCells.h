@@ -30,7 +30,15 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     auto cell = [&](qint64 i) -> const auto& {
         return v[typename Cells::size_type(i)];
     };
-    auto readCount = [&](qint64 i) { return base::ScanInt(QStringView(cell(i)).toLatin1()); };
+    auto readCount = [&](qint64 i) {
+        const QStringView text(cell(i));
+        if (text.size() > 32)
+            return base::ScanInt(text.toLatin1());
+        char latin1[32]; // a count is a short text: no allocation for it
+        for (qsizetype k = 0; k < text.size(); k++)
+            latin1[k] = text[k].unicode() < 0x100 ? char(text[k].unicode()) : '?';
+        return base::ScanInt(latin1, int(text.size()));
+    };
 
     for (int p = 0; p <= 48 && p < count; p++) {
         if (p == EntryFld::F4C)

@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <deque>
 #include <new>
+#include <string_view>
 
 using namespace base;
 
@@ -32,6 +34,28 @@ QString HcmEntityName(HcmEntity kind) {
 HcmEntity ParseHcmEntity(const QString& text) {
     if (text.size() < 2 || text.size() > 6)
         return HcmEntity::None;
+    // Every record of a file is read through here: ASCII is upper-cased without a text of its own.
+    char ascii[6];
+    bool plain = true;
+    for (qsizetype i = 0; i < text.size() && plain; i++) {
+        const char16_t c = text[i].unicode();
+        plain = c < 0x80;
+        ascii[i] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+    }
+    if (plain) {
+        const std::string_view a(ascii, size_t(text.size()));
+        if (a == "HEADER")
+            return HcmEntity::HEADER;
+        if (a == "TX")
+            return HcmEntity::TX;
+        if (a == "RX")
+            return HcmEntity::RX;
+        if (a == "PRX")
+            return HcmEntity::PRX;
+        if (a == "PTX")
+            return HcmEntity::PTX;
+        return HcmEntity::None;
+    }
     const QString u = text.toUpper();
     if (u == u"HEADER")
         return HcmEntity::HEADER;
@@ -110,6 +134,143 @@ const FldInfo* InternFldInfo(const QString& code, const QString& name, const Fld
     return info;
 }
 
+// ---- HcmValues
+
+HcmValues::Rep* HcmValues::Make(qsizetype cap) {
+    void* room = ::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString));
+    Rep* r = new (room) Rep{QAtomicInt(1), 0, cap};
+    return r;
+}
+
+void HcmValues::Release(Rep* r) {
+    if (!r || r->ref.deref())
+        return;
+    QString* items = Items(r);
+    for (qsizetype i = 0; i < r->n; i++)
+        items[i].~QString();
+    r->~Rep();
+    ::operator delete(r);
+}
+
+void HcmValues::SetRep(Rep* r) {
+    Rep* old;
+    if (p_ & 1) {
+        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+        old = x->rep;
+        x->rep = r;
+    } else {
+        old = reinterpret_cast<Rep*>(p_);
+        p_ = quintptr(r);
+    }
+    Release(old);
+}
+
+HcmValues::HcmValues(const QString& value) {
+    Rep* r = Make(1);
+    new (Items(r)) QString(value);
+    r->n = 1;
+    p_ = quintptr(r);
+}
+
+HcmValues::~HcmValues() {
+    if (p_ & 1) {
+        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+        Release(x->rep);
+        delete x;
+    } else {
+        Release(reinterpret_cast<Rep*>(p_));
+    }
+}
+
+HcmValues& HcmValues::operator=(const QStringList& values) {
+    Rep* r = nullptr;
+    if (!values.isEmpty()) {
+        r = Make(values.size());
+        QString* items = Items(r);
+        for (const QString& v : values)
+            new (items + r->n++) QString(v);
+    }
+    SetRep(r);
+    return *this;
+}
+
+void HcmValues::append(const QString& value) {
+    Rep* old = rep();
+    const qsizetype n = old ? old->n : 0;
+    if (old && old->ref.loadRelaxed() == 1 && n < old->cap) {
+        new (Items(old) + n) QString(value);
+        old->n++;
+        return;
+    }
+    // Room to grow: lists built one value at a time (workbook cells) are not rebuilt per value.
+    Rep* r = Make(n == 0 ? 1 : n * 2);
+    QString* items = Items(r);
+    for (qsizetype i = 0; i < n; i++)
+        new (items + i) QString(Items(old)[i]);
+    new (items + n) QString(value);
+    r->n = n + 1;
+    SetRep(r);
+}
+
+QString HcmValues::join(QChar sep) const {
+    return join(QString(sep));
+}
+
+QString HcmValues::join(const QString& sep) const {
+    const qsizetype n = size();
+    if (n == 0)
+        return QString();
+    if (n == 1)
+        return first();
+    qsizetype total = sep.size() * (n - 1);
+    for (const QString& v : *this)
+        total += v.size();
+    QString out;
+    out.reserve(total);
+    for (qsizetype i = 0; i < n; i++) {
+        if (i)
+            out += sep;
+        out += at(i);
+    }
+    return out;
+}
+
+QStringList HcmValues::toList() const {
+    return QStringList(begin(), end());
+}
+
+const QString& HcmValues::Msg() const {
+    static const QString none;
+    return p_ & 1 ? reinterpret_cast<const Extra*>(p_ & ~quintptr(1))->msg : none;
+}
+
+void HcmValues::SetMsg(const QString& text) {
+    if (p_ & 1) {
+        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+        if (!text.isEmpty()) {
+            x->msg = text;
+            return;
+        }
+        p_ = quintptr(x->rep);
+        delete x;
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    Extra* x = new Extra{reinterpret_cast<Rep*>(p_), text};
+    p_ = quintptr(x) | 1;
+}
+
+bool HcmValues::operator==(const HcmValues& o) const {
+    if (rep() == o.rep())
+        return true;
+    return size() == o.size() && std::equal(begin(), end(), o.begin());
+}
+
+bool HcmValues::operator==(const QStringList& o) const {
+    return size() == o.size() && std::equal(begin(), end(), o.begin());
+}
+
 // ---- HcmFld
 
 HcmFld::HcmFld() : HcmFld(&EmptyInfo(), false) {}
@@ -118,31 +279,6 @@ HcmFld::HcmFld(const QString& c, const QString& n, const FldDef& d) : HcmFld(Int
 
 HcmFld::HcmFld(const QString& c, const QString& n, bool f, const FldDef& d)
     : HcmFld(InternFldInfo(c, n, d), f) {}
-
-HcmFld::HcmFld(const FldInfo* info, bool f) : flag(f), def(info->def), code(info->code), name(info->name) {}
-
-HcmFld::HcmFld(HcmFld&& o) noexcept
-    : flag(o.flag), def(o.def), code(o.code), name(o.name), msg(std::move(o.msg)), val(std::move(o.val)) {}
-
-// The parts are references into the interned pool; assignment re-seats them by building the field
-// anew in place (the field is never a const object nor a base-class part).
-HcmFld& HcmFld::operator=(const HcmFld& o) {
-    if (this != &o) {
-        HcmFld copy(o);
-        this->~HcmFld();
-        new (this) HcmFld(std::move(copy));
-    }
-    return *this;
-}
-
-HcmFld& HcmFld::operator=(HcmFld&& o) noexcept {
-    if (this != &o) {
-        HcmFld moved(std::move(o));
-        this->~HcmFld();
-        new (this) HcmFld(std::move(moved));
-    }
-    return *this;
-}
 
 static bool BlanksOnly(const QString& s) {
     if (s.isEmpty())
@@ -164,16 +300,16 @@ QString HcmDateValue(const QString& text) {
 }
 
 QString HcmFld::ConvertValue(const QString& text) const {
-    return def.type == FldType::DATE ? HcmDateValue(text) : text;
+    return def().type == FldType::DATE ? HcmDateValue(text) : text;
 }
 
 void HcmFld::SetValue(const QString& text) {
-    val = QStringList{ConvertValue(text)};
+    val = HcmValues(ConvertValue(text));
 }
 
 void HcmFld::AddValue(const QString& text) {
     if (val.isEmpty())
-        val = QStringList{ConvertValue(text)}; // exact size: thousands of records hold one value each
+        val = HcmValues(ConvertValue(text)); // exact size: thousands of records hold one value each
     else
         val.append(ConvertValue(text));
 }
@@ -195,7 +331,7 @@ QString HcmFld::GetTxt() const {
         return QString();
     if (val.size() == 1) {
         const QString& v = val.first();
-        if (def.type != FldType::DATE || !v.contains(u'.'))
+        if (def().type != FldType::DATE || !v.contains(u'.'))
             return v;
         QString s;
         s.reserve(v.size());

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace HCMFS {
 
@@ -56,26 +58,159 @@ struct FldInfo {
 };
 const FldInfo* InternFldInfo(const QString& code, const QString& name, const FldDef& def);
 
+// The values of a field and its last check message in one pointer. Equal values are shared
+// between fields (a file's values repeat a great deal), so the values are immutable once made and
+// every change builds them anew; the message, rare (only after a failed check), lives out of line
+// and belongs to the field alone. Reads like a QStringList.
+class HcmValues {
+public:
+    using value_type = QString;
+    using const_iterator = const QString*;
+    using iterator = const QString*;
+
+    HcmValues() = default;
+    explicit HcmValues(const QStringList& values) { *this = values; }
+    // One value: no list of its own.
+    explicit HcmValues(const QString& value);
+    // A copy shares the values and never carries the message; a move takes both.
+    HcmValues(const HcmValues& o) : p_(quintptr(Retain(o.rep()))) {}
+    HcmValues(HcmValues&& o) noexcept : p_(o.p_) { o.p_ = 0; }
+    // Assignments replace the values only; the message stays with this store.
+    HcmValues& operator=(const HcmValues& o) {
+        SetRep(Retain(o.rep()));
+        return *this;
+    }
+    HcmValues& operator=(HcmValues&& o) noexcept {
+        if (this != &o) {
+            Rep* r = o.TakeRep();
+            SetRep(r);
+        }
+        return *this;
+    }
+    HcmValues& operator=(const QStringList& values);
+    // `n` values made by `item(i)`, without a list in between.
+    template <class F> static HcmValues Build(qsizetype n, F&& item) {
+        HcmValues out;
+        if (n <= 0)
+            return out;
+        Rep* r = Make(n);
+        out.p_ = quintptr(r);
+        QString* items = Items(r);
+        for (qsizetype i = 0; i < n; i++) {
+            new (items + i) QString(item(i));
+            r->n = i + 1;
+        }
+        return out;
+    }
+    HcmValues& operator=(std::initializer_list<QString> values) { return *this = QStringList(values); }
+    ~HcmValues();
+
+    qsizetype size() const {
+        const Rep* r = rep();
+        return r ? r->n : 0;
+    }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    const QString* begin() const { return Items(rep()); }
+    const QString* end() const { return begin() + size(); }
+    const QString& operator[](qsizetype i) const { return begin()[i]; }
+    const QString& at(qsizetype i) const { return begin()[i]; }
+    const QString& first() const { return begin()[0]; }
+    const QString& constFirst() const { return begin()[0]; }
+    const QString& last() const { return begin()[size() - 1]; }
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : QString(); }
+    QString join(QChar sep) const;
+    QString join(const QString& sep) const;
+    QStringList toList() const;
+    operator QStringList() const { return toList(); }
+
+    void clear() { SetRep(nullptr); }
+    void append(const QString& value);
+
+    const QString& Msg() const;
+    void SetMsg(const QString& text);
+    // Values and message of both stores change places.
+    void SwapAll(HcmValues& o) noexcept { std::swap(p_, o.p_); }
+
+    bool operator==(const HcmValues& o) const;
+    bool operator==(const QStringList& o) const;
+
+private:
+    struct Rep {
+        QAtomicInt ref;
+        qsizetype n;
+        qsizetype cap;
+    };
+    struct Extra {
+        Rep* rep = nullptr;
+        QString msg;
+    };
+    static QString* Items(const Rep* r) {
+        return r ? reinterpret_cast<QString*>(const_cast<Rep*>(r) + 1) : nullptr;
+    }
+    static Rep* Make(qsizetype cap);
+    static Rep* Retain(Rep* r) {
+        if (r)
+            r->ref.ref();
+        return r;
+    }
+    static void Release(Rep* r);
+    Rep* rep() const {
+        return p_ & 1 ? reinterpret_cast<Extra*>(p_ & ~quintptr(1))->rep : reinterpret_cast<Rep*>(p_);
+    }
+    // Takes over `r` (already counted) and releases the values held before.
+    void SetRep(Rep* r);
+    // Hands the values over to the caller, with their count; this store is left without values.
+    Rep* TakeRep() {
+        Rep* r = rep();
+        if (p_ & 1)
+            reinterpret_cast<Extra*>(p_ & ~quintptr(1))->rep = nullptr;
+        else
+            p_ = 0;
+        return r;
+    }
+
+    quintptr p_ = 0; // Rep*, or Extra* with the lowest bit set while there is a message
+};
+
 class HcmFld {
 public:
-    bool flag = false;
-    // Set by the constructors only; a field never changes its definition, code or name.
-    const FldDef& def;
-    const QString& code;
-    const QString& name;
-    QString msg;
-    QStringList val;
+    // Shared with every field of the same definition, code and name.
+    const FldInfo& info() const { return *reinterpret_cast<const FldInfo*>(info_ & ~quintptr(1)); }
+    const FldDef& def() const { return info().def; }
+    const QString& code() const { return info().code; }
+    const QString& name() const { return info().name; }
+    bool flag() const { return info_ & 1; }
+    void SetFlag(bool on) { info_ = (info_ & ~quintptr(1)) | quintptr(on); }
+    const QString& msg() const { return val.Msg(); }
+    void SetMsg(const QString& text) { val.SetMsg(text); }
+
+    HcmValues val;
 
     HcmFld();
     HcmFld(const QString& code, const QString& name, const FldDef& def);
     HcmFld(const QString& code, const QString& name, bool flag, const FldDef& def);
-    HcmFld(const FldInfo* info, bool flag);
+    HcmFld(const FldInfo* info, bool flag) : info_(quintptr(info) | quintptr(flag)) {}
 
     // A copy never carries the check message; a move keeps it (the record is the same, only moved).
-    HcmFld(const HcmFld& other);
-    HcmFld(HcmFld&& other) noexcept;
-    HcmFld& operator=(const HcmFld& other);
-    HcmFld& operator=(HcmFld&& other) noexcept;
+    HcmFld(const HcmFld& o) : val(o.val), info_(o.info_) {}
+    HcmFld(HcmFld&& o) noexcept : val(std::move(o.val)), info_(o.info_) {}
+    HcmFld& operator=(const HcmFld& o) {
+        if (this != &o) {
+            info_ = o.info_;
+            val = o.val;
+            val.SetMsg(QString());
+        }
+        return *this;
+    }
+    HcmFld& operator=(HcmFld&& o) noexcept {
+        if (this != &o) {
+            info_ = o.info_;
+            HcmValues moved(std::move(o.val));
+            val.SwapAll(moved);
+        }
+        return *this;
+    }
     ~HcmFld() = default;
 
     // DATE fields store a date read from DDMMYYYY or DD?MM?YYYY as DD.MM.YYYY (empty when it is
@@ -89,12 +224,13 @@ public:
     // Text form: "" / the value (DATE: without its dots) / the values joined by ";".
     QString GetTxt() const;
     QStringList GetValues() const { return val; }
-    QString GetCode() const { return code; }
-    QString GetName() const { return name; }
+    QString GetCode() const { return code(); }
+    QString GetName() const { return name(); }
     // No value, or every value the empty text (a blank is a value).
     bool IsEmpty() const;
 
-    // Field checks; they set `msg` on failure and return false. Defined with the validation rules.
+    // Field checks; they set the message on failure and return false. Defined with the validation
+    // rules.
     bool CheckMissing();
     bool CheckType();
     bool CheckList();
@@ -104,9 +240,12 @@ public:
 
 private:
     QString ConvertValue(const QString& text) const;
+
+    quintptr info_; // const FldInfo*, with the flag in the lowest bit (FldInfo is pointer-aligned)
 };
 
-// Inline: a record is made by copying its table's fields, dozens for each line of a file.
-inline HcmFld::HcmFld(const HcmFld& o) : flag(o.flag), def(o.def), code(o.code), name(o.name), val(o.val) {}
+// Records hold dozens of fields each, thousands of records a file: two pointers a field.
+static_assert(sizeof(HcmFld) == 2 * sizeof(void*));
+static_assert(alignof(FldInfo) >= 2);
 
 } // namespace HCMFS

@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -46,6 +48,63 @@ void AppendString(QByteArray& out, const QString& s) {
         *p++ = char(c[i].unicode());
     *p = '"';
 }
+
+// The bytes of a text that AppendString copies as it is; -1 when it needs escaping.
+qsizetype PlainLength(const QString& s) {
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < s.size(); i++) {
+        const char16_t u = c[i].unicode();
+        if (u < 0x20 || u > 0x7E || u == u'"' || u == u'\\')
+            return -1;
+    }
+    return s.size();
+}
+
+char* PutPlain(char* p, const QString& s) {
+    const QChar* c = s.constData();
+    *p++ = '"';
+    for (qsizetype i = 0; i < s.size(); i++)
+        *p++ = char(c[i].unicode());
+    *p++ = '"';
+    return p;
+}
+
+// A field whose code and values are all plain is written in one piece, without growing the text
+// once per punctuation mark; false (nothing written) otherwise.
+bool AppendPlainField(QByteArray& out, const HcmFld& fld, bool comma) {
+    static constexpr char kCode[] = "{\"code\":";
+    static constexpr char kVal[] = ",\"val\":[";
+    const qsizetype codeLen = PlainLength(fld.code());
+    if (codeLen < 0)
+        return false;
+    qsizetype need =
+        (comma ? 1 : 0) + qsizetype(sizeof kCode - 1) + codeLen + 2 + qsizetype(sizeof kVal - 1) + 2;
+    for (const QString& v : fld.val) {
+        const qsizetype n = PlainLength(v);
+        if (n < 0)
+            return false;
+        need += n + 3; // quotes and the comma
+    }
+    const qsizetype at = out.size();
+    out.resize(at + need);
+    char* p = out.data() + at;
+    if (comma)
+        *p++ = ',';
+    p = std::copy_n(kCode, sizeof kCode - 1, p);
+    p = PutPlain(p, fld.code());
+    p = std::copy_n(kVal, sizeof kVal - 1, p);
+    bool first = true;
+    for (const QString& v : fld.val) {
+        if (!first)
+            *p++ = ',';
+        first = false;
+        p = PutPlain(p, v);
+    }
+    *p++ = ']';
+    *p++ = '}';
+    out.truncate(p - out.constData()); // one comma fewer than values
+    return true;
+}
 } // namespace
 
 } // namespace fsmodel
@@ -56,16 +115,22 @@ void HcmData::Jsonize(QByteArray& out) const {
     out += "{\"Data\":[";
     bool firstField = true;
     for (const HcmFld& fld : flds) {
+        if (AppendPlainField(out, fld, !firstField)) {
+            firstField = false;
+            continue;
+        }
         if (!firstField)
             out += ',';
         firstField = false;
         out += "{\"code\":";
-        AppendString(out, fld.code);
+        AppendString(out, fld.code());
         out += ",\"val\":[";
-        for (qsizetype i = 0; i < fld.val.size(); i++) {
-            if (i)
+        bool firstValue = true;
+        for (const QString& v : fld.val) {
+            if (!firstValue)
                 out += ',';
-            AppendString(out, fld.val[i]);
+            firstValue = false;
+            AppendString(out, v);
         }
         out += "]}";
     }
@@ -117,6 +182,32 @@ enum class Tok {
     Null
 };
 
+// Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
+inline bool SameBytes(const char* p, const char* q, size_t n) {
+    auto same = [&](auto word) {
+        constexpr size_t w = sizeof(word);
+        decltype(word) x1, y1, x2, y2;
+        memcpy(&x1, p, w);
+        memcpy(&y1, q, w);
+        memcpy(&x2, p + n - w, w);
+        memcpy(&y2, q + n - w, w);
+        return x1 == y1 && x2 == y2;
+    };
+    if (n > 16)
+        return memcmp(p, q, n) == 0;
+    if (n >= 8)
+        return same(std::uint64_t());
+    if (n >= 4)
+        return same(std::uint32_t());
+    if (n >= 2)
+        return same(std::uint16_t());
+    return n == 0 || *p == *q;
+}
+
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
+}
+
 struct JsonStr {
     const char* raw = nullptr; // plain ASCII without escapes: the bytes (len >= 0)
     qsizetype len = -1;
@@ -124,7 +215,7 @@ struct JsonStr {
 
     template <size_t N> bool Is(const char (&literal)[N]) const {
         if (len >= 0)
-            return len == qsizetype(N - 1) && memcmp(raw, literal, N - 1) == 0;
+            return len == qsizetype(N - 1) && SameBytes(raw, literal, N - 1);
         return text == QLatin1String(literal, qsizetype(N - 1));
     }
     QString ToString() const { return len >= 0 ? QString::fromLatin1(raw, len) : text; }
@@ -187,6 +278,59 @@ public:
     bool AtEnd() {
         SkipBlanks();
         return p_ >= end_;
+    }
+
+    // A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
+    // with plain ASCII texts, read without the general token machinery. Anything else (blanks,
+    // escapes, other members or order) gives false with nothing taken, for the general reading.
+    bool CompactField(JsonStr& code, std::vector<JsonStr>& values) {
+        static constexpr char kHead[] = "{\"code\":\"";
+        static constexpr char kVal[] = ",\"val\":[";
+        const char* p = p_;
+        auto take = [&](const char* literal, size_t n) {
+            if (size_t(end_ - p) < n || !SameBytes(p, literal, n))
+                return false;
+            p += n;
+            return true;
+        };
+        // A plain text up to its closing quote; `p` is just after the opening one.
+        auto text = [&](JsonStr& out) {
+            const char* start = p;
+            while (p < end_ && *p != '"') {
+                if (*p == '\\' || uchar(*p) >= 0x80)
+                    return false;
+                p++;
+            }
+            if (p >= end_)
+                return false;
+            out.raw = start;
+            out.len = p - start;
+            p++;
+            return true;
+        };
+        if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
+            return false;
+        values.clear();
+        if (p < end_ && *p == ']') {
+            p++;
+        } else {
+            while (true) {
+                values.emplace_back();
+                if (take("null", 4))
+                    values.back().len = 0;
+                else if (!take("\"", 1) || !text(values.back()))
+                    return false;
+                if (take(",", 1))
+                    continue;
+                if (take("]", 1))
+                    break;
+                return false;
+            }
+        }
+        if (!take("}", 1))
+            return false;
+        p_ = p;
+        return true;
     }
 
     // A string token. Plain ASCII without escapes (by far the common case) is handed out as its
@@ -483,11 +627,11 @@ struct CodeIndex {
 
     explicit CodeIndex(const HcmData& table) {
         for (const HcmFld& fld : table.flds) {
-            const bool first = !pos.contains(fld.code);
+            const bool first = !pos.contains(fld.code());
             if (first)
-                pos.insert(fld.code, qsizetype(bytes.size()));
-            bytes.push_back(first ? fld.code.toUtf8() : QByteArray());
-            codes.append(fld.code);
+                pos.insert(fld.code(), qsizetype(bytes.size()));
+            bytes.push_back(first ? fld.code().toUtf8() : QByteArray());
+            codes.append(fld.code());
         }
     }
 
@@ -500,7 +644,8 @@ struct CodeIndex {
         qsizetype i = 0;
         for (const HcmFld& fld : record.flds) {
             const QString& c = codes[i++];
-            if (!(fld.code.constData() == c.constData() && fld.code.size() == c.size()) && fld.code != c)
+            if (!(fld.code().constData() == c.constData() && fld.code().size() == c.size()) &&
+                fld.code() != c)
                 return false;
         }
         return true;
@@ -509,8 +654,7 @@ struct CodeIndex {
     qsizetype Find(const JsonStr& code, qsizetype hint) const {
         if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
             const QByteArray& b = bytes[size_t(hint)];
-            if (!b.isEmpty() && b.size() == code.len &&
-                memcmp(b.constData(), code.raw, size_t(code.len)) == 0)
+            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.constData(), code.raw, size_t(code.len)))
                 return hint;
         }
         return pos.value(code.ToString(), -1);
@@ -568,7 +712,7 @@ template <class F> bool ReadArray(Reader& r, F item) {
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    QStringList list;
+    HcmValues list;
     bool plain = false;
 };
 
@@ -580,35 +724,29 @@ struct RecordReader {
 
     RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
 
-    QStringList MakeList(qsizetype pos) {
-        const size_t n = values.size();
+    HcmValues MakeList(qsizetype pos) {
+        const qsizetype n = qsizetype(values.size());
         bool plain = true;
         for (const JsonStr& v : values)
             plain = plain && v.len >= 0;
-        if (pos < 0 || size_t(pos) >= last.size()) {
-            QStringList list;
-            list.reserve(qsizetype(n));
-            for (const JsonStr& v : values)
-                list.append(v.ToString());
-            return list;
-        }
+        if (pos < 0 || size_t(pos) >= last.size())
+            return HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
         LastValues& l = last[size_t(pos)];
-        if (plain && l.plain && l.raw.size() == n) {
+        if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
-            for (size_t i = 0; i < n && same; i++)
-                same = l.raw[i] == QByteArrayView(values[i].raw, values[i].len);
+            for (qsizetype i = 0; i < n && same; i++)
+                same =
+                    SameBytes(l.raw[size_t(i)], QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len));
             if (same)
                 return l.list;
         }
-        QStringList list;
-        list.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; i++) {
-            const JsonStr& v = values[i];
-            if (v.len >= 0 && l.plain && i < l.raw.size() && l.raw[i] == QByteArrayView(v.raw, v.len))
-                list.append(l.list[qsizetype(i)]);
-            else
-                list.append(v.ToString());
-        }
+        HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
+            const JsonStr& v = values[size_t(i)];
+            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() &&
+                SameBytes(l.raw[size_t(i)], QByteArrayView(v.raw, v.len)))
+                return l.list[i];
+            return v.ToString();
+        });
         l.plain = plain;
         l.raw.clear();
         if (plain)
@@ -623,6 +761,13 @@ struct RecordReader {
         if (r.Peek() != Tok::ObjectBegin)
             return r.Fail(tr_("a field object expected"));
         JsonStr code;
+        if (r.CompactField(code, values)) {
+            const qsizetype pos = index.Find(code, hint);
+            if (pos >= 0)
+                data.flds.valueAt(pos).val = MakeList(pos);
+            return true;
+        }
+        code = JsonStr();
         code.len = 0; // a missing "code" is the empty code
         values.clear();
         const bool ok = ReadObject(r, [&](const JsonStr& key) {
@@ -645,7 +790,7 @@ struct RecordReader {
             return false;
         const qsizetype pos = index.Find(code, hint);
         if (pos >= 0)
-            data.flds.valueAt(pos).SetValues(MakeList(pos));
+            data.flds.valueAt(pos).val = MakeList(pos);
         return true;
     }
 

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -149,8 +150,28 @@ inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
 }
 
 inline bool SameText(QStringView a, QStringView b) {
-    return a.size() == b.size() &&
-           (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
+    if (a.size() != b.size())
+        return false;
+    const size_t bytes = size_t(a.size()) * sizeof(QChar);
+    if (bytes == 0)
+        return true; // an empty view may have no data pointer at all
+    const char* p = reinterpret_cast<const char*>(a.data());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    // Most values are a few characters: two overlapping words instead of a call.
+    auto same = [&](auto word) {
+        constexpr size_t w = sizeof(word);
+        decltype(word) x1, y1, x2, y2;
+        std::memcpy(&x1, p, w);
+        std::memcpy(&y1, q, w);
+        std::memcpy(&x2, p + bytes - w, w);
+        std::memcpy(&y2, q + bytes - w, w);
+        return x1 == y1 && x2 == y2;
+    };
+    if (bytes <= 16)
+        return bytes >= 8   ? same(std::uint64_t())
+               : bytes >= 4 ? same(std::uint32_t())
+                            : same(std::uint16_t());
+    return std::memcmp(p, q, bytes) == 0;
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
@@ -161,30 +182,42 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert> QStringList One(int field, QStringView raw, Convert convert) {
+    template <class Convert> void One(HcmValues& dst, int field, QStringView raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
-        if (!fp.enabled || raw.size() > kMaxLength)
-            return QStringList{convert(raw)};
-        const size_t h = HashView(raw);
+        if (!fp.enabled || raw.size() > kMaxLength) {
+            dst = HcmValues(convert(raw));
+            return;
+        }
         fp.lookups++;
+        // Neighbouring records often repeat a field's value: tried before hashing.
+        if (fp.last && SameText(fp.last->raw, raw)) {
+            fp.hits++;
+            dst = fp.last->list;
+            return;
+        }
+        const size_t h = HashView(raw);
         if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
             fp.hits++;
-            return hit->list;
+            fp.last = hit;
+            dst = hit->list;
+            return;
         }
         if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
             fp.enabled = false;
         Item item;
-        item.list = QStringList{convert(raw)};
+        item.list = HcmValues(convert(raw));
         item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
-        if (fp.enabled && fp.items.size() < kMaxItems)
-            fp.items.Insert(h, item);
-        return item.list;
+        dst = item.list;
+        if (fp.enabled && fp.items.size() < kMaxItems) {
+            fp.last = nullptr; // the table may move its items
+            fp.items.Insert(h, std::move(item));
+        }
     }
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
     // values are views into one line, so that the pairs are one stretch of it.
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-               QStringList& at, bool inLine) {
+    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an, HcmValues& at,
+               bool inLine) {
         if (inLine) {
             // One hash and one comparison over the stretch instead of one per value.
             const QStringView last = values[first + size_t(2 * n - 1)];
@@ -204,7 +237,7 @@ public:
         size_t h = 1469598103934665603ull;
         for (qint64 k = 0; k < 2 * n; k++)
             h = HashView(values[first + size_t(k)], h) * 31 + 1;
-        auto same = [&](const std::pair<QStringList, QStringList>& p) {
+        auto same = [&](const std::pair<HcmValues, HcmValues>& p) {
             if (p.first.size() != n)
                 return false;
             for (qint64 k = 0; k < n; k++)
@@ -223,25 +256,27 @@ public:
             pairs_.Insert(h, std::make_pair(an, at));
     }
 
-    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, QStringList& an,
-                          QStringList& at) {
-        an.clear();
-        at.clear();
-        an.reserve(n);
-        at.reserve(n);
+    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an,
+                          HcmValues& at) {
+        QStringList a, b;
+        a.reserve(n);
+        b.reserve(n);
         for (qint64 k = 0; k < n; k++) {
-            an.append(values[first + size_t(2 * k)].toString());
-            at.append(values[first + size_t(2 * k + 1)].toString());
+            a.append(values[first + size_t(2 * k)].toString());
+            b.append(values[first + size_t(2 * k + 1)].toString());
         }
+        an = a;
+        at = b;
     }
 
 private:
     struct Item {
         QString raw; // the text as read, shared with the stored value when they are equal
-        QStringList list;
+        HcmValues list;
     };
     struct FieldPool {
         HashSlots<Item> items;
+        const Item* last = nullptr; // the item found last, until the table changes
         size_t lookups = 0;
         size_t hits = 0;
         bool enabled = true;
@@ -249,10 +284,10 @@ private:
     static constexpr qsizetype kMaxLength = 16;
     static constexpr size_t kMaxItems = 1 << 14;
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
-    HashSlots<std::pair<QStringList, QStringList>> pairs_;
+    HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
     struct SpanPairs {
         QString span; // the pairs as they stand in the line, separators included
-        QStringList an, at;
+        HcmValues an, at;
     };
     HashSlots<SpanPairs> spans_;
 };
@@ -291,7 +326,48 @@ QString PairCount(const HcmFld& size, qsizetype pairs) {
     return QString::number(pairs);
 }
 
-void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
+// Writes a line's values as UTF-8 straight into the file's bytes while every value is plain ASCII
+// that needs no quoting; at the first other value it stops (`failed`) and the caller writes the
+// line again through LineWriter, whose output it then is exactly.
+class PlainByteWriter {
+public:
+    explicit PlainByteWriter(QByteArray& out) : out_(out), pos_(out.size()) {}
+
+    void Put(const QString& v, const HcmFld*) {
+        if (failed)
+            return;
+        const qsizetype n = v.size();
+        if (pos_ + n + 1 > out_.size()) {
+            const qsizetype want = pos_ + n + 1 + 1024;
+            if (want > out_.capacity())
+                out_.reserve(std::max(want, out_.capacity() * 2));
+            out_.resize(want);
+        }
+        char* p = out_.data() + pos_;
+        const QChar* c = v.constData();
+        for (qsizetype i = 0; i < n; i++) {
+            const char16_t u = c[i].unicode();
+            if (u >= 0x80 || u == u';' || u == u'"' || u == u'\n' || u == u'\r') {
+                failed = true;
+                return;
+            }
+            p[i] = char(u);
+        }
+        p[n] = ';';
+        pos_ += n + 1;
+    }
+    // The bytes end with the line (or where it began, when it failed).
+    void Finish(qsizetype lineStart) { out_.truncate(failed ? lineStart : pos_); }
+
+    bool failed = false;
+
+private:
+    QByteArray& out_;
+    qsizetype pos_;
+};
+
+template <class Writer>
+void PutPattern(Writer& w, const HcmFld& name, const HcmFld& size, const HcmFld& angles,
                 const HcmFld& attenuations) {
     const qsizetype pairs = qMin(angles.val.size(), attenuations.val.size());
     w.Put(name.GetTxt(), &name);
@@ -302,9 +378,7 @@ void PutPattern(LineWriter& w, const HcmFld& name, const HcmFld& size, const Hcm
     }
 }
 
-// Appends the entry's line (without line end) to `out`.
-void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
-    LineWriter w(out);
+template <class Writer> void PutEntryValues(const HcmEntry& e, Writer& w) {
     for (int p = 0; p <= 48; p++) {
         if (p == EntryFld::F4C)
             w.Put(e.Get4CText(), &FieldOrEmpty(e, EntryFld::F4C1));
@@ -315,6 +389,12 @@ void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
                FieldOrEmpty(e, EntryFld::F9XCPan), FieldOrEmpty(e, EntryFld::F9XCPat));
     PutPattern(w, FieldOrEmpty(e, EntryFld::F9Xptxp), FieldOrEmpty(e, EntryFld::F9Xxpsize),
                FieldOrEmpty(e, EntryFld::F9XXPan), FieldOrEmpty(e, EntryFld::F9XXPat));
+}
+
+// Appends the entry's line (without line end) to `out`.
+void AppendEntryLine(const HcmEntry& e, QString& out, const HcmFld** broken) {
+    LineWriter w(out);
+    PutEntryValues(e, w);
     if (broken)
         *broken = w.broken;
 }
@@ -466,12 +546,18 @@ namespace fsmodel {
 namespace {
 
 void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
-    if (f.def.type == FldType::DATE) {
+    if (f.def().type == FldType::DATE) {
         auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
-        f.val = pool ? pool->One(number, v, date) : QStringList{date(v)};
+        if (pool)
+            pool->One(f.val, number, v, date);
+        else
+            f.val = HcmValues(date(v));
     } else {
         auto same = [](QStringView raw) { return raw.toString(); };
-        f.val = pool ? pool->One(number, v, same) : QStringList{v.toString()};
+        if (pool)
+            pool->One(f.val, number, v, same);
+        else
+            f.val = HcmValues(v.toString());
     }
 }
 
@@ -619,7 +705,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     if (broken) {
         if (error)
             *error = tr_("Header, field %1 \"%2\": a value with a line break cannot be saved in a text file.")
-                         .arg(broken->code, broken->name);
+                         .arg(broken->code(), broken->name());
         return false;
     }
     out.reserve(qsizetype(entries.size()) * 520 + 256);
@@ -627,6 +713,14 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     out += "\r\n";
     for (qsizetype k = 0; k < entries.size(); k++) {
         const HcmEntry& e = entries.valueAt(k);
+        const qsizetype lineStart = out.size();
+        PlainByteWriter plain(out);
+        PutEntryValues(e, plain);
+        plain.Finish(lineStart);
+        if (!plain.failed) {
+            out += "\r\n";
+            continue;
+        }
         line.resize(0); // keeps the buffer for the next line
         AppendEntryLine(e, line, &broken);
         if (broken) {
@@ -635,7 +729,7 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
                 const QString which = station.isEmpty() ? tr_("Entry %1").arg(k + 1)
                                                         : tr_("Entry %1 (%2)").arg(k + 1).arg(station);
                 *error = tr_("%1, field %2 \"%3\": a value with a line break cannot be saved in a text file.")
-                             .arg(which, broken->code, broken->name);
+                             .arg(which, broken->code(), broken->name());
             }
             out.clear();
             return false;

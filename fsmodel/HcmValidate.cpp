@@ -154,15 +154,15 @@ QString CoRefPhrase(int failedPart) {
 
 bool HcmFld::CheckMissing() {
     // Several values that are all blank are as missing as one blank value.
-    if (def.mandat == FldMandat::ON && AllBlank(*this)) {
-        msg = FieldMessage(code, name, Phrase::Missing);
+    if (def().mandat == FldMandat::ON && AllBlank(*this)) {
+        SetMsg(FieldMessage(code(), name(), Phrase::Missing));
         return false;
     }
     return true;
 }
 
 bool HcmFld::CheckType() {
-    switch (def.type) {
+    switch (def().type) {
     case FldType::STR:
     case FldType::INT:
     case FldType::FLOAT:
@@ -173,46 +173,46 @@ bool HcmFld::CheckType() {
         int d, m, y;
         if (text.isEmpty() || ScanDayFirstDate(text, d, m, y, QDate::currentDate()))
             return true;
-        msg = FieldMessage(code, name, Phrase::NotADate);
+        SetMsg(FieldMessage(code(), name(), Phrase::NotADate));
         return false;
     }
     }
-    msg = name + u' ' + Phrase::Unknown;
+    SetMsg(name() + u' ' + Phrase::Unknown);
     return false;
 }
 
 bool HcmFld::CheckList() {
-    if (def.lst.isEmpty())
+    if (def().lst.isEmpty())
         return true;
     const QString text = GetText().toUpper();
-    const fsmodel::CodeList& list = fsmodel::CodeLists::Get(def.lst);
+    const fsmodel::CodeList& list = fsmodel::CodeLists::Get(def().lst);
     for (int i = 0; i < list.GetCount(); ++i)
         if (list.GetCode(i).toUpper() == text)
             return true;
-    msg = FieldMessage(code, name, Phrase::Unknown);
+    SetMsg(FieldMessage(code(), name(), Phrase::Unknown));
     return false;
 }
 
 bool HcmFld::CheckLength() {
     // Optional fields are held to their length too, as the cell editors hold them.
-    if (def.length <= 0)
+    if (def().length <= 0)
         return true;
-    if (Utf8Width(TrimBoth(GetText())) > def.length) {
-        msg = FieldMessage(code, name, Phrase::Length);
+    if (Utf8Width(TrimBoth(GetText())) > def().length) {
+        SetMsg(FieldMessage(code(), name(), Phrase::Length));
         return false;
     }
     return true;
 }
 
 bool HcmFld::CheckMask() {
-    if (def.mask.isEmpty())
+    if (def().mask.isEmpty())
         return true;
     // The masks describe the whole value: text around a match would later be read as part of the
     // co-ordinate. An empty value never matches, so an empty optional 4C is reported too.
     const QString text = GetText();
-    if (MatchPattern(text, def.mask) && MatchWhole(text, def.mask))
+    if (MatchPattern(text, def().mask) && MatchWhole(text, def().mask))
         return true;
-    msg = FieldMessage(code, name, Phrase::Mask);
+    SetMsg(FieldMessage(code(), name(), Phrase::Mask));
     return false;
 }
 
@@ -223,58 +223,58 @@ bool HcmFld::Check() {
 void HcmData::Validate(QString& out) {
     for (HcmFld& fld : flds) {
         // A field reports what this run found, not a message left from an earlier one.
-        fld.msg.clear();
+        fld.SetMsg(QString());
         if (!fld.Check())
-            out += fld.msg + u'\n';
+            out += fld.msg() + u'\n';
     }
 }
 
 bool HcmEntry::CheckMandatoryByKind(HcmFld& fld) const {
-    const bool concerned = (fld.def.mandat == FldMandat::TX && type == HcmEntity::TX) ||
-                           (fld.def.mandat == FldMandat::RX && type == HcmEntity::RX);
+    const bool concerned = (fld.def().mandat == FldMandat::TX && type == HcmEntity::TX) ||
+                           (fld.def().mandat == FldMandat::RX && type == HcmEntity::RX);
     if (!concerned || !AllBlank(fld))
         return true;
-    fld.msg += FieldMessage(fld.code, fld.name, Phrase::Missing);
+    fld.SetMsg(fld.msg() + FieldMessage(fld.code(), fld.name(), Phrase::Missing));
     return false;
 }
 
 bool HcmEntry::Check7A(HcmFld& fld) const {
-    if (fld.code != QLatin1String("7A"))
+    if (fld.code() != QLatin1String("7A"))
         return true;
     const HcmEntity kind = flds.isEmpty() ? HcmEntity::None : ParseHcmEntity(flds.valueAt(0).GetText());
     const QString text = TrimBoth(fld.GetText());
     if (text.isEmpty()) {
-        if (kind == HcmEntity::PRX || kind == HcmEntity::PTX || fld.def.mandat != FldMandat::ON)
+        if (kind == HcmEntity::PRX || kind == HcmEntity::PTX || fld.def().mandat != FldMandat::ON)
             return true;
-        fld.msg += FieldMessage(fld.code, fld.name, Phrase::Missing);
+        fld.SetMsg(fld.msg() + FieldMessage(fld.code(), fld.name(), Phrase::Missing));
         return false;
     }
     const int bytes = Utf8Width(text);
     if (bytes >= 7 && bytes <= 9)
         return true;
-    fld.msg += FieldMessage(fld.code, fld.name, Phrase::Length);
+    fld.SetMsg(fld.msg() + FieldMessage(fld.code(), fld.name(), Phrase::Length));
     return false;
 }
 
 bool HcmEntry::Check13X(HcmFld& fld) const {
-    if (fld.code != QLatin1String("13X"))
+    if (fld.code() != QLatin1String("13X"))
         return true;
     // Only a reference without any text is absent; one of blanks is read part by part.
-    if (fld.IsEmpty() && fld.def.mandat != FldMandat::ON)
+    if (fld.IsEmpty() && fld.def().mandat != FldMandat::ON)
         return true;
     const int failed = CoRefCheck(fld.GetText());
     if (failed == 0)
         return true;
-    fld.msg += FieldMessage(fld.code, fld.name, CoRefPhrase(failed));
+    fld.SetMsg(fld.msg() + FieldMessage(fld.code(), fld.name(), CoRefPhrase(failed)));
     return false;
 }
 
 void HcmEntry::Validate(QString& out) {
     for (HcmFld& fld : flds) {
         // Without this the entry checks would add to a message left from an earlier run.
-        fld.msg.clear();
+        fld.SetMsg(QString());
         if (!fld.Check() || !CheckMandatoryByKind(fld) || !Check7A(fld) || !Check13X(fld))
-            out += fld.msg + u'\n';
+            out += fld.msg() + u'\n';
     }
 }
 

@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 using namespace fsmodel;
 using namespace base;
@@ -42,7 +45,7 @@ bool ParseValueList(const QString& cell, QStringList* values) {
     return true;
 }
 
-QString ValueListText(const QStringList& values) {
+QString ValueListText(const HcmValues& values) {
     QJsonArray a;
     for (const QString& v : values)
         a.append(v);
@@ -83,13 +86,23 @@ public:
             return;
         }
         p.lookups++;
+        // Neighbouring rows often repeat a field's cell: tried before hashing.
+        if (p.lastKey && *p.lastKey == cell) {
+            p.hits++;
+            f.val = *p.lastValues;
+            return;
+        }
         auto it = p.lists.constFind(cell);
         if (it != p.lists.cend()) {
             p.hits++;
+            p.lastKey = &it.key();
+            p.lastValues = &it.value();
             f.val = *it;
             return;
         }
         AddCellValues(f, cell);
+        p.lastKey = nullptr; // the table changes below
+        p.lastValues = nullptr;
         if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
             p.enabled = false;
             p.lists.clear();
@@ -98,10 +111,44 @@ public:
         }
     }
 
+    // The angles and attenuations of `n` pairs from cell `first` of `v`; equal patterns (a few
+    // antenna types serve thousands of entries) share their values.
+    void Pairs(HcmFld& an, HcmFld& at, const QStringList& v, qsizetype first, qsizetype n) {
+        // Lengths and outer characters tell patterns apart well enough; the texts are compared.
+        std::uint64_t h = std::uint64_t(n);
+        for (qsizetype k = 0; k < 2 * n; k++) {
+            const QString& c = v[first + k];
+            const std::uint64_t ends =
+                c.isEmpty() ? 0 : std::uint64_t(c.front().unicode()) << 16 | c.back().unicode();
+            h = (h ^ (std::uint64_t(c.size()) << 32 | ends)) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        }
+        const auto [from, to] = patterns_.equal_range(h);
+        for (auto it = from; it != to; ++it) {
+            const HcmValues& a = it->second.first;
+            const HcmValues& b = it->second.second;
+            bool same = a.size() == n && b.size() == n;
+            for (qsizetype k = 0; k < n && same; k++)
+                same = a[k] == v[first + 2 * k] && b[k] == v[first + 2 * k + 1];
+            if (same) {
+                an.val = a;
+                at.val = b;
+                return;
+            }
+        }
+        an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
+        at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
+        if (patterns_.size() < 4096)
+            patterns_.emplace(h, std::make_pair(an.val, at.val));
+    }
+
 private:
     static constexpr int kFields = 64;
+    std::unordered_multimap<std::uint64_t, std::pair<HcmValues, HcmValues>> patterns_;
     struct Field {
-        QHash<QString, QStringList> lists;
+        QHash<QString, HcmValues> lists;
+        const QString* lastKey = nullptr; // the entry found last, until the table changes
+        const HcmValues* lastValues = nullptr;
         size_t lookups = 0, hits = 0;
         bool enabled = true;
     };
@@ -129,8 +176,8 @@ void PutPairs(RowBuilder& b, const HcmFld& an, const HcmFld& at) {
     for (qsizetype k = 0; k < pairs; ++k) {
         if (b.building()) {
             const QString index = u'(' + QString::number(k) + u')';
-            b.Put(an.val[k], an.code + index);
-            b.Put(at.val[k], at.code + index);
+            b.Put(an.val[k], an.code() + index);
+            b.Put(at.val[k], at.code() + index);
         } else {
             b.row << an.val[k] << at.val[k];
         }
@@ -201,16 +248,13 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
             else
                 AddCellValues(f, cell);
         },
-        [&v](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
-            QStringList angles, attenuations;
-            angles.reserve(n);
-            attenuations.reserve(n);
-            for (qint64 k = 0; k < n; ++k) {
-                angles << v[first + 2 * k];
-                attenuations << v[first + 2 * k + 1];
+        [&v, pool](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+            if (pool) {
+                pool->Pairs(an, at, v, first, n);
+                return;
             }
-            an.SetValues(angles);
-            at.SetValues(attenuations);
+            an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
+            at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
         });
     return join;
 }
@@ -244,18 +288,18 @@ QStringList HcmEntry::ToXlsxRow(QStringList& columns) const {
         if (p == EntryFld::F9Xcpsize) {
             const qsizetype pairs = std::min(FieldOrEmpty(*this, EntryFld::F9XCPan).val.size(),
                                              FieldOrEmpty(*this, EntryFld::F9XCPat).val.size());
-            b.Put(PairCount(f, pairs), f.code);
+            b.Put(PairCount(f, pairs), f.code());
         } else {
-            b.Put(HcmXlsxCellText(f), f.code);
+            b.Put(HcmXlsxCellText(f), f.code());
         }
     }
     PutPairs(b, FieldOrEmpty(*this, EntryFld::F9XCPan), FieldOrEmpty(*this, EntryFld::F9XCPat));
     const HcmFld& ptxp = FieldOrEmpty(*this, EntryFld::F9Xptxp);
-    b.Put(HcmXlsxCellText(ptxp), ptxp.code);
+    b.Put(HcmXlsxCellText(ptxp), ptxp.code());
     const HcmFld& xpsize = FieldOrEmpty(*this, EntryFld::F9Xxpsize);
     const HcmFld& xan = FieldOrEmpty(*this, EntryFld::F9XXPan);
     const HcmFld& xat = FieldOrEmpty(*this, EntryFld::F9XXPat);
-    b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code);
+    b.Put(PairCount(xpsize, std::min(xan.val.size(), xat.val.size())), xpsize.code());
     PutPairs(b, xan, xat);
     return b.row;
 }
@@ -273,9 +317,9 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     XlsxWriter book(name, QString::fromLatin1(kHcmXlsxSheet), true);
     int row = 0;
     for (const HcmFld& f : header.flds) {
-        book.SetText(row, 0, f.code);
+        book.SetText(row, 0, f.code());
         book.SetText(row, 1, HcmXlsxCellText(f));
-        book.SetText(row, 2, f.name);
+        book.SetText(row, 2, f.name());
         ++row;
     }
     const QStringList firstRow =

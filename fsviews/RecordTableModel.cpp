@@ -53,7 +53,7 @@ void RecordTableModel::ShowEntries(const HcmPack& pack) {
     const HCMFS::HcmEntry standard;
     for (qsizetype c = 0; c < columns_.size(); ++c)
         for (qsizetype i = 0; i < standard.flds.size(); ++i)
-            if (standard.flds.valueAt(i).code == columns_[c].code) {
+            if (standard.flds.valueAt(i).code() == columns_[c].code) {
                 pos[c] = i;
                 break;
             }
@@ -64,7 +64,7 @@ void RecordTableModel::ShowEntries(const HcmPack& pack) {
             row.cells.reserve(columns_.size());
             for (qsizetype c = 0; c < columns_.size(); ++c) {
                 const qsizetype p = pos[c];
-                if (p >= 0 && p < entry.flds.size() && entry.flds.valueAt(p).code == columns_[c].code)
+                if (p >= 0 && p < entry.flds.size() && entry.flds.valueAt(p).code() == columns_[c].code)
                     row.cells.append(entry.flds.valueAt(p).GetText());
                 else
                     row.cells.append(RecordCellText(entry, columns_[c].code));

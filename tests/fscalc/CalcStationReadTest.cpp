@@ -102,9 +102,9 @@ void Tweak(HcmEntry& e, const QString& tweaks) {
             const QString code = t.mid(4);
             const HcmFld* f = e.FindFld(code);
             ASSERT_NE(f, nullptr);
-            FldDef def = f->def;
+            FldDef def = f->def();
             def.mandat = FldMandat::OFF;
-            const HcmFld optional(code, f->name, def);
+            const HcmFld optional(code, f->name(), def);
             const int number = int(EntryLine::CellOf(code));
             e.flds.insert(number, optional);
         } else if (t.startsWith(u"vals:")) {

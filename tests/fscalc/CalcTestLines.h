@@ -49,7 +49,7 @@ public:
     static qsizetype CellOf(const QString& code) {
         const HCMFS::HcmEntry table;
         for (qsizetype i = 0; i <= HCMFS::EntryFld::F9X1; i++)
-            if (table.flds.valueAt(i).code == code)
+            if (table.flds.valueAt(i).code() == code)
                 return i;
         qFatal("no cell for %s", qPrintable(code));
     }

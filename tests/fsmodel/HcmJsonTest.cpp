@@ -32,7 +32,7 @@ QStringList Snapshot(const HcmPack& pack) {
     auto record = [&out](const QString& tag, const HcmData& d) {
         out << tag + QStringLiteral(" kind ") + HcmEntityName(d.type);
         for (const HcmFld& f : d.flds)
-            out << tag + u' ' + f.code + QStringLiteral(" [") + f.val.join(u'|') + QStringLiteral("] #") +
+            out << tag + u' ' + f.code() + QStringLiteral(" [") + f.val.join(u'|') + QStringLiteral("] #") +
                        QString::number(f.val.size());
     };
     record(QStringLiteral("H"), pack.header);
@@ -46,10 +46,10 @@ void FillEveryField(HcmData& d, const QString& tag) {
     int n = 0;
     for (HcmFld& f : d.flds) {
         n++;
-        if (f.def.type == FldType::DATE)
+        if (f.def().type == FldType::DATE)
             f.val = {QStringLiteral("%1.02.2024").arg(n % 28 + 1, 2, 10, QChar(u'0'))};
         else
-            f.val = {tag + u'-' + f.code + QStringLiteral(" \"q\" \\ \xE2\x82\xAC \t")};
+            f.val = {tag + u'-' + f.code() + QStringLiteral(" \"q\" \\ \xE2\x82\xAC \t")};
     }
 }
 
@@ -194,7 +194,7 @@ TEST(HcmJson, ReadingRules) {
     ASSERT_TRUE(FromJson("{}", empty));
     EXPECT_EQ(empty.GetCount(), 0);
     for (const HcmFld& f : empty.header.flds)
-        EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
+        EXPECT_TRUE(f.val.isEmpty()) << f.code().toStdString();
 }
 
 // The reader accepts and refuses exactly what a general JSON parser does; every case sits in an

@@ -62,10 +62,10 @@ TEST(HcmPack, DefaultEntryBelongsToNoPack) {
 
 TEST(HcmPack, AddEntryCopyDropsMessages) {
     HcmEntry e = Entry(TX);
-    e.FindFld("1A")->msg = "wrong";
+    e.FindFld("1A")->SetMsg("wrong");
     HcmPack p;
     p.AddEntryCopy(e);
-    EXPECT_TRUE(p.GetEntry(0).FindFld("1A")->msg.isEmpty());
+    EXPECT_TRUE(p.GetEntry(0).FindFld("1A")->msg().isEmpty());
     EXPECT_EQ(p.GetEntry(0).GetFld("1A").GetText(), "7.5");
 }
 

@@ -36,15 +36,15 @@ TEST(HcmRecord, HeaderTable) {
     ASSERT_EQ(h.flds.size(), 10);
     for (int i = 0; i < 10; i++) {
         EXPECT_EQ(h.flds.keyAt(i), i);
-        EXPECT_EQ(h.flds.valueAt(i).code, QString("H%1").arg(i + 1, 2, 10, QChar('0')));
+        EXPECT_EQ(h.flds.valueAt(i).code(), QString("H%1").arg(i + 1, 2, 10, QChar('0')));
         EXPECT_TRUE(h.flds.valueAt(i).val.isEmpty());
     }
-    EXPECT_EQ(h.GetFld("H04").def.lst, "4B");
-    EXPECT_EQ(h.GetFld("H09").def.type, FldType::STR);
-    EXPECT_EQ(h.GetFld("H09").def.fldEditType, FldEditType::INT);
-    EXPECT_EQ(h.GetFld("H09").def.max, 999999);
-    EXPECT_EQ(h.GetFld("H10").def.type, FldType::DATE);
-    EXPECT_EQ(h.GetFld("H02").name, "File contents");
+    EXPECT_EQ(h.GetFld("H04").def().lst, "4B");
+    EXPECT_EQ(h.GetFld("H09").def().type, FldType::STR);
+    EXPECT_EQ(h.GetFld("H09").def().fldEditType, FldEditType::INT);
+    EXPECT_EQ(h.GetFld("H09").def().max, 999999);
+    EXPECT_EQ(h.GetFld("H10").def().type, FldType::DATE);
+    EXPECT_EQ(h.GetFld("H02").name(), "File contents");
 }
 
 TEST(HcmRecord, EntryTable) {
@@ -55,39 +55,39 @@ TEST(HcmRecord, EntryTable) {
         EXPECT_EQ(e.flds.keyAt(i), i);
     EXPECT_EQ(e.flds.keyAt(57), 1110);
     EXPECT_EQ(e.flds.keyAt(58), 1111);
-    EXPECT_EQ(e.flds.valueAt(57).code, "4C1");
-    EXPECT_EQ(e.flds.valueAt(58).code, "4C2");
+    EXPECT_EQ(e.flds.valueAt(57).code(), "4C1");
+    EXPECT_EQ(e.flds.valueAt(58).code(), "4C2");
     EXPECT_FALSE(e.flds.contains(57));
-    EXPECT_TRUE(e.GetFld(57).code.isEmpty());
+    EXPECT_TRUE(e.GetFld(57).code().isEmpty());
 
     int masks = 0;
     for (const HcmFld& f : e.flds) {
-        EXPECT_EQ(f.flag, f.code == "4C") << f.code.toStdString();
-        EXPECT_TRUE(f.def.lst.isEmpty()) << f.code.toStdString();
-        EXPECT_NE(f.def.type, FldType::VEC);
-        EXPECT_NE(f.def.fldEditType, FldEditType::NONE);
-        masks += f.def.mask.isEmpty() ? 0 : 1;
+        EXPECT_EQ(f.flag(), f.code() == "4C") << f.code().toStdString();
+        EXPECT_TRUE(f.def().lst.isEmpty()) << f.code().toStdString();
+        EXPECT_NE(f.def().type, FldType::VEC);
+        EXPECT_NE(f.def().fldEditType, FldEditType::NONE);
+        masks += f.def().mask.isEmpty() ? 0 : 1;
     }
     EXPECT_EQ(masks, 3);
-    EXPECT_EQ(e.GetFld("4C").def.mask, "[0-9]{3}[EeWw][0-9]{6}[NnSs][0-9]{4}");
-    EXPECT_EQ(e.GetFld("4C").def.length, 0);
-    EXPECT_EQ(e.GetFld("9XXPan").def.fldEditType, FldEditType::BTN);
-    EXPECT_EQ(e.GetFld("9XCPat").def.fldEditType, FldEditType::FLOAT);
-    EXPECT_EQ(e.GetFld("8B").def.mandat, FldMandat::TX);
-    EXPECT_EQ(e.GetFld("9H").def.mandat, FldMandat::RX);
-    EXPECT_EQ(e.GetFld("8B").def.min, -999.9);
-    EXPECT_EQ(e.GetFld(31).code, "8B");
+    EXPECT_EQ(e.GetFld("4C").def().mask, "[0-9]{3}[EeWw][0-9]{6}[NnSs][0-9]{4}");
+    EXPECT_EQ(e.GetFld("4C").def().length, 0);
+    EXPECT_EQ(e.GetFld("9XXPan").def().fldEditType, FldEditType::BTN);
+    EXPECT_EQ(e.GetFld("9XCPat").def().fldEditType, FldEditType::FLOAT);
+    EXPECT_EQ(e.GetFld("8B").def().mandat, FldMandat::TX);
+    EXPECT_EQ(e.GetFld("9H").def().mandat, FldMandat::RX);
+    EXPECT_EQ(e.GetFld("8B").def().min, -999.9);
+    EXPECT_EQ(e.GetFld(31).code(), "8B");
 
     HcmEntry copy(e);
-    EXPECT_TRUE(copy.GetFld("4C").flag);
+    EXPECT_TRUE(copy.GetFld("4C").flag());
 }
 
 TEST(HcmRecord, MissingFieldIsEmpty) {
     HcmEntry e;
     HcmFld f = e.GetFld("XX");
-    EXPECT_TRUE(f.code.isEmpty());
+    EXPECT_TRUE(f.code().isEmpty());
     EXPECT_TRUE(f.val.isEmpty());
-    EXPECT_EQ(f.def, FldDef());
+    EXPECT_EQ(f.def(), FldDef());
     EXPECT_EQ(f.GetText(), "");
     EXPECT_FALSE(e.SetValue("XX", "1"));
     EXPECT_FALSE(e.SetValues("XX", {"1"}));
@@ -145,25 +145,62 @@ TEST(HcmRecord, TextForms) {
 TEST(HcmRecord, CopyDropsMessageClearKeepsFields) {
     HcmEntry e;
     e.SetValue("1A", "7.5");
-    e.FindFld("1A")->msg = "bad";
-    EXPECT_TRUE(HcmFld(*e.FindFld("1A")).msg.isEmpty());
-    EXPECT_TRUE(e.GetFld("1A").msg.isEmpty());
+    e.FindFld("1A")->SetMsg("bad");
+    EXPECT_TRUE(HcmFld(*e.FindFld("1A")).msg().isEmpty());
+    EXPECT_TRUE(e.GetFld("1A").msg().isEmpty());
     HcmEntry copy(e);
-    EXPECT_TRUE(copy.FindFld("1A")->msg.isEmpty());
+    EXPECT_TRUE(copy.FindFld("1A")->msg().isEmpty());
     EXPECT_EQ(copy.GetFld("1A").GetText(), "7.5");
 
     HcmFld assigned;
     assigned = *e.FindFld("1A");
-    EXPECT_EQ(assigned.code, "1A");
-    EXPECT_TRUE(assigned.msg.isEmpty());
+    EXPECT_EQ(assigned.code(), "1A");
+    EXPECT_TRUE(assigned.msg().isEmpty());
 
     e.type = HcmEntity::TX;
     e.ClearValues();
     EXPECT_EQ(e.type, HcmEntity::TX);
     EXPECT_EQ(e.flds.size(), 59);
     EXPECT_TRUE(e.FindFld("1A")->val.isEmpty());
-    EXPECT_TRUE(e.FindFld("1A")->msg.isEmpty());
-    EXPECT_EQ(e.GetFld("1A").def.max, 99999);
+    EXPECT_TRUE(e.FindFld("1A")->msg().isEmpty());
+    EXPECT_EQ(e.GetFld("1A").def().max, 99999);
+}
+
+TEST(HcmRecord, FieldsSharingValuesChangeAlone) {
+    HcmEntry a;
+    a.SetValues("9XCPan", {"0", "10"});
+    a.SetValue("7H", "Maker");
+    HcmEntry b(a), c(a);
+    b.FindFld("9XCPan")->AddValue("20");
+    c.SetValue("7H", "Other");
+    b.FindFld("7H")->SetMsg("bad");
+    EXPECT_EQ(a.GetFld("9XCPan").val, (QStringList{"0", "10"}));
+    EXPECT_EQ(b.GetFld("9XCPan").val, (QStringList{"0", "10", "20"}));
+    EXPECT_EQ(c.GetFld("9XCPan").val, (QStringList{"0", "10"}));
+    EXPECT_EQ(a.GetFld("7H").GetText(), "Maker");
+    EXPECT_EQ(c.GetFld("7H").GetText(), "Other");
+    EXPECT_TRUE(a.FindFld("7H")->msg().isEmpty());
+    HcmFld moved(std::move(*b.FindFld("7H")));
+    EXPECT_EQ(moved.msg(), "bad");
+    EXPECT_EQ(moved.GetText(), "Maker");
+
+    // A field's message stays through every change of its values, and only its own.
+    HcmFld& f = *a.FindFld("7H");
+    f.SetMsg("m");
+    f.SetValue("X");
+    f.val = QStringList{"Y", "Z"};
+    f.AddValue("W");
+    EXPECT_EQ(f.GetText(), "[Y, Z, W]");
+    EXPECT_EQ(f.msg(), "m");
+    f.val = c.GetFld("7H").val;
+    EXPECT_EQ(f.GetText(), "Other");
+    EXPECT_EQ(f.msg(), "m");
+    f.val.clear();
+    EXPECT_TRUE(f.val.isEmpty());
+    EXPECT_EQ(f.msg(), "m");
+    f.SetMsg(QString());
+    EXPECT_TRUE(f.msg().isEmpty());
+    EXPECT_TRUE(c.FindFld("7H")->msg().isEmpty());
 }
 
 TEST(HcmRecord, ParseHcmEntity) {
@@ -220,11 +257,11 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction) {
     HcmEntry during;
     QCoreApplication::removeTranslator(&tr);
     HcmEntry after;
-    EXPECT_EQ(before.GetFld("1A").name, "Frequency");
-    EXPECT_EQ(during.GetFld("1A").name, "Frekvencija");
-    EXPECT_EQ(during.GetFld("1A1").name, "Frequency unit");
-    EXPECT_EQ(HcmEntry(during).GetFld("1A").name, "Frekvencija"); // a copy keeps its names
-    EXPECT_EQ(after.GetFld("1A").name, "Frequency");
+    EXPECT_EQ(before.GetFld("1A").name(), "Frequency");
+    EXPECT_EQ(during.GetFld("1A").name(), "Frekvencija");
+    EXPECT_EQ(during.GetFld("1A1").name(), "Frequency unit");
+    EXPECT_EQ(HcmEntry(during).GetFld("1A").name(), "Frekvencija"); // a copy keeps its names
+    EXPECT_EQ(after.GetFld("1A").name(), "Frequency");
 }
 
 // Records made by a reader share one arena: copies, moves, later growth and the order in which

@@ -96,8 +96,8 @@ TEST(HcmTxt, EntryLineFields) {
     EXPECT_EQ(e.type, HcmEntity::TX);
     EXPECT_EQ(e.GetFld("0A").GetText(), "tx");
     for (const HcmFld& f : e.flds) {
-        if (f.code != "0A") {
-            EXPECT_TRUE(f.val.isEmpty()) << f.code.toStdString();
+        if (f.code() != "0A") {
+            EXPECT_TRUE(f.val.isEmpty()) << f.code().toStdString();
         }
     }
 
@@ -325,4 +325,52 @@ TEST(HcmTxt, ByteOrderMarkIsSkipped) {
     // Only the file's own mark goes: one at the start of a later line is part of its first value.
     ASSERT_TRUE(p.LoadTxt(dir.write("bom3.txt", bom + "TX;\r\n" + bom + "RX;\r\n")));
     EXPECT_EQ(p.GetCount(), 1);
+}
+
+TEST(HcmTxt, PlainLinesBesideQuotedAndNonAsciiOnesComeBackByteForByte) {
+    TempProgramFolder dir;
+    // Plain lines are written straight as bytes, the others through the quoting and encoding
+    // path; each kind sits between the others, at the start and at the end.
+    const QStringList bodies = {
+        Line({{0, "TX"}, {8, "Plain one"}, {10, "015E584545N5100"}}),
+        Line({{0, "RX"}, {8, "Semi"}, {39, "\"a;b \"\"c\"\"\""}}),
+        Line({{0, "TX"}, {8, "Plain two"}}, "CP;2;0;1;10;2;;;"),
+        Line({{0, "PTX"}, {8, QString::fromUtf8("Čakovec")}}),
+        Line({{0, "PRX"}, {8, "X"}}),
+        Line({{0, "TX"}, {8, "Plain three"}}),
+    };
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (const QString& b : bodies)
+        file += b.toUtf8() + "\r\n";
+    file.replace(";X;", ";\x8A"
+                        "ibenik;"); // a byte of a legacy code page
+    const QString path = dir.write("mixed.txt", file);
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(path));
+    ASSERT_EQ(p.GetCount(), bodies.size());
+    EXPECT_EQ(p.GetEntry(1).GetFld("13Z").GetText(), "a;b \"c\"");
+    EXPECT_EQ(SavedBytes(p), file);
+}
+
+TEST(HcmTxt, EntriesReadWithEqualValuesChangeAlone) {
+    TempProgramFolder dir;
+    const QString body = Line({{0, "TX"}, {2, "G"}, {7, "01022024"}, {13, "Maker"}}, "CP;2;0;1;10;2;;;");
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (int i = 0; i < 3; i++)
+        file += body.toUtf8() + "\r\n";
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(dir.write("same.txt", file)));
+    ASSERT_EQ(p.GetCount(), 3);
+    p.GetEntry(1).SetValue("7H", "Other");
+    p.GetEntry(1).FindFld("9XCPan")->AddValue("20");
+    p.GetEntry(1).SetValue("2C", "02032025");
+    p.GetEntry(2).ClearValues();
+    EXPECT_EQ(p.GetEntry(0).GetFld("7H").GetText(), "Maker");
+    EXPECT_EQ(p.GetEntry(0).GetFld("9XCPan").val, QStringList({"0", "10"}));
+    EXPECT_EQ(p.GetEntry(0).GetFld("2C").GetText(), "01.02.2024");
+    EXPECT_EQ(p.GetEntry(1).GetFld("7H").GetText(), "Other");
+    EXPECT_EQ(p.GetEntry(1).GetFld("9XCPan").val, QStringList({"0", "10", "20"}));
+    EXPECT_EQ(p.GetEntry(1).GetFld("2C").GetText(), "02.03.2025");
+    EXPECT_TRUE(p.GetEntry(2).GetFld("7H").val.isEmpty());
+    EXPECT_EQ(p.GetEntry(0).ToTxt(), body);
 }

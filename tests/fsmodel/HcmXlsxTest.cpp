@@ -21,10 +21,10 @@ void FillEntry(HcmEntry& e, const QString& kind, int salt) {
         if (number == EntryFld::F4C || number == EntryFld::F4C1 || number == EntryFld::F4C2 ||
             (number >= EntryFld::F9Xcpsize && number != EntryFld::F9Xptxp))
             continue;
-        if (f.def.type == FldType::DATE)
+        if (f.def().type == FldType::DATE)
             f.SetValue(QStringLiteral("01.02.2024"));
         else
-            f.SetValue(f.code + QStringLiteral("-v") + QString::number(salt));
+            f.SetValue(f.code() + QStringLiteral("-v") + QString::number(salt));
     }
     e.FindFld(EntryFld::F0A)->SetValue(kind);
     e.type = ParseHcmEntity(kind);
@@ -37,8 +37,8 @@ HcmPack TwoEntryPack() {
     HcmPack pack;
     for (qsizetype i = 0; i < pack.header.flds.size(); ++i) {
         HcmFld& f = pack.header.flds.valueAt(i);
-        f.SetValue(f.def.type == FldType::DATE ? QStringLiteral("15.03.2025")
-                                               : f.code + QStringLiteral("-h"));
+        f.SetValue(f.def().type == FldType::DATE ? QStringLiteral("15.03.2025")
+                                                 : f.code() + QStringLiteral("-h"));
     }
     FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("TX"), 1);
     FillEntry(pack.GetEntry(pack.AddEntry()), QStringLiteral("RX"), 2);
@@ -50,7 +50,7 @@ void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what) {
     EXPECT_EQ(a.type, b.type) << what;
     for (qsizetype i = 0; i < a.flds.size(); ++i)
         EXPECT_EQ(a.flds.valueAt(i).val, b.flds.valueAt(i).val)
-            << what << " field " << a.flds.valueAt(i).code.toStdString();
+            << what << " field " << a.flds.valueAt(i).code().toStdString();
 }
 
 // Saves `pack` as a workbook at `path` and reads that into `back`.
@@ -84,12 +84,12 @@ TEST(HcmXlsx, WorkbookLayout) {
     ASSERT_TRUE(reader.ReadSheet(0, s));
     EXPECT_EQ(s.FirstRow(), 0);
     EXPECT_EQ(s.RowCount(), 13);
-    EXPECT_EQ(SheetRow(s, 0, 0, 3), (QStringList{"H01", "H01-h", pack.header.GetFld(0).name}));
+    EXPECT_EQ(SheetRow(s, 0, 0, 3), (QStringList{"H01", "H01-h", pack.header.GetFld(0).name()}));
     EXPECT_EQ(SheetRow(s, 9, 0, 2), (QStringList{"H10", "15.03.2025"}));
     for (int r = 0; r < 10; ++r) {
         const HcmFld& f = pack.header.flds.valueAt(r);
         EXPECT_EQ(SheetRow(s, r, 0, 4),
-                  (QStringList{QString::asprintf("H%02d", r + 1), f.GetText(), f.name, ""}))
+                  (QStringList{QString::asprintf("H%02d", r + 1), f.GetText(), f.name(), ""}))
             << r;
     }
     const QStringList codes = SheetRow(s, 10, 0, 56);
@@ -518,10 +518,10 @@ TEST(HcmXlsx, RowsOfEveryShapeReadAsOverTheWholeSheet) {
             int row = shape.firstRow;
             const HcmPack& h = model;
             for (const HcmFld& f : h.header.flds) {
-                w.SetText(row, shape.firstCol, f.code);
+                w.SetText(row, shape.firstCol, f.code());
                 w.SetText(row, shape.firstCol + 1, HcmXlsxCellText(f));
                 if (shape.name != std::string("two columns"))
-                    w.SetText(row, shape.firstCol + 2, f.name);
+                    w.SetText(row, shape.firstCol + 2, f.name());
                 ++row;
             }
             if (shape.codeRow)

@@ -238,7 +238,7 @@ TEST_F(ValidFixture, TheKindOf7AComesFromTheTypeOfEntryField) {
     HcmFld* f = e.FindFld("7A");
     e.SetValues("7A", {""});
     EXPECT_TRUE(e.Check7A(*f));
-    EXPECT_TRUE(f->msg.isEmpty());
+    EXPECT_TRUE(f->msg().isEmpty());
 }
 
 TEST_F(ValidFixture, EachFieldGivesOneLineAndCoordinatesComeLast) {
@@ -266,10 +266,10 @@ TEST_F(ValidFixture, ValidatingTwiceGivesTheSameLines) {
     e.Validate(first);
     e.Validate(second);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(e.FindFld("8B")->msg, " [8B] Maximum permitted transmitter power, dBW  is missing");
+    EXPECT_EQ(e.FindFld("8B")->msg(), " [8B] Maximum permitted transmitter power, dBW  is missing");
     // A copy does not carry the messages.
     HcmEntry copy = e;
-    EXPECT_TRUE(copy.FindFld("8B")->msg.isEmpty());
+    EXPECT_TRUE(copy.FindFld("8B")->msg().isEmpty());
 }
 
 TEST_F(ValidFixture, WithoutTheCountryListEveryCountryFails) {
@@ -288,7 +288,7 @@ TEST_F(ValidFixture, SingleChecks) {
     FldDef strange(FldType(7), FldMandat::OFF, FldEditType::STR, "", "", 0, 0, 0);
     HcmFld odd("X1", "Strange", strange);
     EXPECT_FALSE(odd.CheckType());
-    EXPECT_EQ(odd.msg, "Strange  is unknown");
+    EXPECT_EQ(odd.msg(), "Strange  is unknown");
 
     // The list check compares upper-cased texts; an empty list refuses everything.
     FldDef listed(FldType::STR, FldMandat::OFF, FldEditType::LIST, "", "4B", 0, 0, 0);
@@ -301,13 +301,13 @@ TEST_F(ValidFixture, SingleChecks) {
     HcmFld other("Z", "Other", nolist);
     other.SetValues({"A"});
     EXPECT_FALSE(other.CheckList());
-    EXPECT_EQ(other.msg, " [Z] Other  is unknown");
+    EXPECT_EQ(other.msg(), " [Z] Other  is unknown");
 
     // A mandatory empty field with a mask fails the mask check when it is run on its own.
     FldDef masked(FldType::STR, FldMandat::ON, FldEditType::STR, "[0-9]{2}", "", 0, 0, 0);
     HcmFld m("M", "Masked", masked);
     EXPECT_FALSE(m.CheckMask());
-    EXPECT_EQ(m.msg, " [M] Masked  is incorrect");
+    EXPECT_EQ(m.msg(), " [M] Masked  is incorrect");
 }
 
 TEST(ValidDate, DayFirstReading) {

@@ -295,7 +295,7 @@ TEST(FieldGrid, UntouchedRoundTripOfEveryFixtureEntry) {
                 EXPECT_EQ(copy.ToTxt(), original.ToTxt());
                 for (qsizetype i = 0; i < copy.flds.size(); ++i)
                     EXPECT_EQ(copy.flds.valueAt(i).val, original.flds.valueAt(i).val)
-                        << copy.flds.valueAt(i).code.toStdString();
+                        << copy.flds.valueAt(i).code().toStdString();
             }
         }
     }
