@@ -46,8 +46,8 @@ void MobileService::RunP2p() {
     options.depolLossText = page->p2pDepolLoss.text();
     options.annex1 = page->ChBAnnex1PtoP.isChecked();
     const RunOutcome outcome =
-        ::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
-                 {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
+        velantra::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
+                         {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
     // The flag changed even when the run ended early.
     UpdateCombineState();
     if (!ShowRunEnd(outcome))
@@ -72,8 +72,8 @@ void MobileService::RunLine() {
     options.permFs2Text = page->linePermFS2.text();
     options.correction = page->CorrectionCheckBox.isChecked();
     const RunOutcome outcome =
-        ::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
-                  {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
+        velantra::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
+                          {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
     UpdateCombineState();
     if (!ShowRunEnd(outcome))
         return;
@@ -95,8 +95,8 @@ void MobileService::RunCbr() {
     options.addEquivalentTx = page->ChBAddEqTx.isChecked();
     options.annex1 = page->ChBAnnex1Cbr.isChecked();
     const RunOutcome outcome =
-        ::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
-                 {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
+        velantra::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
+                         {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
     UpdateCombineState();
     if (!ShowRunEnd(outcome))
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // "Save to Excel" of the result tabs: the table's first columns as texts into a workbook.
-class ResultTableModel;
 
 namespace velantra {
+
+class ResultTableModel;
 
 // Asks for the file and writes the first `columns` columns of `table` with their names, rows in
 // the shown order; a failed write is reported with the path and the reason.

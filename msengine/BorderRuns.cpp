@@ -21,6 +21,8 @@ using namespace mapview;
 using namespace base;
 using namespace msstation;
 
+namespace velantra {
+
 namespace {
 
 QString FieldText(const char* field, size_t size) {
@@ -368,3 +370,5 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
         progress->Close();
     return {RunEnd::Done, {}};
 }
+
+} // namespace velantra

@@ -6,6 +6,8 @@
 // the options and shows the outcome.
 #include "msengine/P2pRun.h"
 
+namespace velantra {
+
 // The options of the Line tab, as its controls hold them.
 struct LineOptions {
     int modeIndex = 0;  // index of the chosen mode entry; -1 when none is chosen
@@ -49,3 +51,5 @@ RunOutcome RunLine(const QList<msstation::StationItem>& stationItems, const RunS
 RunOutcome RunCbr(const QList<msstation::StationItem>& stationItems, const RunSettings& settings,
                   const CbrOptions& options, MsEngineEntry entry, RunResults results,
                   base::Progress* progress);
+
+} // namespace velantra

@@ -2,6 +2,8 @@
 
 #include "msengine/EngineBinding.h"
 
+namespace velantra {
+
 bool ResultRowComputed(const ResultTableModel& table, int row) {
     if (table.Text(row, kResultMarginColumn).trimmed().isEmpty())
         return false;
@@ -21,3 +23,5 @@ QList<QPair<QString, QString>> CombineRowsOf(const ResultTableModel& table) {
             rows.append({table.Text(r, kResultNameColumn), table.Text(r, kResultMarginColumn)});
     return rows;
 }
+
+} // namespace velantra

@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+namespace velantra {
+
 // Columns of the result table that the Combine step reads.
 constexpr int kResultNameColumn = 1;
 constexpr int kResultMarginColumn = 20;
@@ -19,3 +21,5 @@ bool ResultRowComputed(const ResultTableModel& table, int row);
 
 // (name, margin) texts of the computed rows, in table order, as the table shows them.
 QList<QPair<QString, QString>> CombineRowsOf(const ResultTableModel& table);
+
+} // namespace velantra

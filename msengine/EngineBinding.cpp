@@ -10,6 +10,8 @@
 
 using namespace base;
 
+namespace velantra {
+
 namespace {
 
 std::atomic<MsEngineEntry> pointToPoint{nullptr};
@@ -148,3 +150,5 @@ QString EngineErrorText(int code) {
             return QString::fromLatin1(text);
     return QStringLiteral("Unknown error code");
 }
+
+} // namespace velantra

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace velantra {
+
 inline constexpr const char* kEngineLibraryName = "ombrelms.so";
 
 bool BindEngine();
@@ -27,3 +29,5 @@ inline constexpr const char* kEngineMissingText = "PointToPoint function not ava
 
 // The text of an engine error code; "Unknown error code" for a code outside the table.
 QString EngineErrorText(int code);
+
+} // namespace velantra

@@ -14,6 +14,8 @@
 using namespace base;
 using namespace msstation;
 
+namespace velantra {
+
 namespace {
 
 constexpr int kRecordBytes = 219;
@@ -208,3 +210,5 @@ double TextToReal(const QByteArray& text, double fallback) {
 double TextToReal(const QString& text, double fallback) {
     return TextToReal(text.toUtf8(), fallback);
 }
+
+} // namespace velantra

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace velantra {
+
 // Numbers -999, flags 0, texts empty (first byte NUL), the character 'W'; offsets 120 and 196 and
 // the padding are left as they are.
 void ResetEngineInput(MsEngineInput& in);
@@ -31,3 +33,5 @@ double TextToReal(const QByteArray& text, double fallback);
 
 // Copies `text` into a fixed text field of `size` bytes: at most size - 1 bytes, the rest NUL.
 void CopyEngineText(char* field, int size, const QByteArray& text);
+
+} // namespace velantra

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace velantra {
+
 void ApplyEquivalentTx(MsEngineInput& main, const MsEngineInput& second, const QByteArray& txCountry) {
     main.txLon = second.rxLon;
     main.txLat = second.rxLat;
@@ -23,3 +25,5 @@ void ApplyEquivalentTx(MsEngineInput& main, const MsEngineInput& second, const Q
     std::memcpy(main.txEmission, second.rxEmission, sizeof main.txEmission);
     CopyEngineText(main.txCountry, sizeof main.txCountry, txCountry.left(3));
 }
+
+} // namespace velantra

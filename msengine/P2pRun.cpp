@@ -26,6 +26,8 @@ using namespace mapview;
 using namespace base;
 using namespace msstation;
 
+namespace velantra {
+
 namespace {
 
 // A fixed text field of the record as a text (it may lack its NUL when the engine filled it).
@@ -308,3 +310,5 @@ QString DebugFileToOpen(const QStringList& debugFiles, int row, const QString& f
         return {};
     return file;
 }
+
+} // namespace velantra

@@ -16,6 +16,8 @@ namespace base {
 class Progress;
 }
 
+namespace velantra {
+
 // The options of the point-to-point tab, as its controls hold them.
 struct P2pOptions {
     int modeIndex = 0; // index of the chosen mode entry; -1 when none is chosen
@@ -80,3 +82,5 @@ RunOutcome RunP2p(const QList<msstation::StationItem>& stationItems, const RunSe
 // The debug file that row `row` of a result table opens: entry `row` of `debugFiles` when there is
 // one and it is an existing file inside `folder` (links resolved); "" otherwise.
 QString DebugFileToOpen(const QStringList& debugFiles, int row, const QString& folder);
+
+} // namespace velantra

@@ -4,6 +4,8 @@
 
 using namespace base;
 
+namespace velantra {
+
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }
@@ -109,3 +111,5 @@ void CopyResultTable(const ResultTableModel& table, int columns, QStringList& he
         rows.append(row);
     }
 }
+
+} // namespace velantra

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace velantra {
+
 struct ResultColumn {
     QString header;
     int width = 0; // relative; 0 keeps the column's data without showing it
@@ -50,3 +52,5 @@ void AddResultColumns(ResultTableModel& table);
 // table does not have are empty. The table is not changed.
 void CopyResultTable(const ResultTableModel& table, int columns, QStringList& header,
                      QList<QStringList>& rows);
+
+} // namespace velantra

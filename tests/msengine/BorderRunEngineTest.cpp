@@ -15,6 +15,7 @@
 
 using namespace mapview;
 using namespace msstation;
+using namespace velantra;
 
 namespace {
 

@@ -16,6 +16,7 @@
 using namespace mapview;
 using namespace base;
 using namespace msstation;
+using namespace velantra;
 
 namespace {
 

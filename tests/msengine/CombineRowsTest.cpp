@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 TEST(CombineRows, OnlyRowsOfSuccessfulCallsWithAMarginAreCombined) {
     const struct {
         const char* name;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using namespace velantra;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

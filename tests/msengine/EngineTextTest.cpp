@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 TEST(EngineErrorText, KnownAndUnknownCodes) {
     EXPECT_EQ(EngineErrorText(0), "No error");
     EXPECT_EQ(EngineErrorText(1028), "The distance is more than acceptable. Calculations are impossible");

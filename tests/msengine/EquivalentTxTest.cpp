@@ -4,6 +4,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace velantra;
+
 namespace {
 MsEngineInput Receiver(int isotropic) {
     MsEngineInput rx;

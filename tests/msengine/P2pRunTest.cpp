@@ -19,6 +19,7 @@
 using namespace mapview;
 using namespace base;
 using namespace msstation;
+using namespace velantra;
 
 namespace {
 
