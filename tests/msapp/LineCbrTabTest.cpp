@@ -5,6 +5,7 @@
 #include "msengine/EngineBinding.h"
 #include "terrain/TileFormat.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msapp/EngineTabFixture.h"
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
@@ -19,13 +20,6 @@ using namespace velantra;
 using namespace msstation;
 
 namespace {
-
-QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(int(terrain::TileBytes(101)), '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
 
 // 20 points along the meridian 38.9 E from 4.6 S northward, in records of ten points and two unused
 // values (radians); a border outline has the same form.
@@ -47,42 +41,16 @@ QByteArray Meridian() {
     return bytes;
 }
 
-class LineCbrTab : public ::testing::Test {
+class LineCbrTab : public EngineTabTest {
 protected:
+    LineCbrTab() : EngineTabTest(300) {}
+
     void SetUp() override {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
-        for (const char* list : {"RefList", "TestList"}) {
-            const QString to = pf.file(QString("Stations/%1/stations.txt").arg(list));
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(QString(HCM_SOURCE_DIR "/data/Stations/%1/stations.txt").arg(list), to));
-        }
-        pf.write("maps/flat.E", FlatTile(300));
-        pf.write("maps/flat.M", FlatTile(0));
-        for (int lon = 37; lon < 40; ++lon)
-            for (int lat = -6; lat < -2; ++lat)
-                for (auto [kind, folder, file] :
-                     {std::tuple{terrain::Kind::Height, "topo", "maps/flat.E"},
-                      std::tuple{terrain::Kind::Morpho, "morpho", "maps/flat.M"}}) {
-                    const std::string name = terrain::TileName({lon, lat}, kind, true);
-                    const QString at = pf.file(QString("maps/%1/").arg(folder) +
-                                               QString::fromStdString(terrain::TileSubPath(name)));
-                    QDir().mkpath(QFileInfo(at).path());
-                    ASSERT_TRUE(QFile::link(pf.file(file), at));
-                }
+        ASSERT_NO_FATAL_FAILURE(CopyEngineAndLists());
+        ASSERT_NO_FATAL_FAILURE(LinkFlatTiles(300, 0));
         pf.write("maps/border/KENTZA.006", Meridian());
         pf.write("maps/border/TZA.ALL", Meridian());
     }
-
-    void UseMaps(MobileService& w) {
-        Access(w).settings().topoPath = pf.file("maps/topo") + "/";
-        Access(w).settings().morphoPath = pf.file("maps/morpho") + "/";
-        Access(w).settings().borderPath = pf.file("maps/border") + "/";
-        Access(w).settings().maxCalcDistKm = 300;
-    }
-
-    TempProgramFolder pf;
-    ScriptedPrompter prompts;
-    ProgressRecorder progress;
 };
 
 } // namespace

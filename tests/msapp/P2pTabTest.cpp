@@ -8,6 +8,7 @@
 #include "msstation/TableExport.h"
 #include "terrain/TileFormat.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msapp/EngineTabFixture.h"
 #include "tests/msengine/EngineTestRecords.h"
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
@@ -28,13 +29,6 @@ using namespace msstation;
 
 namespace {
 
-QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(int(terrain::TileBytes(101)), '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
-
 // Catches what the program hands to the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -46,46 +40,18 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-class P2pTab : public ::testing::Test {
+class P2pTab : public EngineTabTest {
 protected:
+    P2pTab() : EngineTabTest(500) {}
+
     void SetUp() override {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
-        for (const char* list : {"RefList", "TestList"}) {
-            const QString to = pf.file(QString("Stations/%1/stations.txt").arg(list));
-            QDir().mkpath(QFileInfo(to).path());
-            ASSERT_TRUE(QFile::copy(QString(HCM_SOURCE_DIR "/data/Stations/%1/stations.txt").arg(list), to));
-        }
+        ASSERT_NO_FATAL_FAILURE(CopyEngineAndLists());
         // A Test station whose position cannot be read: the engine refuses every pair of it.
         pf.write("Stations/TestList/x_bad.txt",
                  StationFileBytes({GoodStation("BROKEN", "XXXE410003S2400", "KEN")}));
-        // One flat tile of each kind, linked under the names of the demo cells.
-        const QByteArray topo = FlatTile(1200), morpho = FlatTile(2);
-        pf.write("maps/flat.E", topo);
-        pf.write("maps/flat.M", morpho);
-        for (int lon = 37; lon < 40; ++lon)
-            for (int lat = -6; lat < -2; ++lat)
-                for (auto [kind, folder, file] :
-                     {std::tuple{terrain::Kind::Height, "topo", "maps/flat.E"},
-                      std::tuple{terrain::Kind::Morpho, "morpho", "maps/flat.M"}}) {
-                    const std::string name = terrain::TileName({lon, lat}, kind, true);
-                    const QString at = pf.file(QString("maps/%1/").arg(folder) +
-                                               QString::fromStdString(terrain::TileSubPath(name)));
-                    QDir().mkpath(QFileInfo(at).path());
-                    ASSERT_TRUE(QFile::link(pf.file(file), at));
-                }
+        ASSERT_NO_FATAL_FAILURE(LinkFlatTiles(1200, 2));
         QDir().mkpath(pf.file("maps/border"));
     }
-
-    void UseMaps(MobileService& w) {
-        Access(w).settings().topoPath = pf.file("maps/topo") + "/";
-        Access(w).settings().morphoPath = pf.file("maps/morpho") + "/";
-        Access(w).settings().borderPath = pf.file("maps/border") + "/";
-        Access(w).settings().maxCalcDistKm = 500;
-    }
-
-    TempProgramFolder pf;
-    ScriptedPrompter prompts;
-    ProgressRecorder progress;
 };
 
 } // namespace
