@@ -6,6 +6,7 @@
 #include "msengine/EngineBinding.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/RunFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ QByteArray Meridian(double lon) {
     return Points(p);
 }
 
-class BorderRunEngine : public ::testing::Test {
+class BorderRunEngine : public RunTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
@@ -70,21 +71,11 @@ protected:
             "Stations/TestList/t.txt",
             StationFileBytes({GoodStation("T1", "012E120045N3000"), GoodStation("T2", "012E140045N3000"),
                               GoodStation("UP", "012E150045N3000", "../")}));
-        for (int i = 0; i < 3; ++i) {
-            StationItem s;
-            s.file = test;
-            s.index = i;
-            s.isRef = false;
-            items.append(s);
-        }
-        settings.topoPath = pf.file("topo") + "/";
-        settings.morphoPath = pf.file("morpho") + "/";
-        settings.borderPath = pf.file("border") + "/";
-        settings.maxCalcDistKm = 300;
-        settings.debugFolder = pf.file("debug") + "/";
+        for (int i = 0; i < 3; ++i)
+            items.append(RunItem(test, i, false));
+        SetFolders(pf.file("topo") + "/", pf.file("morpho") + "/", pf.file("border") + "/", 300);
     }
 
-    RunResults Results() { return {table, lines, debugFiles, hasResults}; }
     QList<MapResultLine> Red() const {
         QList<MapResultLine> red;
         for (const MapResultLine& l : lines)
@@ -93,14 +84,8 @@ protected:
         return red;
     }
 
-    TempProgramFolder pf;
     QString test;
     QList<StationItem> items;
-    RunSettings settings;
-    ResultTableModel table;
-    QList<MapResultLine> lines;
-    QStringList debugFiles;
-    bool hasResults = false;
 };
 
 } // namespace

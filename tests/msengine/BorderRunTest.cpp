@@ -7,6 +7,7 @@
 #include "msengine/EngineBinding.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/RunFixture.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -96,44 +97,24 @@ public:
     bool closed = false;
 };
 
-StationItem Item(const QString& file, int index, bool isRef) {
-    StationItem s;
-    s.file = file;
-    s.index = index;
-    s.isRef = isRef;
-    return s;
-}
-
-class BorderRun : public ::testing::Test {
+class BorderRun : public RunTest {
 protected:
     void SetUp() override {
         seen.clear();
         script.clear();
-        settings.topoPath = "/maps/topo/";
-        settings.morphoPath = "/maps/morpho/";
-        settings.borderPath = pf.file("border") + "/";
-        settings.maxCalcDistKm = 50;
-        settings.debugFolder = pf.file("debug") + "/";
+        SetFolders("/maps/topo/", "/maps/morpho/", pf.file("border") + "/", 50);
         pf.write("border/SVNHRV.050", LineFile(2));
         pf.write("border/AUTHRV.050", QByteArray()); // an empty line: a line without points
         // Beside the border folder: a country "../" must not reach it.
         pf.write("HRV.050", LineFile(1));
     }
 
-    RunResults Results() { return {table, lines, debugFiles, hasResults}; }
     QStringList LineNames() const {
         QStringList names;
         for (const MapResultLine& l : lines)
             names << l.name;
         return names;
     }
-
-    TempProgramFolder pf;
-    RunSettings settings;
-    ResultTableModel table;
-    QList<MapResultLine> lines;
-    QStringList debugFiles;
-    bool hasResults = false;
 };
 
 } // namespace
@@ -147,8 +128,9 @@ TEST_F(BorderRun, LineCallsRowsCorrectionAndLinesDrawnOnce) {
                                                     GoodStation("T4", "012E160045N3000", "SVN"),
                                                     GoodStation("T5", "012E160045N3000", "../")}));
     const QString ref = pf.write("Stations/RefList/r.txt", StationFileBytes({GoodStation("R", "012E1")}));
-    const QList<StationItem> items = {Item(test, 0, false), Item(ref, 0, true),   Item(test, 1, false),
-                                      Item(test, 2, false), Item(test, 3, false), Item(test, 4, false)};
+    const QList<StationItem> items = {RunItem(test, 0, false), RunItem(ref, 0, true),
+                                      RunItem(test, 1, false), RunItem(test, 2, false),
+                                      RunItem(test, 3, false), RunItem(test, 4, false)};
     LineOptions o;
     o.modeIndex = 1;
     o.country = "HRV Croatia";
@@ -234,7 +216,7 @@ TEST_F(BorderRun, LineResultsFlagFollowsEitherLine) {
     const QString test =
         pf.write("Stations/TestList/t.txt", StationFileBytes({GoodStation("A", "012E140045N3000", "SVN"),
                                                               GoodStation("B", "012E150045N3000", "SVN")}));
-    const QList<StationItem> items = {Item(test, 0, false), Item(test, 1, false)};
+    const QList<StationItem> items = {RunItem(test, 0, false), RunItem(test, 1, false)};
     const struct {
         QByteArray script;
         bool secondLine;
@@ -280,7 +262,8 @@ TEST_F(BorderRun, CbrEquivalentTxFromTheStationsOwnReceiver) {
     const QByteArray c =
         EngineRecord({{"1A", "      100.0M"}, {"4A", "C"}, {"4B", "ITA"}, {"4C", "012E150045N3000"}});
     const QString test = pf.write("Stations/TestList/t.txt", StationFileBytes({a, b, c}));
-    const QList<StationItem> items = {Item(test, 0, false), Item(test, 1, false), Item(test, 2, false)};
+    const QList<StationItem> items = {RunItem(test, 0, false), RunItem(test, 1, false),
+                                      RunItem(test, 2, false)};
     CbrOptions o;
     o.country = "HRV";
     o.crossText = "6";
@@ -349,7 +332,7 @@ TEST_F(BorderRun, EarlyEndsAndCancel) {
     const QString test =
         pf.write("Stations/TestList/t.txt", StationFileBytes({GoodStation("A", "012E140045N3000", "SVN"),
                                                               GoodStation("B", "012E150045N3000", "SVN")}));
-    const QList<StationItem> items = {Item(test, 0, false), Item(test, 1, false)};
+    const QList<StationItem> items = {RunItem(test, 0, false), RunItem(test, 1, false)};
     for (bool cbr : {false, true}) {
         SCOPED_TRACE(cbr);
         auto run = [&](const QList<StationItem>& list, MsEngineEntry entry, Progress* progress) {

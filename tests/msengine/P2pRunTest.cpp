@@ -6,6 +6,7 @@
 #include "msengine/EngineBinding.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/RunFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ void ScriptedEntry(MsEngineInput* in, MsEngineOutput* out) {
     out->lineLat2 = 4;
 }
 
-class P2pRunTest : public ::testing::Test {
+class P2pRunTest : public RunTest {
 protected:
     void SetUp() override {
         seen.clear();
@@ -75,20 +76,9 @@ protected:
                      StationFileBytes({GoodStation("T1", "012E140045N3000", "SVN"),
                                        EngineRecord({{"4A", "NoFreq"}, {"4C", "012E150045N3000"}}),
                                        GoodStation("T2", "012E160045N3000", "AUT")}));
-        auto item = [](const QString& file, int index, bool isRef) {
-            StationItem s;
-            s.file = file;
-            s.index = index;
-            s.isRef = isRef;
-            return s;
-        };
-        items = {item(ref, 0, true), item(ref, 1, true), item(test, 0, false), item(test, 1, false),
-                 item(test, 2, false)};
-        settings.topoPath = "/maps/topo/";
-        settings.morphoPath = "/maps/morpho/";
-        settings.borderPath = "/maps/border/";
-        settings.maxCalcDistKm = 1500;
-        settings.debugFolder = pf.file("debug") + "/";
+        items = {RunItem(ref, 0, true), RunItem(ref, 1, true), RunItem(test, 0, false),
+                 RunItem(test, 1, false), RunItem(test, 2, false)};
+        SetFolders("/maps/topo/", "/maps/morpho/", "/maps/border/", 1500);
         options.modeIndex = 2;
         options.permFsText = "4 2.5";
         options.depolLossText = "";
@@ -96,17 +86,11 @@ protected:
     }
 
     RunOutcome Run(MsEngineEntry entry = &ScriptedEntry) {
-        return RunP2p(items, settings, options, entry, {table, lines, debugFiles, hasResults}, nullptr);
+        return RunP2p(items, settings, options, entry, Results(), nullptr);
     }
 
-    TempProgramFolder pf;
     QList<StationItem> items;
-    RunSettings settings;
     P2pOptions options;
-    ResultTableModel table;
-    QList<MapResultLine> lines;
-    QStringList debugFiles;
-    bool hasResults = false;
 };
 
 } // namespace
