@@ -21,21 +21,25 @@ bool Fail(QString* error, int errnum) {
     return false;
 }
 
+// Whether a transfer loop goes on after a call returned n: after bytes moved, or after an interrupt
+// (n < 0 with EINTR: the call is made again). An error stops it, and so does a call that moved
+// nothing (errno EIO), which would otherwise repeat for ever.
+bool MayGoOn(ssize_t n) {
+    if (n == 0)
+        errno = EIO;
+    return n > 0 || errno == EINTR;
+}
+
 // Writes all of data, resuming after interrupts and short writes; errno tells why it stopped.
 bool WriteAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (!MayGoOn(n))
             return false;
+        if (n > 0) {
+            data += n;
+            size -= n;
         }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
     }
     return true;
 }
@@ -112,16 +116,10 @@ bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd) {
             if (n > 0)
                 from += n;
         }
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (!MayGoOn(n))
             return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        length -= n;
+        if (n > 0)
+            length -= n;
     }
     return true;
 }
