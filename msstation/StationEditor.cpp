@@ -911,20 +911,12 @@ QVariant EditorNamesModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= count_)
         return {};
-    switch (role) {
-    case Qt::DisplayRole: {
-        if (index.column() == 0)
-            return QString::number(row + 1);
-        const int width = int(names_.size() / count_);
-        return QString::fromUtf8(TrimBoth(names_.mid(qsizetype(width) * row, width)));
-    }
-    case Qt::BackgroundRole:
-        return StationRowColor(row);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    default:
-        return {};
-    }
+    if (role != Qt::DisplayRole)
+        return StationRowStyle(row, role);
+    if (index.column() == 0)
+        return QString::number(row + 1);
+    const int width = int(names_.size() / count_);
+    return QString::fromUtf8(TrimBoth(names_.mid(qsizetype(width) * row, width)));
 }
 
 QVariant EditorNamesModel::headerData(int section, Qt::Orientation orientation, int role) const {

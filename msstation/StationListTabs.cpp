@@ -228,6 +228,17 @@ QColor StationRowColor(int row) {
     return row % 2 == 0 ? QColor(255, 255, 191) : QColor(220, 236, 249);
 }
 
+QVariant StationRowStyle(int row, int role) {
+    switch (role) {
+    case Qt::BackgroundRole:
+        return StationRowColor(row);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
 void SetupStationTable(QTableWidget& table, const QStringList& headers, const QList<int>& widths) {
     table.setColumnCount(int(headers.size()));
     table.setHorizontalHeaderLabels(headers);
@@ -262,18 +273,11 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= count_ || first_ + row >= items_->size())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        if (index.column() < 0 || index.column() >= kStationListColumns)
-            return {};
-        return StationListCell((*items_)[first_ + row], row + 1, index.column());
-    case Qt::BackgroundRole:
-        return StationRowColor(row);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    default:
+    if (role != Qt::DisplayRole)
+        return StationRowStyle(row, role);
+    if (index.column() < 0 || index.column() >= kStationListColumns)
         return {};
-    }
+    return StationListCell((*items_)[first_ + row], row + 1, index.column());
 }
 
 QVariant StationListModel::headerData(int section, Qt::Orientation orientation, int role) const {

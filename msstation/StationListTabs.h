@@ -60,6 +60,8 @@ protected:
 
 // Rows of the list tables alternate between these backgrounds, with black text.
 QColor StationRowColor(int row);
+// The same for a model: the row's background and text colour for those roles, null for the others.
+QVariant StationRowStyle(int row, int role);
 
 // The rows of one list over the program's items, which stay where they are: the list's items are
 // `count` items from `first` on. Cells are made when the view asks for them, so a list of 100,000
