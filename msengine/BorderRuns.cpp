@@ -25,10 +25,6 @@ namespace velantra {
 
 namespace {
 
-QString FieldText(const char* field, size_t size) {
-    return QString::fromUtf8(field, qstrnlen(field, uint(size)));
-}
-
 // Columns 0 to 20 of a Line or CBR row: the transmitter as the record stands after the call, the
 // distance the call was made for, and the output values; the correction is added to the
 // permissible field strength and taken from the margin.
@@ -36,14 +32,14 @@ QList<QVariant> BorderRowValues(int rowNumber, const QString& txName, const MsEn
                                 const MsEngineOutput& out, double correctionDb) {
     return {rowNumber,
             txName,
-            FieldText(in.txCountry, sizeof in.txCountry),
+            EngineFieldText(in.txCountry, sizeof in.txCountry),
             in.txAntennaHeight,
             in.txAzimuth,
             in.txPowerDbw,
             in.txRadiusKm,
             in.txFreqMHz,
             QString(),
-            FieldText(in.rxCountry, sizeof in.rxCountry),
+            EngineFieldText(in.rxCountry, sizeof in.rxCountry),
             in.rxAntennaHeight,
             FormatFixed(out.rxAzimuth, 2),
             in.rxRadiusKm,
@@ -62,41 +58,6 @@ struct CallNote {
     double correctionDb = 0;
     QString comment;
 };
-
-// Station files read once per run; every station is filled from their bytes.
-class StationBytes {
-public:
-    const std::optional<QByteArray>& Of(const QString& path) {
-        auto it = files_.find(path);
-        if (it == files_.end()) {
-            QFile f(path);
-            std::optional<QByteArray> bytes;
-            if (f.open(QIODevice::ReadOnly))
-                bytes = f.readAll();
-            it = files_.insert(path, std::move(bytes));
-        }
-        return *it;
-    }
-    bool FillTx(const StationItem& s, MsEngineInput& in, QString& name) {
-        const std::optional<QByteArray>& bytes = Of(s.file);
-        return bytes && FillTxInputFromBytes(*bytes, in, name, s.index);
-    }
-    bool FillRx(const StationItem& s, MsEngineInput& in, QString& name) {
-        const std::optional<QByteArray>& bytes = Of(s.file);
-        return bytes && FillRxInputFromBytes(*bytes, in, name, s.index);
-    }
-
-private:
-    QHash<QString, std::optional<QByteArray>> files_;
-};
-
-// A record in its reset state: nothing of an earlier station or call.
-MsEngineInput FreshInput() {
-    MsEngineInput in;
-    std::memset(&in, 0, sizeof in);
-    ResetEngineInput(in);
-    return in;
-}
 
 // The fields every call of a Line or CBR run carries, whatever the station.
 struct RunFields {
@@ -235,16 +196,12 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
     const double permFs1 = TextToReal(options.permFsText, 0);
     const double permFs2 = TextToReal(options.permFs2Text, 0);
     // The chosen country as the calls carry it.
-    MsEngineInput probe = FreshInput();
+    MsEngineInput probe = FreshEngineInput();
     WriteRunFields(probe, fields);
-    const QString country = FieldText(probe.rxCountry, sizeof probe.rxCountry);
+    const QString country = EngineFieldText(probe.rxCountry, sizeof probe.rxCountry);
 
-    if (progress) {
-        progress->SetTotal(1 + TestStations(stationItems));
-        progress->SetPos(0);
-        progress->Show();
-    }
-    StationBytes files;
+    ShowRunProgress(progress, 1 + TestStations(stationItems));
+    StationFileCache files;
     int row = 1;
     QString txName;
     for (const StationItem& t : stationItems) {
@@ -252,10 +209,10 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
             continue;
         if (progress && progress->Step())
             break;
-        MsEngineInput station = FreshInput();
+        MsEngineInput station = FreshEngineInput();
         if (!files.FillTx(t, station, txName))
             continue;
-        const QString txCountry = FieldText(station.txCountry, sizeof station.txCountry);
+        const QString txCountry = EngineFieldText(station.txCountry, sizeof station.txCountry);
 
         // The lines themselves, each line file once per run; a refused or missing file draws nothing.
         auto draw = [&](int km) {
@@ -285,7 +242,7 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
             const bool ok = CallWithRow(entry, in, row, txName, t, settings, results, lineName,
                                         [&](const MsEngineInput& after, const MsEngineOutput& out) {
                                             const velantra::LineCallNote n = velantra::LineCallCorrection(
-                                                FieldText(after.txEmission, sizeof after.txEmission),
+                                                EngineFieldText(after.txEmission, sizeof after.txEmission),
                                                 options.correction, out.error);
                                             return CallNote{n.correctionDb, n.comment};
                                         });
@@ -329,12 +286,8 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
         };
     };
 
-    if (progress) {
-        progress->SetTotal(TestStations(stationItems));
-        progress->SetPos(0);
-        progress->Show();
-    }
-    StationBytes files;
+    ShowRunProgress(progress, TestStations(stationItems));
+    StationFileCache files;
     int row = 1;
     QString txName;
     for (const StationItem& t : stationItems) {
@@ -342,7 +295,7 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
             continue;
         if (progress && progress->Step())
             break;
-        MsEngineInput in = FreshInput();
+        MsEngineInput in = FreshEngineInput();
         if (files.FillTx(t, in, txName)) {
             writeFields(in);
             if (CallWithRow(entry, in, row, txName, t, settings, results,
@@ -353,12 +306,12 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
         if (!options.addEquivalentTx)
             continue;
         // The receiver, read into a record of its own that holds nothing of an earlier station.
-        MsEngineInput second = FreshInput();
+        MsEngineInput second = FreshEngineInput();
         if (!files.FillRx(t, second, txName))
             continue;
         // The equivalent transmitter starts from a reset record too, so the Tx fields that the
         // receiver does not give (its country comes from the station's 4B) hold no earlier value.
-        MsEngineInput eq = FreshInput();
+        MsEngineInput eq = FreshEngineInput();
         writeFields(eq);
         ApplyEquivalentTx(eq, second, QByteArray(second.rxCountry, int(qstrnlen(second.rxCountry, 4))));
         if (CallWithRow(entry, eq, row, txName, t, settings, results, txName + QStringLiteral("-> CBR line"),

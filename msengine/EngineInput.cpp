@@ -152,6 +152,17 @@ void ResetEngineInput(MsEngineInput& in) {
     in.w = 'W';
 }
 
+MsEngineInput FreshEngineInput() {
+    MsEngineInput in;
+    std::memset(&in, 0, sizeof in);
+    ResetEngineInput(in);
+    return in;
+}
+
+QString EngineFieldText(const char* field, std::size_t size) {
+    return QString::fromUtf8(field, qstrnlen(field, uint(size)));
+}
+
 bool FillTxInput(const QString& path, MsEngineInput& in, QString& name, int index) {
     try {
         return Fill(path, in, name, index, false);
@@ -182,6 +193,28 @@ bool FillRxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QStrin
     } catch (...) {
         return false;
     }
+}
+
+const std::optional<QByteArray>& StationFileCache::Of(const QString& path) {
+    auto it = files_.find(path);
+    if (it == files_.end()) {
+        QFile f(path);
+        std::optional<QByteArray> bytes;
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        it = files_.insert(path, std::move(bytes));
+    }
+    return *it;
+}
+
+bool StationFileCache::FillTx(const msstation::StationItem& s, MsEngineInput& in, QString& name) {
+    const std::optional<QByteArray>& bytes = Of(s.file);
+    return bytes && FillTxInputFromBytes(*bytes, in, name, s.index);
+}
+
+bool StationFileCache::FillRx(const msstation::StationItem& s, MsEngineInput& in, QString& name) {
+    const std::optional<QByteArray>& bytes = Of(s.file);
+    return bytes && FillRxInputFromBytes(*bytes, in, name, s.index);
 }
 
 bool StoreHcmCoordinates(MsEngineInput& in, const QByteArray& text, bool receiver) {

@@ -30,24 +30,19 @@ namespace velantra {
 
 namespace {
 
-// A fixed text field of the record as a text (it may lack its NUL when the engine filled it).
-QString FieldText(const char* field, size_t size) {
-    return QString::fromUtf8(field, qstrnlen(field, uint(size)));
-}
-
 // Columns 0 to 20 of a row: the pair as the record stands after the call, and the output values.
 QList<QVariant> PairValues(int rowNumber, const QString& txName, const QString& rxName,
                            const MsEngineInput& in, const MsEngineOutput& out) {
     return {rowNumber,
             txName,
-            FieldText(in.txCountry, sizeof in.txCountry),
+            EngineFieldText(in.txCountry, sizeof in.txCountry),
             in.txAntennaHeight,
             in.txAzimuth,
             in.txPowerDbw,
             in.txRadiusKm,
             in.txFreqMHz,
             rxName,
-            FieldText(in.rxCountry, sizeof in.rxCountry),
+            EngineFieldText(in.rxCountry, sizeof in.rxCountry),
             in.rxAntennaHeight,
             in.rxAzimuth,
             in.rxRadiusKm,
@@ -96,6 +91,14 @@ void WriteRunFields(MsEngineInput& in, const RunSettings& settings, const P2pOpt
 constexpr int kDebugNameBytes = 30;
 
 } // namespace
+
+void ShowRunProgress(Progress* progress, int total) {
+    if (!progress)
+        return;
+    progress->SetTotal(total);
+    progress->SetPos(0);
+    progress->Show();
+}
 
 QString DebugFolderPath() {
     return AppendFileName(ProgramFolder(), QStringLiteral("debug")) + QLatin1Char('/');
@@ -211,9 +214,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
     QDir().mkpath(settings.debugFolder);
     results.debugFiles.clear();
     results.hasResults = false;
-    MsEngineInput in;
-    std::memset(&in, 0, sizeof in);
-    ResetEngineInput(in);
+    MsEngineInput in = FreshEngineInput();
     MsEngineOutput out;
 
     if (stationItems.isEmpty()) {
@@ -225,31 +226,12 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
     for (const StationItem& s : stationItems)
         refs += s.isRef ? 1 : 0;
     const int pairs = refs * int(stationItems.size() - refs);
-    if (progress) {
-        progress->SetTotal(pairs);
-        progress->SetPos(0);
-        progress->Show();
-    }
+    ShowRunProgress(progress, pairs);
 
     // Each station file is read once per run; every pair is filled from its bytes.
-    QHash<QString, std::optional<QByteArray>> files;
-    auto fileBytes = [&](const QString& path) -> const std::optional<QByteArray>& {
-        auto it = files.find(path);
-        if (it == files.end()) {
-            QFile f(path);
-            std::optional<QByteArray> bytes;
-            if (f.open(QIODevice::ReadOnly))
-                bytes = f.readAll();
-            it = files.insert(path, std::move(bytes));
-        }
-        return *it;
-    };
+    StationFileCache files;
     auto fill = [&](const StationItem& s, QString& name, bool receiver) {
-        const std::optional<QByteArray>& bytes = fileBytes(s.file);
-        if (!bytes)
-            return false;
-        return receiver ? FillRxInputFromBytes(*bytes, in, name, s.index)
-                        : FillTxInputFromBytes(*bytes, in, name, s.index);
+        return receiver ? files.FillRx(s, in, name) : files.FillTx(s, in, name);
     };
 
     int row = 1;

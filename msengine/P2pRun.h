@@ -56,6 +56,9 @@ struct RunOutcome {
     QString message; // for FolderTooLong: the text to show
 };
 
+// Sets `progress` (may be null) to `total` steps from 0 and shows it, as every run starts.
+void ShowRunProgress(base::Progress* progress, int total);
+
 // The debug folder beside the program: "debug/" in the program's folder.
 QString DebugFolderPath();
 
