@@ -1,5 +1,7 @@
 #include "tests/common/TerrainTiles.h"
 
+#include <QtEndian>
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +22,13 @@ std::string TerrainTileBytesAt(int w, const std::function<std::int16_t(int, int)
     const int step = w == 101 ? 3 : 6;
     return TerrainTileBytes(
         w, [&](int k, int r, int c) { return value((k % 12) * 300 + c * step, (k / 12) * 300 + r * 3); });
+}
+
+QByteArray FlatTerrainTile(std::int16_t value) {
+    QByteArray bytes(144 * 101 * 101 * 2, '\0');
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        qToLittleEndian(value, bytes.data() + i);
+    return bytes;
 }
 
 bool WriteTestFile(const std::string& path, const std::string& bytes) {

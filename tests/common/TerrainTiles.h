@@ -1,5 +1,7 @@
 #pragma once
 // Small terrain tiles for tests, written in the exact layout the readers expect.
+#include <QByteArray>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,5 +11,7 @@ std::string TerrainTileBytes(int w, const std::function<std::int16_t(int block, 
 // A tile whose samples follow value(xs, ys): xs and ys are the sample's seconds east of the cell's
 // west edge and north of its south edge (0..3600).
 std::string TerrainTileBytesAt(int w, const std::function<std::int16_t(int xs, int ys)>& value);
+// A whole tile of row width 101 whose every sample is `value`.
+QByteArray FlatTerrainTile(std::int16_t value);
 // Writes `bytes` to `path`, creating its folders; false when it cannot.
 bool WriteTestFile(const std::string& path, const std::string& bytes);

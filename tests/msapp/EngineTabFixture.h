@@ -3,6 +3,7 @@
 // and flat tiles linked under the names of the demo cells.
 #include "msapp/MobileService.h"
 #include "terrain/TileFormat.h"
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
@@ -10,18 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <tuple>
 
 namespace velantra {
-
-inline QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(int(terrain::TileBytes(101)), '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
 
 class EngineTabTest : public ::testing::Test {
 protected:
@@ -39,8 +32,8 @@ protected:
 
     // One flat tile of each kind, linked under the names of the demo cells.
     void LinkFlatTiles(qint16 height, qint16 morpho) {
-        pf.write("maps/flat.E", FlatTile(height));
-        pf.write("maps/flat.M", FlatTile(morpho));
+        pf.write("maps/flat.E", FlatTerrainTile(height));
+        pf.write("maps/flat.M", FlatTerrainTile(morpho));
         for (int lon = 37; lon < 40; ++lon)
             for (int lat = -6; lat < -2; ++lat)
                 for (auto [kind, folder, file] :

@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "msengine/BorderRuns.h"
 #include "msengine/EngineBinding.h"
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
 #include "tests/msengine/RunFixture.h"
@@ -19,13 +20,6 @@ using namespace msstation;
 using namespace velantra;
 
 namespace {
-
-QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(144 * 101 * 101 * 2, '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
 
 // Records of ten points (degrees in, radians stored) and two unused values; a border outline has
 // the same form.
@@ -60,8 +54,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::copy(QStringLiteral(OMBRELMS_MODULE), pf.file("ombrelms.so")));
         ASSERT_TRUE(BindEngine()) << EngineBindError().toStdString();
-        pf.write("topo/e012/e012n45.33E", FlatTile(100));
-        pf.write("morpho/E012/E012N45.33M", FlatTile(2));
+        pf.write("topo/e012/e012n45.33E", FlatTerrainTile(100));
+        pf.write("morpho/E012/E012N45.33M", FlatTerrainTile(2));
         pf.write("border/HRVSVN.050", Meridian(12.5));
         pf.write("border/HRVSVN.000", QByteArray());
         pf.write("border/SVN.ALL", Meridian(12.4));

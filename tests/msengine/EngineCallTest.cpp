@@ -3,6 +3,7 @@
 #include "base/Program.h"
 #include "msengine/EngineBinding.h"
 #include "msengine/EngineInput.h"
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
 
@@ -28,13 +29,6 @@ double HaversineKm(double lon1, double lat1, double lon2, double lat2) {
 }
 
 // A tile of one value everywhere: 144 blocks of 101 x 101 little-endian samples.
-QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(144 * 101 * 101 * 2, '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
-
 // Outline file: pairs of little-endian doubles in radians, every 11th pair a filler.
 QByteArray Outline(const std::vector<std::pair<double, double>>& points) {
     QByteArray bytes;
@@ -84,8 +78,8 @@ double DebugValue(const QString& debug, const QString& key) {
 class EngineCall : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        topo = FlatTile(100);
-        morpho = FlatTile(2);
+        topo = FlatTerrainTile(100);
+        morpho = FlatTerrainTile(2);
     }
 
     void SetUp() override {

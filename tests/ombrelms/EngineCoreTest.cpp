@@ -1,9 +1,9 @@
 // The engine's calculations over tiles made here, called directly with a sampler.
 #include "engines/ombrelms/MsEngine.h"
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -11,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray FlatTile(qint16 value) {
-    QByteArray bytes(144 * 101 * 101 * 2, '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
-}
 
 // A published curve (columns by h1, 150 m is column 9) log-interpolated in distance.
 double PublishedCurve(const char* time, const char* path, double dKm) {
@@ -55,8 +48,8 @@ protected:
         in.w = 'W';
     }
     terrain::Sampler Tiles(qint16 height, qint16 morpho) {
-        dir.write("t/e012/e012n45.33E", FlatTile(height));
-        dir.write("m/e012/e012n45.33M", FlatTile(morpho));
+        dir.write("t/e012/e012n45.33E", FlatTerrainTile(height));
+        dir.write("m/e012/e012n45.33M", FlatTerrainTile(morpho));
         terrain::Sampler s;
         s.topoFolder = dir.file("t").toStdString();
         s.morphoFolder = dir.file("m").toStdString();
