@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -135,6 +136,9 @@ private:
     void RunP2p();
     void RunLine();
     void RunCbr();
+    // What every run does around itself: a progress window titled `title` and the engine bound
+    // before it; after it the Combine tab's flags and, when it reached its end, the map.
+    void CalculateRun(const QString& title, const std::function<RunOutcome(base::Progress*)>& run);
 
     // The result tabs, null when their slot holds another page.
     ResultsLayoutDlgP2p* P2pPage() const;

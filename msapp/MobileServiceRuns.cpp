@@ -33,21 +33,11 @@ bool ShowRunEnd(const RunOutcome& outcome) {
 }
 } // namespace
 
-void MobileService::RunP2p() {
-    ResultsLayoutDlgP2p* page = P2pPage();
-    if (!page)
-        return;
-    std::unique_ptr<Progress> progress = MakeProgress(tr_("Point to Point"));
+void MobileService::CalculateRun(const QString& title, const std::function<RunOutcome(Progress*)>& run) {
+    std::unique_ptr<Progress> progress = MakeProgress(title);
     progress->SetText(tr_("Calculating ..."));
     BindEngine();
-    P2pOptions options;
-    options.modeIndex = page->drlPointToPoint.currentIndex();
-    options.permFsText = page->p2pPermFS.text();
-    options.depolLossText = page->p2pDepolLoss.text();
-    options.annex1 = page->ChBAnnex1PtoP.isChecked();
-    const RunOutcome outcome =
-        velantra::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
-                         {page->model, runResultLines, debugFiles, hasP2pResults}, progress.get());
+    const RunOutcome outcome = run(progress.get());
     // The flag changed even when the run ended early.
     UpdateCombineState();
     if (!ShowRunEnd(outcome))
@@ -55,52 +45,55 @@ void MobileService::RunP2p() {
     UpdateMapTree();
 }
 
+void MobileService::RunP2p() {
+    ResultsLayoutDlgP2p* page = P2pPage();
+    if (!page)
+        return;
+    CalculateRun(tr_("Point to Point"), [&](Progress* progress) {
+        P2pOptions options;
+        options.modeIndex = page->drlPointToPoint.currentIndex();
+        options.permFsText = page->p2pPermFS.text();
+        options.depolLossText = page->p2pDepolLoss.text();
+        options.annex1 = page->ChBAnnex1PtoP.isChecked();
+        return velantra::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
+                                {page->model, runResultLines, debugFiles, hasP2pResults}, progress);
+    });
+}
+
 void MobileService::RunLine() {
     ResultsLayoutDlgLine* page = LinePage();
     if (!page)
         return;
-    std::unique_ptr<Progress> progress = MakeProgress(tr_("Line"));
-    progress->SetText(tr_("Calculating ..."));
-    BindEngine();
-    LineOptions options;
-    options.modeIndex = page->drlLine.currentIndex();
-    options.country = page->lineLandTo.currentText();
-    options.crossText = page->lineCross.text();
-    options.permFsText = page->linePermFS.text();
-    options.secondLine = page->Line2CheckBox.isChecked();
-    options.cross2Text = page->lineCross2.text();
-    options.permFs2Text = page->linePermFS2.text();
-    options.correction = page->CorrectionCheckBox.isChecked();
-    const RunOutcome outcome =
-        velantra::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
-                          {page->model, runResultLines, debugFiles, hasLineResults}, progress.get());
-    UpdateCombineState();
-    if (!ShowRunEnd(outcome))
-        return;
-    UpdateMapTree();
+    CalculateRun(tr_("Line"), [&](Progress* progress) {
+        LineOptions options;
+        options.modeIndex = page->drlLine.currentIndex();
+        options.country = page->lineLandTo.currentText();
+        options.crossText = page->lineCross.text();
+        options.permFsText = page->linePermFS.text();
+        options.secondLine = page->Line2CheckBox.isChecked();
+        options.cross2Text = page->lineCross2.text();
+        options.permFs2Text = page->linePermFS2.text();
+        options.correction = page->CorrectionCheckBox.isChecked();
+        return velantra::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
+                                 {page->model, runResultLines, debugFiles, hasLineResults}, progress);
+    });
 }
 
 void MobileService::RunCbr() {
     ResultsLayoutDlgCbr* page = CbrPage();
     if (!page)
         return;
-    std::unique_ptr<Progress> progress = MakeProgress(tr_("CBR"));
-    progress->SetText(tr_("Calculating ..."));
-    BindEngine();
-    CbrOptions options;
-    options.modeIndex = page->drlCbr.currentIndex();
-    options.country = page->cbrLandTo.currentText();
-    options.crossText = page->cbrCross.text();
-    options.permFsText = page->cbrPermFS.text();
-    options.addEquivalentTx = page->ChBAddEqTx.isChecked();
-    options.annex1 = page->ChBAnnex1Cbr.isChecked();
-    const RunOutcome outcome =
-        velantra::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
-                         {page->model, runResultLines, debugFiles, hasCbrResults}, progress.get());
-    UpdateCombineState();
-    if (!ShowRunEnd(outcome))
-        return;
-    UpdateMapTree();
+    CalculateRun(tr_("CBR"), [&](Progress* progress) {
+        CbrOptions options;
+        options.modeIndex = page->drlCbr.currentIndex();
+        options.country = page->cbrLandTo.currentText();
+        options.crossText = page->cbrCross.text();
+        options.permFsText = page->cbrPermFS.text();
+        options.addEquivalentTx = page->ChBAddEqTx.isChecked();
+        options.annex1 = page->ChBAnnex1Cbr.isChecked();
+        return velantra::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
+                                {page->model, runResultLines, debugFiles, hasCbrResults}, progress);
+    });
 }
 
 } // namespace velantra
