@@ -147,6 +147,30 @@ int TestStations(const QList<StationItem>& stationItems) {
                              [](const StationItem& s) { return !s.isRef; }));
 }
 
+// The loop both runs share: `each` for every Test station in turn, one progress step before each
+// (a cancel ends the loop), then the progress closed. The run went to its end.
+RunOutcome EachTestStation(const QList<StationItem>& stationItems, Progress* progress,
+                           const std::function<void(const StationItem&)>& each) {
+    for (const StationItem& t : stationItems) {
+        if (t.isRef)
+            continue;
+        if (progress && progress->Step())
+            break;
+        each(t);
+    }
+    if (progress)
+        progress->Close();
+    return {RunEnd::Done, {}};
+}
+
+RunFields MakeRunFields(int mode, const QString& country, const RunSettings& settings) {
+    RunFields fields;
+    fields.mode = mode;
+    fields.country = country.left(3).toUtf8();
+    fields.settings = &settings;
+    return fields;
+}
+
 } // namespace
 
 int LineEngineMode(int modeIndex) {
@@ -187,10 +211,7 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
         return *early;
     QStringList drawnKeys;
 
-    RunFields fields;
-    fields.mode = LineEngineMode(options.modeIndex);
-    fields.country = options.country.left(3).toUtf8();
-    fields.settings = &settings;
+    const RunFields fields = MakeRunFields(LineEngineMode(options.modeIndex), options.country, settings);
     const int km1 = WholeKm(options.crossText);
     const int km2 = WholeKm(options.cross2Text);
     const double permFs1 = TextToReal(options.permFsText, 0);
@@ -204,14 +225,10 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
     StationFileCache files;
     int row = 1;
     QString txName;
-    for (const StationItem& t : stationItems) {
-        if (t.isRef)
-            continue;
-        if (progress && progress->Step())
-            break;
+    return EachTestStation(stationItems, progress, [&](const StationItem& t) {
         MsEngineInput station = FreshEngineInput();
         if (!files.FillTx(t, station, txName))
-            continue;
+            return;
         const QString txCountry = EngineFieldText(station.txCountry, sizeof station.txCountry);
 
         // The lines themselves, each line file once per run; a refused or missing file draws nothing.
@@ -254,10 +271,7 @@ RunOutcome RunLine(const QList<StationItem>& stationItems, const RunSettings& se
         call(km1, permFs1);
         if (options.secondLine)
             call(km2, permFs2);
-    }
-    if (progress)
-        progress->Close();
-    return {RunEnd::Done, {}};
+    });
 }
 
 RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& settings,
@@ -265,10 +279,7 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
     if (std::optional<RunOutcome> early = StartRun(stationItems, settings, entry, results, progress))
         return *early;
 
-    RunFields fields;
-    fields.mode = CbrEngineMode(options.modeIndex);
-    fields.country = options.country.left(3).toUtf8();
-    fields.settings = &settings;
+    const RunFields fields = MakeRunFields(CbrEngineMode(options.modeIndex), options.country, settings);
     const int range = WholeKm(options.crossText);
     const double permFs = TextToReal(options.permFsText, 0);
     auto writeFields = [&](MsEngineInput& in) {
@@ -290,11 +301,7 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
     StationFileCache files;
     int row = 1;
     QString txName;
-    for (const StationItem& t : stationItems) {
-        if (t.isRef)
-            continue;
-        if (progress && progress->Step())
-            break;
+    return EachTestStation(stationItems, progress, [&](const StationItem& t) {
         MsEngineInput in = FreshEngineInput();
         if (files.FillTx(t, in, txName)) {
             writeFields(in);
@@ -304,11 +311,11 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
             ++row;
         }
         if (!options.addEquivalentTx)
-            continue;
+            return;
         // The receiver, read into a record of its own that holds nothing of an earlier station.
         MsEngineInput second = FreshEngineInput();
         if (!files.FillRx(t, second, txName))
-            continue;
+            return;
         // The equivalent transmitter starts from a reset record too, so the Tx fields that the
         // receiver does not give (its country comes from the station's 4B) hold no earlier value.
         MsEngineInput eq = FreshEngineInput();
@@ -318,10 +325,7 @@ RunOutcome RunCbr(const QList<StationItem>& stationItems, const RunSettings& set
                         comment(QStringLiteral("Equivalent Tx. "))))
             results.hasResults = true;
         ++row;
-    }
-    if (progress)
-        progress->Close();
-    return {RunEnd::Done, {}};
+    });
 }
 
 } // namespace velantra
