@@ -6,6 +6,7 @@
 #include "terrain/TileFormat.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msapp/EngineTabFixture.h"
+#include "tests/msengine/LineFileBytes.h"
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
@@ -21,24 +22,12 @@ using namespace msstation;
 
 namespace {
 
-// 20 points along the meridian 38.9 E from 4.6 S northward, in records of ten points and two unused
-// values (radians); a border outline has the same form.
+// 20 points along the meridian 38.9 E from 4.6 S northward; a border outline has the same form.
 QByteArray Meridian() {
-    QByteArray bytes;
-    auto put = [&](double deg) {
-        char b[8];
-        qToLittleEndian(deg * M_PI / 180, b);
-        bytes.append(b, 8);
-    };
-    for (int i = 0; i < 20; ++i) {
-        put(38.9);
-        put(-4.6 + i * 0.08);
-        if (i % 10 == 9) {
-            put(0);
-            put(0);
-        }
-    }
-    return bytes;
+    QList<QPointF> points;
+    for (int i = 0; i < 20; ++i)
+        points.append({38.9, -4.6 + i * 0.08});
+    return LineFileBytes(points);
 }
 
 class LineCbrTab : public EngineTabTest {

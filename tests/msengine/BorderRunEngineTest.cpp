@@ -7,6 +7,7 @@
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/LineFileBytes.h"
 #include "tests/msengine/RunFixture.h"
 
 #include <QDir>
@@ -21,32 +22,12 @@ using namespace velantra;
 
 namespace {
 
-// Records of ten points (degrees in, radians stored) and two unused values; a border outline has
-// the same form.
-QByteArray Points(const QList<QPointF>& points) {
-    QByteArray bytes;
-    auto put = [&](double v) {
-        char b[8];
-        qToLittleEndian(v, b);
-        bytes.append(b, 8);
-    };
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        put(points[i].x() * M_PI / 180);
-        put(points[i].y() * M_PI / 180);
-        if (i % 10 == 9) {
-            put(0);
-            put(0);
-        }
-    }
-    return bytes;
-}
-
 // A north-south line at `lon` from 45.2 to 45.8 N, 20 points.
 QByteArray Meridian(double lon) {
     QList<QPointF> p;
     for (int i = 0; i < 20; ++i)
         p.append({lon, 45.2 + i * 0.03});
-    return Points(p);
+    return LineFileBytes(p);
 }
 
 class BorderRunEngine : public RunTest {

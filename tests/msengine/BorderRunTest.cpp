@@ -7,6 +7,7 @@
 #include "msengine/EngineBinding.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/LineFileBytes.h"
 #include "tests/msengine/RunFixture.h"
 
 #include <QtEndian>
@@ -68,15 +69,11 @@ void ScriptedEntry(MsEngineInput* in, MsEngineOutput* out) {
 
 // A line file of `records` records, point k of record r at (13 + r + k / 10, 45) degrees.
 QByteArray LineFile(int records) {
-    QByteArray bytes;
+    QList<QPointF> points;
     for (int r = 0; r < records; ++r)
-        for (int v = 0; v < 22; ++v) {
-            char b[8];
-            const double deg = v >= 20 ? 0 : v % 2 == 0 ? 13 + r + (v / 2) / 10.0 : 45;
-            qToLittleEndian<double>(deg * M_PI / 180, b);
-            bytes.append(b, 8);
-        }
-    return bytes;
+        for (int k = 0; k < 10; ++k)
+            points.append({13 + r + k / 10.0, 45});
+    return LineFileBytes(points);
 }
 
 // Steps until `cancelAt` steps were made, then reports a cancel.

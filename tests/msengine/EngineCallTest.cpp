@@ -28,7 +28,6 @@ double HaversineKm(double lon1, double lat1, double lon2, double lat2) {
     return 12742.58 * std::asin(std::sqrt(a));
 }
 
-// A tile of one value everywhere: 144 blocks of 101 x 101 little-endian samples.
 // Outline file: pairs of little-endian doubles in radians, every 11th pair a filler.
 QByteArray Outline(const std::vector<std::pair<double, double>>& points) {
     QByteArray bytes;
