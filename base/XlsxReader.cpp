@@ -775,7 +775,8 @@ bool AppendUtf8(std::string& out, uint32_t cp) {
 
 // The first '&' or CR from `from`: a plain loop, as find_first_of calls memchr once a character.
 size_t FindAmpOrCr(std::string_view in, size_t from) {
-    for (size_t i = from; i < in.size(); ++i)
+    size_t i = from;
+    for (; i < in.size(); ++i)
         if (in[i] == '&' || in[i] == '\r')
             return i;
     return std::string_view::npos;
@@ -860,8 +861,9 @@ size_t FindChar(std::string_view s, char c, size_t from = 0) {
     return colon == std::string_view::npos ? qname : Sub(qname, colon + 1, qname.size() - colon - 1);
 }
 
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+inline bool IsXmlSpace(char c) {
+    // One test for the usual bytes: every space is below '!'.
+    return uchar(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
 }
 
 // The decoded value of attribute `name` (local name) in the raw attribute text of a tag.
@@ -1083,9 +1085,16 @@ public:
             const bool empty = tag.ends_with('/');
             if (empty)
                 tag.remove_suffix(1);
-            size_t n = 0;
-            while (n < tag.size() && !IsXmlSpace(tag[n]))
-                ++n;
+            // The name, its local part (after the first colon) and its copy on the stack in one pass.
+            if (namesLen + tag.size() > names.size())
+                names.resize(std::max(2 * names.size(), namesLen + tag.size() + 64));
+            size_t n = 0, local = 0;
+            char* const top = names.data() + namesLen;
+            for (; n < tag.size() && !IsXmlSpace(tag[n]); ++n) {
+                if (tag[n] == ':' && local == 0)
+                    local = n + 1;
+                top[n] = tag[n];
+            }
             const std::string_view qname = Sub(tag, 0, n);
             if (qname.empty())
                 return Fail(error, "a malformed tag");
@@ -1094,18 +1103,16 @@ public:
                     return Fail(error, "a second root element");
                 sawRoot = true;
             }
-            if (!h.Start(LocalName(qname), Sub(tag, n, tag.size() - n))) {
+            const std::string_view localName = Sub(qname, local, n - local);
+            if (!h.Start(localName, Sub(tag, n, tag.size() - n))) {
                 error = h.error;
                 return false;
             }
-            if (empty)
-                h.End(LocalName(qname));
-            else {
-                if (namesLen + qname.size() > names.size())
-                    names.resize(std::max(2 * names.size(), namesLen + qname.size() + 64));
-                for (char c : qname)
-                    names[namesLen++] = c;
-                lengths.push_back(uint32_t(qname.size()));
+            if (empty) {
+                h.End(localName);
+            } else {
+                namesLen += n;
+                lengths.push_back(uint32_t(n));
             }
             if (!h.error.isEmpty()) {
                 error = h.error;
@@ -1263,11 +1270,15 @@ void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
         if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
             return;
         const char q = attrs[i++];
-        const size_t end = FindChar(attrs, q, i);
-        if (end == std::string_view::npos)
+        // The closing quote, and whether anything before it needs decoding, in one pass.
+        size_t end = i;
+        bool plain = true;
+        for (; end < attrs.size() && attrs[end] != q; ++end)
+            if (attrs[end] == '&' || attrs[end] == '\r')
+                plain = false;
+        if (end == attrs.size())
             return;
         const std::string_view value = Sub(attrs, i, end - i);
-        const bool plain = FindAmpOrCr(value, 0) == std::string_view::npos;
         // The first of a repeated name counts, as FindAttr takes it.
         if (an.size() == 1) {
             if (an[0] == 'r' && !out.hasR)
@@ -1471,21 +1482,24 @@ struct SheetHandler {
     }
 
     void End(std::string_view name) {
-        if (Is(name, "v") && target == V) {
-            vText.swap(text);
-            hasV = true;
-            capturing = false;
-            target = None;
-        } else if (Is(name, "t") && target == T) {
-            capturing = false;
-            target = None;
-        } else if (Is(name, "rPh")) {
-            inRPh = false;
+        // Three ends a cell: told apart by their first byte once the length matches.
+        if (name.size() == 1) {
+            if (name[0] == 't' && target == T) {
+                capturing = false;
+                target = None;
+            } else if (name[0] == 'c' && inCell) {
+                inCell = false;
+                FinishCell();
+            } else if (name[0] == 'v' && target == V) {
+                vText.swap(text);
+                hasV = true;
+                capturing = false;
+                target = None;
+            }
         } else if (Is(name, "is")) {
             inIs = false;
-        } else if (Is(name, "c") && inCell) {
-            inCell = false;
-            FinishCell();
+        } else if (Is(name, "rPh")) {
+            inRPh = false;
         }
     }
 
