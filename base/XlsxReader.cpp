@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -744,12 +745,7 @@ inline bool Same(const char* p, std::string_view s) {
 
 // A name compared with a short literal without a library call.
 template <size_t N> inline bool Is(std::string_view s, const char (&lit)[N]) {
-    if (s.size() != N - 1)
-        return false;
-    for (size_t i = 0; i + 1 < N; ++i)
-        if (s[i] != lit[i])
-            return false;
-    return true;
+    return s.size() == N - 1 && std::memcmp(s.data(), lit, N - 1) == 0; // inlined for a known size
 }
 
 bool AppendUtf8(std::string& out, uint32_t cp) {
@@ -1273,9 +1269,28 @@ void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
         // The closing quote, and whether anything before it needs decoding, in one pass.
         size_t end = i;
         bool plain = true;
-        for (; end < attrs.size() && attrs[end] != q; ++end)
-            if (attrs[end] == '&' || attrs[end] == '\r')
-                plain = false;
+        for (;;) {
+            // Eight bytes at a time while none of them is the quote, '&' or CR.
+            constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            if (end + 8 <= attrs.size()) {
+                uint64_t w;
+                std::memcpy(&w, attrs.data() + end, 8);
+                const uint64_t a = w ^ (ones * uint8_t(q)), b = w ^ (ones * uint8_t('&')),
+                               c = w ^ (ones * uint8_t('\r'));
+                if (!((((a - ones) & ~a) | ((b - ones) & ~b) | ((c - ones) & ~c)) & highs)) {
+                    end += 8;
+                    continue;
+                }
+            }
+            const size_t stop = std::min(attrs.size(), end + 8);
+            while (end < stop && attrs[end] != q) {
+                if (attrs[end] == '&' || attrs[end] == '\r')
+                    plain = false;
+                ++end;
+            }
+            if (end == attrs.size() || attrs[end] == q)
+                break;
+        }
         if (end == attrs.size())
             return;
         const std::string_view value = Sub(attrs, i, end - i);
