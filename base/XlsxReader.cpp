@@ -896,7 +896,7 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
 
 // The first '>' at or after `from` that is outside quoted attribute values, or npos. Sixteen bytes
 // at a time where SSE2 exists: tags are most of a sheet's bytes.
-size_t TagEnd(const char* data, size_t from, size_t size) {
+[[gnu::always_inline]] inline size_t TagEnd(const char* data, size_t from, size_t size) {
     size_t i = from;
     char quote = 0;
 #ifdef __SSE2__
