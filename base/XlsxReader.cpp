@@ -12,10 +12,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <zip.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace base {
 
@@ -725,6 +729,25 @@ QString RelsPath(const QString& part) {
 // UTF-8 only; a DTD or any other declaration is refused; only the predefined and numeric
 // entities exist; the nesting of elements is checked, so a cut-off part is a failure.
 
+// A part of a text whose bounds the caller has checked: substr's own check and its call are
+// measurable in the scanner's inner loops.
+inline std::string_view Sub(std::string_view s, size_t pos, size_t n) {
+    return std::string_view(s.data() + pos, n);
+}
+
+// Short names compared without a library call; `p` holds at least `s.size()` bytes.
+inline bool Same(const char* p, std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (p[i] != s[i])
+            return false;
+    return true;
+}
+
+// A name compared with a short literal without a library call.
+template <size_t N> inline bool Is(std::string_view s, const char (&lit)[N]) {
+    return s.size() == N - 1 && std::memcmp(s.data(), lit, N - 1) == 0; // inlined for a known size
+}
+
 bool AppendUtf8(std::string& out, uint32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return false;
@@ -748,7 +771,8 @@ bool AppendUtf8(std::string& out, uint32_t cp) {
 
 // The first '&' or CR from `from`: a plain loop, as find_first_of calls memchr once a character.
 size_t FindAmpOrCr(std::string_view in, size_t from) {
-    for (size_t i = from; i < in.size(); ++i)
+    size_t i = from;
+    for (; i < in.size(); ++i)
         if (in[i] == '&' || in[i] == '\r')
             return i;
     return std::string_view::npos;
@@ -760,10 +784,10 @@ bool AppendDecoded(std::string& out, std::string_view in) {
     while (i < in.size()) {
         const size_t amp = FindAmpOrCr(in, i);
         if (amp == std::string_view::npos) {
-            out.append(in.substr(i));
+            out.append(Sub(in, i, in.size() - i));
             return true;
         }
-        out.append(in.substr(i, amp - i));
+        out.append(Sub(in, i, amp - i));
         if (in[amp] == '\r') {
             out += '\n';
             i = amp + 1;
@@ -823,13 +847,19 @@ size_t FindChar(std::string_view s, char c, size_t from = 0) {
     return std::string_view::npos;
 }
 
-std::string_view LocalName(std::string_view qname) {
-    const size_t colon = FindChar(qname, ':');
-    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+[[gnu::always_inline]] inline std::string_view LocalName(std::string_view qname) {
+    size_t colon = std::string_view::npos;
+    for (size_t i = 0; i < qname.size(); ++i)
+        if (qname[i] == ':') {
+            colon = i;
+            break;
+        }
+    return colon == std::string_view::npos ? qname : Sub(qname, colon + 1, qname.size() - colon - 1);
 }
 
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+inline bool IsXmlSpace(char c) {
+    // One test for the usual bytes: every space is below '!'.
+    return uchar(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
 }
 
 // The decoded value of attribute `name` (local name) in the raw attribute text of a tag.
@@ -864,14 +894,82 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
     return false;
 }
 
+// The first '>' at or after `from` that is outside quoted attribute values, or npos. Sixteen bytes
+// at a time where SSE2 exists: tags are most of a sheet's bytes.
+[[gnu::always_inline]] inline size_t TagEnd(const char* data, size_t from, size_t size) {
+    size_t i = from;
+    char quote = 0;
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+    while (i + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned mGt = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt)));
+        const unsigned mDq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, dq)));
+        const unsigned mSq = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sq)));
+        if (!mSq) {
+            if (quote == '\'') {
+                i += 16;
+                continue;
+            }
+            // Only double quotes: bit k of `odd` tells whether an odd number of them lie at or
+            // before k, which is what is inside a value (or outside, when one was open before).
+            unsigned odd = mDq;
+            odd ^= odd << 1;
+            odd ^= odd << 2;
+            odd ^= odd << 4;
+            odd ^= odd << 8;
+            const unsigned inside = (quote ? ~odd : odd) & 0xFFFFu;
+            if (const unsigned outside = mGt & ~inside)
+                return i + unsigned(__builtin_ctz(outside));
+            if (__builtin_parity(mDq))
+                quote = quote ? 0 : '"';
+            i += 16;
+            continue;
+        }
+        unsigned done = 0; // the bits at or before the last special byte handled
+        for (;;) {
+            const unsigned open = quote == '"' ? mDq : quote == '\'' ? mSq : (mGt | mDq | mSq);
+            const unsigned left = open & ~done;
+            if (!left)
+                break;
+            const unsigned bit = unsigned(__builtin_ctz(left));
+            const char c = data[i + bit];
+            if (quote)
+                quote = 0;
+            else if (c == '>')
+                return i + bit;
+            else
+                quote = c;
+            done = (2u << bit) - 1;
+        }
+        i += 16;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 class FastXml {
 public:
     explicit FastXml(QIODevice& dev) : dev_(dev) {}
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
-    // (character data wanted) and `text` (where it goes); Start returns false to stop with `error`.
+    // (character data wanted) and Sink() (where it goes); Start returns false to stop with `error`.
     template <class H> bool Run(H& h, QString& error) {
-        std::vector<std::string> stack;
+        // The open elements' names end to end, with their lengths: no string built per element.
+        std::string names;
+        size_t namesLen = 0;
+        std::vector<uint32_t> lengths;
         bool sawRoot = false;
         bool first = true;
         for (;;) {
@@ -898,19 +996,19 @@ public:
                             return false;
                         continue;
                     }
-                    if (h.capturing && !AppendDecoded(h.text, std::string_view(buf_).substr(pos_)))
+                    if (h.capturing && !AppendDecoded(h.Sink(), Sub(buf_, pos_, buf_.size() - pos_)))
                         return Fail(error, "an unknown entity");
                     pos_ = buf_.size();
                     if (!eof_ && !Fill(error))
                         return false;
                     continue;
                 }
-                if (h.capturing && !AppendDecoded(h.text, std::string_view(buf_).substr(pos_, lt - pos_)))
+                if (h.capturing && !AppendDecoded(h.Sink(), Sub(buf_, pos_, lt - pos_)))
                     return Fail(error, "an unknown entity");
                 pos_ = lt;
                 continue;
             }
-            const std::string_view rest = std::string_view(buf_).substr(pos_);
+            const std::string_view rest = Sub(buf_, pos_, buf_.size() - pos_);
             size_t end;
             const char second = rest.size() > 1 ? rest[1] : '\0';
             if (second != '!' && second != '?') {
@@ -932,7 +1030,7 @@ public:
                     continue;
                 }
                 if (h.capturing)
-                    h.text.append(buf_, pos_ + 9, end - pos_ - 9);
+                    h.Sink().append(buf_, pos_ + 9, end - pos_ - 9);
                 pos_ = end + 3;
                 continue;
             } else if (second == '!') {
@@ -956,34 +1054,23 @@ public:
                 continue;
             }
             // A tag: its end is the first '>' outside quoted attribute values.
-            end = std::string::npos;
-            char quote = 0;
-            for (size_t i = pos_ + 1; i < buf_.size(); ++i) {
-                const char c = buf_[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    end = i;
-                    break;
-                }
-            }
+            end = TagEnd(buf_.data(), pos_ + 1, buf_.size());
             if (end == std::string::npos) {
                 if (!More(error))
                     return false;
                 continue;
             }
-            std::string_view tag = std::string_view(buf_).substr(pos_ + 1, end - pos_ - 1);
+            std::string_view tag = Sub(buf_, pos_ + 1, end - pos_ - 1);
             pos_ = end + 1;
             if (tag.starts_with('/')) {
                 tag.remove_prefix(1);
                 while (!tag.empty() && IsXmlSpace(tag.back()))
                     tag.remove_suffix(1);
-                if (stack.empty() || stack.back() != tag)
+                if (lengths.empty() || lengths.back() != tag.size() ||
+                    !Same(names.data() + namesLen - tag.size(), tag))
                     return Fail(error, "mismatched elements");
-                stack.pop_back();
+                namesLen -= tag.size();
+                lengths.pop_back();
                 h.End(LocalName(tag));
                 if (!h.error.isEmpty()) {
                     error = h.error;
@@ -994,31 +1081,41 @@ public:
             const bool empty = tag.ends_with('/');
             if (empty)
                 tag.remove_suffix(1);
-            size_t n = 0;
-            while (n < tag.size() && !IsXmlSpace(tag[n]))
-                ++n;
-            const std::string_view qname = tag.substr(0, n);
+            // The name, its local part (after the first colon) and its copy on the stack in one pass.
+            if (namesLen + tag.size() > names.size())
+                names.resize(std::max(2 * names.size(), namesLen + tag.size() + 64));
+            size_t n = 0, local = 0;
+            char* const top = names.data() + namesLen;
+            for (; n < tag.size() && !IsXmlSpace(tag[n]); ++n) {
+                if (tag[n] == ':' && local == 0)
+                    local = n + 1;
+                top[n] = tag[n];
+            }
+            const std::string_view qname = Sub(tag, 0, n);
             if (qname.empty())
                 return Fail(error, "a malformed tag");
-            if (stack.empty()) {
+            if (lengths.empty()) {
                 if (sawRoot)
                     return Fail(error, "a second root element");
                 sawRoot = true;
             }
-            if (!h.Start(LocalName(qname), tag.substr(n))) {
+            const std::string_view localName = Sub(qname, local, n - local);
+            if (!h.Start(localName, Sub(tag, n, tag.size() - n))) {
                 error = h.error;
                 return false;
             }
-            if (empty)
-                h.End(LocalName(qname));
-            else
-                stack.emplace_back(qname);
+            if (empty) {
+                h.End(localName);
+            } else {
+                namesLen += n;
+                lengths.push_back(uint32_t(n));
+            }
             if (!h.error.isEmpty()) {
                 error = h.error;
                 return false;
             }
         }
-        if (!sawRoot || !stack.empty())
+        if (!sawRoot || !lengths.empty())
             return Fail(error, "the part ends early");
         return true;
     }
@@ -1040,12 +1137,14 @@ private:
         buf_.erase(0, pos_);
         pos_ = 0;
         // An unfinished token is scanned again after each fill: growing the fill with the pending
-        // bytes keeps a huge token linear instead of quadratic.
+        // bytes keeps a huge token linear instead of quadratic. Read beside and appended, as
+        // growing the string itself would clear the room first.
         const size_t chunk = std::max<size_t>(256 * 1024, buf_.size());
-        const size_t old = buf_.size();
-        buf_.resize(old + chunk);
-        const qint64 n = dev_.read(buf_.data() + old, qint64(chunk));
-        buf_.resize(old + size_t(std::max<qint64>(n, 0)));
+        if (raw_.size() < chunk)
+            raw_.resize(chunk);
+        const qint64 n = dev_.read(raw_.data(), qint64(chunk));
+        if (n > 0)
+            buf_.append(raw_.data(), size_t(n));
         if (n < 0)
             return Fail(error, "the part cannot be unpacked");
         if (n == 0)
@@ -1055,6 +1154,7 @@ private:
 
     QIODevice& dev_;
     std::string buf_;
+    std::vector<char> raw_;
     size_t pos_ = 0;
     bool eof_ = false;
 };
@@ -1106,8 +1206,10 @@ struct SharedStringsHandler {
     std::string cur;
     qint64 earned = 0;
 
+    std::string& Sink() { return text; }
+
     bool Start(std::string_view name, std::string_view) {
-        if (name == "si") {
+        if (Is(name, "si")) {
             if (strings->size() >= XlsxReader::kMaxStreamedCells) {
                 error = QStringLiteral("too many shared strings");
                 return false;
@@ -1115,21 +1217,21 @@ struct SharedStringsHandler {
             inSi = true;
             cur.clear();
             earned += kBytesPerItem;
-        } else if (name == "rPh") {
+        } else if (Is(name, "rPh")) {
             inRPh = true;
-        } else if (name == "t" && inSi && !inRPh) {
+        } else if (Is(name, "t") && inSi && !inRPh) {
             capturing = true;
             text.clear();
         }
         return true;
     }
     void End(std::string_view name) {
-        if (name == "t" && capturing) {
+        if (Is(name, "t") && capturing) {
             cur += text;
             capturing = false;
-        } else if (name == "rPh") {
+        } else if (Is(name, "rPh")) {
             inRPh = false;
-        } else if (name == "si") {
+        } else if (Is(name, "si")) {
             earned += qint64(cur.size());
             strings->append(XlsxStoredText(cur, HasEscapes(cur)));
             inSi = false;
@@ -1153,7 +1255,7 @@ void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
         const size_t nameStart = i;
         while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
             ++i;
-        const std::string_view an = LocalName(attrs.substr(nameStart, i - nameStart));
+        const std::string_view an = LocalName(Sub(attrs, nameStart, i - nameStart));
         while (i < attrs.size() && IsXmlSpace(attrs[i]))
             ++i;
         if (i >= attrs.size() || attrs[i] != '=')
@@ -1164,11 +1266,34 @@ void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
         if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
             return;
         const char q = attrs[i++];
-        const size_t end = FindChar(attrs, q, i);
-        if (end == std::string_view::npos)
+        // The closing quote, and whether anything before it needs decoding, in one pass.
+        size_t end = i;
+        bool plain = true;
+        for (;;) {
+            // Eight bytes at a time while none of them is the quote, '&' or CR.
+            constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            if (end + 8 <= attrs.size()) {
+                uint64_t w;
+                std::memcpy(&w, attrs.data() + end, 8);
+                const uint64_t a = w ^ (ones * uint8_t(q)), b = w ^ (ones * uint8_t('&')),
+                               c = w ^ (ones * uint8_t('\r'));
+                if (!((((a - ones) & ~a) | ((b - ones) & ~b) | ((c - ones) & ~c)) & highs)) {
+                    end += 8;
+                    continue;
+                }
+            }
+            const size_t stop = std::min(attrs.size(), end + 8);
+            while (end < stop && attrs[end] != q) {
+                if (attrs[end] == '&' || attrs[end] == '\r')
+                    plain = false;
+                ++end;
+            }
+            if (end == attrs.size() || attrs[end] == q)
+                break;
+        }
+        if (end == attrs.size())
             return;
-        const std::string_view value = attrs.substr(i, end - i);
-        const bool plain = FindAmpOrCr(value, 0) == std::string_view::npos;
+        const std::string_view value = Sub(attrs, i, end - i);
         // The first of a repeated name counts, as FindAttr takes it.
         if (an.size() == 1) {
             if (an[0] == 'r' && !out.hasR)
@@ -1204,6 +1329,10 @@ struct SheetHandler {
     enum class CellType { Number, Shared, Inline, Str, Bool, Error } ctype = CellType::Number;
     XlsxRowCell cell;
     std::string vText, inlineText, attr;
+    // An inline text is gathered in place, the open <t> from tStart on; a <v> in a scratch string
+    // that replaces the value.
+    size_t tStart = 0;
+    std::string& Sink() { return target == T ? inlineText : text; }
 
     // The current row: its cells, their texts in one buffer (offset, size) until it is handed out.
     std::vector<XlsxRowCell> cells;
@@ -1223,7 +1352,7 @@ struct SheetHandler {
         for (size_t i = 0; i < cells.size(); ++i)
             if (spans[i].second || cells[i].type == XlsxCell::Text || cells[i].type == XlsxCell::Error)
                 if (!cells[i].shared)
-                    cells[i].utf8 = std::string_view(arena).substr(spans[i].first, spans[i].second);
+                    cells[i].utf8 = Sub(arena, spans[i].first, spans[i].second);
         const std::vector<XlsxRowCell>* out = &cells;
         bool inOrder = true;
         for (size_t i = 1; i < cells.size() && inOrder; ++i)
@@ -1268,7 +1397,7 @@ struct SheetHandler {
     }
 
     bool Start(std::string_view name, std::string_view attrs) {
-        if (name == "c") {
+        if (Is(name, "c")) {
             if (!haveRow)
                 return Bad(QStringLiteral("a cell outside a row"));
             if (++info->cells > maxCells)
@@ -1297,36 +1426,46 @@ struct SheetHandler {
             std::string_view t = a.hasT ? a.t : std::string_view();
             if (a.hasT && !a.tPlain)
                 t = FindAttr(attrs, "t", attr) ? std::string_view(attr) : std::string_view();
-            if (t == "inlineStr")
+            if (Is(t, "inlineStr"))
                 ctype = CellType::Inline;
-            else if (t == "s")
+            else if (Is(t, "s"))
                 ctype = CellType::Shared;
-            else if (t == "str" || t == "d")
+            else if (Is(t, "str") || Is(t, "d"))
                 ctype = CellType::Str;
-            else if (t == "b")
+            else if (Is(t, "b"))
                 ctype = CellType::Bool;
-            else if (t == "e")
+            else if (Is(t, "e"))
                 ctype = CellType::Error;
             else
                 ctype = CellType::Number;
             inCell = true;
             hasV = hasInline = false;
             vText.clear();
-            inlineText.clear();
-        } else if (name == "v" && inCell) {
+            if (target == T) {
+                // A <t> still open keeps what it gathered so far; the cell's text restarts.
+                inlineText.erase(0, tStart);
+                tStart = 0;
+            } else {
+                inlineText.clear();
+            }
+        } else if (Is(name, "v") && inCell) {
+            if (target == T)
+                inlineText.resize(tStart); // the <t> around it is given up
             capturing = true;
             target = V;
             text.clear();
-        } else if (name == "is" && inCell) {
+        } else if (Is(name, "is") && inCell) {
             inIs = true;
             hasInline = true;
-        } else if (name == "rPh" && inIs) {
+        } else if (Is(name, "rPh") && inIs) {
             inRPh = true;
-        } else if (name == "t" && inIs && !inRPh) {
+        } else if (Is(name, "t") && inIs && !inRPh) {
+            if (target == T)
+                inlineText.resize(tStart); // an enclosing <t> starts over
             capturing = true;
             target = T;
-            text.clear();
-        } else if (name == "row") {
+            tStart = inlineText.size();
+        } else if (Is(name, "row")) {
             Flush();
             earned += kBytesPerItem;
             int r = lastRow + 2;
@@ -1341,7 +1480,7 @@ struct SheetHandler {
             lastRow = r - 1;
             lastCol = -1;
             haveRow = true;
-        } else if (name == "col") {
+        } else if (Is(name, "col")) {
             bool ok1 = false, ok2 = false;
             int mn = 0, mx = 0;
             if (FindAttr(attrs, "min", attr))
@@ -1358,26 +1497,28 @@ struct SheetHandler {
     }
 
     void End(std::string_view name) {
-        if (name == "v" && target == V) {
-            vText.swap(text);
-            hasV = true;
-            capturing = false;
-            target = None;
-        } else if (name == "t" && target == T) {
-            inlineText += text;
-            capturing = false;
-            target = None;
-        } else if (name == "rPh") {
-            inRPh = false;
-        } else if (name == "is") {
+        // Three ends a cell: told apart by their first byte once the length matches.
+        if (name.size() == 1) {
+            if (name[0] == 't' && target == T) {
+                capturing = false;
+                target = None;
+            } else if (name[0] == 'c' && inCell) {
+                inCell = false;
+                FinishCell();
+            } else if (name[0] == 'v' && target == V) {
+                vText.swap(text);
+                hasV = true;
+                capturing = false;
+                target = None;
+            }
+        } else if (Is(name, "is")) {
             inIs = false;
-        } else if (name == "c" && inCell) {
-            inCell = false;
-            FinishCell();
+        } else if (Is(name, "rPh")) {
+            inRPh = false;
         }
     }
 
-    void KeepText(const std::string& s, bool decodeEscapes) {
+    void KeepText(std::string_view s, bool decodeEscapes) {
         spans.emplace_back(arena.size(), s.size());
         arena += s;
         earned += qint64(s.size());
@@ -1392,7 +1533,8 @@ struct SheetHandler {
             if (!hasInline)
                 return;
             cell.type = XlsxCell::Text;
-            KeepText(inlineText, true);
+            // The text of a <t> still open is not the cell's yet.
+            KeepText(std::string_view(inlineText).substr(0, target == T ? tStart : inlineText.size()), true);
             break;
         case CellType::Shared: {
             if (!hasV)
