@@ -6,7 +6,10 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <zip.h>
 
 namespace bench {
@@ -72,6 +75,33 @@ inline double InflateScanMs(const QString& path, const char* part, qint64* bytes
     if (bytes)
         *bytes = total;
     return ms;
+}
+
+// Bytes in use on the heap over every malloc arena. mallinfo2() counts the main arena only, which
+// misses what other threads allocate; malloc_info's totals cover them all.
+inline double HeapInUseMb() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    if (!f)
+        return -1;
+    malloc_info(0, f);
+    std::fclose(f);
+    // The totals of all arenas follow the last "</heap>".
+    const char* totals = text;
+    for (const char* at = text; (at = std::strstr(at, "</heap>")); at++)
+        totals = at;
+    auto field = [&](const char* tag) -> double {
+        const char* at = std::strstr(totals, tag);
+        if (!at)
+            return 0;
+        at = std::strstr(at, "size=\"");
+        return at ? std::strtod(at + 6, nullptr) : 0;
+    };
+    const double inUse = field("<system type=\"current\"") - field("<total type=\"fast\"") -
+                         field("<total type=\"rest\"") + field("<total type=\"mmap\"");
+    std::free(text);
+    return inUse / (1024.0 * 1024.0);
 }
 
 inline double Ms(std::chrono::steady_clock::time_point t0) {

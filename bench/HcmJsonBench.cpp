@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 
 using namespace fsmodel;
@@ -69,14 +68,14 @@ void BM_HcmJsonLoad10k(benchmark::State& state) {
     double loadMs = 0, held = 0;
     for (auto _ : state) {
         // Opening a file into a fresh pack; freeing the pack afterwards is not part of it.
-        const double before = double(mallinfo2().uordblks);
+        const double before = bench::HeapInUseMb();
         const auto t0 = std::chrono::steady_clock::now();
         auto pack = std::make_unique<HcmPack>();
         bool ok = pack->LoadJson(path);
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
         loadMs += bench::Ms(t0);
-        held = (double(mallinfo2().uordblks) - before) / (1024.0 * 1024.0);
+        held = bench::HeapInUseMb() - before;
         if (!ok || pack->GetCount() != 10000)
             state.SkipWithError("load failed");
         pack.reset();

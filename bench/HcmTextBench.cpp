@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 
@@ -98,7 +97,7 @@ double PeakRssMb() {
 }
 
 double HeapMb() {
-    return mallinfo2().uordblks / (1024.0 * 1024.0);
+    return bench::HeapInUseMb();
 }
 
 void BM_HcmTxtLoad(benchmark::State& state) {
