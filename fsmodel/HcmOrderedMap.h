@@ -21,6 +21,9 @@ namespace fsmodel {
 class HcmBlockArena {
 public:
     HcmBlockArena() = default;
+    // Readers that share a file among several arenas take smaller blocks: the unused end of each
+    // arena's last block is lost for the life of its maps.
+    explicit HcmBlockArena(size_t blockBytes) : blockBytes_(blockBytes) {}
     HcmBlockArena(const HcmBlockArena&) = delete;
     HcmBlockArena& operator=(const HcmBlockArena&) = delete;
     ~HcmBlockArena() {
@@ -30,14 +33,14 @@ public:
 
     // Null when closed or out of memory: the caller allocates as usual then.
     void* Take(size_t bytes, size_t align) {
-        if (closed_ || bytes > kBlockBytes / 4)
+        if (closed_ || bytes > blockBytes_ / 4)
             return nullptr;
         size_t at = (used_ + align - 1) & ~(align - 1);
-        if (!current_ || at + bytes > kBlockBytes) {
-            char* block = static_cast<char*>(std::malloc(kBlockBytes));
+        if (!current_ || at + bytes > blockBytes_) {
+            char* block = static_cast<char*>(std::malloc(blockBytes_));
             if (!block)
                 return nullptr;
-            const Block b{block, block + kBlockBytes};
+            const Block b{block, block + blockBytes_};
             blocks_.insert(std::upper_bound(blocks_.begin(), blocks_.end(), b, Before), b);
             current_ = block;
             at = 0;
@@ -57,7 +60,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockBytes = 256 * 1024;
+    size_t blockBytes_ = 256 * 1024;
     struct Block {
         char* begin;
         char* end;
@@ -181,6 +184,12 @@ public:
         values_.clear();
     }
     void reserve(qsizetype n) { values_.reserve(size_t(n)); }
+    // Gives this map a key index of its own. Maps copied from it share that one: readers on
+    // several threads each take their own, as every copy and lookup touches the shared index.
+    void DetachKeys() {
+        if (keys_)
+            keys_ = std::make_shared<Keys>(*keys_);
+    }
 
     QList<int> keys() const {
         return keys_ ? QList<int>(keys_->order.begin(), keys_->order.end()) : QList<int>();

@@ -82,6 +82,10 @@ private:
     int LowestFreeNumber() const;
 };
 
+// Workers of the text reader: 0 (the default) chooses by file size and cores; tests set a count.
+int TxtReadWorkers();
+void SetTxtReadWorkers(int n);
+
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "fsmodel/HcmEntryCells.h"
 #include "fsmodel/HcmPack.h"
 
+#include "base/Parallel.h"
 #include "base/SaveFile.h"
 #include "base/Text.h"
 #include "base/Tr.h"
@@ -11,16 +12,16 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
-
-using namespace base;
 #endif
 
+using namespace base;
 using namespace HCMFS;
 using namespace fsmodel;
 
@@ -616,6 +617,83 @@ namespace fsmodel {
 
 // ---- the whole file
 
+namespace {
+
+constexpr qsizetype kTxtBytesPerWorker = 512 * 1024;
+std::atomic<int> txtReadWorkers{0};
+
+// The entry lines of one piece of a file, and the last other line before its first entry (a
+// header candidate).
+struct TxtPiece {
+    std::vector<HcmEntry> entries;
+    QString headerLine;
+    bool hasHeaderLine = false;
+};
+
+// Reads the lines in bytes[from, to); `from` starts a line and `to` is the end of the file or
+// just after a line end.
+void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool utf8, const HcmEntry& fresh,
+                  TxtPiece& out) {
+    // The entries' fields take their room from one arena a piece; `shell` is an entry without
+    // fields. Each piece has a key index of its own, which every entry copies and every lookup
+    // reads: shared between threads, its use count alone would keep them waiting on each other.
+    HcmEntry shell(fresh);
+    shell.flds.clear();
+    HcmFldMap table(fresh.flds);
+    table.DetachKeys();
+    const auto arena = std::make_shared<HcmBlockArena>(64 * 1024);
+    ValuePool pool;
+    // One line buffer for the whole piece: a text allocated and freed per line leaves the heap
+    // fragmented under the entries, which makes every later entry dearer to allocate.
+    QString lineBuffer;
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    out.entries.reserve(size_t((to - from) / 256 + 1));
+    qsizetype start = from;
+    while (start < to) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0 || end > to)
+            end = to;
+        qsizetype len = end - start;
+        if (len > 0 && bytes[end - 1] == '\r')
+            len--;
+        const char* raw = bytes.constData() + start;
+        // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
+        const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
+        QString legacy;
+        if (plainUtf8) {
+            lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
+            const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
+            lineBuffer.truncate(end - lineBuffer.constData());
+        } else {
+            legacy = DecodeKeepingBytes(raw, len);
+        }
+        const QString& line = plainUtf8 ? lineBuffer : legacy;
+        start = end + 1;
+
+        HcmEntry entry(shell);
+        entry.flds = HcmFldMap(table, arena);
+        ReadEntryLine(entry, line, &pool, true);
+        if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A)))) {
+            out.entries.push_back(std::move(entry));
+        } else if (out.entries.empty()) {
+            out.headerLine = line;
+            out.hasHeaderLine = true;
+        }
+    }
+    arena->Close();
+    out.entries.shrink_to_fit();
+}
+
+} // namespace
+
+int TxtReadWorkers() {
+    return txtReadWorkers.load();
+}
+
+void SetTxtReadWorkers(int n) {
+    txtReadWorkers.store(n);
+}
+
 bool HcmPack::LoadTxt(const QString& name, QString* error) {
     // Nothing of the pack changes until the file has been read: a file that cannot be read must
     // not leave an empty pack that the next save would write over the user's data.
@@ -642,52 +720,39 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
     const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const bool utf8 = QByteArrayView(bytes).sliced(bom).isValidUtf8();
 
+    // Lines do not depend on each other: large files are cut into pieces at line ends, read on
+    // several cores and joined in order.
+    const int workers = WorkerCount(bytes.size() - bom, kTxtBytesPerWorker, TxtReadWorkers());
+    std::vector<qsizetype> cuts{bom};
+    for (int k = 1; k < workers; k++) {
+        const qsizetype at = bom + (bytes.size() - bom) * k / workers;
+        const qsizetype nl = bytes.indexOf('\n', std::max(at, cuts.back()));
+        cuts.push_back(nl < 0 ? bytes.size() : nl + 1);
+    }
+    cuts.push_back(bytes.size());
+    std::vector<TxtPiece> pieces(static_cast<size_t>(workers));
+    const HcmEntry fresh;
+    RunParallel(workers, [&](int k) {
+        ReadTxtLines(bytes, cuts[size_t(k)], cuts[size_t(k) + 1], utf8, fresh, pieces[size_t(k)]);
+    });
+
     HcmHeader newHeader(header);
     newHeader.ClearValues();
     HcmEntryMap newEntries;
-    const HcmEntry fresh;
-    // The entries' fields take their room from one arena; `shell` is an entry without fields.
-    HcmEntry shell(fresh);
-    shell.flds.clear();
-    const auto arena = std::make_shared<HcmBlockArena>();
-    ValuePool pool;
-    // One line buffer for the whole file: a text allocated and freed per line leaves the heap
-    // fragmented under the entries, which makes every later entry dearer to allocate.
-    QString lineBuffer;
-    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    size_t total = 0;
+    for (const TxtPiece& p : pieces)
+        total += p.entries.size();
+    newEntries.reserve(qsizetype(total));
     int i = 0;
-    qsizetype start = bom;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        qsizetype len = end - start;
-        if (len > 0 && bytes[end - 1] == '\r')
-            len--;
-        const char* raw = bytes.constData() + start;
-        // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
-        const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
-        QString legacy;
-        if (plainUtf8) {
-            lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
-            const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
-            lineBuffer.truncate(end - lineBuffer.constData());
-        } else {
-            legacy = DecodeKeepingBytes(raw, len);
-        }
-        const QString& line = plainUtf8 ? lineBuffer : legacy;
-        start = end + 1;
-
-        HcmEntry entry(shell);
-        entry.flds = HcmFldMap(fresh.flds, arena);
-        ReadEntryLine(entry, line, &pool, true);
-        if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A))))
-            newEntries.insert(i++, std::move(entry));
-        else if (i == 0)
-            newHeader.FromTxt(line);
+    for (TxtPiece& p : pieces) {
+        // Only lines before the first entry of the file can be its header; the last of them is.
+        if (i == 0 && p.hasHeaderLine)
+            newHeader.FromTxt(p.headerLine);
+        for (HcmEntry& e : p.entries)
+            newEntries.insert(i++, std::move(e));
+        p.entries = {};
     }
 
-    arena->Close();
     header = std::move(newHeader);
     entries = std::move(newEntries);
     fileName = name;

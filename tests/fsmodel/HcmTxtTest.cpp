@@ -20,6 +20,12 @@ QString Line(std::initializer_list<std::pair<int, QString>> at, const QString& t
     return v.join(';') + ';' + tail;
 }
 
+// The text reader's worker count for one scope.
+struct TxtWorkers {
+    explicit TxtWorkers(int n) { SetTxtReadWorkers(n); }
+    ~TxtWorkers() { SetTxtReadWorkers(0); }
+};
+
 HcmEntry Read(const QString& line) {
     HcmEntry e;
     e.FromTxt(line);
@@ -238,12 +244,90 @@ TEST(HcmTxt, LoadHeaderAndEntryLines) {
         {"first;\r\nTX;\r\nlate;\r\n\r\n", 1, "first"},   // after the first entry: ignored
         {"first;\nTX;\n RX;\nHEADER;\nptx;", 2, "first"}, // LF only, last line without end
     };
-    for (const Case& c : cases) {
+    // Cut into as many pieces as there are lines, and more: the header is still the last
+    // non-entry line before the first entry of the whole file.
+    for (int workers : {0, 2, 3, 8}) {
+        TxtWorkers use(workers);
+        for (const Case& c : cases) {
+            HcmPack p;
+            const bool ok = p.LoadTxt(dir.write("f.txt", c.file));
+            EXPECT_EQ(ok, c.entries > 0);
+            EXPECT_EQ(p.GetCount(), c.entries) << c.file.constData() << workers;
+            EXPECT_EQ(p.header.GetFld("H01").GetText(), c.h01) << c.file.constData() << workers;
+        }
+    }
+}
+
+TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
+    TempProgramFolder dir;
+    // Every kind of line the reader treats apart, in a file long enough to be cut many times.
+    QByteArray file = "\xEF\xBB\xBF" + QByteArray(kHeader) + "\r\nnot a header either;\r\n";
+    for (int i = 0; i < 3000; i++) {
+        const QString n = QString::number(i);
+        QString line;
+        switch (i % 7) {
+        case 0: // plain, with patterns
+            line =
+                Line({{0, "TX"}, {1, QString::number(7 + i % 5)}, {8, "Site " + n}, {10, "015E584545N5100"}},
+                     "CPA;2;0;" + n + ";10;5;XPB;1;0;30;");
+            break;
+        case 1: // quoted value with separator and quote
+            line = Line({{0, "RX"}, {8, "\"Q;" + n + "\"\"x\""}, {39, "note"}});
+            break;
+        case 2: // non-ASCII
+            line = Line({{0, "PTX"}, {8, QString::fromUtf8("Čakovec ") + n}, {10, "16E4500N4530"}});
+            break;
+        case 3: // a line that is no entry after the first entry: skipped
+            line = "comment " + n + ";";
+            break;
+        case 4: // empty line
+            break;
+        default: // equal values in many pieces
+            line = Line({{0, "prx"}, {2, "G"}, {6, "P"}, {8, "Same"}, {9, "HRV"}});
+        }
+        QByteArray bytes = line.toUtf8();
+        if (i % 11 == 0) // a byte of a legacy code page
+            bytes += "\x8A;";
+        file += bytes + (i % 3 ? "\r\n" : "\n");
+    }
+    const QString path = dir.write("many.txt", file);
+
+    auto describe = [](const HcmPack& p) {
+        QStringList out;
+        for (const HcmFld& f : p.header.flds)
+            out << f.code() + '=' + f.val.join(u'|');
+        for (qsizetype k = 0; k < p.entries.size(); k++) {
+            const HcmEntry& e = p.entries.valueAt(k);
+            out << QString::number(p.entries.keyAt(k)) + ':' + QString::number(int(e.type));
+            for (const HcmFld& f : e.flds)
+                out << f.code() + '=' + f.val.join(u'|') + (f.flag() ? "*" : "");
+        }
+        return out;
+    };
+    QStringList expected;
+    QByteArray expectedBytes;
+    {
+        TxtWorkers use(1);
+        HcmPack one;
+        ASSERT_TRUE(one.LoadTxt(path));
+        EXPECT_EQ(one.GetCount(), 3000 - 3000 / 7 * 2 - 1);
+        expected = describe(one);
+        expectedBytes = SavedBytes(one);
+    }
+    for (int workers : {2, 3, 8, 0}) {
+        TxtWorkers use(workers);
         HcmPack p;
-        const bool ok = p.LoadTxt(dir.write("f.txt", c.file));
-        EXPECT_EQ(ok, c.entries > 0);
-        EXPECT_EQ(p.GetCount(), c.entries) << c.file.constData();
-        EXPECT_EQ(p.header.GetFld("H01").GetText(), c.h01) << c.file.constData();
+        ASSERT_TRUE(p.LoadTxt(path));
+        EXPECT_EQ(describe(p), expected) << workers;
+        EXPECT_EQ(SavedBytes(p), expectedBytes) << workers;
+        // Values shared inside one piece still change alone.
+        QList<int> same;
+        for (int k = 0; k < p.GetCount(); k++)
+            if (p.GetEntry(k).GetFld("4A").GetText() == "Same")
+                same << k;
+        ASSERT_GT(same.size(), 2);
+        p.GetEntry(same.back()).SetValue("4A", "Changed");
+        EXPECT_EQ(p.GetEntry(same[same.size() - 2]).GetFld("4A").GetText(), "Same");
     }
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// Running the pieces of one large job on the machine's cores: readers of big data files cut the
+// bytes into pieces that do not depend on each other and join the results in order.
+#include <functional>
+
+namespace base {
+
+// How many pieces a job over `bytes` bytes is worth: one per `bytesPerPiece`, at most one per core
+// and at most 8; 1 below that, so small files take no thread at all. `forced` (tests) > 0 wins.
+int WorkerCount(long long bytes, long long bytesPerPiece, int forced = 0);
+
+// Runs job(k) for k in 0..n-1 and waits for all of them. The calling thread takes pieces too, on
+// threads kept for the life of the program (starting threads for every file costs more than a
+// small file takes to read). A job started from inside a job, or while another caller's job runs,
+// runs its pieces on its own thread. An exception of any piece is thrown again here once every
+// piece has ended.
+void RunParallel(int n, const std::function<void(int)>& job);
+
+} // namespace base

@@ -1,0 +1,59 @@
+#include "base/Parallel.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace base;
+
+TEST(Parallel, EveryPieceRunsOnceForAnyCount) {
+    for (int n : {1, 2, 3, 8, 13}) {
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(n));
+        RunParallel(n, [&](int k) { runs[size_t(k)]++; });
+        for (int k = 0; k < n; k++)
+            EXPECT_EQ(runs[size_t(k)].load(), 1) << n << " pieces, piece " << k;
+    }
+}
+
+TEST(Parallel, AFailureIsThrownOnceEveryPieceHasEnded) {
+    std::atomic<int> ended{0};
+    EXPECT_THROW(RunParallel(6,
+                             [&](int k) {
+                                 ended++;
+                                 if (k == 3)
+                                     throw std::runtime_error("piece 3");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(ended.load(), 6);
+    // The workers are free for the next job.
+    std::atomic<int> again{0};
+    RunParallel(4, [&](int) { again++; });
+    EXPECT_EQ(again.load(), 4);
+}
+
+TEST(Parallel, NestedAndConcurrentJobsComplete) {
+    std::atomic<int> inner{0};
+    RunParallel(3, [&](int) { RunParallel(4, [&](int) { inner++; }); });
+    EXPECT_EQ(inner.load(), 12);
+
+    std::atomic<int> pieces{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; c++)
+        callers.emplace_back([&] {
+            for (int r = 0; r < 50; r++)
+                RunParallel(5, [&](int) { pieces++; });
+        });
+    for (std::thread& t : callers)
+        t.join();
+    EXPECT_EQ(pieces.load(), 4 * 50 * 5);
+}
+
+TEST(Parallel, WorkerCountFollowsTheSize) {
+    EXPECT_EQ(WorkerCount(100, 1000), 1);
+    EXPECT_EQ(WorkerCount(0, 1000), 1);
+    EXPECT_GE(WorkerCount(1LL << 40, 1000), 1);
+    EXPECT_LE(WorkerCount(1LL << 40, 1000), 8);
+    EXPECT_EQ(WorkerCount(100, 1000, 5), 5);
+}
