@@ -40,6 +40,19 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
         return base::ScanInt(latin1, int(text.size()));
     };
 
+    // A count is stored as the number it reads as; a cell already in that form is stored as it
+    // stands, which spares formatting the number again.
+    auto setCount = [&](HcmFld& f, int number, qint64 i, int c) {
+        const QStringView text(cell(i));
+        bool canonical = text.size() > 0 && text.size() <= 9 && (text.size() == 1 || text[0] != u'0');
+        for (qsizetype k = 0; canonical && k < text.size(); k++)
+            canonical = text[k] >= u'0' && text[k] <= u'9';
+        if (canonical)
+            set(f, number, cell(i));
+        else
+            set(f, number, QString::number(c));
+    };
+
     for (int p = 0; p <= 48 && p < count; p++) {
         if (p == EntryFld::F4C)
             e.Set4CText(QStringView(cell(p)).toString());
@@ -54,7 +67,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     if (count >= 51) {
         const int c = readCount(50);
         if (!base::IsNull(c)) {
-            set(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, QString::number(c));
+            setCount(*e.FindFld(EntryFld::F9Xcpsize), EntryFld::F9Xcpsize, 50, c);
             n = c > 0 ? c : 0;
         }
     }
@@ -67,7 +80,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
     if (count > ptxp + 1) {
         const int c = readCount(ptxp + 1);
         if (!base::IsNull(c)) {
-            set(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, QString::number(c));
+            setCount(*e.FindFld(EntryFld::F9Xxpsize), EntryFld::F9Xxpsize, ptxp + 1, c);
             m = c > 0 ? c : 0;
         }
     }
