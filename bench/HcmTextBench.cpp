@@ -100,7 +100,9 @@ double HeapMb() {
     return bench::HeapInUseMb();
 }
 
+// Argument: the reader's worker count (0: chosen by file size and cores, 1: one thread).
 void BM_HcmTxtLoad(benchmark::State& state) {
+    SetTxtReadWorkers(int(state.range(0)));
     const BenchFile& f = File();
     double floor = bench::ReadMemchrMs(f.path);
     double held = 0, loadMs = 0;
@@ -127,8 +129,9 @@ void BM_HcmTxtLoad(benchmark::State& state) {
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
     state.counters["peak_rss_MB"] = PeakRssMb();
+    SetTxtReadWorkers(0);
 }
-BENCHMARK(BM_HcmTxtLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HcmTxtLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_HcmTxtSave(benchmark::State& state) {
     const BenchFile& f = File();

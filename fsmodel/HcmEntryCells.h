@@ -20,12 +20,20 @@ inline QString OneValueText(const HcmFld& f) {
     return f.val.size() == 1 ? f.val.first() : QString();
 }
 
+// Sets 4C and, from it, 4C1 and 4C2 (HcmEntry::Set4CText).
+struct Set4CFromCell {
+    template <class Cell> void operator()(HcmEntry& e, const Cell& cell) const {
+        e.Set4CText(QStringView(cell).toString());
+    }
+};
+
 // Reads the cells `v` (a list of texts or of views) into a new entry. `set(field, number, text)`
 // stores one text in a field, a pattern count as the number read; `pairs(an, at, first, n)` stores
 // the n pairs that start at cell `first`. A count places the cells after it; pairs are taken only
 // when the row holds all of them (the co-polar ones also need the cell after them).
-template <class Cells, class Set, class Pairs>
-void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
+// `set4C(entry, cell)` stores the 4C cell as Set4CText does.
+template <class Cells, class Set, class Pairs, class Set4C = Set4CFromCell>
+void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs, Set4C set4C = {}) {
     const qint64 count = qint64(v.size());
     auto cell = [&](qint64 i) -> const auto& {
         return v[typename Cells::size_type(i)];
@@ -55,7 +63,7 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs) {
 
     for (int p = 0; p <= 48 && p < count; p++) {
         if (p == EntryFld::F4C)
-            e.Set4CText(QStringView(cell(p)).toString());
+            set4C(e, cell(p));
         else if (HcmFld* f = e.FindFld(p))
             set(*f, p, cell(p));
     }

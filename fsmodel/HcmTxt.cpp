@@ -257,6 +257,34 @@ public:
             pairs_.Insert(h, std::make_pair(an, at));
     }
 
+    // 4C with the 4C1 and 4C2 made from it, as Set4CText sets them. A site holds many stations,
+    // so the same co-ordinates come back often: the three values are kept by the text read.
+    void Coord(HcmEntry& e, QStringView raw) {
+        HcmFld* whole = e.FindFld(EntryFld::F4C);
+        HcmFld* lon = e.FindFld(EntryFld::F4C1);
+        HcmFld* lat = e.FindFld(EntryFld::F4C2);
+        if (!coordsEnabled_ || !whole || !lon || !lat || raw.size() > kMaxLength) {
+            e.Set4CText(raw.toString());
+            return;
+        }
+        coordLookups_++;
+        const size_t h = HashView(raw);
+        if (const CoordItem* hit =
+                coords_.Find(h, [&](const CoordItem& it) { return SameText(it.raw, raw); })) {
+            coordHits_++;
+            whole->val = hit->whole;
+            lon->val = hit->lon;
+            lat->val = hit->lat;
+            return;
+        }
+        const QString text = raw.toString();
+        e.Set4CText(text);
+        if (coordLookups_ >= 512 && coordHits_ * 4 < coordLookups_)
+            coordsEnabled_ = false;
+        else if (coords_.size() < kMaxItems)
+            coords_.Insert(h, CoordItem{text, whole->val, lon->val, lat->val});
+    }
+
     static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an,
                           HcmValues& at) {
         QStringList a, b;
@@ -291,6 +319,14 @@ private:
         HcmValues an, at;
     };
     HashSlots<SpanPairs> spans_;
+    struct CoordItem {
+        QString raw;
+        HcmValues whole, lon, lat;
+    };
+    HashSlots<CoordItem> coords_;
+    size_t coordLookups_ = 0;
+    size_t coordHits_ = 0;
+    bool coordsEnabled_ = true;
 };
 
 // Builds a line of the text form; remembers the first field whose value cannot be stored.
@@ -576,6 +612,12 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = 
                 pool->Pairs(v, size_t(first), n, an.val, at.val, inLine);
             else
                 ValuePool::MakePairs(v, size_t(first), n, an.val, at.val);
+        },
+        [pool](HcmEntry& entry, QStringView text) {
+            if (pool)
+                pool->Coord(entry, text);
+            else
+                entry.Set4CText(text.toString());
         });
 }
 

@@ -262,6 +262,7 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
     TempProgramFolder dir;
     // Every kind of line the reader treats apart, in a file long enough to be cut many times.
     QByteArray file = "\xEF\xBB\xBF" + QByteArray(kHeader) + "\r\nnot a header either;\r\n";
+    QStringList entryLines; // in entry order; null where a legacy byte was added
     for (int i = 0; i < 3000; i++) {
         const QString n = QString::number(i);
         QString line;
@@ -282,12 +283,15 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
             break;
         case 4: // empty line
             break;
-        default: // equal values in many pieces
-            line = Line({{0, "prx"}, {2, "G"}, {6, "P"}, {8, "Same"}, {9, "HRV"}});
+        default: // equal values in many pieces; a co-ordinate that is none, kept whole
+            line = Line(
+                {{0, "prx"}, {2, "G"}, {6, "P"}, {8, "Same"}, {9, "HRV"}, {10, i % 2 ? "5E;x" : "99E9999"}});
         }
         QByteArray bytes = line.toUtf8();
         if (i % 11 == 0) // a byte of a legacy code page
             bytes += "\x8A;";
+        if (i % 7 != 3 && i % 7 != 4)
+            entryLines << (i % 11 == 0 ? QString() : line);
         file += bytes + (i % 3 ? "\r\n" : "\n");
     }
     const QString path = dir.write("many.txt", file);
@@ -313,6 +317,16 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
         EXPECT_EQ(one.GetCount(), 3000 - 3000 / 7 * 2 - 1);
         expected = describe(one);
         expectedBytes = SavedBytes(one);
+        // Values kept by text while reading (co-ordinates, patterns) give what a line read alone gives.
+        ASSERT_EQ(entryLines.size(), one.GetCount());
+        HcmPack alone, read;
+        for (int k = 0; k < one.GetCount(); k++) {
+            if (entryLines[k].isNull())
+                continue;
+            alone.AddEntryCopy(Read(entryLines[k]));
+            read.AddEntryCopy(one.GetEntry(k));
+        }
+        EXPECT_EQ(describe(read), describe(alone));
     }
     for (int workers : {2, 3, 8, 0}) {
         TxtWorkers use(workers);
