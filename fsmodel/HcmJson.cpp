@@ -7,10 +7,14 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -230,6 +234,20 @@ public:
         if (text.startsWith("\xEF\xBB\xBF"))
             p_ += 3; // a byte-order mark before the document is allowed
     }
+    // A reader of the same text from `at` on (a piece of the document).
+    Reader(const QByteArray& text, const char* at)
+        : p_(at), begin_(text.constData()), end_(begin_ + text.size()) {}
+
+    const char* Pos() const { return p_; }
+    const char* End() const { return end_; }
+    // Takes the exact bytes of `literal` at the reading place, nothing else (no blanks first).
+    template <size_t N> bool Take(const char (&literal)[N]) {
+        if (size_t(end_ - p_) < N - 1 || memcmp(p_, literal, N - 1) != 0)
+            return false;
+        p_ += N - 1;
+        return true;
+    }
+    void MoveTo(const char* at) { p_ = at; }
 
     QString error;
 
@@ -836,6 +854,16 @@ struct HcmJsonIn::Impl {
     }
 };
 
+namespace {
+// What reading an entry sets after its fields: the kind from 0A, and the co-ordinates from 4C
+// (4C1 and 4C2 of the document are replaced).
+bool FinishEntry(HCMFS::HcmEntry& e) {
+    e.type = ParseHcmEntity(e.GetFld(EntryFld::F0A).GetText());
+    e.Set4CText(e.GetFld(EntryFld::F4C).GetText());
+    return true;
+}
+} // namespace
+
 HcmJsonIn::HcmJsonIn(const QByteArray& text) : d_(std::make_unique<Impl>(text)) {}
 
 HcmJsonIn::~HcmJsonIn() = default;
@@ -853,20 +881,30 @@ bool HcmData::Jsonize(HcmJsonIn& in) {
 }
 
 bool HcmEntry::Jsonize(HcmJsonIn& in) {
-    if (!HcmData::Jsonize(in))
-        return false;
-    type = ParseHcmEntity(GetFld(EntryFld::F0A).GetText());
-    // On reading, 4C is the source of the co-ordinates; 4C1 and 4C2 of the document are replaced.
-    Set4CText(GetFld(EntryFld::F4C).GetText());
-    return true;
+    return HcmData::Jsonize(in) && FinishEntry(*this);
 }
 
 } // namespace HCMFS
 
 namespace fsmodel {
 
-bool HcmPack::Jsonize(HcmJsonIn& in) {
-    Reader& r = in.d_->r;
+namespace {
+// Takes the header and the entries read (in order, numbered 0, 1, 2 ...) over into the pack.
+void TakeOver(HcmPack& pack, HcmHeader& header, std::span<std::vector<HcmEntry>> parts) {
+    size_t count = 0;
+    for (const std::vector<HcmEntry>& part : parts)
+        count += part.size();
+    pack.header = std::move(header);
+    pack.entries.clear();
+    pack.entries.reserve(qsizetype(count));
+    int number = 0;
+    for (std::vector<HcmEntry>& part : parts)
+        for (HcmEntry& e : part)
+            pack.entries.insert(number++, std::move(e));
+}
+
+// The document in one pass, member by member, whatever its form.
+bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
     // Read into a scratch header and entry list and take them over only when the whole document
     // fitted, so a damaged file never leaves a half-read pack behind.
     HcmHeader scratchHeader;
@@ -906,13 +944,145 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
         return false;
     if (!r.AtEnd())
         return r.Fail(tr_("text after the document"));
-
-    header = std::move(scratchHeader);
-    entries.clear();
-    entries.reserve(qsizetype(scratchEntries.size()));
-    for (size_t i = 0; i < scratchEntries.size(); i++)
-        entries.insert(int(i), std::move(scratchEntries[i]));
+    TakeOver(pack, scratchHeader, std::span(&scratchEntries, 1));
     return true;
+}
+
+// A run of whole entries of the "Entry" list, read on a thread of its own. Everything it writes is
+// its own; the text, the prototype and the shell are shared and only read.
+struct Piece {
+    const char* begin = nullptr;
+    const char* next = nullptr; // where the next piece begins; null for the last piece
+    std::vector<HcmEntry> entries;
+    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>();
+    bool ok = false;
+};
+
+// Reads entries from the piece's start as the list's items, separated by commas. A piece other
+// than the last must end exactly where the next begins, just after a comma; the last one at the
+// list's end, which must close the document. Since the first piece starts at a true entry, each
+// piece that ends so hands the next a true entry start too, and together they read what the one
+// pass reads. Anything else marks the piece failed; `failed` stops the others early.
+void ReadPiece(const QByteArray& text, Piece& piece, const HcmEntry& prototype, const HcmEntry& shell,
+               std::atomic<bool>& failed) {
+    try {
+        Reader r(text, piece.begin);
+        RecordReader records(r, prototype);
+        while (!failed.load(std::memory_order_relaxed)) {
+            piece.entries.push_back(shell);
+            HcmEntry& e = piece.entries.back();
+            e.flds = HcmFldMap(prototype.flds, piece.arena);
+            if (!records.Record(e) || !FinishEntry(e))
+                break;
+            if (r.Peek() == Tok::Comma) {
+                r.Expect(',');
+                if (piece.next && r.Pos() >= piece.next) {
+                    piece.ok = r.Pos() == piece.next;
+                    break;
+                }
+                continue;
+            }
+            piece.ok = !piece.next && r.Expect(']') && r.Expect('}') && r.AtEnd();
+            break;
+        }
+    } catch (...) {
+        piece.ok = false;
+    }
+    piece.arena->Close();
+    if (!piece.ok)
+        failed.store(true, std::memory_order_relaxed);
+}
+
+// The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
+// cut into up to `workers` pieces read at once. False, with the pack and `in` untouched, for any
+// other form or any fault: the one pass then reads the document and says what is wrong. `main` is
+// the one pass's reader, moved to the end on success.
+bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
+    Reader r(text);
+    // Only a reading that starts at the document's beginning.
+    if (r.Pos() != main.Pos() || !main.error.isEmpty())
+        return false;
+    if (!r.Take("{\"Header\":"))
+        return false;
+    HcmHeader header;
+    header.ClearValues();
+    RecordReader headerReader(r, header);
+    if (!headerReader.Record(header) || !r.Take(",\"Entry\":["))
+        return false;
+
+    // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON those
+    // bytes are outside any string, so each begins a record object, though maybe one nested
+    // deeper than the list; ReadPiece finds that out.
+    static constexpr char kCut[] = "},{\"Data\":[";
+    const char* const begin = r.Pos();
+    const char* const end = r.End();
+    const size_t span = size_t(end - begin);
+    std::vector<Piece> parts(1);
+    parts[0].begin = begin;
+    for (int k = 1; k < workers; k++) {
+        const char* from = std::max(begin + span * size_t(k) / size_t(workers), parts.back().begin);
+        const void* hit = memmem(from, size_t(end - from), kCut, sizeof kCut - 1);
+        if (!hit)
+            break;
+        const char* at = static_cast<const char*>(hit) + 2;
+        parts.back().next = at;
+        parts.emplace_back().begin = at;
+    }
+
+    const HcmEntry prototype;
+    HcmEntry shell(prototype);
+    shell.flds.clear();
+    std::atomic<bool> failed = false;
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 1; i < parts.size(); i++)
+            threads.emplace_back(ReadPiece, std::cref(text), std::ref(parts[i]), std::cref(prototype),
+                                 std::cref(shell), std::ref(failed));
+    } catch (const std::system_error&) {
+        failed = true; // no thread to be had: the one pass reads it all
+    }
+    if (!failed)
+        ReadPiece(text, parts[0], prototype, shell, failed);
+    for (std::thread& t : threads)
+        t.join();
+    if (failed)
+        return false;
+
+    std::vector<std::vector<HcmEntry>> lists;
+    lists.reserve(parts.size());
+    for (Piece& part : parts)
+        lists.push_back(std::move(part.entries));
+    TakeOver(pack, header, lists);
+    main.MoveTo(end); // the whole document is taken, as by the one pass
+    if (pieces)
+        *pieces = int(parts.size());
+    return true;
+}
+} // namespace
+
+bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
+    static constexpr int kMaxWorkers = 8;
+    if (pieces)
+        *pieces = 0;
+    if (workers >= 1 && ReadInPieces(pack, in.d_->text, in.d_->r, std::min(workers, kMaxWorkers), pieces))
+        return true;
+    return ReadWhole(pack, in, in.d_->r);
+}
+
+bool HcmPack::Jsonize(HcmJsonIn& in) {
+    // Small texts are read in one pass: starting threads would cost more than they save. Larger
+    // ones are cut into pieces of at least kPieceBytes, one a core.
+    static constexpr qsizetype kParallelBytes = 1 << 20;
+    static constexpr qsizetype kPieceBytes = 256 << 10;
+    const qsizetype size = in.d_->text.size();
+    int workers = 0;
+    if (size >= kParallelBytes) {
+        const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        workers = int(std::min<qsizetype>(cores, size / kPieceBytes));
+        if (workers < 2)
+            workers = 0;
+    }
+    return ReadJsonPack(*this, in, workers);
 }
 
 bool HcmPack::LoadJson(const QString& name, QString* error) {
