@@ -187,7 +187,7 @@ enum class Tok {
 };
 
 // Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
-inline bool SameBytes(const char* p, const char* q, size_t n) {
+[[gnu::always_inline]] inline bool SameBytes(const char* p, const char* q, size_t n) {
     auto same = [&](auto word) {
         constexpr size_t w = sizeof(word);
         decltype(word) x1, y1, x2, y2;
@@ -314,6 +314,28 @@ public:
         // A plain text up to its closing quote; `p` is just after the opening one.
         auto text = [&](JsonStr& out) {
             const char* start = p;
+#ifdef __SSE2__
+            // Sixteen bytes a step: the closing quote, and no escape or non-ASCII byte before it.
+            const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+            while (end_ - p >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
+                const unsigned bad =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, backslash)) | _mm_movemask_epi8(x));
+                if (q) {
+                    if (bad & ((q & (0u - q)) - 1))
+                        return false;
+                    p += std::countr_zero(q);
+                    out.raw = start;
+                    out.len = p - start;
+                    p++;
+                    return true;
+                }
+                if (bad)
+                    return false;
+                p += 16;
+            }
+#endif
             while (p < end_ && *p != '"') {
                 if (*p == '\\' || uchar(*p) >= 0x80)
                     return false;
@@ -328,15 +350,18 @@ public:
         };
         if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
             return false;
-        values.clear();
+        // The scratch values are reused in place rather than made anew for every field.
+        size_t count = 0;
         if (p < end_ && *p == ']') {
             p++;
         } else {
             while (true) {
-                values.emplace_back();
-                if (take("null", 4))
-                    values.back().len = 0;
-                else if (!take("\"", 1) || !text(values.back()))
+                if (count == values.size())
+                    values.emplace_back();
+                JsonStr& v = values[count++];
+                v.raw = nullptr;
+                v.len = 0;
+                if (!take("null", 4) && (!take("\"", 1) || !text(v)))
                     return false;
                 if (take(",", 1))
                     continue;
@@ -345,6 +370,7 @@ public:
                 return false;
             }
         }
+        values.resize(count);
         if (!take("}", 1))
             return false;
         p_ = p;
@@ -725,6 +751,127 @@ template <class F> bool ReadArray(Reader& r, F item) {
     }
 }
 
+// The same value as plain text: equal bytes, and null apart from "" (they make different texts).
+inline bool SameValue(QByteArrayView a, const JsonStr& v) {
+    return v.len == 0 ? a.isEmpty() && (a.data() == nullptr) == (v.raw == nullptr)
+                      : SameBytes(a, QByteArrayView(v.raw, v.len));
+}
+
+// Plain values met anywhere before in the text, by their bytes, each with the one-value list made
+// for it. Files repeat most values across fields and entries (numbers, codes, dates), so a value
+// met again costs no allocation and no memory of its own. Bounded, so a file of distinct values
+// costs no more than a fixed table.
+class ValueTable {
+public:
+    // The list holding `v` alone (plain, len >= 0); made and kept when new.
+    HcmValues One(const JsonStr& v) {
+        if (v.len > kMaxBytes)
+            return HcmValues(v.ToString());
+        const std::uint64_t h = Hash(v);
+        if (Slot* s = Find(v, h))
+            return s->list;
+        HcmValues list(v.ToString());
+        if (used_ < kMaxValues) {
+            if ((used_ + 1) * 2 > slots_.size())
+                Grow();
+            Slot& s = Place(h);
+            s.raw = v.raw;
+            s.len = std::uint32_t(v.len);
+            s.tag = Tag(h);
+            s.list = list;
+            used_++;
+        }
+        return list;
+    }
+
+    // The text of `v` when it was met before, else null.
+    const QString* Text(const JsonStr& v) {
+        if (v.len > kMaxBytes)
+            return nullptr;
+        const Slot* s = Find(v, Hash(v));
+        return s ? &s->list.first() : nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxValues = size_t(1) << 16;
+    static constexpr qsizetype kMaxBytes = 1 << 20;
+    struct Slot {
+        const char* raw = nullptr;
+        std::uint32_t len = 0;
+        std::uint32_t tag = 0; // bits of the hash, never 0 in a used slot
+        HcmValues list;
+    };
+    static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
+
+    static std::uint64_t Hash(const JsonStr& v) {
+        const char* p = v.raw;
+        const size_t n = size_t(v.len);
+        std::uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) { // every whole word but the last
+                std::uint64_t w;
+                memcpy(&w, p + i, 8);
+                a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+            }
+            memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x, y;
+            memcpy(&x, p, 4);
+            memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = std::uint64_t(uchar(p[0])) | std::uint64_t(uchar(p[n / 2])) << 8 |
+                std::uint64_t(uchar(p[n - 1])) << 16;
+        }
+        const unsigned __int128 m =
+            (unsigned __int128)(a ^ 0x243F6A8885A308D3ull ^ (p ? n : ~n)) * (b ^ 0x13198A2E03707344ull);
+        return std::uint64_t(m) ^ std::uint64_t(m >> 64);
+    }
+
+    Slot* Find(const JsonStr& v, std::uint64_t h) {
+        if (slots_.empty())
+            return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.tag)
+                return nullptr;
+            if (s.tag == Tag(h) && SameValue(QByteArrayView(s.raw, s.len), v))
+                return &s;
+        }
+    }
+
+    Slot& Place(std::uint64_t h) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = size_t(h) & mask;
+        while (slots_[i].tag)
+            i = (i + 1) & mask;
+        return slots_[i];
+    }
+
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (Slot& s : old) {
+            if (!s.tag)
+                continue;
+            // The slot's place comes from the hash, which only the bytes give again.
+            JsonStr v;
+            v.raw = s.raw;
+            v.len = s.len;
+            size_t i = size_t(Hash(v)) & mask;
+            while (slots_[i].tag)
+                i = (i + 1) & mask;
+            slots_[i] = std::move(s);
+        }
+    }
+
+    std::vector<Slot> slots_; // a power of two long, at most half used
+    size_t used_ = 0;
+};
+
 // The values last read for each field position. Data files repeat many values from entry to entry
 // (units, kinds, countries, masks, dates); an equal value reuses the text already made, which
 // saves an allocation per value and the memory of the copies.
@@ -738,31 +885,47 @@ struct RecordReader {
     Reader& r;
     const CodeIndex index;
     std::vector<LastValues> last;
+    ValueTable table;
     std::vector<JsonStr> values; // scratch for one field
 
-    RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
+    RecordReader(Reader& reader, const HcmData& record)
+        : r(reader), index(record), last(index.bytes.size()) {}
 
+    // The list of the values just read. Each value is the text of its own bytes, whichever list
+    // it is shared from, so the result never depends on what was read before.
     HcmValues MakeList(qsizetype pos) {
         const qsizetype n = qsizetype(values.size());
-        bool plain = true;
-        for (const JsonStr& v : values)
-            plain = plain && v.len >= 0;
         if (pos < 0 || size_t(pos) >= last.size())
             return HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
         LastValues& l = last[size_t(pos)];
+        if (n == 1 && values[0].len >= 0) {
+            // One plain value, the usual field: the same as the last at this place, or from the table.
+            const JsonStr& v = values[0];
+            if (l.plain && l.raw.size() == 1 && SameValue(l.raw[0], v))
+                return l.list;
+            l.plain = true;
+            l.raw.assign(1, QByteArrayView(v.raw, v.len));
+            l.list = table.One(v);
+            return l.list;
+        }
+        bool plain = true;
+        for (const JsonStr& v : values)
+            plain = plain && v.len >= 0;
         if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
             for (qsizetype i = 0; i < n && same; i++)
-                same =
-                    SameBytes(l.raw[size_t(i)], QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len));
+                same = SameValue(l.raw[size_t(i)], values[size_t(i)]);
             if (same)
                 return l.list;
         }
         HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
             const JsonStr& v = values[size_t(i)];
-            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() &&
-                SameBytes(l.raw[size_t(i)], QByteArrayView(v.raw, v.len)))
-                return l.list[i];
+            if (v.len >= 0) {
+                if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
+                    return l.list[i];
+                if (const QString* known = table.Text(v))
+                    return *known;
+            }
             return v.ToString();
         });
         l.plain = plain;
@@ -814,6 +977,22 @@ struct RecordReader {
 
     // A record object: its "Data" array (a repeated "Data" member reads afresh, as the last counts).
     bool Record(HcmData& data) {
+        // The form the program writes, {"Data":[..]} without blanks, framed without the token
+        // machinery. Anything else there (blanks, other members) reads again from the record's
+        // start the general way: fields read twice take the same values.
+        const char* start = r.Pos();
+        if (r.Take("{\"Data\":[")) {
+            bool framed = r.Take("]");
+            for (qsizetype n = 0; !framed;) {
+                if (!Field(data, n++))
+                    return false;
+                if (!r.Take(","))
+                    break;
+            }
+            if ((framed || r.Take("]")) && r.Take("}"))
+                return true;
+            r.MoveTo(start);
+        }
         if (r.Peek() == Tok::Null)
             return r.Literal("null");
         if (r.Peek() != Tok::ObjectBegin)
@@ -958,6 +1137,30 @@ struct Piece {
     bool ok = false;
 };
 
+// The co-ordinates an entry takes from its 4C text (Set4CText), kept for the next entry: entries
+// in a row often share them, and the three fields then share the values instead of making them.
+struct CoordCache {
+    bool valid = false;
+    QString text;
+    HcmValues vals[3]; // 4C, 4C1, 4C2
+
+    void Set(HcmEntry& e) {
+        HcmFld* f[3] = {e.FindFld(EntryFld::F4C), e.FindFld(EntryFld::F4C1), e.FindFld(EntryFld::F4C2)};
+        const QString t = f[0] ? f[0]->GetText() : QString();
+        if (valid && t == text && t.isNull() == text.isNull()) {
+            for (int i = 0; i < 3; i++)
+                if (f[i])
+                    f[i]->val = vals[i];
+            return;
+        }
+        e.Set4CText(t);
+        valid = true;
+        text = t;
+        for (int i = 0; i < 3; i++)
+            vals[i] = f[i] ? f[i]->val : HcmValues();
+    }
+};
+
 // Reads entries from the piece's start as the list's items, separated by commas. A piece other
 // than the last must end exactly where the next begins, just after a comma; the last one at the
 // list's end, which must close the document. Since the first piece starts at a true entry, each
@@ -966,14 +1169,22 @@ struct Piece {
 void ReadPiece(const QByteArray& text, Piece& piece, const HcmEntry& prototype, const HcmEntry& shell,
                std::atomic<bool>& failed) {
     try {
+        // The piece's own copy of the fields, with a key index of its own: the entries made from it
+        // count their references there rather than all threads on one shared count.
+        HcmFldMap fields;
+        for (qsizetype i = 0; i < prototype.flds.size(); i++)
+            fields.insert(prototype.flds.keyAt(i), prototype.flds.valueAt(i));
         Reader r(text, piece.begin);
         RecordReader records(r, prototype);
+        CoordCache coords;
         while (!failed.load(std::memory_order_relaxed)) {
             piece.entries.push_back(shell);
             HcmEntry& e = piece.entries.back();
-            e.flds = HcmFldMap(prototype.flds, piece.arena);
-            if (!records.Record(e) || !FinishEntry(e))
+            e.flds = HcmFldMap(fields, piece.arena);
+            if (!records.Record(e))
                 break;
+            e.type = ParseHcmEntity(e.GetFld(EntryFld::F0A).GetText());
+            coords.Set(e);
             if (r.Peek() == Tok::Comma) {
                 r.Expect(',');
                 if (piece.next && r.Pos() >= piece.next) {
