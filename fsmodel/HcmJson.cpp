@@ -187,24 +187,24 @@ enum class Tok {
 };
 
 // Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
+template <class Word> [[gnu::always_inline]] inline bool SameEnds(const char* p, const char* q, size_t n) {
+    Word x1, y1, x2, y2;
+    memcpy(&x1, p, sizeof(Word));
+    memcpy(&y1, q, sizeof(Word));
+    memcpy(&x2, p + n - sizeof(Word), sizeof(Word));
+    memcpy(&y2, q + n - sizeof(Word), sizeof(Word));
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+}
+
 [[gnu::always_inline]] inline bool SameBytes(const char* p, const char* q, size_t n) {
-    auto same = [&](auto word) {
-        constexpr size_t w = sizeof(word);
-        decltype(word) x1, y1, x2, y2;
-        memcpy(&x1, p, w);
-        memcpy(&y1, q, w);
-        memcpy(&x2, p + n - w, w);
-        memcpy(&y2, q + n - w, w);
-        return x1 == y1 && x2 == y2;
-    };
     if (n > 16)
         return memcmp(p, q, n) == 0;
     if (n >= 8)
-        return same(std::uint64_t());
+        return SameEnds<std::uint64_t>(p, q, n);
     if (n >= 4)
-        return same(std::uint32_t());
+        return SameEnds<std::uint32_t>(p, q, n);
     if (n >= 2)
-        return same(std::uint16_t());
+        return SameEnds<std::uint16_t>(p, q, n);
     return n == 0 || *p == *q;
 }
 
@@ -666,8 +666,9 @@ private:
 // order) needs no text conversion and no hashing.
 struct CodeIndex {
     QHash<QString, qsizetype> pos;
-    std::vector<QByteArray> bytes; // by position; empty where a later field repeats a code
-    QStringList codes;             // the table's codes in order
+    std::vector<QByteArray> bytes;     // by position; empty where a later field repeats a code
+    QStringList codes;                 // the table's codes in order
+    std::vector<QByteArrayView> views; // of `bytes`, looked at once a field
 
     explicit CodeIndex(const HcmData& table) {
         for (const HcmFld& fld : table.flds) {
@@ -677,6 +678,8 @@ struct CodeIndex {
             bytes.push_back(first ? fld.code().toUtf8() : QByteArray());
             codes.append(fld.code());
         }
+        for (const QByteArray& b : bytes)
+            views.emplace_back(b);
     }
 
     // True when `record` has exactly this table's codes in this order. Records of one table share
@@ -696,9 +699,9 @@ struct CodeIndex {
     }
 
     qsizetype Find(const JsonStr& code, qsizetype hint) const {
-        if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
-            const QByteArray& b = bytes[size_t(hint)];
-            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.constData(), code.raw, size_t(code.len)))
+        if (code.len >= 0 && size_t(hint) < views.size()) {
+            const QByteArrayView b = views[size_t(hint)];
+            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.data(), code.raw, size_t(code.len)))
                 return hint;
         }
         return pos.value(code.ToString(), -1);
@@ -752,7 +755,7 @@ template <class F> bool ReadArray(Reader& r, F item) {
 }
 
 // The same value as plain text: equal bytes, and null apart from "" (they make different texts).
-inline bool SameValue(QByteArrayView a, const JsonStr& v) {
+[[gnu::always_inline]] inline bool SameValue(QByteArrayView a, const JsonStr& v) {
     return v.len == 0 ? a.isEmpty() && (a.data() == nullptr) == (v.raw == nullptr)
                       : SameBytes(a, QByteArrayView(v.raw, v.len));
 }
@@ -887,16 +890,19 @@ struct RecordReader {
     std::vector<LastValues> last;
     ValueTable table;
     std::vector<JsonStr> values; // scratch for one field
+    HcmValues other;             // the values of a field beyond the table
 
     RecordReader(Reader& reader, const HcmData& record)
         : r(reader), index(record), last(index.bytes.size()) {}
 
     // The list of the values just read. Each value is the text of its own bytes, whichever list
     // it is shared from, so the result never depends on what was read before.
-    HcmValues MakeList(qsizetype pos) {
+    const HcmValues& MakeList(qsizetype pos) {
         const qsizetype n = qsizetype(values.size());
-        if (pos < 0 || size_t(pos) >= last.size())
-            return HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
+        if (pos < 0 || size_t(pos) >= last.size()) {
+            other = HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
+            return other;
+        }
         LastValues& l = last[size_t(pos)];
         if (n == 1 && values[0].len >= 0) {
             // One plain value, the usual field: the same as the last at this place, or from the table.
@@ -933,21 +939,21 @@ struct RecordReader {
         if (plain)
             for (const JsonStr& v : values)
                 l.raw.emplace_back(v.raw, v.len);
-        l.list = list;
-        return list;
+        l.list = std::move(list);
+        return l.list;
     }
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
     bool Field(HcmData& data, qsizetype hint) {
-        if (r.Peek() != Tok::ObjectBegin)
-            return r.Fail(tr_("a field object expected"));
         JsonStr code;
-        if (r.CompactField(code, values)) {
+        if (r.Pos() < r.End() && *r.Pos() == '{' && r.CompactField(code, values)) {
             const qsizetype pos = index.Find(code, hint);
             if (pos >= 0)
                 data.flds.valueAt(pos).val = MakeList(pos);
             return true;
         }
+        if (r.Peek() != Tok::ObjectBegin)
+            return r.Fail(tr_("a field object expected"));
         code = JsonStr();
         code.len = 0; // a missing "code" is the empty code
         values.clear();
