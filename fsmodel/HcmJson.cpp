@@ -208,7 +208,7 @@ template <class Word> [[gnu::always_inline]] inline bool SameEnds(const char* p,
     return n == 0 || *p == *q;
 }
 
-inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+[[gnu::always_inline]] inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
 }
 
@@ -351,13 +351,15 @@ public:
         if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
             return false;
         // The scratch values are reused in place rather than made anew for every field.
-        size_t count = 0;
+        size_t count = 0, room = values.size();
         if (p < end_ && *p == ']') {
             p++;
         } else {
             while (true) {
-                if (count == values.size())
+                if (count == room) {
                     values.emplace_back();
+                    room++;
+                }
                 JsonStr& v = values[count++];
                 v.raw = nullptr;
                 v.len = 0;
@@ -370,7 +372,8 @@ public:
                 return false;
             }
         }
-        values.resize(count);
+        if (count != room)
+            values.resize(count);
         if (!take("}", 1))
             return false;
         p_ = p;
@@ -1139,7 +1142,6 @@ struct Piece {
     const char* begin = nullptr;
     const char* next = nullptr; // where the next piece begins; null for the last piece
     std::vector<HcmEntry> entries;
-    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>();
     bool ok = false;
 };
 
@@ -1167,53 +1169,79 @@ struct CoordCache {
     }
 };
 
-// Reads entries from the piece's start as the list's items, separated by commas. A piece other
-// than the last must end exactly where the next begins, just after a comma; the last one at the
-// list's end, which must close the document. Since the first piece starts at a true entry, each
-// piece that ends so hands the next a true entry start too, and together they read what the one
-// pass reads. Anything else marks the piece failed; `failed` stops the others early.
-void ReadPiece(const QByteArray& text, Piece& piece, const HcmEntry& prototype, const HcmEntry& shell,
-               std::atomic<bool>& failed) {
-    try {
-        // The piece's own copy of the fields, with a key index of its own: the entries made from it
-        // count their references there rather than all threads on one shared count.
-        HcmFldMap fields;
-        for (qsizetype i = 0; i < prototype.flds.size(); i++)
-            fields.insert(prototype.flds.keyAt(i), prototype.flds.valueAt(i));
-        Reader r(text, piece.begin);
-        RecordReader records(r, prototype);
-        CoordCache coords;
+// What one worker keeps from piece to piece: its reader, value tables and field arena. Only the
+// text, the prototype and the shell are shared, and only read.
+struct Worker {
+    const HcmEntry& prototype;
+    const HcmEntry& shell;
+    HcmFldMap fields;
+    Reader r;
+    RecordReader records;
+    CoordCache coords;
+    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>();
+
+    Worker(const QByteArray& text, const HcmEntry& proto, const HcmEntry& shellEntry)
+        : prototype(proto), shell(shellEntry), r(text, text.constData()), records(r, proto) {
+        // The worker's own copy of the fields, with a key index of its own: the entries made from
+        // it count their references there rather than all threads on one shared count.
+        for (qsizetype i = 0; i < proto.flds.size(); i++)
+            fields.insert(proto.flds.keyAt(i), proto.flds.valueAt(i));
+    }
+    ~Worker() { arena->Close(); }
+
+    // Reads entries from the piece's start as the list's items, separated by commas. A piece
+    // other than the last must end exactly where the next begins, just after a comma; the last
+    // one at the list's end, which must close the document. Since the first piece starts at a
+    // true entry, each piece that ends so hands the next a true entry start too, and together
+    // they read what the one pass reads. False for anything else.
+    bool Read(Piece& piece, const std::atomic<bool>& failed) {
+        r.MoveTo(piece.begin);
         while (!failed.load(std::memory_order_relaxed)) {
             piece.entries.push_back(shell);
             HcmEntry& e = piece.entries.back();
-            e.flds = HcmFldMap(fields, piece.arena);
+            e.flds = HcmFldMap(fields, arena);
             if (!records.Record(e))
-                break;
+                return false;
             e.type = ParseHcmEntity(e.GetFld(EntryFld::F0A).GetText());
             coords.Set(e);
             if (r.Peek() == Tok::Comma) {
                 r.Expect(',');
-                if (piece.next && r.Pos() >= piece.next) {
-                    piece.ok = r.Pos() == piece.next;
-                    break;
-                }
+                if (piece.next && r.Pos() >= piece.next)
+                    return r.Pos() == piece.next;
                 continue;
             }
-            piece.ok = !piece.next && r.Expect(']') && r.Expect('}') && r.AtEnd();
-            break;
+            return !piece.next && r.Expect(']') && r.Expect('}') && r.AtEnd();
+        }
+        return false;
+    }
+};
+
+// One thread's work: the pieces not yet taken, one at a time, so a thread slowed by others on the
+// machine holds up no more than its piece. A failed piece stops every thread.
+void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>& taken,
+          std::atomic<bool>& failed, const HcmEntry& prototype, const HcmEntry& shell) {
+    try {
+        Worker worker(text, prototype, shell);
+        while (!failed.load(std::memory_order_relaxed)) {
+            const size_t i = taken.fetch_add(1, std::memory_order_relaxed);
+            if (i >= parts.size())
+                return;
+            parts[i].ok = worker.Read(parts[i], failed);
+            if (!parts[i].ok)
+                failed.store(true, std::memory_order_relaxed);
         }
     } catch (...) {
-        piece.ok = false;
-    }
-    piece.arena->Close();
-    if (!piece.ok)
         failed.store(true, std::memory_order_relaxed);
+    }
 }
 
 // The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
-// cut into up to `workers` pieces read at once. False, with the pack and `in` untouched, for any
+// cut into pieces read at once by up to `workers` threads. False, with the pack and `in` untouched, for any
 // other form or any fault: the one pass then reads the document and says what is wrong. `main` is
 // the one pass's reader, moved to the end on success.
+constexpr size_t kPiecesPerWorker = 4;
+constexpr size_t kMinPieceBytes = 64 << 10;
+
 bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
     Reader r(text);
     // Only a reading that starts at the document's beginning.
@@ -1234,10 +1262,12 @@ bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int worke
     const char* const begin = r.Pos();
     const char* const end = r.End();
     const size_t span = size_t(end - begin);
+    // A few pieces a worker, none very small.
+    const size_t count = std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
     std::vector<Piece> parts(1);
     parts[0].begin = begin;
-    for (int k = 1; k < workers; k++) {
-        const char* from = std::max(begin + span * size_t(k) / size_t(workers), parts.back().begin);
+    for (size_t k = 1; k < count; k++) {
+        const char* from = std::max(begin + span * k / count, parts.back().begin);
         const void* hit = memmem(from, size_t(end - from), kCut, sizeof kCut - 1);
         if (!hit)
             break;
@@ -1250,16 +1280,16 @@ bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int worke
     HcmEntry shell(prototype);
     shell.flds.clear();
     std::atomic<bool> failed = false;
+    std::atomic<size_t> taken = 0;
     std::vector<std::thread> threads;
     try {
-        for (size_t i = 1; i < parts.size(); i++)
-            threads.emplace_back(ReadPiece, std::cref(text), std::ref(parts[i]), std::cref(prototype),
-                                 std::cref(shell), std::ref(failed));
+        for (int i = 1; i < std::min(workers, int(parts.size())); i++)
+            threads.emplace_back(Work, std::cref(text), std::ref(parts), std::ref(taken), std::ref(failed),
+                                 std::cref(prototype), std::cref(shell));
     } catch (const std::system_error&) {
         failed = true; // no thread to be had: the one pass reads it all
     }
-    if (!failed)
-        ReadPiece(text, parts[0], prototype, shell, failed);
+    Work(text, parts, taken, failed, prototype, shell);
     for (std::thread& t : threads)
         t.join();
     if (failed)

@@ -529,32 +529,31 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
 
     const QByteArray half = compact.left(compact.size() / 2);
     const qsizetype mid = compact.indexOf("{\"Data\":[", half.size());
-    auto all = [](int w) { return w; };
-    auto one = [](int) { return 1; };
-    auto none = [](int) { return 0; };
-    auto firstOnly = [](int w) { return w == 1 ? 1 : 0; };
+    // How the pieces go: at least one a worker, one piece (no place to cut), or the one pass.
+    enum Pieces { kAll, kOne, kNone };
     struct Case {
         const char* what;
         QByteArray text;
-        int (*pieces)(int workers);
+        Pieces pieces;
     };
     const Case cases[] = {
-        {"compact", compact, all},
-        {"byte-order mark", "\xEF\xBB\xBF" + compact, all},
-        {"odd members and nulls", Document(headerText, odd), all},
-        {"records nested across the cuts", Document(headerText, nested), firstOnly},
-        {"blanks between entries", Document(headerText, texts, ", "), one},
-        {"entries before the header", "{\"Entry\":[" + list + "],\"Header\":" + headerText + "}", none},
-        {"a second entry list", compact.chopped(1) + ",\"Entry\":[" + texts[5] + "]}", none},
-        {"blanks at the end", compact + " \n", all},
+        {"compact", compact, kAll},
+        {"byte-order mark", "\xEF\xBB\xBF" + compact, kAll},
+        {"odd members and nulls", Document(headerText, odd), kAll},
+        {"records nested across the cuts", Document(headerText, nested), kNone},
+        {"blanks between entries", Document(headerText, texts, ", "), kOne},
+        {"entries before the header", "{\"Entry\":[" + list + "],\"Header\":" + headerText + "}", kNone},
+        {"a second entry list", compact.chopped(1) + ",\"Entry\":[" + texts[5] + "]}", kNone},
+        {"blanks at the end", compact + " \n", kAll},
         // Damaged: each must fail with the one pass's message.
-        {"truncated in a later piece", compact.left(compact.size() * 9 / 10), none},
-        {"bad token in the middle", compact.left(mid) + "{\"Data\":[x" + compact.mid(mid + 9), none},
+        {"truncated in a later piece", compact.left(compact.size() * 9 / 10), kNone},
+        {"bad token in the middle", compact.left(mid) + "{\"Data\":[x" + compact.mid(mid + 9), kNone},
         {"bad UTF-8 in the middle",
-         compact.left(mid) + "{\"Data\":[{\"code\":\"1A\",\"val\":[\"\xFF\"]}," + compact.mid(mid + 9), none},
-        {"text after the document", compact + "x", none},
-        {"list not closed", compact.chopped(2) + "}", none},
-        {"document not closed", compact.chopped(1), none},
+         compact.left(mid) + "{\"Data\":[{\"code\":\"1A\",\"val\":[\"\xFF\"]}," + compact.mid(mid + 9),
+         kNone},
+        {"text after the document", compact + "x", kNone},
+        {"list not closed", compact.chopped(2) + "}", kNone},
+        {"document not closed", compact.chopped(1), kNone},
     };
     for (const Case& c : cases) {
         HcmPack reference = MakeFullPack();
@@ -568,7 +567,10 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
             const PackRead r = ReadWith(c.text, pack, workers);
             EXPECT_EQ(r.ok, one.ok) << c.what << " " << workers;
             EXPECT_EQ(r.error, one.error) << c.what << " " << workers;
-            EXPECT_EQ(r.pieces, c.pieces(workers)) << c.what << " " << workers;
+            if (c.pieces == kAll)
+                EXPECT_GE(r.pieces, workers) << c.what << " " << workers;
+            else
+                EXPECT_EQ(r.pieces, c.pieces == kOne ? 1 : 0) << c.what << " " << workers;
             EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
         }
     }
