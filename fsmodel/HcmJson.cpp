@@ -1235,13 +1235,13 @@ void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>
     }
 }
 
-// The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
-// cut into pieces read at once by up to `workers` threads. False, with the pack and `in` untouched, for any
-// other form or any fault: the one pass then reads the document and says what is wrong. `main` is
-// the one pass's reader, moved to the end on success.
 constexpr size_t kPiecesPerWorker = 4;
 constexpr size_t kMinPieceBytes = 64 << 10;
 
+// The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
+// cut into pieces read at once by up to `workers` threads. False, with the pack and `main` (the
+// one pass's reader) untouched, for any other form or any fault: the one pass then reads the
+// document and says what is wrong. On success `main` is moved to the end, as the one pass leaves it.
 bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
     Reader r(text);
     // Only a reading that starts at the document's beginning.
