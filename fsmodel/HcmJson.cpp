@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -769,25 +770,27 @@ template <class F> bool ReadArray(Reader& r, F item) {
 // costs no more than a fixed table.
 class ValueTable {
 public:
-    // The list holding `v` alone (plain, len >= 0); made and kept when new.
-    HcmValues One(const JsonStr& v) {
-        if (v.len > kMaxBytes)
-            return HcmValues(v.ToString());
-        const std::uint64_t h = Hash(v);
-        if (Slot* s = Find(v, h))
-            return s->list;
-        HcmValues list(v.ToString());
-        if (used_ < kMaxValues) {
-            if ((used_ + 1) * 2 > slots_.size())
-                Grow();
-            Slot& s = Place(h);
-            s.raw = v.raw;
-            s.len = std::uint32_t(v.len);
-            s.tag = Tag(h);
-            s.list = list;
-            used_++;
+    // The list holding `v` alone (plain, len >= 0), kept for the table's life; made and kept
+    // when new. A value the table cannot keep goes into `spare`.
+    const HcmValues* One(const JsonStr& v, HcmValues& spare) {
+        const std::uint64_t h = v.len > kMaxBytes ? 0 : Hash(v);
+        if (v.len <= kMaxBytes) {
+            if (const Slot* s = Find(v, h))
+                return &lists_[s->index];
         }
-        return list;
+        if (v.len > kMaxBytes || lists_.size() >= kMaxValues) {
+            spare = HcmValues(v.ToString());
+            return &spare;
+        }
+        if ((lists_.size() + 1) * 2 > slots_.size())
+            Grow();
+        Slot& s = Place(h);
+        s.raw = v.raw;
+        s.len = std::uint32_t(v.len);
+        s.tag = Tag(h);
+        s.index = std::uint32_t(lists_.size());
+        lists_.emplace_back(v.ToString());
+        return &lists_.back();
     }
 
     // The text of `v` when it was met before, else null.
@@ -795,7 +798,7 @@ public:
         if (v.len > kMaxBytes)
             return nullptr;
         const Slot* s = Find(v, Hash(v));
-        return s ? &s->list.first() : nullptr;
+        return s ? &lists_[s->index].first() : nullptr;
     }
 
 private:
@@ -804,8 +807,8 @@ private:
     struct Slot {
         const char* raw = nullptr;
         std::uint32_t len = 0;
-        std::uint32_t tag = 0; // bits of the hash, never 0 in a used slot
-        HcmValues list;
+        std::uint32_t tag = 0;   // bits of the hash, never 0 in a used slot
+        std::uint32_t index = 0; // in lists_
     };
     static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
 
@@ -874,8 +877,8 @@ private:
         }
     }
 
-    std::vector<Slot> slots_; // a power of two long, at most half used
-    size_t used_ = 0;
+    std::vector<Slot> slots_;     // a power of two long, at most half used
+    std::deque<HcmValues> lists_; // by index; they stay where they are, so pointers hold
 };
 
 // The values last read for each field position. Data files repeat many values from entry to entry
@@ -883,7 +886,8 @@ private:
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    HcmValues list;
+    const HcmValues* list = nullptr; // kept by the table or in `own`; set while `plain`
+    HcmValues own;
     bool plain = false;
 };
 
@@ -911,11 +915,11 @@ struct RecordReader {
             // One plain value, the usual field: the same as the last at this place, or from the table.
             const JsonStr& v = values[0];
             if (l.plain && l.raw.size() == 1 && SameValue(l.raw[0], v))
-                return l.list;
+                return *l.list;
             l.plain = true;
             l.raw.assign(1, QByteArrayView(v.raw, v.len));
-            l.list = table.One(v);
-            return l.list;
+            l.list = table.One(v, l.own);
+            return *l.list;
         }
         bool plain = true;
         for (const JsonStr& v : values)
@@ -925,13 +929,13 @@ struct RecordReader {
             for (qsizetype i = 0; i < n && same; i++)
                 same = SameValue(l.raw[size_t(i)], values[size_t(i)]);
             if (same)
-                return l.list;
+                return *l.list;
         }
         HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
             const JsonStr& v = values[size_t(i)];
             if (v.len >= 0) {
                 if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
-                    return l.list[i];
+                    return (*l.list)[i];
                 if (const QString* known = table.Text(v))
                     return *known;
             }
@@ -942,8 +946,9 @@ struct RecordReader {
         if (plain)
             for (const JsonStr& v : values)
                 l.raw.emplace_back(v.raw, v.len);
-        l.list = std::move(list);
-        return l.list;
+        l.own = std::move(list);
+        l.list = &l.own;
+        return l.own;
     }
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
