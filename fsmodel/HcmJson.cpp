@@ -306,10 +306,17 @@ public:
         static constexpr char kHead[] = "{\"code\":\"";
         static constexpr char kVal[] = ",\"val\":[";
         const char* p = p_;
-        auto take = [&](const char* literal, size_t n) {
-            if (size_t(end_ - p) < n || !SameBytes(p, literal, n))
+        // The literal's bytes, of a length known here, so the comparison is a load or two.
+        auto take = [&]<size_t N>(const char(&literal)[N]) {
+            if (size_t(end_ - p) < N - 1 || memcmp(p, literal, N - 1) != 0)
                 return false;
-            p += n;
+            p += N - 1;
+            return true;
+        };
+        auto one = [&](char c) {
+            if (p >= end_ || *p != c)
+                return false;
+            p++;
             return true;
         };
         // A plain text up to its closing quote; `p` is just after the opening one.
@@ -349,7 +356,7 @@ public:
             p++;
             return true;
         };
-        if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
+        if (!take(kHead) || !text(code) || !take(kVal))
             return false;
         // The scratch values are reused in place rather than made anew for every field.
         size_t count = 0, room = values.size();
@@ -364,18 +371,18 @@ public:
                 JsonStr& v = values[count++];
                 v.raw = nullptr;
                 v.len = 0;
-                if (!take("null", 4) && (!take("\"", 1) || !text(v)))
+                if (!take("null") && (!one('"') || !text(v)))
                     return false;
-                if (take(",", 1))
+                if (one(','))
                     continue;
-                if (take("]", 1))
+                if (one(']'))
                     break;
                 return false;
             }
         }
         if (count != room)
             values.resize(count);
-        if (!take("}", 1))
+        if (!one('}'))
             return false;
         p_ = p;
         return true;
