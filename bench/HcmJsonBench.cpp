@@ -91,4 +91,33 @@ void BM_HcmJsonLoad10k(benchmark::State& state) {
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
 }
 BENCHMARK(BM_HcmJsonLoad10k)->Unit(benchmark::kMillisecond);
+
+// The text already in memory, read with a given count of workers (0: the one pass), to show the
+// cost of one thread and how the pieces scale.
+void BM_HcmJsonRead10kWorkers(benchmark::State& state) {
+    QByteArray text;
+    MakeBenchPack(10000).Jsonize(text);
+    const int workers = int(state.range(0));
+    int pieces = 0;
+    for (auto _ : state) {
+        auto pack = std::make_unique<HcmPack>();
+        HcmJsonIn in(text);
+        bool ok = ReadJsonPack(*pack, in, workers, &pieces);
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        if (!ok || pack->GetCount() != 10000)
+            state.SkipWithError("read failed");
+        pack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = pieces;
+}
+BENCHMARK(BM_HcmJsonRead10kWorkers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace

@@ -7,10 +7,18 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -183,28 +191,28 @@ enum class Tok {
 };
 
 // Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
-inline bool SameBytes(const char* p, const char* q, size_t n) {
-    auto same = [&](auto word) {
-        constexpr size_t w = sizeof(word);
-        decltype(word) x1, y1, x2, y2;
-        memcpy(&x1, p, w);
-        memcpy(&y1, q, w);
-        memcpy(&x2, p + n - w, w);
-        memcpy(&y2, q + n - w, w);
-        return x1 == y1 && x2 == y2;
-    };
+template <class Word> [[gnu::always_inline]] inline bool SameEnds(const char* p, const char* q, size_t n) {
+    Word x1, y1, x2, y2;
+    memcpy(&x1, p, sizeof(Word));
+    memcpy(&y1, q, sizeof(Word));
+    memcpy(&x2, p + n - sizeof(Word), sizeof(Word));
+    memcpy(&y2, q + n - sizeof(Word), sizeof(Word));
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+}
+
+[[gnu::always_inline]] inline bool SameBytes(const char* p, const char* q, size_t n) {
     if (n > 16)
         return memcmp(p, q, n) == 0;
     if (n >= 8)
-        return same(std::uint64_t());
+        return SameEnds<std::uint64_t>(p, q, n);
     if (n >= 4)
-        return same(std::uint32_t());
+        return SameEnds<std::uint32_t>(p, q, n);
     if (n >= 2)
-        return same(std::uint16_t());
+        return SameEnds<std::uint16_t>(p, q, n);
     return n == 0 || *p == *q;
 }
 
-inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+[[gnu::always_inline]] inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
 }
 
@@ -230,6 +238,20 @@ public:
         if (text.startsWith("\xEF\xBB\xBF"))
             p_ += 3; // a byte-order mark before the document is allowed
     }
+    // A reader of the same text from `at` on (a piece of the document).
+    Reader(const QByteArray& text, const char* at)
+        : p_(at), begin_(text.constData()), end_(begin_ + text.size()) {}
+
+    const char* Pos() const { return p_; }
+    const char* End() const { return end_; }
+    // Takes the exact bytes of `literal` at the reading place, nothing else (no blanks first).
+    template <size_t N> bool Take(const char (&literal)[N]) {
+        if (size_t(end_ - p_) < N - 1 || memcmp(p_, literal, N - 1) != 0)
+            return false;
+        p_ += N - 1;
+        return true;
+    }
+    void MoveTo(const char* at) { p_ = at; }
 
     QString error;
 
@@ -287,15 +309,44 @@ public:
         static constexpr char kHead[] = "{\"code\":\"";
         static constexpr char kVal[] = ",\"val\":[";
         const char* p = p_;
-        auto take = [&](const char* literal, size_t n) {
-            if (size_t(end_ - p) < n || !SameBytes(p, literal, n))
+        // The literal's bytes, of a length known here, so the comparison is a load or two.
+        auto take = [&]<size_t N>(const char(&literal)[N]) {
+            if (size_t(end_ - p) < N - 1 || memcmp(p, literal, N - 1) != 0)
                 return false;
-            p += n;
+            p += N - 1;
+            return true;
+        };
+        auto one = [&](char c) {
+            if (p >= end_ || *p != c)
+                return false;
+            p++;
             return true;
         };
         // A plain text up to its closing quote; `p` is just after the opening one.
         auto text = [&](JsonStr& out) {
             const char* start = p;
+#ifdef __SSE2__
+            // Sixteen bytes a step: the closing quote, and no escape or non-ASCII byte before it.
+            const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+            while (end_ - p >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
+                const unsigned bad =
+                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, backslash)) | _mm_movemask_epi8(x));
+                if (q) {
+                    if (bad & ((q & (0u - q)) - 1))
+                        return false;
+                    p += std::countr_zero(q);
+                    out.raw = start;
+                    out.len = p - start;
+                    p++;
+                    return true;
+                }
+                if (bad)
+                    return false;
+                p += 16;
+            }
+#endif
             while (p < end_ && *p != '"') {
                 if (*p == '\\' || uchar(*p) >= 0x80)
                     return false;
@@ -308,26 +359,33 @@ public:
             p++;
             return true;
         };
-        if (!take(kHead, sizeof kHead - 1) || !text(code) || !take(kVal, sizeof kVal - 1))
+        if (!take(kHead) || !text(code) || !take(kVal))
             return false;
-        values.clear();
+        // The scratch values are reused in place rather than made anew for every field.
+        size_t count = 0, room = values.size();
         if (p < end_ && *p == ']') {
             p++;
         } else {
             while (true) {
-                values.emplace_back();
-                if (take("null", 4))
-                    values.back().len = 0;
-                else if (!take("\"", 1) || !text(values.back()))
+                if (count == room) {
+                    values.emplace_back();
+                    room++;
+                }
+                JsonStr& v = values[count++];
+                v.raw = nullptr;
+                v.len = 0;
+                if (!take("null") && (!one('"') || !text(v)))
                     return false;
-                if (take(",", 1))
+                if (one(','))
                     continue;
-                if (take("]", 1))
+                if (one(']'))
                     break;
                 return false;
             }
         }
-        if (!take("}", 1))
+        if (count != room)
+            values.resize(count);
+        if (!one('}'))
             return false;
         p_ = p;
         return true;
@@ -622,8 +680,9 @@ private:
 // order) needs no text conversion and no hashing.
 struct CodeIndex {
     QHash<QString, qsizetype> pos;
-    std::vector<QByteArray> bytes; // by position; empty where a later field repeats a code
-    QStringList codes;             // the table's codes in order
+    std::vector<QByteArray> bytes;     // by position; empty where a later field repeats a code
+    QStringList codes;                 // the table's codes in order
+    std::vector<QByteArrayView> views; // of `bytes`, looked at once a field
 
     explicit CodeIndex(const HcmData& table) {
         for (const HcmFld& fld : table.flds) {
@@ -633,6 +692,8 @@ struct CodeIndex {
             bytes.push_back(first ? fld.code().toUtf8() : QByteArray());
             codes.append(fld.code());
         }
+        for (const QByteArray& b : bytes)
+            views.emplace_back(b);
     }
 
     // True when `record` has exactly this table's codes in this order. Records of one table share
@@ -652,9 +713,9 @@ struct CodeIndex {
     }
 
     qsizetype Find(const JsonStr& code, qsizetype hint) const {
-        if (code.len >= 0 && hint >= 0 && hint < qsizetype(bytes.size())) {
-            const QByteArray& b = bytes[size_t(hint)];
-            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.constData(), code.raw, size_t(code.len)))
+        if (code.len >= 0 && size_t(hint) < views.size()) {
+            const QByteArrayView b = views[size_t(hint)];
+            if (!b.isEmpty() && b.size() == code.len && SameBytes(b.data(), code.raw, size_t(code.len)))
                 return hint;
         }
         return pos.value(code.ToString(), -1);
@@ -707,12 +768,136 @@ template <class F> bool ReadArray(Reader& r, F item) {
     }
 }
 
+// The same value as plain text: equal bytes, and null apart from "" (they make different texts).
+[[gnu::always_inline]] inline bool SameValue(QByteArrayView a, const JsonStr& v) {
+    return v.len == 0 ? a.isEmpty() && (a.data() == nullptr) == (v.raw == nullptr)
+                      : SameBytes(a, QByteArrayView(v.raw, v.len));
+}
+
+// Plain values met anywhere before in the text, by their bytes, each with the one-value list made
+// for it. Files repeat most values across fields and entries (numbers, codes, dates), so a value
+// met again costs no allocation and no memory of its own. Bounded, so a file of distinct values
+// costs no more than a fixed table.
+class ValueTable {
+public:
+    // The list holding `v` alone (plain, len >= 0), kept for the table's life; made and kept
+    // when new. A value the table cannot keep goes into `spare`.
+    const HcmValues* One(const JsonStr& v, HcmValues& spare) {
+        const std::uint64_t h = v.len > kMaxBytes ? 0 : Hash(v);
+        if (v.len <= kMaxBytes) {
+            if (const Slot* s = Find(v, h))
+                return &lists_[s->index];
+        }
+        if (v.len > kMaxBytes || lists_.size() >= kMaxValues) {
+            spare = HcmValues(v.ToString());
+            return &spare;
+        }
+        if ((lists_.size() + 1) * 2 > slots_.size())
+            Grow();
+        Slot& s = Place(h);
+        s.raw = v.raw;
+        s.len = std::uint32_t(v.len);
+        s.tag = Tag(h);
+        s.index = std::uint32_t(lists_.size());
+        lists_.emplace_back(v.ToString());
+        return &lists_.back();
+    }
+
+    // The text of `v` when it was met before, else null.
+    const QString* Text(const JsonStr& v) {
+        if (v.len > kMaxBytes)
+            return nullptr;
+        const Slot* s = Find(v, Hash(v));
+        return s ? &lists_[s->index].first() : nullptr;
+    }
+
+private:
+    static constexpr size_t kMaxValues = size_t(1) << 16;
+    static constexpr qsizetype kMaxBytes = 1 << 20;
+    struct Slot {
+        const char* raw = nullptr;
+        std::uint32_t len = 0;
+        std::uint32_t tag = 0;   // bits of the hash, never 0 in a used slot
+        std::uint32_t index = 0; // in lists_
+    };
+    static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
+
+    static std::uint64_t Hash(const JsonStr& v) {
+        const char* p = v.raw;
+        const size_t n = size_t(v.len);
+        std::uint64_t a = 0, b = 0;
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) { // every whole word but the last
+                std::uint64_t w;
+                memcpy(&w, p + i, 8);
+                a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+            }
+            memcpy(&b, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t x, y;
+            memcpy(&x, p, 4);
+            memcpy(&y, p + n - 4, 4);
+            a = x;
+            b = y;
+        } else if (n > 0) {
+            a = std::uint64_t(uchar(p[0])) | std::uint64_t(uchar(p[n / 2])) << 8 |
+                std::uint64_t(uchar(p[n - 1])) << 16;
+        }
+        const unsigned __int128 m =
+            (unsigned __int128)(a ^ 0x243F6A8885A308D3ull ^ (p ? n : ~n)) * (b ^ 0x13198A2E03707344ull);
+        return std::uint64_t(m) ^ std::uint64_t(m >> 64);
+    }
+
+    Slot* Find(const JsonStr& v, std::uint64_t h) {
+        if (slots_.empty())
+            return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.tag)
+                return nullptr;
+            if (s.tag == Tag(h) && SameValue(QByteArrayView(s.raw, s.len), v))
+                return &s;
+        }
+    }
+
+    Slot& Place(std::uint64_t h) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = size_t(h) & mask;
+        while (slots_[i].tag)
+            i = (i + 1) & mask;
+        return slots_[i];
+    }
+
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (Slot& s : old) {
+            if (!s.tag)
+                continue;
+            // The slot's place comes from the hash, which only the bytes give again.
+            JsonStr v;
+            v.raw = s.raw;
+            v.len = s.len;
+            size_t i = size_t(Hash(v)) & mask;
+            while (slots_[i].tag)
+                i = (i + 1) & mask;
+            slots_[i] = std::move(s);
+        }
+    }
+
+    std::vector<Slot> slots_;     // a power of two long, at most half used
+    std::deque<HcmValues> lists_; // by index; they stay where they are, so pointers hold
+};
+
 // The values last read for each field position. Data files repeat many values from entry to entry
 // (units, kinds, countries, masks, dates); an equal value reuses the text already made, which
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    HcmValues list;
+    const HcmValues* list = nullptr; // kept by the table or in `own`; set while `plain`
+    HcmValues own;
     bool plain = false;
 };
 
@@ -720,31 +905,50 @@ struct RecordReader {
     Reader& r;
     const CodeIndex index;
     std::vector<LastValues> last;
+    ValueTable table;
     std::vector<JsonStr> values; // scratch for one field
+    HcmValues other;             // the values of a field beyond the table
 
-    RecordReader(Reader& reader, const HcmData& table) : r(reader), index(table), last(index.bytes.size()) {}
+    RecordReader(Reader& reader, const HcmData& record)
+        : r(reader), index(record), last(index.bytes.size()) {}
 
-    HcmValues MakeList(qsizetype pos) {
+    // The list of the values just read. Each value is the text of its own bytes, whichever list
+    // it is shared from, so the result never depends on what was read before.
+    const HcmValues& MakeList(qsizetype pos) {
         const qsizetype n = qsizetype(values.size());
+        if (pos < 0 || size_t(pos) >= last.size()) {
+            other = HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
+            return other;
+        }
+        LastValues& l = last[size_t(pos)];
+        if (n == 1 && values[0].len >= 0) {
+            // One plain value, the usual field: the same as the last at this place, or from the table.
+            const JsonStr& v = values[0];
+            if (l.plain && l.raw.size() == 1 && SameValue(l.raw[0], v))
+                return *l.list;
+            l.plain = true;
+            l.raw.assign(1, QByteArrayView(v.raw, v.len));
+            l.list = table.One(v, l.own);
+            return *l.list;
+        }
         bool plain = true;
         for (const JsonStr& v : values)
             plain = plain && v.len >= 0;
-        if (pos < 0 || size_t(pos) >= last.size())
-            return HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
-        LastValues& l = last[size_t(pos)];
         if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
             for (qsizetype i = 0; i < n && same; i++)
-                same =
-                    SameBytes(l.raw[size_t(i)], QByteArrayView(values[size_t(i)].raw, values[size_t(i)].len));
+                same = SameValue(l.raw[size_t(i)], values[size_t(i)]);
             if (same)
-                return l.list;
+                return *l.list;
         }
         HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
             const JsonStr& v = values[size_t(i)];
-            if (v.len >= 0 && l.plain && size_t(i) < l.raw.size() &&
-                SameBytes(l.raw[size_t(i)], QByteArrayView(v.raw, v.len)))
-                return l.list[i];
+            if (v.len >= 0) {
+                if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
+                    return (*l.list)[i];
+                if (const QString* known = table.Text(v))
+                    return *known;
+            }
             return v.ToString();
         });
         l.plain = plain;
@@ -752,21 +956,22 @@ struct RecordReader {
         if (plain)
             for (const JsonStr& v : values)
                 l.raw.emplace_back(v.raw, v.len);
-        l.list = list;
-        return list;
+        l.own = std::move(list);
+        l.list = &l.own;
+        return l.own;
     }
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
     bool Field(HcmData& data, qsizetype hint) {
-        if (r.Peek() != Tok::ObjectBegin)
-            return r.Fail(tr_("a field object expected"));
         JsonStr code;
-        if (r.CompactField(code, values)) {
+        if (r.Pos() < r.End() && *r.Pos() == '{' && r.CompactField(code, values)) {
             const qsizetype pos = index.Find(code, hint);
             if (pos >= 0)
                 data.flds.valueAt(pos).val = MakeList(pos);
             return true;
         }
+        if (r.Peek() != Tok::ObjectBegin)
+            return r.Fail(tr_("a field object expected"));
         code = JsonStr();
         code.len = 0; // a missing "code" is the empty code
         values.clear();
@@ -796,6 +1001,22 @@ struct RecordReader {
 
     // A record object: its "Data" array (a repeated "Data" member reads afresh, as the last counts).
     bool Record(HcmData& data) {
+        // The form the program writes, {"Data":[..]} without blanks, framed without the token
+        // machinery. Anything else there (blanks, other members) reads again from the record's
+        // start the general way: fields read twice take the same values.
+        const char* start = r.Pos();
+        if (r.Take("{\"Data\":[")) {
+            bool framed = r.Take("]");
+            for (qsizetype n = 0; !framed;) {
+                if (!Field(data, n++))
+                    return false;
+                if (!r.Take(","))
+                    break;
+            }
+            if ((framed || r.Take("]")) && r.Take("}"))
+                return true;
+            r.MoveTo(start);
+        }
         if (r.Peek() == Tok::Null)
             return r.Literal("null");
         if (r.Peek() != Tok::ObjectBegin)
@@ -836,6 +1057,16 @@ struct HcmJsonIn::Impl {
     }
 };
 
+namespace {
+// What reading an entry sets after its fields: the kind from 0A, and the co-ordinates from 4C
+// (4C1 and 4C2 of the document are replaced).
+bool FinishEntry(HCMFS::HcmEntry& e) {
+    e.type = ParseHcmEntity(e.GetFld(EntryFld::F0A).GetText());
+    e.Set4CText(e.GetFld(EntryFld::F4C).GetText());
+    return true;
+}
+} // namespace
+
 HcmJsonIn::HcmJsonIn(const QByteArray& text) : d_(std::make_unique<Impl>(text)) {}
 
 HcmJsonIn::~HcmJsonIn() = default;
@@ -853,20 +1084,30 @@ bool HcmData::Jsonize(HcmJsonIn& in) {
 }
 
 bool HcmEntry::Jsonize(HcmJsonIn& in) {
-    if (!HcmData::Jsonize(in))
-        return false;
-    type = ParseHcmEntity(GetFld(EntryFld::F0A).GetText());
-    // On reading, 4C is the source of the co-ordinates; 4C1 and 4C2 of the document are replaced.
-    Set4CText(GetFld(EntryFld::F4C).GetText());
-    return true;
+    return HcmData::Jsonize(in) && FinishEntry(*this);
 }
 
 } // namespace HCMFS
 
 namespace fsmodel {
 
-bool HcmPack::Jsonize(HcmJsonIn& in) {
-    Reader& r = in.d_->r;
+namespace {
+// Takes the header and the entries read (in order, numbered 0, 1, 2 ...) over into the pack.
+void TakeOver(HcmPack& pack, HcmHeader& header, std::span<std::vector<HcmEntry>> parts) {
+    size_t count = 0;
+    for (const std::vector<HcmEntry>& part : parts)
+        count += part.size();
+    pack.header = std::move(header);
+    pack.entries.clear();
+    pack.entries.reserve(qsizetype(count));
+    int number = 0;
+    for (std::vector<HcmEntry>& part : parts)
+        for (HcmEntry& e : part)
+            pack.entries.insert(number++, std::move(e));
+}
+
+// The document in one pass, member by member, whatever its form.
+bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
     // Read into a scratch header and entry list and take them over only when the whole document
     // fitted, so a damaged file never leaves a half-read pack behind.
     HcmHeader scratchHeader;
@@ -906,13 +1147,257 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
         return false;
     if (!r.AtEnd())
         return r.Fail(tr_("text after the document"));
-
-    header = std::move(scratchHeader);
-    entries.clear();
-    entries.reserve(qsizetype(scratchEntries.size()));
-    for (size_t i = 0; i < scratchEntries.size(); i++)
-        entries.insert(int(i), std::move(scratchEntries[i]));
+    TakeOver(pack, scratchHeader, std::span(&scratchEntries, 1));
     return true;
+}
+
+// A run of whole entries of the "Entry" list, read on a thread of its own. Everything it writes is
+// its own; the text, the prototype and the shell are shared and only read.
+struct Piece {
+    const char* begin = nullptr;
+    const char* next = nullptr; // where the next piece begins; null for the last piece
+    std::vector<HcmEntry> entries;
+    bool ok = false;
+};
+
+// The co-ordinates an entry takes from its 4C text (Set4CText), kept for the next entry: entries
+// in a row often share them, and the three fields then share the values instead of making them.
+struct CoordCache {
+    bool valid = false;
+    QString text;
+    HcmValues vals[3]; // 4C, 4C1, 4C2
+
+    void Set(HcmEntry& e) {
+        HcmFld* f[3] = {e.FindFld(EntryFld::F4C), e.FindFld(EntryFld::F4C1), e.FindFld(EntryFld::F4C2)};
+        const QString t = f[0] ? f[0]->GetText() : QString();
+        if (valid && t == text && t.isNull() == text.isNull()) {
+            for (int i = 0; i < 3; i++)
+                if (f[i])
+                    f[i]->val = vals[i];
+            return;
+        }
+        e.Set4CText(t);
+        valid = true;
+        text = t;
+        for (int i = 0; i < 3; i++)
+            vals[i] = f[i] ? f[i]->val : HcmValues();
+    }
+};
+
+// What one worker keeps from piece to piece: its reader, value tables and field arena. Only the
+// text, the prototype and the shell are shared, and only read.
+struct Worker {
+    const HcmEntry& prototype;
+    const HcmEntry& shell;
+    HcmFldMap fields;
+    Reader r;
+    RecordReader records;
+    CoordCache coords;
+    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>();
+
+    Worker(const QByteArray& text, const HcmEntry& proto, const HcmEntry& shellEntry)
+        : prototype(proto), shell(shellEntry), r(text, text.constData()), records(r, proto) {
+        // The worker's own copy of the fields, with a key index of its own: the entries made from
+        // it count their references there rather than all threads on one shared count.
+        for (qsizetype i = 0; i < proto.flds.size(); i++)
+            fields.insert(proto.flds.keyAt(i), proto.flds.valueAt(i));
+    }
+    ~Worker() { arena->Close(); }
+
+    // Reads entries from the piece's start as the list's items, separated by commas. A piece
+    // other than the last must end exactly where the next begins, just after a comma; the last
+    // one at the list's end, which must close the document. Since the first piece starts at a
+    // true entry, each piece that ends so hands the next a true entry start too, and together
+    // they read what the one pass reads. False for anything else.
+    bool Read(Piece& piece, const std::atomic<bool>& failed) {
+        r.MoveTo(piece.begin);
+        while (!failed.load(std::memory_order_relaxed)) {
+            piece.entries.push_back(shell);
+            HcmEntry& e = piece.entries.back();
+            e.flds = HcmFldMap(fields, arena);
+            if (!records.Record(e))
+                return false;
+            e.type = ParseHcmEntity(e.GetFld(EntryFld::F0A).GetText());
+            coords.Set(e);
+            if (r.Peek() == Tok::Comma) {
+                r.Expect(',');
+                if (piece.next && r.Pos() >= piece.next)
+                    return r.Pos() == piece.next;
+                continue;
+            }
+            return !piece.next && r.Expect(']') && r.Expect('}') && r.AtEnd();
+        }
+        return false;
+    }
+};
+
+// Threads kept for reading large texts. Starting a thread can cost a good part of a millisecond,
+// as much as reading a piece, so they are started once, wait for work and live as long as the
+// program. One reading at a time uses them.
+class ReadPool {
+public:
+    static ReadPool& Get() {
+        static ReadPool* pool = new ReadPool; // never destroyed: its threads may wait at exit
+        return *pool;
+    }
+
+    // Runs `job` on the calling thread and on up to `helpers` pool threads at once, and returns
+    // when every run has ended. Fewer helpers when no more threads can be started.
+    void Run(int helpers, const std::function<void()>& job) {
+        std::lock_guard<std::mutex> one(run_);
+        std::unique_lock<std::mutex> lock(m_);
+        while (int(threads_.size()) < helpers) {
+            try {
+                threads_.emplace_back([this, seen = generation_] { Loop(seen); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        job_ = &job;
+        wanted_ = std::min(helpers, int(threads_.size()));
+        generation_++;
+        wake_.notify_all();
+        lock.unlock();
+        job();
+        lock.lock();
+        done_.wait(lock, [this] { return wanted_ == 0 && running_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void Loop(std::uint64_t seen) {
+        std::unique_lock<std::mutex> lock(m_);
+        while (true) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (wanted_ == 0)
+                continue;
+            wanted_--;
+            running_++;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--running_ == 0 && wanted_ == 0)
+                done_.notify_all();
+        }
+    }
+
+    std::mutex run_; // held through a whole Run
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int wanted_ = 0;  // helpers still to take the job
+    int running_ = 0; // helpers in the job
+};
+
+// One thread's work: the pieces not yet taken, one at a time, so a thread slowed by others on the
+// machine holds up no more than its piece. A failed piece stops every thread.
+void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>& taken,
+          std::atomic<bool>& failed, const HcmEntry& prototype, const HcmEntry& shell) {
+    try {
+        Worker worker(text, prototype, shell);
+        while (!failed.load(std::memory_order_relaxed)) {
+            const size_t i = taken.fetch_add(1, std::memory_order_relaxed);
+            if (i >= parts.size())
+                return;
+            parts[i].ok = worker.Read(parts[i], failed);
+            if (!parts[i].ok)
+                failed.store(true, std::memory_order_relaxed);
+        }
+    } catch (...) {
+        failed.store(true, std::memory_order_relaxed);
+    }
+}
+
+constexpr size_t kPiecesPerWorker = 4;
+constexpr size_t kMinPieceBytes = 64 << 10;
+
+// The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
+// cut into pieces read at once by up to `workers` threads. False, with the pack and `main` (the
+// one pass's reader) untouched, for any other form or any fault: the one pass then reads the
+// document and says what is wrong. On success `main` is moved to the end, as the one pass leaves it.
+bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
+    Reader r(text);
+    // Only a reading that starts at the document's beginning.
+    if (r.Pos() != main.Pos() || !main.error.isEmpty())
+        return false;
+    if (!r.Take("{\"Header\":"))
+        return false;
+    HcmHeader header;
+    header.ClearValues();
+    RecordReader headerReader(r, header);
+    if (!headerReader.Record(header) || !r.Take(",\"Entry\":["))
+        return false;
+
+    // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON those
+    // bytes are outside any string, so each begins a record object, though maybe one nested
+    // deeper than the list; ReadPiece finds that out.
+    static constexpr char kCut[] = "},{\"Data\":[";
+    const char* const begin = r.Pos();
+    const char* const end = r.End();
+    const size_t span = size_t(end - begin);
+    // A few pieces a worker, none very small.
+    const size_t count = std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
+    std::vector<Piece> parts(1);
+    parts[0].begin = begin;
+    for (size_t k = 1; k < count; k++) {
+        const char* from = std::max(begin + span * k / count, parts.back().begin);
+        const void* hit = memmem(from, size_t(end - from), kCut, sizeof kCut - 1);
+        if (!hit)
+            break;
+        const char* at = static_cast<const char*>(hit) + 2;
+        parts.back().next = at;
+        parts.emplace_back().begin = at;
+    }
+
+    const HcmEntry prototype;
+    HcmEntry shell(prototype);
+    shell.flds.clear();
+    std::atomic<bool> failed = false;
+    std::atomic<size_t> taken = 0;
+    ReadPool::Get().Run(std::min(workers, int(parts.size())) - 1,
+                        [&] { Work(text, parts, taken, failed, prototype, shell); });
+    if (failed)
+        return false;
+
+    std::vector<std::vector<HcmEntry>> lists;
+    lists.reserve(parts.size());
+    for (Piece& part : parts)
+        lists.push_back(std::move(part.entries));
+    TakeOver(pack, header, lists);
+    main.MoveTo(end); // the whole document is taken, as by the one pass
+    if (pieces)
+        *pieces = int(parts.size());
+    return true;
+}
+} // namespace
+
+bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
+    static constexpr int kMaxWorkers = 8;
+    if (pieces)
+        *pieces = 0;
+    if (workers >= 1 && ReadInPieces(pack, in.d_->text, in.d_->r, std::min(workers, kMaxWorkers), pieces))
+        return true;
+    return ReadWhole(pack, in, in.d_->r);
+}
+
+bool HcmPack::Jsonize(HcmJsonIn& in) {
+    // Small texts are read in one pass: starting threads would cost more than they save. Larger
+    // ones are cut into pieces of at least kPieceBytes, one a core.
+    static constexpr qsizetype kParallelBytes = 1 << 20;
+    static constexpr qsizetype kPieceBytes = 256 << 10;
+    const qsizetype size = in.d_->text.size();
+    int workers = 0;
+    if (size >= kParallelBytes) {
+        const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        workers = int(std::min<qsizetype>(cores, size / kPieceBytes));
+        if (workers < 2)
+            workers = 0;
+    }
+    return ReadJsonPack(*this, in, workers);
 }
 
 bool HcmPack::LoadJson(const QString& name, QString* error) {

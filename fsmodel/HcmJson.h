@@ -33,8 +33,17 @@ private:
     friend class HCMFS::HcmData;
     friend class HCMFS::HcmEntry;
     friend class HcmPack;
+    friend bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// The whole document into `pack`, as HcmPack::Jsonize reads it; `workers` 0 reads it in one pass.
+// From 1 on, a document in the compact form the program writes has its entries cut into pieces
+// read at once by up to that many threads; anything else (another form, any fault) is read in one
+// pass from the start, so the pack, or the message, is always the same. `pieces`, when given, is
+// set to the number of pieces read at once (0 when read in one pass). HcmPack::Jsonize picks the
+// workers by the size of the text and the machine.
+bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces = nullptr);
 
 } // namespace fsmodel

@@ -411,3 +411,167 @@ TEST(HcmJson, RecordsReadAndWriteOnTheirOwn) {
     EXPECT_FALSE(bad.Jsonize(badIn));
     EXPECT_FALSE(badIn.Error().isEmpty());
 }
+
+namespace {
+// Header, entry numbers, kinds, codes and values of two packs, compared field by field.
+testing::AssertionResult SamePack(const HcmPack& a, const HcmPack& b) {
+    auto sameRecord = [](const HcmData& x, const HcmData& y,
+                         const QString& where) -> testing::AssertionResult {
+        if (x.type != y.type)
+            return testing::AssertionFailure() << where.toStdString() << ": kind differs";
+        if (x.flds.keys() != y.flds.keys())
+            return testing::AssertionFailure() << where.toStdString() << ": field numbers differ";
+        for (qsizetype i = 0; i < x.flds.size(); i++) {
+            const HcmFld& f = x.flds.valueAt(i);
+            const HcmFld& g = y.flds.valueAt(i);
+            if (f.code() != g.code() || !(f.val == g.val.toList()))
+                return testing::AssertionFailure()
+                       << where.toStdString() << " field " << f.code().toStdString() << ": ["
+                       << f.val.join(u'|').toStdString() << "] against [" << g.val.join(u'|').toStdString()
+                       << "]";
+        }
+        return testing::AssertionSuccess();
+    };
+    if (auto r = sameRecord(a.header, b.header, QStringLiteral("header")); !r)
+        return r;
+    if (a.entries.keys() != b.entries.keys())
+        return testing::AssertionFailure()
+               << "entry numbers differ: " << a.GetCount() << " against " << b.GetCount();
+    for (qsizetype i = 0; i < a.entries.size(); i++)
+        if (auto r =
+                sameRecord(a.entries.valueAt(i), b.entries.valueAt(i), QStringLiteral("entry %1").arg(i));
+            !r)
+            return r;
+    return testing::AssertionSuccess();
+}
+
+// A pack of `count` entries whose values hold escapes, non-ASCII text, empty values and lists,
+// and the entries' texts as the writer makes them, one by one.
+HcmPack MakeVariedPack(int count, QByteArray& headerText, std::vector<QByteArray>& entryTexts) {
+    HcmPack pack;
+    FillEveryField(pack.header, QStringLiteral("h"));
+    const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
+    for (int i = 0; i < count; i++) {
+        HcmEntry e = MakeEntry(kinds[i % 4], i);
+        e.SetValues(QStringLiteral("4A"),
+                    {QString::fromUtf8("Station \xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xA1 %1").arg(i)});
+        e.SetValues(QStringLiteral("1A"), {QString::number(i % 7 == 0 ? 0 : i * 0.25, 'f', 2)});
+        e.SetValues(QStringLiteral("13Z"),
+                    i % 3 ? QStringList{QString(), QStringLiteral("x")} : QStringList{});
+        e.SetValues(QStringLiteral("6A"), {QString()});
+        pack.entries.insert(i, e);
+    }
+    headerText.clear();
+    pack.header.Jsonize(headerText);
+    entryTexts.clear();
+    for (const HcmEntry& e : pack.entries) {
+        entryTexts.emplace_back();
+        e.Jsonize(entryTexts.back());
+    }
+    return pack;
+}
+
+QByteArray Document(const QByteArray& headerText, const std::vector<QByteArray>& entryTexts,
+                    const QByteArray& between = ",") {
+    QByteArray doc = "{\"Header\":" + headerText + ",\"Entry\":[";
+    for (size_t i = 0; i < entryTexts.size(); i++)
+        doc += (i ? between : QByteArray()) + entryTexts[i];
+    return doc + "]}";
+}
+
+struct PackRead {
+    bool ok = false;
+    QString error;
+    int pieces = -1;
+};
+
+PackRead ReadWith(const QByteArray& text, HcmPack& pack, int workers) {
+    HcmJsonIn in(text);
+    PackRead r;
+    r.ok = ReadJsonPack(pack, in, workers, &r.pieces);
+    r.error = in.Error();
+    return r;
+}
+} // namespace
+
+// The entries cut into pieces read on several threads give exactly the pack of the one pass, for
+// the compact form the program writes and for every other document, which the one pass reads.
+TEST(HcmJson, PiecesReadAsTheOnePassReads) {
+    QByteArray headerText;
+    std::vector<QByteArray> texts;
+    const HcmPack original = MakeVariedPack(1200, headerText, texts);
+    const QByteArray compact = Document(headerText, texts);
+    ASSERT_GT(compact.size(), 2 << 20);
+
+    // Unknown members in records and fields (one of them a string holding the cut's bytes, escaped)
+    // and values written as null.
+    std::vector<QByteArray> odd = texts;
+    for (size_t i = 0; i < odd.size(); i += 5)
+        odd[i].replace("{\"Data\":[",
+                       "{\"Note\":{\"a\":[1,-2.5e3,true,null,\"},{\\\"Data\\\":[\"]},\"Data\":[");
+    for (QByteArray& t : odd) {
+        t.replace("\"val\":[\"\"", "\"val\":[null");
+        t.replace("{\"code\":\"2C\",", "{\"x\":{\"Data\":[]},\"code\":\"2C\",");
+    }
+    // Records of "Data" nested in unknown members: every tenth record has two, and one record
+    // carries eight hundred of them, over the places where every count of workers cuts.
+    std::vector<QByteArray> nested = texts;
+    for (size_t i = 1; i < nested.size(); i += 10)
+        nested[i].insert(nested[i].size() - 1,
+                         ",\"Old\":[{\"Data\":[]},{\"Data\":[{\"code\":\"1A\",\"val\":[\"9\"]}]}]");
+    QByteArray old = ",\"Old\":[";
+    for (size_t i = 0; i < 800; i++)
+        old += (i ? "," : "") + texts[i];
+    nested[400].insert(nested[400].size() - 1, old + "]");
+    QByteArray list;
+    for (const QByteArray& t : texts)
+        list += (list.isEmpty() ? "" : ",") + t;
+
+    const QByteArray half = compact.left(compact.size() / 2);
+    const qsizetype mid = compact.indexOf("{\"Data\":[", half.size());
+    // How the pieces go: at least one a worker, one piece (no place to cut), or the one pass.
+    enum Pieces { kAll, kOne, kNone };
+    struct Case {
+        const char* what;
+        QByteArray text;
+        Pieces pieces;
+    };
+    const Case cases[] = {
+        {"compact", compact, kAll},
+        {"byte-order mark", "\xEF\xBB\xBF" + compact, kAll},
+        {"odd members and nulls", Document(headerText, odd), kAll},
+        {"records nested across the cuts", Document(headerText, nested), kNone},
+        {"blanks between entries", Document(headerText, texts, ", "), kOne},
+        {"entries before the header", "{\"Entry\":[" + list + "],\"Header\":" + headerText + "}", kNone},
+        {"a second entry list", compact.chopped(1) + ",\"Entry\":[" + texts[5] + "]}", kNone},
+        {"blanks at the end", compact + " \n", kAll},
+        // Damaged: each must fail with the one pass's message.
+        {"truncated in a later piece", compact.left(compact.size() * 9 / 10), kNone},
+        {"bad token in the middle", compact.left(mid) + "{\"Data\":[x" + compact.mid(mid + 9), kNone},
+        {"bad UTF-8 in the middle",
+         compact.left(mid) + "{\"Data\":[{\"code\":\"1A\",\"val\":[\"\xFF\"]}," + compact.mid(mid + 9),
+         kNone},
+        {"text after the document", compact + "x", kNone},
+        {"list not closed", compact.chopped(2) + "}", kNone},
+        {"document not closed", compact.chopped(1), kNone},
+    };
+    for (const Case& c : cases) {
+        HcmPack reference = MakeFullPack();
+        const PackRead one = ReadWith(c.text, reference, 0);
+        EXPECT_EQ(one.pieces, 0) << c.what;
+        if (std::string_view(c.what) == "compact") {
+            EXPECT_TRUE(SamePack(reference, original));
+        }
+        for (int workers : {1, 2, 3, 8}) {
+            HcmPack pack = MakeFullPack();
+            const PackRead r = ReadWith(c.text, pack, workers);
+            EXPECT_EQ(r.ok, one.ok) << c.what << " " << workers;
+            EXPECT_EQ(r.error, one.error) << c.what << " " << workers;
+            if (c.pieces == kAll)
+                EXPECT_GE(r.pieces, workers) << c.what << " " << workers;
+            else
+                EXPECT_EQ(r.pieces, c.pieces == kOne ? 1 : 0) << c.what << " " << workers;
+            EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
+        }
+    }
+}
