@@ -1,6 +1,7 @@
 #include "fsmodel/HcmJson.h"
 
 #include "base/Json.h"
+#include "base/Parallel.h"
 #include "base/SaveFile.h"
 #include "base/Tr.h"
 
@@ -9,16 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -1231,68 +1227,6 @@ struct Worker {
     }
 };
 
-// Threads kept for reading large texts. Starting a thread can cost a good part of a millisecond,
-// as much as reading a piece, so they are started once, wait for work and live as long as the
-// program. One reading at a time uses them.
-class ReadPool {
-public:
-    static ReadPool& Get() {
-        static ReadPool* pool = new ReadPool; // never destroyed: its threads may wait at exit
-        return *pool;
-    }
-
-    // Runs `job` on the calling thread and on up to `helpers` pool threads at once, and returns
-    // when every run has ended. Fewer helpers when no more threads can be started.
-    void Run(int helpers, const std::function<void()>& job) {
-        std::lock_guard<std::mutex> one(run_);
-        std::unique_lock<std::mutex> lock(m_);
-        while (int(threads_.size()) < helpers) {
-            try {
-                threads_.emplace_back([this, seen = generation_] { Loop(seen); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        job_ = &job;
-        wanted_ = std::min(helpers, int(threads_.size()));
-        generation_++;
-        wake_.notify_all();
-        lock.unlock();
-        job();
-        lock.lock();
-        done_.wait(lock, [this] { return wanted_ == 0 && running_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    void Loop(std::uint64_t seen) {
-        std::unique_lock<std::mutex> lock(m_);
-        while (true) {
-            wake_.wait(lock, [&] { return generation_ != seen; });
-            seen = generation_;
-            if (wanted_ == 0)
-                continue;
-            wanted_--;
-            running_++;
-            const std::function<void()>* job = job_;
-            lock.unlock();
-            (*job)();
-            lock.lock();
-            if (--running_ == 0 && wanted_ == 0)
-                done_.notify_all();
-        }
-    }
-
-    std::mutex run_; // held through a whole Run
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    std::vector<std::thread> threads_;
-    const std::function<void()>* job_ = nullptr;
-    std::uint64_t generation_ = 0;
-    int wanted_ = 0;  // helpers still to take the job
-    int running_ = 0; // helpers in the job
-};
-
 // One thread's work: the pieces not yet taken, one at a time, so a thread slowed by others on the
 // machine holds up no more than its piece. A failed piece stops every thread.
 void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>& taken,
@@ -1358,8 +1292,9 @@ bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int worke
     shell.flds.clear();
     std::atomic<bool> failed = false;
     std::atomic<size_t> taken = 0;
-    ReadPool::Get().Run(std::min(workers, int(parts.size())) - 1,
-                        [&] { Work(text, parts, taken, failed, prototype, shell); });
+    // Each job is one worker taking pieces in turn, on the threads kept for readers.
+    RunParallel(std::min(workers, int(parts.size())),
+                [&](int) { Work(text, parts, taken, failed, prototype, shell); });
     if (failed)
         return false;
 
@@ -1392,8 +1327,7 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
     const qsizetype size = in.d_->text.size();
     int workers = 0;
     if (size >= kParallelBytes) {
-        const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        workers = int(std::min<qsizetype>(cores, size / kPieceBytes));
+        workers = WorkerCount(size, kPieceBytes);
         if (workers < 2)
             workers = 0;
     }
