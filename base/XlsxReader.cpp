@@ -12,10 +12,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <zip.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -589,6 +592,99 @@ bool XlsxSheet::UsedRowEmpty(int r) const {
 
 namespace {
 
+// Unpacks a part on a thread of its own into a small ring of blocks, so that unpacking and scanning
+// overlap. Only this thread touches the part while it runs; the reader takes the bytes in order
+// and keeps every cap itself, so a bomb costs no more than the ring before it is refused.
+class InflateAhead {
+public:
+    InflateAhead(zip_file_t* file, size_t blocks, size_t blockBytes)
+        : file_(file), blockBytes_(std::max<size_t>(1, blockBytes)), ring_(std::max<size_t>(1, blocks)) {
+        for (Block& b : ring_)
+            b.bytes.resize(blockBytes_);
+        thread_ = std::thread([this] { Run(); });
+    }
+    InflateAhead(const InflateAhead&) = delete;
+    InflateAhead& operator=(const InflateAhead&) = delete;
+    // Stops the thread (after the block it is unpacking) and waits for it.
+    ~InflateAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // As zip_fread: `max` bytes, fewer only at the end of the part; -1 once it is damaged.
+    zip_int64_t Read(char* out, size_t max) {
+        size_t got = 0;
+        while (got < max) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return filled_ > 0; });
+                b = &ring_[tail_];
+            }
+            // The last block (end or damage) stays, so that every later call gives the same answer.
+            if (b->n <= 0)
+                return got > 0 ? zip_int64_t(got) : b->n;
+            const size_t take = std::min(max - got, size_t(b->n) - taken_);
+            std::memcpy(out + got, b->bytes.data() + taken_, take);
+            got += take;
+            taken_ += take;
+            if (taken_ == size_t(b->n)) {
+                taken_ = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    tail_ = (tail_ + 1) % ring_.size();
+                    --filled_;
+                }
+                changed_.notify_all();
+            }
+        }
+        return zip_int64_t(got);
+    }
+
+private:
+    struct Block {
+        std::vector<char> bytes;
+        zip_int64_t n = 0; // bytes held; 0 the end, -1 damage
+    };
+
+    void Run() {
+        for (;;) {
+            size_t slot;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stop_ || filled_ < ring_.size(); });
+                if (stop_)
+                    return;
+                slot = head_;
+            }
+            const zip_int64_t n = zip_fread(file_, ring_[slot].bytes.data(), blockBytes_);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ring_[slot].n = n < 0 ? -1 : n;
+                head_ = (head_ + 1) % ring_.size();
+                ++filled_;
+            }
+            changed_.notify_all();
+            if (n <= 0)
+                return;
+        }
+    }
+
+    zip_file_t* const file_;
+    const size_t blockBytes_;
+    std::vector<Block> ring_;
+    size_t head_ = 0, tail_ = 0, filled_ = 0; // under mutex_
+    size_t taken_ = 0;                        // of the block at tail_; the reader's own
+    bool stop_ = false;                       // under mutex_
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
 // One packed part, unpacked while the XML reader pulls it, within the size caps.
 class ZipEntryDevice : public QIODevice {
 public:
@@ -598,8 +694,12 @@ public:
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~ZipEntryDevice() override {
+        ahead_.reset(); // its thread reads the part: stopped before the part is closed
         if (file_)
             zip_fclose(file_);
+    }
+    void UnpackAhead(size_t blocks, size_t blockBytes) {
+        ahead_ = std::make_unique<InflateAhead>(file_, blocks, blockBytes);
     }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return eof_; }
@@ -610,7 +710,8 @@ protected:
     qint64 readData(char* data, qint64 maxSize) override {
         if (eof_)
             return 0;
-        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        const zip_int64_t n =
+            ahead_ ? ahead_->Read(data, size_t(maxSize)) : zip_fread(file_, data, zip_uint64_t(maxSize));
         if (n < 0) {
             damaged = true;
             eof_ = true;
@@ -637,6 +738,7 @@ private:
     qint64* totalLeft_;
     const qint64* earned_;
     bool eof_ = false;
+    std::unique_ptr<InflateAhead> ahead_;
 };
 
 // Next token; a DTD (and with it any entity declaration) ends the reading as an error.
@@ -961,7 +1063,7 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
 
 class FastXml {
 public:
-    explicit FastXml(QIODevice& dev) : dev_(dev) {}
+    FastXml(QIODevice& dev, size_t chunkBytes) : dev_(dev), chunkBytes_(std::max<size_t>(1, chunkBytes)) {}
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
     // (character data wanted) and Sink() (where it goes); Start returns false to stop with `error`.
@@ -1139,7 +1241,7 @@ private:
         // An unfinished token is scanned again after each fill: growing the fill with the pending
         // bytes keeps a huge token linear instead of quadratic. Read beside and appended, as
         // growing the string itself would clear the room first.
-        const size_t chunk = std::max<size_t>(256 * 1024, buf_.size());
+        const size_t chunk = std::max(chunkBytes_, buf_.size());
         if (raw_.size() < chunk)
             raw_.resize(chunk);
         const qint64 n = dev_.read(raw_.data(), qint64(chunk));
@@ -1153,6 +1255,7 @@ private:
     }
 
     QIODevice& dev_;
+    const size_t chunkBytes_;
     std::string buf_;
     std::vector<char> raw_;
     size_t pos_ = 0;
@@ -1604,6 +1707,7 @@ struct XlsxReader::Impl {
     int activeSheet = 0;
     QStringList sharedStrings;
     std::shared_ptr<XlsxStyles> styles = std::make_shared<XlsxStyles>();
+    Tuning tuning;
 
     ~Impl() {
         if (zip)
@@ -1618,7 +1722,7 @@ struct XlsxReader::Impl {
     // `cap` and the workbook's total. A missing part is an error only when `required`.
     template <class Read>
     bool WithPart(const QString& name, bool required, qint64 cap, Read&& read, QString& error,
-                  const qint64* earned = nullptr) {
+                  const qint64* earned = nullptr, bool mayUnpackAhead = false) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
@@ -1643,6 +1747,10 @@ struct XlsxReader::Impl {
             return false;
         }
         ZipEntryDevice dev(f, cap, &totalLeft, earned);
+        // Worth a thread only for a big part; the stated size may lie, which costs time only.
+        if (mayUnpackAhead && tuning.aheadFromBytes >= 0 && (st.valid & ZIP_STAT_SIZE) &&
+            qint64(st.size) >= tuning.aheadFromBytes)
+            dev.UnpackAhead(tuning.aheadBlocks, tuning.aheadBlockBytes);
         QString why;
         const bool ok = read(dev, why);
         if (dev.tooLarge) {
@@ -1682,8 +1790,10 @@ struct XlsxReader::Impl {
     template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
         return WithPart(
             name, true, kStreamSlackBytes,
-            [&](ZipEntryDevice& dev, QString& why) { return FastXml(dev).Run(handler, why); }, error,
-            &handler.earned);
+            [&](ZipEntryDevice& dev, QString& why) {
+                return FastXml(dev, tuning.chunkBytes).Run(handler, why);
+            },
+            error, &handler.earned, true);
     }
 
     struct Rel {
@@ -1711,8 +1821,14 @@ struct XlsxReader::Impl {
 XlsxReader::XlsxReader() : d_(new Impl) {}
 XlsxReader::~XlsxReader() = default;
 
+void XlsxReader::SetTuning(const Tuning& tuning) {
+    d_->tuning = tuning;
+}
+
 bool XlsxReader::Open(const QString& path, QString* errorOut) {
+    const Tuning tuning = d_->tuning;
     d_.reset(new Impl);
+    d_->tuning = tuning;
     d_->path = path;
     QString error;
     auto fail = [&](const QString& e) {

@@ -133,8 +133,22 @@ public:
     // receives the used area and the order of the rows.
     using RowFn = std::function<void(int row, const std::vector<XlsxRowCell>& cells)>;
     bool StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* info, QString* error = nullptr);
-    // The text XlsxSheet::DisplayText gives for a streamed cell.
+    // The text XlsxSheet::DisplayText gives for a streamed cell. Safe to call from several threads
+    // at once while the reader is not changed.
     QString DisplayText(const XlsxRowCell& cell) const;
+
+    // How the big parts (sheets, shared strings) are read; what is read never depends on it.
+    struct Tuning {
+        // Bytes the scanner takes from the unpacked part at a time.
+        size_t chunkBytes = 256 * 1024;
+        // Parts that unpack to at least this many bytes are unpacked on a thread of their own, a
+        // few blocks ahead of the scanner; negative: never.
+        qint64 aheadFromBytes = 1024 * 1024;
+        // The blocks unpacked ahead, and their size: all the memory that overlap costs.
+        size_t aheadBlocks = 4;
+        size_t aheadBlockBytes = 128 * 1024;
+    };
+    void SetTuning(const Tuning& tuning);
 
 private:
     bool StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* info,

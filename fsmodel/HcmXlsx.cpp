@@ -13,9 +13,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 using namespace fsmodel;
 using namespace base;
@@ -391,7 +398,7 @@ public:
 
 private:
     static constexpr size_t kMaxKey = 24;
-    static constexpr size_t kFirstSlots = 64;
+    static constexpr size_t kFirstSlots = 8;
     static constexpr size_t kMaxItems = 4096;
     struct Slot {
         size_t hash = 0;
@@ -421,18 +428,210 @@ private:
     std::vector<Column> columns_;
 };
 
+// What one thread needs to turn rows into entries: pools of its own, never shared.
+struct RowWork {
+    CellTextPool pool;
+    ListPool lists;
+    QStringList texts;
+};
+
+// The texts of a row's cells from column A on, as the whole-sheet reading gives them.
+void RowTexts(const XlsxReader& reader, CellTextPool& pool, const XlsxRowCell* cells, size_t n,
+              QStringList& texts) {
+    texts.clear();
+    const int width = cells[n - 1].col + 1;
+    texts.reserve(std::max(width, 3));
+    for (size_t i = 0; i < n; ++i) {
+        const XlsxRowCell& c = cells[i];
+        while (texts.size() < c.col)
+            texts.append(QString());
+        texts.append(c.type == XlsxCell::Text ? pool.Text(c.col, c) : reader.DisplayText(c));
+    }
+}
+
+// An entry row read: the entry, and its cells when the row is short of its own layout (it is read
+// again once the width of the sheet is known).
+struct BuiltRow {
+    HcmEntry entry;
+    bool isShort = false, joined = false;
+    QStringList cells;
+};
+
+// Appends the entry of row `texts` to `out` unless it is of no kind.
+void BuildRow(const HcmEntry& fresh, bool two, QStringList& texts, ListPool& lists,
+              std::vector<BuiltRow>& out) {
+    HcmEntry e(fresh);
+    const bool joined = ReadRowCells(e, texts, two, &lists);
+    if (e.type == HcmEntity::None)
+        return;
+    auto pairs = [&](int size) {
+        const HcmFld& f = FieldOrEmpty(e, size);
+        return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
+    };
+    const bool isShort = texts.size() < 53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) +
+                                            2 * qsizetype(pairs(EntryFld::F9Xxpsize));
+    out.push_back(BuiltRow{std::move(e), isShort, joined, isShort ? texts : QStringList()});
+}
+
+// Entry rows in batches, built on threads of their own while the sheet is still being read; the
+// batches come back in the order they were handed over. Every thread keeps its own pools; the
+// reader, the prototype entry and the batch a thread holds are all it touches.
+class RowBuilders {
+public:
+    struct Batch {
+        bool two = false;
+        std::vector<size_t> ends;       // where each row's cells end in `cells`
+        std::vector<XlsxRowCell> cells; // their texts are in `bytes`, from `at`
+        std::vector<size_t> at;
+        std::string bytes;
+        std::vector<BuiltRow> built;
+        bool done = false; // under the mutex
+
+        size_t Rows() const { return ends.size(); }
+        void Add(const std::vector<XlsxRowCell>& row) {
+            for (const XlsxRowCell& c : row) {
+                at.push_back(bytes.size());
+                bytes.append(c.utf8);
+                cells.push_back(c);
+            }
+            ends.push_back(cells.size());
+        }
+    };
+
+    RowBuilders(int threads, const XlsxReader& reader, const HcmEntry& fresh)
+        : reader_(reader), fresh_(fresh), limit_(size_t(threads) + 1) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this] { Run(); });
+    }
+    RowBuilders(const RowBuilders&) = delete;
+    RowBuilders& operator=(const RowBuilders&) = delete;
+    // Stops the threads once their batch is built; batches not yet taken are dropped.
+    ~RowBuilders() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // The batch being filled by the reading thread.
+    Batch& Current() {
+        if (!current_) {
+            if (spare_.empty()) {
+                current_ = std::make_unique<Batch>();
+            } else {
+                current_ = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        return *current_;
+    }
+
+    // Hands the current batch over; `take` gets every batch that is built, oldest first, and
+    // waits for the oldest while too many are under way (which bounds their memory).
+    template <class Take> void Submit(Take&& take) {
+        if (!current_ || current_->Rows() == 0)
+            return;
+        Batch* b = current_.get();
+        for (size_t i = 0; i < b->cells.size(); ++i)
+            b->cells[i].utf8 = std::string_view(b->bytes.data() + b->at[i], b->cells[i].utf8.size());
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(b);
+        }
+        work_.notify_one();
+        underWay_.push_back(std::move(current_));
+        Collect(take, underWay_.size() >= limit_);
+    }
+
+    // Every batch handed over, built and taken.
+    template <class Take> void Finish(Take&& take) {
+        Submit(take);
+        while (!underWay_.empty())
+            Collect(take, true);
+    }
+
+private:
+    template <class Take> void Collect(Take& take, bool waitForOne) {
+        while (!underWay_.empty()) {
+            Batch* b = underWay_.front().get();
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (waitForOne)
+                    built_.wait(lock, [b] { return b->done; });
+                else if (!b->done)
+                    return;
+            }
+            waitForOne = false;
+            take(*b);
+            b->ends.clear();
+            b->cells.clear();
+            b->at.clear();
+            b->bytes.clear();
+            b->built.clear();
+            b->done = false;
+            spare_.push_back(std::move(underWay_.front()));
+            underWay_.pop_front();
+        }
+    }
+
+    void Run() {
+        RowWork w;
+        for (;;) {
+            Batch* b;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_)
+                    return;
+                b = queue_.front();
+                queue_.pop_front();
+            }
+            size_t from = 0;
+            for (size_t end : b->ends) {
+                RowTexts(reader_, w.pool, b->cells.data() + from, end - from, w.texts);
+                BuildRow(fresh_, b->two, w.texts, w.lists, b->built);
+                from = end;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                b->done = true;
+            }
+            built_.notify_all();
+        }
+    }
+
+    const XlsxReader& reader_;
+    const HcmEntry& fresh_;
+    const size_t limit_;
+    std::vector<std::thread> threads_;
+    std::unique_ptr<Batch> current_;              // the reading thread's own
+    std::deque<std::unique_ptr<Batch>> underWay_; // handed over, in order; the reading thread's own
+    std::vector<std::unique_ptr<Batch>> spare_;   // emptied, for reuse
+    std::deque<Batch*> queue_;                    // under the mutex
+    bool stop_ = false;                           // under the mutex
+    std::mutex mutex_;
+    std::condition_variable work_, built_;
+};
+
 // Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
 // numbered from the first used row, and each row reads as wide as the widest row of the sheet.
 // That width is known only at the end, so an entry row that is short of its own layout (a
 // pattern cut off, no pattern fields) is kept and read again once the width is known; rows that
 // hold their whole layout cannot change. Anything the stream cannot follow (rows out of order, a
 // used area that does not begin in column A, under three columns) is left to the whole-sheet
-// reading.
+// reading. With threads, entry rows are built on them in batches and taken back in order.
 class StreamLoad {
 public:
-    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns)
+    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns,
+               int threads)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
-          n_(int(header.flds.size())) {}
+          n_(int(header.flds.size())) {
+        if (threads > 1)
+            builders_ = std::make_unique<RowBuilders>(threads, reader, fresh_);
+    }
 
     void Row(int index, const std::vector<XlsxRowCell>& cells) {
         if (broken_)
@@ -446,47 +645,43 @@ public:
             broken_ = true;
             return;
         }
-        texts_.clear();
-        const int width = cells.back().col + 1;
-        texts_.reserve(std::max(width, 3));
-        for (const XlsxRowCell& c : cells) {
-            while (texts_.size() < c.col)
-                texts_.append(QString());
-            texts_.append(c.type == XlsxCell::Text ? pool_.Text(c.col, c) : reader_.DisplayText(c));
+        if (r > n_ && builders_) {
+            RowBuilders::Batch* b = &builders_->Current();
+            if (b->Rows() > 0 && b->two != two_) {
+                builders_->Submit(take_);
+                b = &builders_->Current();
+            }
+            b->two = two_;
+            b->Add(cells);
+            if (b->Rows() >= kBatchRows)
+                builders_->Submit(take_);
+            return;
         }
+        RowTexts(reader_, main_.pool, cells.data(), cells.size(), main_.texts);
+        QStringList& texts = main_.texts;
         if (r < n_) {
-            while (texts_.size() < 3)
-                texts_.append(QString());
-            if (HcmFld* f = header_.FindFld(texts_[0])) {
+            while (texts.size() < 3)
+                texts.append(QString());
+            if (HcmFld* f = header_.FindFld(texts[0])) {
                 f->val.clear();
-                AddCellValues(*f, texts_[1]);
+                AddCellValues(*f, texts[1]);
             }
         } else if (r == n_) {
-            columns_ = texts_;
+            columns_ = texts;
             codeRow_ = true;
-            two_ =
-                texts_.value(10) == QLatin1StringView("4C1") && texts_.value(11) == QLatin1StringView("4C2");
+            two_ = texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
         } else {
-            HcmEntry e(fresh_);
-            const bool joined = ReadRowCells(e, texts_, two_, &lists_);
-            const qsizetype count = texts_.size();
-            if (e.type == HcmEntity::None)
-                return;
-            const qsizetype pos = entries_.size();
-            entries_.insert(number_++, std::move(e));
-            const HcmEntry& kept = entries_.valueAt(pos);
-            auto pairs = [&](int size) {
-                const HcmFld& f = FieldOrEmpty(kept, size);
-                return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
-            };
-            if (count <
-                53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) + 2 * qsizetype(pairs(EntryFld::F9Xxpsize)))
-                short_.push_back({pos, joined, texts_});
+            built_.clear();
+            BuildRow(fresh_, two_, texts, main_.lists, built_);
+            for (BuiltRow& row : built_)
+                Take(row);
         }
     }
 
     // False when the whole-sheet reading has to take over.
     bool Finish(const XlsxStreamInfo& info) {
+        if (builders_)
+            builders_->Finish(take_);
         if (info.rowCount == 0)
             return true;
         if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
@@ -506,22 +701,30 @@ public:
             while (s.cells.size() < w)
                 s.cells.append(QString());
             HcmEntry e(fresh_);
-            ReadRowCells(e, s.cells, two_, &lists_, s.joined);
+            ReadRowCells(e, s.cells, two_, &main_.lists, s.joined);
             entries_.valueAt(s.pos) = std::move(e);
         }
         return true;
     }
 
 private:
+    static constexpr size_t kBatchRows = 16;
+
+    void Take(BuiltRow& row) {
+        const qsizetype pos = entries_.size();
+        entries_.insert(number_++, std::move(row.entry));
+        if (row.isShort)
+            short_.push_back({pos, row.joined, std::move(row.cells)});
+    }
+
     const XlsxReader& reader_;
     HcmHeader& header_;
     HcmEntryMap& entries_;
     QStringList& columns_;
     const int n_;
     const HcmEntry fresh_;
-    CellTextPool pool_;
-    ListPool lists_;
-    QStringList texts_;
+    RowWork main_;
+    std::vector<BuiltRow> built_;
     struct ShortRow {
         qsizetype pos;
         bool joined;
@@ -531,6 +734,11 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
+    std::function<void(RowBuilders::Batch&)> take_ = [this](RowBuilders::Batch& b) {
+        for (BuiltRow& row : b.built)
+            Take(row);
+    };
+    std::unique_ptr<RowBuilders> builders_; // last: its threads stop before the rest goes
 };
 
 // The same reading over a sheet held whole: for sheets the stream cannot follow.
@@ -567,6 +775,15 @@ void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& ne
 } // namespace
 
 bool HcmPack::LoadXlsx(const QString& name, QString* error) {
+    return LoadHcmXlsx(*this, name, error, 0, XlsxReader::Tuning());
+}
+
+} // namespace fsmodel
+
+namespace HCMFS {
+
+bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers,
+                 const XlsxReader::Tuning& tuning) {
     // Nothing of the pack changes until the workbook has been read: a file that cannot be read
     // must not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
@@ -580,20 +797,28 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
             *error = tr_("Cannot read %1: %2").arg(name, why);
         return false;
     };
+    if (workers <= 0) {
+        // Threads pay off from about a megabyte of workbook on. One reads the sheet and one unpacks
+        // it; more than three building entries only wait for the reading, each with pools that cost
+        // memory.
+        const int cores = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        workers = info.size() >= 1024 * 1024 ? std::clamp(cores - 2, 1, 3) : 1;
+    }
     XlsxReader reader;
+    reader.SetTuning(tuning);
     QString why;
     if (!reader.Open(name, &why))
         return fail(why);
     const int sheetIndex = reader.ActiveSheet();
 
-    HcmHeader newHeader(header);
+    HcmHeader newHeader(pack.header);
     newHeader.ClearValues();
     QStringList newColumns;
     HcmEntryMap newEntries;
     XlsxStreamInfo streamed;
     bool whole = false;
     {
-        StreamLoad load(reader, newHeader, newEntries, newColumns);
+        StreamLoad load(reader, newHeader, newEntries, newColumns, workers);
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
         };
@@ -613,14 +838,14 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
         rowCount = sheet.RowCount();
     }
 
-    header = std::move(newHeader);
-    xlsxColumns = std::move(newColumns);
-    entries = std::move(newEntries);
-    fileName = name;
-    fileType = HcmFileType::XLSX;
+    pack.header = std::move(newHeader);
+    pack.xlsxColumns = std::move(newColumns);
+    pack.entries = std::move(newEntries);
+    pack.fileName = name;
+    pack.fileType = HcmFileType::XLSX;
     if (rowCount == 0 && error)
         *error = tr_("%1 holds no rows").arg(name);
     return rowCount > 0;
 }
 
-} // namespace fsmodel
+} // namespace HCMFS

@@ -2,6 +2,7 @@
 #include "base/XlsxWriter.h"
 #include "tests/common/TestUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -123,4 +124,68 @@ TEST(XlsxReader, NumberFormats) {
     EXPECT_EQ(ShortestNumberText(145.5125), QStringLiteral("145.5125"));
     EXPECT_EQ(ShortestNumberText(1e20), QStringLiteral("1e+20"));
     EXPECT_EQ(ShortestNumberText(1000), QStringLiteral("1000"));
+}
+
+namespace {
+
+// The threads of this process, from the kernel's list.
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Every cell of the active sheet as a spreadsheet shows it, or the error.
+QString SheetOrError(const QString& path, const XlsxReader::Tuning& tuning) {
+    XlsxReader r;
+    r.SetTuning(tuning);
+    QString error;
+    XlsxSheet s;
+    if (!r.Open(path, &error) || !r.ReadSheet(r.ActiveSheet(), s, &error))
+        return QStringLiteral("error: ") + error;
+    QString out;
+    for (int row = 0; row < s.RowCount(); ++row)
+        out += s.UsedRowTexts(row).join(u'|') + u'\n';
+    return out;
+}
+
+} // namespace
+
+// Unpacking ahead on a thread of its own, in blocks of any size, and a scanner fed a few bytes at
+// a time read the same cells and fail with the same reason as one thread reading large pieces;
+// a failure met while the part is still being unpacked leaves no thread behind.
+TEST(XlsxReader, UnpackingAheadReadsTheSameAndFailsTheSame) {
+    const char* names[] = {"inline_strings.xlsx", "offset_area.xlsx", "long_tokens.xlsx",
+                           "late_bad_row.xlsx",   "late_damage.xlsx", "zip_bomb.xlsx",
+                           "zip_bomb_lying.xlsx", "bad_crc.xlsx",     "cut_xml.xlsx",
+                           "unknown_entity.xlsx", "entities.xlsx"};
+    const XlsxReader::Tuning plain{256 * 1024, -1, 4, 128 * 1024};
+    const XlsxReader::Tuning tunings[] = {
+        {256 * 1024, 0, 4, 128 * 1024}, // ahead in the usual blocks
+        {256 * 1024, 0, 1, 97},         // one small block at a time
+        {5, 0, 3, 64 * 1024},           // the scanner fed a few bytes at a time
+        {1, -1, 4, 0},
+    };
+    const int threads = ThreadCount();
+    for (const char* name : names) {
+        const QString path = TestDataPath(QStringLiteral("base/") + QLatin1StringView(name));
+        const QString expected = SheetOrError(path, plain);
+        EXPECT_FALSE(expected.isEmpty()) << name;
+        for (const XlsxReader::Tuning& t : tunings) {
+            // Parts of megabytes read a few bytes at a time would take long.
+            const bool big =
+                QByteArray(name).startsWith("zip_bomb") || QByteArray(name) == "long_tokens.xlsx";
+            if (big && (t.chunkBytes < 1024 || t.aheadBlockBytes < 1024))
+                continue;
+            EXPECT_EQ(SheetOrError(path, t), expected) << name << " chunk " << t.chunkBytes;
+            // The unpacking thread is joined before the reading returns.
+            EXPECT_EQ(ThreadCount(), threads) << name;
+        }
+    }
+    // What the late faults say.
+    EXPECT_EQ(
+        SheetOrError(TestDataPath("base/late_bad_row.xlsx"), plain),
+        QStringLiteral("error: The workbook part xl/worksheets/sheet1.xml is not readable: a bad number"));
+    EXPECT_TRUE(
+        SheetOrError(TestDataPath("base/late_damage.xlsx"), plain).startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(SheetOrError(TestDataPath("base/zip_bomb.xlsx"), plain),
+              QStringLiteral("error: The workbook part xl/worksheets/sheet1.xml is too large"));
 }
