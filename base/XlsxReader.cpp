@@ -14,6 +14,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -698,6 +699,8 @@ public:
         if (file_)
             zip_fclose(file_);
     }
+    // What the part may still unpack to before its cap, the room it earned left out.
+    qint64 PartLeft() const { return partLeft_; }
     void UnpackAhead(size_t blocks, size_t blockBytes) {
         ahead_ = std::make_unique<InflateAhead>(file_, blocks, blockBytes);
     }
@@ -1063,7 +1066,17 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
 
 class FastXml {
 public:
-    FastXml(QIODevice& dev, size_t chunkBytes) : dev_(dev), chunkBytes_(std::max<size_t>(1, chunkBytes)) {}
+    FastXml(QIODevice& dev, size_t chunkBytes) : dev_(&dev), chunkBytes_(std::max<size_t>(1, chunkBytes)) {}
+    // A run of whole rows held in memory, read as a part of the sheet data: several elements side
+    // by side, and nothing but elements and text (no declaration, comment or section).
+    explicit FastXml(std::string&& rows)
+        : chunkBytes_(1), buf_(std::move(rows)), eof_(true), fragment_(true) {}
+    std::string TakeBuffer() { return std::move(buf_); }
+
+    // When set, the rows of the sheet data after the one on whose end the handler sets `cutHere`
+    // are not read here but handed to `cut` in runs of `cutRows` whole rows; false from it stops.
+    std::function<bool(std::string_view rows, qint64 end)> cut; // `end`: where the run ends in the part
+    int cutRows = 16;
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
     // (character data wanted) and Sink() (where it goes); Start returns false to stop with `error`.
@@ -1084,6 +1097,8 @@ public:
                 break;
             if (first) {
                 first = false;
+                if (fragment_)
+                    continue;
                 if (buf_.compare(pos_, 3, "\xEF\xBB\xBF") == 0)
                     pos_ += 3;
                 else if (buf_[pos_] == '\xFF' || buf_[pos_] == '\xFE' || buf_[pos_] == '\0')
@@ -1115,6 +1130,8 @@ public:
             const char second = rest.size() > 1 ? rest[1] : '\0';
             if (second != '!' && second != '?') {
                 // the common case: a start or end tag
+            } else if (fragment_) {
+                return Fail(error, "not plain rows");
             } else if (rest.starts_with("<!--")) {
                 end = buf_.find("-->", pos_ + 4);
                 if (end == std::string::npos) {
@@ -1178,6 +1195,13 @@ public:
                     error = h.error;
                     return false;
                 }
+                if constexpr (requires { h.cutHere; }) {
+                    if (h.cutHere && cut && lengths.size() == 2 && tag == "row") {
+                        h.cutHere = false;
+                        if (!CutRows(Sub(names, namesLen - lengths.back(), lengths.back()), error))
+                            return false;
+                    }
+                }
                 continue;
             }
             const bool empty = tag.ends_with('/');
@@ -1197,7 +1221,7 @@ public:
             if (qname.empty())
                 return Fail(error, "a malformed tag");
             if (lengths.empty()) {
-                if (sawRoot)
+                if (sawRoot && !fragment_)
                     return Fail(error, "a second root element");
                 sawRoot = true;
             }
@@ -1217,12 +1241,52 @@ public:
                 return false;
             }
         }
-        if (!sawRoot || !lengths.empty())
+        if ((!sawRoot && !fragment_) || !lengths.empty())
             return Fail(error, "the part ends early");
         return true;
     }
 
 private:
+    // Hands the rows from here to the end of the element `parent` (the sheet data) to `cut`, cut
+    // after every `cutRows` "</row>", and goes on at that end. A cut that is not a row's real end (in
+    // a comment, a section or an attribute) leaves a run that does not read as whole rows.
+    bool CutRows(std::string_view parent, QString& error) {
+        const std::string endTag = "</" + std::string(parent);
+        size_t start = pos_, from = pos_;
+        int rows = 0;
+        for (;;) {
+            const size_t hit = buf_.find("</row>", from);
+            if (hit != std::string::npos) {
+                from = hit + 6;
+                if (++rows == cutRows) {
+                    if (!cut(Sub(buf_, start, from - start), base_ + qint64(from)))
+                        return Fail(error, "stopped");
+                    start = from;
+                    rows = 0;
+                }
+                continue;
+            }
+            const size_t end = buf_.find(endTag, from);
+            if (end != std::string::npos) {
+                if (end > start && !cut(Sub(buf_, start, end - start), base_ + qint64(end)))
+                    return Fail(error, "stopped");
+                pos_ = end;
+                return true;
+            }
+            if (eof_)
+                return Fail(error, "the part ends early");
+            // The run so far is kept; the searches go on where they stopped, less what may be the
+            // beginning of a match.
+            const size_t oldEnd = buf_.size();
+            from = std::max(from, oldEnd - std::min(oldEnd, std::max<size_t>(endTag.size(), 6)));
+            pos_ = start;
+            if (!Fill(error))
+                return false;
+            from -= start;
+            start = 0;
+        }
+    }
+
     bool Fail(QString& error, const char* why) {
         error = QString::fromLatin1(why);
         return false;
@@ -1236,6 +1300,7 @@ private:
     bool Fill(QString& error) {
         if (eof_)
             return true;
+        base_ += qint64(pos_);
         buf_.erase(0, pos_);
         pos_ = 0;
         // An unfinished token is scanned again after each fill: growing the fill with the pending
@@ -1244,7 +1309,7 @@ private:
         const size_t chunk = std::max(chunkBytes_, buf_.size());
         if (raw_.size() < chunk)
             raw_.resize(chunk);
-        const qint64 n = dev_.read(raw_.data(), qint64(chunk));
+        const qint64 n = dev_->read(raw_.data(), qint64(chunk));
         if (n > 0)
             buf_.append(raw_.data(), size_t(n));
         if (n < 0)
@@ -1254,12 +1319,14 @@ private:
         return true;
     }
 
-    QIODevice& dev_;
+    QIODevice* dev_ = nullptr;
     const size_t chunkBytes_;
     std::string buf_;
     std::vector<char> raw_;
     size_t pos_ = 0;
+    qint64 base_ = 0; // where buf_ begins in the part
     bool eof_ = false;
+    const bool fragment_ = false;
 };
 
 int ToInt(std::string_view s, bool* ok) {
@@ -1424,6 +1491,12 @@ struct SheetHandler {
     XlsxStreamInfo* info = nullptr;
     qint64 earned = 0;
     qint64 maxCells = XlsxReader::kMaxStreamedCells;
+    // Cutting the sheet data into runs of rows read elsewhere: set on the end of row `cutAfterRows`
+    // handed out; no row may be handed out here after that.
+    bool cutHere = false, cutDone = false;
+    int cutAfterRows = -1, rowsOut = 0;
+    // A run of rows read on its own: its first row must carry its number.
+    bool fragment = false;
 
     int lastRow = -1, lastCol = -1;
     bool haveRow = false;
@@ -1493,7 +1566,12 @@ struct SheetHandler {
             in.rowCount = lastR - in.firstRow + 1;
             in.colCount = lastC - in.firstCol + 1;
         }
+        if (cutDone) {
+            error = QStringLiteral("a row after the sheet data");
+            return;
+        }
         (*onRow)(lastRow, *out);
+        ++rowsOut;
         cells.clear();
         spans.clear();
         arena.clear();
@@ -1577,6 +1655,8 @@ struct SheetHandler {
                 r = ToInt(attr, &ok);
                 if (!ok)
                     r = 0;
+            } else if (fragment && lastRow < 0) {
+                return Bad(QStringLiteral("a row without its number"));
             }
             if (r < 1 || r > 1048576)
                 return Bad(QStringLiteral("a bad row number"));
@@ -1618,6 +1698,11 @@ struct SheetHandler {
             inIs = false;
         } else if (Is(name, "rPh")) {
             inRPh = false;
+        } else if (Is(name, "row") && cutAfterRows >= 0 && !cutDone && !cells.empty() &&
+                   rowsOut + 1 >= cutAfterRows) {
+            // The row is handed out at its end, not at the next one, which is read elsewhere.
+            Flush();
+            cutHere = cutDone = true;
         }
     }
 
@@ -1694,6 +1779,208 @@ struct SheetHandler {
         }
         cells.push_back(cell);
     }
+};
+
+// Runs of whole rows read on threads of their own, taken back in order on the calling thread.
+// Each run is read as a part of its own by the same scanner and handler; a run that does not
+// read cleanly as whole rows, or rows out of order with what came before, makes the whole
+// reading give up, so that what is handed out always equals what reading the sheet at once gives.
+class RowRuns {
+public:
+    // `earned`: the room the part earned so far, to which each run taken adds its own.
+    RowRuns(int threads, const QStringList* shared, const XlsxReader::BatchRows& fns, XlsxStreamInfo& info,
+            qint64& earned)
+        : shared_(shared), fns_(fns), info_(info), earned_(earned), limit_(size_t(threads) + 1) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this, i] { Run(i); });
+        // Each thread takes its memory from an allocator arena of its own from its first
+        // allocation on. Those made before the sheet's unpacking thread starts take back the arenas
+        // the previous reading's rows were freed into, rather than growing new ones.
+        std::unique_lock<std::mutex> lock(mutex_);
+        built_.wait(lock, [this, threads] { return started_ == threads; });
+    }
+    RowRuns(const RowRuns&) = delete;
+    RowRuns& operator=(const RowRuns&) = delete;
+    ~RowRuns() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // Hands a run over, waiting while too many are under way; false once the reading gives up.
+    bool Add(std::string_view bytes, qint64 end) {
+        std::unique_ptr<Run_> r;
+        if (spare_.empty()) {
+            r = std::make_unique<Run_>();
+        } else {
+            r = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        r->bytes.assign(bytes.data(), bytes.size());
+        r->number = next_++;
+        r->end = end;
+        longest_ = std::max(longest_, qint64(bytes.size()));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(r.get());
+        }
+        work_.notify_one();
+        underWay_.push_back(std::move(r));
+        Collect(underWay_.size() >= limit_);
+        return ok_;
+    }
+
+    // Every run read and taken; false when the reading gave up.
+    bool Finish() {
+        while (!underWay_.empty())
+            Collect(true);
+        return ok_;
+    }
+
+    // Whether reading the part at once, `left` short of its slack at its end, could have been refused
+    // as too large anywhere: that reading's room lags behind its bytes by at most a read and a run.
+    bool Refusable(qint64 left, size_t chunkBytes) const {
+        const qint64 lag = 2 * longest_ + qint64(chunkBytes) + 64;
+        for (const auto& [end, earnedBefore] : checks_)
+            if (end + lag - kStreamSlackBytes > earnedBefore)
+                return true;
+        return left + earned_ < lag;
+    }
+
+private:
+    struct Run_ {
+        std::string bytes;
+        size_t number = 0;
+        qint64 end = 0, earned = 0;
+        XlsxStreamInfo info;
+        int firstRow = -1;
+        bool ok = false, done = false; // `done` under the mutex
+    };
+
+    void Collect(bool waitForOne) {
+        while (!underWay_.empty()) {
+            Run_* r = underWay_.front().get();
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (waitForOne)
+                    built_.wait(lock, [r] { return r->done; });
+                else if (!r->done)
+                    return;
+            }
+            waitForOne = false;
+            if (!r->ok)
+                ok_ = false;
+            if (ok_)
+                Merge(*r);
+            if (ok_)
+                fns_.taken(r->number);
+            r->done = false;
+            r->info = XlsxStreamInfo();
+            r->firstRow = -1;
+            spare_.push_back(std::move(underWay_.front()));
+            underWay_.pop_front();
+        }
+    }
+
+    // The run's used area and order after those of the rows before it, as handing its rows out
+    // one by one would have left them.
+    void Merge(const Run_& r) {
+        checks_.emplace_back(r.end, earned_);
+        earned_ += r.earned;
+        const XlsxStreamInfo& b = r.info;
+        XlsxStreamInfo& in = info_;
+        in.cells += b.cells;
+        if (in.cells > XlsxReader::kMaxStreamedCells) {
+            ok_ = false;
+            return;
+        }
+        if (b.rowCount == 0)
+            return;
+        if ((in.rowCount > 0 && r.firstRow <= in.lastRowSeen) || !b.ordered)
+            in.ordered = false;
+        in.lastRowSeen = std::max(in.lastRowSeen, b.lastRowSeen);
+        if (in.rowCount == 0) {
+            in.firstRow = b.firstRow;
+            in.firstCol = b.firstCol;
+            in.rowCount = b.rowCount;
+            in.colCount = b.colCount;
+        } else {
+            const int lastR = std::max(in.firstRow + in.rowCount - 1, b.firstRow + b.rowCount - 1);
+            const int lastC = std::max(in.firstCol + in.colCount - 1, b.firstCol + b.colCount - 1);
+            in.firstRow = std::min(in.firstRow, b.firstRow);
+            in.firstCol = std::min(in.firstCol, b.firstCol);
+            in.rowCount = lastR - in.firstRow + 1;
+            in.colCount = lastC - in.firstCol + 1;
+        }
+    }
+
+    void Run(int slot) {
+        std::vector<XlsxSheet::ColumnInfo> cols;
+        cols.reserve(1);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++started_;
+        }
+        built_.notify_all();
+        for (;;) {
+            Run_* r;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_)
+                    return;
+                r = queue_.front();
+                queue_.pop_front();
+            }
+            SheetHandler h;
+            h.shared = shared_;
+            h.cols = &cols;
+            h.info = &r->info;
+            h.fragment = true;
+            const XlsxReader::RowFn onRow = [&](int row, const std::vector<XlsxRowCell>& cells) {
+                if (r->firstRow < 0)
+                    r->firstRow = row;
+                fns_.row(slot, row, cells);
+            };
+            h.onRow = &onRow;
+            FastXml x(std::move(r->bytes));
+            QString why;
+            bool ok = x.Run(h, why);
+            if (ok)
+                h.Flush();
+            r->ok = ok && h.error.isEmpty();
+            r->earned = h.earned;
+            r->bytes = x.TakeBuffer();
+            fns_.batchEnd(slot, r->number);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                r->done = true;
+            }
+            built_.notify_all();
+        }
+    }
+
+    const QStringList* shared_;
+    const XlsxReader::BatchRows& fns_;
+    XlsxStreamInfo& info_;
+    qint64& earned_;
+    const size_t limit_;
+    qint64 longest_ = 0;
+    std::vector<std::pair<qint64, qint64>> checks_; // each run's end, the room earned before it
+    std::vector<std::thread> threads_;
+    std::deque<std::unique_ptr<Run_>> underWay_; // the calling thread's own, in order
+    std::vector<std::unique_ptr<Run_>> spare_;   // the calling thread's own
+    size_t next_ = 0;
+    bool ok_ = true;
+    std::deque<Run_*> queue_; // under the mutex
+    bool stop_ = false;       // under the mutex
+    int started_ = 0;         // under the mutex
+    std::mutex mutex_;
+    std::condition_variable work_, built_;
 };
 
 } // namespace
@@ -1963,6 +2250,48 @@ int XlsxReader::ActiveSheet() const {
 
 bool XlsxReader::StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* infoOut, QString* errorOut) {
     return StreamSheetImpl(index, onRow, infoOut, nullptr, kMaxStreamedCells, errorOut);
+}
+
+bool XlsxReader::StreamSheetInBatches(int index, int threads, int serialRows, const RowFn& onRow,
+                                      const BatchRows& rows, XlsxStreamInfo* infoOut) {
+    if (!d_->zip || index < 0 || index >= d_->sheetParts.size() || threads < 1)
+        return false;
+    const QString part = d_->sheetParts[index];
+    if (part.isEmpty() || !d_->HasPart(part))
+        return false;
+    const qint64 totalLeft = d_->totalLeft;
+    XlsxStreamInfo info;
+    std::vector<XlsxSheet::ColumnInfo> cols;
+    SheetHandler h;
+    h.shared = &d_->sharedStrings;
+    h.cols = &cols;
+    h.onRow = &onRow;
+    h.info = &info;
+    h.cutAfterRows = serialRows;
+    QString error;
+    const size_t chunk = d_->tuning.chunkBytes;
+    bool ok;
+    {
+        RowRuns runs(threads, &d_->sharedStrings, rows, info, h.earned);
+        ok = d_->WithPart(
+            part, true, kStreamSlackBytes,
+            [&](ZipEntryDevice& dev, QString& why) {
+                FastXml x(dev, chunk);
+                x.cut = [&](std::string_view bytes, qint64 end) { return runs.Add(bytes, end); };
+                if (!x.Run(h, why))
+                    return false;
+                h.Flush();
+                return h.error.isEmpty() && runs.Finish() && !runs.Refusable(dev.PartLeft(), chunk);
+            },
+            error, &h.earned, true);
+    }
+    if (!ok) {
+        d_->totalLeft = totalLeft; // read again from the start
+        return false;
+    }
+    if (infoOut)
+        *infoOut = info;
+    return true;
 }
 
 bool XlsxReader::StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* infoOut,

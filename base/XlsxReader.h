@@ -133,6 +133,21 @@ public:
     // receives the used area and the order of the rows.
     using RowFn = std::function<void(int row, const std::vector<XlsxRowCell>& cells)>;
     bool StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* info, QString* error = nullptr);
+    // Reads a sheet as StreamSheet does, on threads: the first `serialRows` rows go to `onRow` on
+    // the calling thread, which then cuts the rest of the sheet data into runs of whole rows read
+    // on `threads` threads of their own: `rows.row(slot, row, cells)` on thread `slot` (from 0)
+    // for each row of a run in order, `rows.batchEnd(slot, run)` there after the run (also when it
+    // failed), `rows.taken(run)` on the calling thread for the runs in order. False, with nothing
+    // handed out counting, when the sheet is not plain rows this can read exactly (comments, rows
+    // without numbers, any fault): StreamSheet reads it then.
+    struct BatchRows {
+        std::function<void(int slot, int row, const std::vector<XlsxRowCell>& cells)> row;
+        std::function<void(int slot, size_t run)> batchEnd;
+        std::function<void(size_t run)> taken;
+    };
+    bool StreamSheetInBatches(int index, int threads, int serialRows, const RowFn& onRow,
+                              const BatchRows& rows, XlsxStreamInfo* info);
+
     // The text XlsxSheet::DisplayText gives for a streamed cell. Safe to call from several threads
     // at once while the reader is not changed.
     QString DisplayText(const XlsxRowCell& cell) const;

@@ -13,10 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -428,13 +427,6 @@ private:
     std::vector<Column> columns_;
 };
 
-// What one thread needs to turn rows into entries: pools of its own, never shared.
-struct RowWork {
-    CellTextPool pool;
-    ListPool lists;
-    QStringList texts;
-};
-
 // The texts of a row's cells from column A on, as the whole-sheet reading gives them.
 void RowTexts(const XlsxReader& reader, CellTextPool& pool, const XlsxRowCell* cells, size_t n,
               QStringList& texts) {
@@ -457,6 +449,14 @@ struct BuiltRow {
     QStringList cells;
 };
 
+// What one thread needs to turn rows into entries: pools of its own, never shared.
+struct RowWork {
+    CellTextPool pool;
+    ListPool lists;
+    QStringList texts;
+    std::vector<BuiltRow> built;
+};
+
 // Appends the entry of row `texts` to `out` unless it is of no kind.
 void BuildRow(const HcmEntry& fresh, bool two, QStringList& texts, ListPool& lists,
               std::vector<BuiltRow>& out) {
@@ -473,164 +473,53 @@ void BuildRow(const HcmEntry& fresh, bool two, QStringList& texts, ListPool& lis
     out.push_back(BuiltRow{std::move(e), isShort, joined, isShort ? texts : QStringList()});
 }
 
-// Entry rows in batches, built on threads of their own while the sheet is still being read; the
-// batches come back in the order they were handed over. Every thread keeps its own pools; the
-// reader, the prototype entry and the batch a thread holds are all it touches.
-class RowBuilders {
-public:
-    struct Batch {
-        bool two = false;
-        std::vector<size_t> ends;       // where each row's cells end in `cells`
-        std::vector<XlsxRowCell> cells; // their texts are in `bytes`, from `at`
-        std::vector<size_t> at;
-        std::string bytes;
-        std::vector<BuiltRow> built;
-        bool done = false; // under the mutex
-
-        size_t Rows() const { return ends.size(); }
-        void Add(const std::vector<XlsxRowCell>& row) {
-            for (const XlsxRowCell& c : row) {
-                at.push_back(bytes.size());
-                bytes.append(c.utf8);
-                cells.push_back(c);
-            }
-            ends.push_back(cells.size());
-        }
-    };
-
-    RowBuilders(int threads, const XlsxReader& reader, const HcmEntry& fresh)
-        : reader_(reader), fresh_(fresh), limit_(size_t(threads) + 1) {
-        for (int i = 0; i < threads; ++i)
-            threads_.emplace_back([this] { Run(); });
-    }
-    RowBuilders(const RowBuilders&) = delete;
-    RowBuilders& operator=(const RowBuilders&) = delete;
-    // Stops the threads once their batch is built; batches not yet taken are dropped.
-    ~RowBuilders() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-
-    // The batch being filled by the reading thread.
-    Batch& Current() {
-        if (!current_) {
-            if (spare_.empty()) {
-                current_ = std::make_unique<Batch>();
-            } else {
-                current_ = std::move(spare_.back());
-                spare_.pop_back();
-            }
-        }
-        return *current_;
-    }
-
-    // Hands the current batch over; `take` gets every batch that is built, oldest first, and
-    // waits for the oldest while too many are under way (which bounds their memory).
-    template <class Take> void Submit(Take&& take) {
-        if (!current_ || current_->Rows() == 0)
-            return;
-        Batch* b = current_.get();
-        for (size_t i = 0; i < b->cells.size(); ++i)
-            b->cells[i].utf8 = std::string_view(b->bytes.data() + b->at[i], b->cells[i].utf8.size());
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(b);
-        }
-        work_.notify_one();
-        underWay_.push_back(std::move(current_));
-        Collect(take, underWay_.size() >= limit_);
-    }
-
-    // Every batch handed over, built and taken.
-    template <class Take> void Finish(Take&& take) {
-        Submit(take);
-        while (!underWay_.empty())
-            Collect(take, true);
-    }
-
-private:
-    template <class Take> void Collect(Take& take, bool waitForOne) {
-        while (!underWay_.empty()) {
-            Batch* b = underWay_.front().get();
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (waitForOne)
-                    built_.wait(lock, [b] { return b->done; });
-                else if (!b->done)
-                    return;
-            }
-            waitForOne = false;
-            take(*b);
-            b->ends.clear();
-            b->cells.clear();
-            b->at.clear();
-            b->bytes.clear();
-            b->built.clear();
-            b->done = false;
-            spare_.push_back(std::move(underWay_.front()));
-            underWay_.pop_front();
-        }
-    }
-
-    void Run() {
-        RowWork w;
-        for (;;) {
-            Batch* b;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (stop_)
-                    return;
-                b = queue_.front();
-                queue_.pop_front();
-            }
-            size_t from = 0;
-            for (size_t end : b->ends) {
-                RowTexts(reader_, w.pool, b->cells.data() + from, end - from, w.texts);
-                BuildRow(fresh_, b->two, w.texts, w.lists, b->built);
-                from = end;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                b->done = true;
-            }
-            built_.notify_all();
-        }
-    }
-
-    const XlsxReader& reader_;
-    const HcmEntry& fresh_;
-    const size_t limit_;
-    std::vector<std::thread> threads_;
-    std::unique_ptr<Batch> current_;              // the reading thread's own
-    std::deque<std::unique_ptr<Batch>> underWay_; // handed over, in order; the reading thread's own
-    std::vector<std::unique_ptr<Batch>> spare_;   // emptied, for reuse
-    std::deque<Batch*> queue_;                    // under the mutex
-    bool stop_ = false;                           // under the mutex
-    std::mutex mutex_;
-    std::condition_variable work_, built_;
-};
-
 // Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
 // numbered from the first used row, and each row reads as wide as the widest row of the sheet.
 // That width is known only at the end, so an entry row that is short of its own layout (a
 // pattern cut off, no pattern fields) is kept and read again once the width is known; rows that
 // hold their whole layout cannot change. Anything the stream cannot follow (rows out of order, a
 // used area that does not begin in column A, under three columns) is left to the whole-sheet
-// reading. With threads, entry rows are built on them in batches and taken back in order.
+// reading. With threads, the reader's runs of entry rows are built on them and taken in order.
 class StreamLoad {
 public:
+    // `threads`: those of the reader that build the entries of the runs of rows Runs() takes.
     StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns,
-               int threads)
+               int threads = 0)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
           n_(int(header.flds.size())) {
-        if (threads > 1)
-            builders_ = std::make_unique<RowBuilders>(threads, reader, fresh_);
+        for (int i = 0; i < threads; ++i)
+            slots_.push_back(std::make_unique<RowWork>());
+    }
+
+    // The rows the first ones are followed by, which only entry rows may be when they are in order
+    // (anything else sends the reading over the whole sheet), built on the reader's threads.
+    XlsxReader::BatchRows Runs() {
+        XlsxReader::BatchRows b;
+        b.row = [this](int slot, int index, const std::vector<XlsxRowCell>& cells) {
+            RowWork& w = *slots_[size_t(slot)];
+            if (index - firstRow_ <= n_)
+                return;
+            RowTexts(reader_, w.pool, cells.data(), cells.size(), w.texts);
+            BuildRow(fresh_, two_, w.texts, w.lists, w.built);
+        };
+        b.batchEnd = [this](int slot, size_t run) {
+            RowWork& w = *slots_[size_t(slot)];
+            std::lock_guard<std::mutex> lock(runsMutex_);
+            runs_[run] = std::move(w.built);
+            w.built.clear();
+        };
+        b.taken = [this](size_t run) {
+            std::vector<BuiltRow> rows;
+            {
+                std::lock_guard<std::mutex> lock(runsMutex_);
+                auto it = runs_.find(run);
+                rows = std::move(it->second);
+                runs_.erase(it);
+            }
+            for (BuiltRow& row : rows)
+                Take(row);
+        };
+        return b;
     }
 
     void Row(int index, const std::vector<XlsxRowCell>& cells) {
@@ -643,18 +532,6 @@ public:
         const int r = index - firstRow_;
         if (r < 0) {
             broken_ = true;
-            return;
-        }
-        if (r > n_ && builders_) {
-            RowBuilders::Batch* b = &builders_->Current();
-            if (b->Rows() > 0 && b->two != two_) {
-                builders_->Submit(take_);
-                b = &builders_->Current();
-            }
-            b->two = two_;
-            b->Add(cells);
-            if (b->Rows() >= kBatchRows)
-                builders_->Submit(take_);
             return;
         }
         RowTexts(reader_, main_.pool, cells.data(), cells.size(), main_.texts);
@@ -680,8 +557,6 @@ public:
 
     // False when the whole-sheet reading has to take over.
     bool Finish(const XlsxStreamInfo& info) {
-        if (builders_)
-            builders_->Finish(take_);
         if (info.rowCount == 0)
             return true;
         if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
@@ -708,8 +583,6 @@ public:
     }
 
 private:
-    static constexpr size_t kBatchRows = 16;
-
     void Take(BuiltRow& row) {
         const qsizetype pos = entries_.size();
         entries_.insert(number_++, std::move(row.entry));
@@ -734,11 +607,9 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
-    std::function<void(RowBuilders::Batch&)> take_ = [this](RowBuilders::Batch& b) {
-        for (BuiltRow& row : b.built)
-            Take(row);
-    };
-    std::unique_ptr<RowBuilders> builders_; // last: its threads stop before the rest goes
+    std::vector<std::unique_ptr<RowWork>> slots_; // one per thread of the reader's runs
+    std::mutex runsMutex_;
+    std::map<size_t, std::vector<BuiltRow>> runs_; // built runs not yet taken, under runsMutex_
 };
 
 // The same reading over a sheet held whole: for sheets the stream cannot follow.
@@ -798,9 +669,9 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
         return false;
     };
     if (workers <= 0) {
-        // Threads pay off from about a megabyte of workbook on. One reads the sheet and one unpacks
-        // it; more than three building entries only wait for the reading, each with pools that cost
-        // memory.
+        // Threads pay off from about a megabyte of workbook on. One unpacks the sheet and one cuts
+        // it into runs of rows; more than three reading runs cost memory (pools of their own) for
+        // little time.
         const int cores = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
         workers = info.size() >= 1024 * 1024 ? std::clamp(cores - 2, 1, 3) : 1;
     }
@@ -817,8 +688,25 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
     HcmEntryMap newEntries;
     XlsxStreamInfo streamed;
     bool whole = false;
-    {
+    bool read = false;
+    if (workers > 1) {
+        // The header and code rows on this thread, the entry rows in runs on the others; a sheet
+        // they cannot read exactly is read again below.
         StreamLoad load(reader, newHeader, newEntries, newColumns, workers);
+        const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
+            load.Row(index, cells);
+        };
+        read = reader.StreamSheetInBatches(sheetIndex, workers, int(newHeader.flds.size()) + 1, row,
+                                           load.Runs(), &streamed);
+        if (read)
+            whole = !load.Finish(streamed);
+    }
+    if (!read) {
+        newHeader.ClearValues();
+        newEntries.clear();
+        newColumns.clear();
+        streamed = XlsxStreamInfo();
+        StreamLoad load(reader, newHeader, newEntries, newColumns);
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
         };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 
 using namespace base;
 
@@ -188,4 +190,110 @@ TEST(XlsxReader, UnpackingAheadReadsTheSameAndFailsTheSame) {
         SheetOrError(TestDataPath("base/late_damage.xlsx"), plain).startsWith(QStringLiteral("error: ")));
     EXPECT_EQ(SheetOrError(TestDataPath("base/zip_bomb.xlsx"), plain),
               QStringLiteral("error: The workbook part xl/worksheets/sheet1.xml is too large"));
+}
+
+namespace {
+
+// The rows a reading hands out, one line each: row number, then each cell's column and text.
+QString RowLine(const XlsxReader& r, int row, const std::vector<XlsxRowCell>& cells) {
+    QString line = QString::number(row) + u':';
+    for (const XlsxRowCell& c : cells)
+        line += QString::number(c.col) + u'=' + r.DisplayText(c) + u'|';
+    return line;
+}
+
+QString InfoText(const XlsxStreamInfo& i) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(i.firstRow)
+        .arg(i.firstCol)
+        .arg(i.rowCount)
+        .arg(i.colCount)
+        .arg(i.ordered)
+        .arg(i.lastRowSeen)
+        .arg(i.cells);
+}
+
+} // namespace
+
+// Runs of rows read on threads hand out exactly the rows and the used area that reading the sheet
+// at once gives, in order, whatever the threads and the buffers; a sheet they cannot read exactly
+// (a comment among the rows, a fault in a late row) is left to the reading at once.
+TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
+    TempFolder tmp;
+    const QString rows = tmp.file(QStringLiteral("rows.xlsx"));
+    {
+        XlsxWriter w(rows, QStringLiteral("Rows"), true);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c <= r % 7; ++c) {
+                if (c == 3)
+                    w.SetNumber(r + r / 50, c, r * 0.5);
+                else
+                    w.SetText(r + r / 50, c, QStringLiteral("é&<%1>_x000D_\u0416").arg(r * 10 + c));
+            }
+        ASSERT_TRUE(w.Save());
+    }
+    struct Case {
+        QString path;
+        bool readable; // at once
+        bool read;     // by the runs
+    };
+    const Case cases[] = {
+        {rows, true, true},
+        {TestDataPath("base/inline_strings.xlsx"), true, true},
+        {TestDataPath("base/offset_area.xlsx"), true, true},
+        {TestDataPath("base/late_damage.xlsx"), false, false},
+        {TestDataPath("base/late_bad_row.xlsx"), false, false},
+        {TestDataPath("base/long_tokens.xlsx"), true, false}, // a comment after its first row
+    };
+    const int threads = ThreadCount();
+    for (const Case& c : cases) {
+        XlsxReader r;
+        QString error;
+        ASSERT_TRUE(r.Open(c.path, &error)) << error.toStdString();
+        QStringList expected;
+        XlsxStreamInfo expectedInfo;
+        const bool ok = r.StreamSheet(
+            r.ActiveSheet(),
+            [&](int row, const std::vector<XlsxRowCell>& cells) { expected << RowLine(r, row, cells); },
+            &expectedInfo, &error);
+        EXPECT_EQ(ok, c.readable) << c.path.toStdString();
+        for (int n : {1, 2, 3, 8})
+            for (size_t chunk : {size_t(256 * 1024), size_t(3)}) {
+                XlsxReader::Tuning t;
+                t.chunkBytes = chunk;
+                t.aheadFromBytes = 0;
+                t.aheadBlockBytes = chunk < 1024 ? 61 : 128 * 1024;
+                r.SetTuning(t);
+                QStringList got;
+                std::vector<QStringList> perSlot(static_cast<size_t>(n));
+                std::map<size_t, QStringList> built;
+                std::mutex m;
+                XlsxReader::BatchRows b;
+                b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
+                    perSlot[size_t(slot)] << RowLine(r, row, cells);
+                };
+                b.batchEnd = [&](int slot, size_t run) {
+                    std::lock_guard<std::mutex> lock(m);
+                    built[run] = std::move(perSlot[size_t(slot)]);
+                    perSlot[size_t(slot)].clear();
+                };
+                b.taken = [&](size_t run) {
+                    std::lock_guard<std::mutex> lock(m);
+                    got << built[run];
+                };
+                XlsxStreamInfo info;
+                const std::string what = c.path.toStdString() + " threads " + std::to_string(n) + " chunk " +
+                                         std::to_string(chunk);
+                const bool read = r.StreamSheetInBatches(
+                    r.ActiveSheet(), n, 1,
+                    [&](int row, const std::vector<XlsxRowCell>& cells) { got << RowLine(r, row, cells); }, b,
+                    &info);
+                EXPECT_EQ(read, c.read) << what;
+                if (read) {
+                    EXPECT_EQ(got, expected) << what;
+                    EXPECT_EQ(InfoText(info), InfoText(expectedInfo)) << what;
+                }
+                EXPECT_EQ(ThreadCount(), threads) << what;
+            }
+    }
 }
