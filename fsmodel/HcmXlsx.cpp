@@ -449,19 +449,24 @@ struct BuiltRow {
     QStringList cells;
 };
 
-// What one thread needs to turn rows into entries: pools of its own, never shared.
+// What one thread needs to turn rows into entries: pools of its own, never shared. With an arena,
+// the entries' fields take their room from it: one allocation for many entries.
 struct RowWork {
     CellTextPool pool;
     ListPool lists;
     QStringList texts;
     std::vector<BuiltRow> built;
+    std::shared_ptr<HcmBlockArena> arena;
 };
 
-// Appends the entry of row `texts` to `out` unless it is of no kind.
-void BuildRow(const HcmEntry& fresh, bool two, QStringList& texts, ListPool& lists,
-              std::vector<BuiltRow>& out) {
-    HcmEntry e(fresh);
-    const bool joined = ReadRowCells(e, texts, two, &lists);
+// Appends the entry of row `w.texts` to `w.built` unless it is of no kind. `shell` is `fresh`
+// without fields.
+void BuildRow(const HcmEntry& fresh, const HcmEntry& shell, bool two, RowWork& w) {
+    HcmEntry e(w.arena ? shell : fresh);
+    if (w.arena)
+        e.flds = HcmFldMap(fresh.flds, w.arena);
+    QStringList& texts = w.texts;
+    const bool joined = ReadRowCells(e, texts, two, &w.lists);
     if (e.type == HcmEntity::None)
         return;
     auto pairs = [&](int size) {
@@ -470,7 +475,13 @@ void BuildRow(const HcmEntry& fresh, bool two, QStringList& texts, ListPool& lis
     };
     const bool isShort = texts.size() < 53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) +
                                             2 * qsizetype(pairs(EntryFld::F9Xxpsize));
-    out.push_back(BuiltRow{std::move(e), isShort, joined, isShort ? texts : QStringList()});
+    w.built.push_back(BuiltRow{std::move(e), isShort, joined, isShort ? texts : QStringList()});
+}
+
+HcmEntry Shell(const HcmEntry& fresh) {
+    HcmEntry shell(fresh);
+    shell.flds.clear();
+    return shell;
 }
 
 // Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
@@ -487,9 +498,14 @@ public:
                int threads = 0)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
           n_(int(header.flds.size())) {
-        for (int i = 0; i < threads; ++i)
+        for (int i = 0; i < threads; ++i) {
             slots_.push_back(std::make_unique<RowWork>());
+            slots_.back()->arena = std::make_shared<HcmBlockArena>();
+        }
     }
+    StreamLoad(const StreamLoad&) = delete;
+    StreamLoad& operator=(const StreamLoad&) = delete;
+    ~StreamLoad() { CloseArenas(); }
 
     // The rows the first ones are followed by, which only entry rows may be when they are in order
     // (anything else sends the reading over the whole sheet), built on the reader's threads.
@@ -500,7 +516,7 @@ public:
             if (index - firstRow_ <= n_)
                 return;
             RowTexts(reader_, w.pool, cells.data(), cells.size(), w.texts);
-            BuildRow(fresh_, two_, w.texts, w.lists, w.built);
+            BuildRow(fresh_, shell_, two_, w);
         };
         b.batchEnd = [this](int slot, size_t run) {
             RowWork& w = *slots_[size_t(slot)];
@@ -548,15 +564,16 @@ public:
             codeRow_ = true;
             two_ = texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
         } else {
-            built_.clear();
-            BuildRow(fresh_, two_, texts, main_.lists, built_);
-            for (BuiltRow& row : built_)
+            main_.built.clear();
+            BuildRow(fresh_, shell_, two_, main_);
+            for (BuiltRow& row : main_.built)
                 Take(row);
         }
     }
 
     // False when the whole-sheet reading has to take over.
     bool Finish(const XlsxStreamInfo& info) {
+        CloseArenas();
         if (info.rowCount == 0)
             return true;
         if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
@@ -583,6 +600,12 @@ public:
     }
 
 private:
+    // The entries may go to any thread from here on.
+    void CloseArenas() {
+        for (auto& w : slots_)
+            w->arena->Close();
+    }
+
     void Take(BuiltRow& row) {
         const qsizetype pos = entries_.size();
         entries_.insert(number_++, std::move(row.entry));
@@ -596,8 +619,8 @@ private:
     QStringList& columns_;
     const int n_;
     const HcmEntry fresh_;
+    const HcmEntry shell_ = Shell(fresh_);
     RowWork main_;
-    std::vector<BuiltRow> built_;
     struct ShortRow {
         qsizetype pos;
         bool joined;
