@@ -1074,9 +1074,10 @@ public:
     std::string TakeBuffer() { return std::move(buf_); }
 
     // When set, the rows of the sheet data after the one on whose end the handler sets `cutHere`
-    // are not read here but handed to `cut` in runs of `cutRows` whole rows; false from it stops.
+    // are not read here but handed to `cut` in runs of whole rows, each cut at the first row end
+    // from `cutBytes` on; false from it stops.
     std::function<bool(std::string_view rows, qint64 end)> cut; // `end`: where the run ends in the part
-    int cutRows = 16;
+    size_t cutBytes = 32 * 1024;
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
     // (character data wanted) and Sink() (where it goes); Start returns false to stop with `error`.
@@ -1248,21 +1249,19 @@ public:
 
 private:
     // Hands the rows from here to the end of the element `parent` (the sheet data) to `cut`, cut
-    // after every `cutRows` "</row>", and goes on at that end. A cut that is not a row's real end (in
+    // at a "</row>", and goes on at that end. A cut that is not a row's real end (in
     // a comment, a section or an attribute) leaves a run that does not read as whole rows.
     bool CutRows(std::string_view parent, QString& error) {
         const std::string endTag = "</" + std::string(parent);
         size_t start = pos_, from = pos_;
-        int rows = 0;
         for (;;) {
             const size_t hit = buf_.find("</row>", from);
             if (hit != std::string::npos) {
                 from = hit + 6;
-                if (++rows == cutRows) {
+                if (from - start >= cutBytes) {
                     if (!cut(Sub(buf_, start, from - start), base_ + qint64(from)))
                         return Fail(error, "stopped");
                     start = from;
-                    rows = 0;
                 }
                 continue;
             }

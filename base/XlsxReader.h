@@ -161,7 +161,7 @@ public:
         qint64 aheadFromBytes = 1024 * 1024;
         // The blocks unpacked ahead, and their size: all the memory that overlap costs.
         size_t aheadBlocks = 4;
-        size_t aheadBlockBytes = 128 * 1024;
+        size_t aheadBlockBytes = 64 * 1024;
     };
     void SetTuning(const Tuning& tuning);
 
