@@ -2277,6 +2277,7 @@ bool XlsxReader::StreamSheetInBatches(int index, int threads, int serialRows, co
             [&](ZipEntryDevice& dev, QString& why) {
                 FastXml x(dev, chunk);
                 x.cut = [&](std::string_view bytes, qint64 end) { return runs.Add(bytes, end); };
+                x.cutBytes = d_->tuning.runBytes;
                 if (!x.Run(h, why))
                     return false;
                 h.Flush();

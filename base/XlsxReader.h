@@ -162,6 +162,8 @@ public:
         // The blocks unpacked ahead, and their size: all the memory that overlap costs.
         size_t aheadBlocks = 4;
         size_t aheadBlockBytes = 64 * 1024;
+        // Runs of rows read on threads (StreamSheetInBatches) end at the first row end from here.
+        size_t runBytes = 32 * 1024;
     };
     void SetTuning(const Tuning& tuning);
 

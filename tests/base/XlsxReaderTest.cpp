@@ -263,6 +263,7 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
                 t.chunkBytes = chunk;
                 t.aheadFromBytes = 0;
                 t.aheadBlockBytes = chunk < 1024 ? 61 : 128 * 1024;
+                t.runBytes = chunk < 1024 ? 1 : 700; // a row or a few to a run
                 r.SetTuning(t);
                 QStringList got;
                 std::vector<QStringList> perSlot(static_cast<size_t>(n));

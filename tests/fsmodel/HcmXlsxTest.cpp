@@ -642,18 +642,19 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
         size_t chunk;      // what the scanner takes at a time
         qint64 aheadFrom;  // negative: no unpacking ahead
         size_t blockBytes; // of the blocks unpacked ahead
+        size_t runBytes;   // of the runs of rows read on threads
     };
     const Case cases[] = {
-        {2, 256 * 1024, 0, 128 * 1024},
-        {3, 256 * 1024, 0, 128 * 1024},
-        {8, 256 * 1024, 0, 128 * 1024},
-        {1, 1, 0, 1},
-        {3, 1, 0, 7},
-        {2, 7, 0, 3},
-        {8, 13, -1, 0},
-        {1, 4096, 0, 1000},
-        {3, 100, 0, 64 * 1024},
-        {3, 64 * 1024, 0, 1},
+        {2, 256 * 1024, 0, 128 * 1024, 32 * 1024},
+        {3, 256 * 1024, 0, 128 * 1024, 1},
+        {8, 256 * 1024, 0, 128 * 1024, 5000},
+        {1, 1, 0, 1, 32 * 1024},
+        {3, 1, 0, 7, 1},
+        {2, 7, 0, 3, 3000},
+        {8, 13, -1, 0, 100},
+        {1, 4096, 0, 1000, 1},
+        {3, 100, 0, 64 * 1024, 32 * 1024},
+        {3, 64 * 1024, 0, 1, 1},
     };
     for (const QString& file : {path, fewPath, offset}) {
         HcmPack expected;
@@ -671,7 +672,7 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
                                      " block " + std::to_string(c.blockBytes);
             HcmPack got;
             ASSERT_TRUE(LoadHcmXlsx(got, file, &error, c.workers,
-                                    XlsxReader::Tuning{c.chunk, c.aheadFrom, 4, c.blockBytes}))
+                                    XlsxReader::Tuning{c.chunk, c.aheadFrom, 4, c.blockBytes, c.runBytes}))
                 << what << ": " << error.toStdString();
             ExpectSamePacks(expected, got, what);
         }
