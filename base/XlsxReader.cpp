@@ -12,10 +12,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <zip.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -589,6 +593,99 @@ bool XlsxSheet::UsedRowEmpty(int r) const {
 
 namespace {
 
+// Unpacks a part on a thread of its own into a small ring of blocks, so that unpacking and scanning
+// overlap. Only this thread touches the part while it runs; the reader takes the bytes in order
+// and keeps every cap itself, so a bomb costs no more than the ring before it is refused.
+class InflateAhead {
+public:
+    InflateAhead(zip_file_t* file, size_t blocks, size_t blockBytes)
+        : file_(file), blockBytes_(std::max<size_t>(1, blockBytes)), ring_(std::max<size_t>(1, blocks)) {
+        for (Block& b : ring_)
+            b.bytes.resize(blockBytes_);
+        thread_ = std::thread([this] { Run(); });
+    }
+    InflateAhead(const InflateAhead&) = delete;
+    InflateAhead& operator=(const InflateAhead&) = delete;
+    // Stops the thread (after the block it is unpacking) and waits for it.
+    ~InflateAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // As zip_fread: `max` bytes, fewer only at the end of the part; -1 once it is damaged.
+    zip_int64_t Read(char* out, size_t max) {
+        size_t got = 0;
+        while (got < max) {
+            Block* b;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return filled_ > 0; });
+                b = &ring_[tail_];
+            }
+            // The last block (end or damage) stays, so that every later call gives the same answer.
+            if (b->n <= 0)
+                return got > 0 ? zip_int64_t(got) : b->n;
+            const size_t take = std::min(max - got, size_t(b->n) - taken_);
+            std::memcpy(out + got, b->bytes.data() + taken_, take);
+            got += take;
+            taken_ += take;
+            if (taken_ == size_t(b->n)) {
+                taken_ = 0;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    tail_ = (tail_ + 1) % ring_.size();
+                    --filled_;
+                }
+                changed_.notify_all();
+            }
+        }
+        return zip_int64_t(got);
+    }
+
+private:
+    struct Block {
+        std::vector<char> bytes;
+        zip_int64_t n = 0; // bytes held; 0 the end, -1 damage
+    };
+
+    void Run() {
+        for (;;) {
+            size_t slot;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stop_ || filled_ < ring_.size(); });
+                if (stop_)
+                    return;
+                slot = head_;
+            }
+            const zip_int64_t n = zip_fread(file_, ring_[slot].bytes.data(), blockBytes_);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ring_[slot].n = n < 0 ? -1 : n;
+                head_ = (head_ + 1) % ring_.size();
+                ++filled_;
+            }
+            changed_.notify_all();
+            if (n <= 0)
+                return;
+        }
+    }
+
+    zip_file_t* const file_;
+    const size_t blockBytes_;
+    std::vector<Block> ring_;
+    size_t head_ = 0, tail_ = 0, filled_ = 0; // under mutex_
+    size_t taken_ = 0;                        // of the block at tail_; the reader's own
+    bool stop_ = false;                       // under mutex_
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
+
 // One packed part, unpacked while the XML reader pulls it, within the size caps.
 class ZipEntryDevice : public QIODevice {
 public:
@@ -598,8 +695,14 @@ public:
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~ZipEntryDevice() override {
+        ahead_.reset(); // its thread reads the part: stopped before the part is closed
         if (file_)
             zip_fclose(file_);
+    }
+    // What the part may still unpack to before its cap, the room it earned left out.
+    qint64 PartLeft() const { return partLeft_; }
+    void UnpackAhead(size_t blocks, size_t blockBytes) {
+        ahead_ = std::make_unique<InflateAhead>(file_, blocks, blockBytes);
     }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return eof_; }
@@ -610,7 +713,8 @@ protected:
     qint64 readData(char* data, qint64 maxSize) override {
         if (eof_)
             return 0;
-        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        const zip_int64_t n =
+            ahead_ ? ahead_->Read(data, size_t(maxSize)) : zip_fread(file_, data, zip_uint64_t(maxSize));
         if (n < 0) {
             damaged = true;
             eof_ = true;
@@ -637,6 +741,7 @@ private:
     qint64* totalLeft_;
     const qint64* earned_;
     bool eof_ = false;
+    std::unique_ptr<InflateAhead> ahead_;
 };
 
 // Next token; a DTD (and with it any entity declaration) ends the reading as an error.
@@ -961,7 +1066,18 @@ bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
 
 class FastXml {
 public:
-    explicit FastXml(QIODevice& dev) : dev_(dev) {}
+    FastXml(QIODevice& dev, size_t chunkBytes) : dev_(&dev), chunkBytes_(std::max<size_t>(1, chunkBytes)) {}
+    // A run of whole rows held in memory, read as a part of the sheet data: several elements side
+    // by side, and nothing but elements and text (no declaration, comment or section).
+    explicit FastXml(std::string&& rows)
+        : chunkBytes_(1), buf_(std::move(rows)), eof_(true), fragment_(true) {}
+    std::string TakeBuffer() { return std::move(buf_); }
+
+    // When set, the rows of the sheet data after the one on whose end the handler sets `cutHere`
+    // are not read here but handed to `cut` in runs of whole rows, each cut at the first row end
+    // from `cutBytes` on; false from it stops.
+    std::function<bool(std::string_view rows, qint64 end)> cut; // `end`: where the run ends in the part
+    size_t cutBytes = 32 * 1024;
 
     // Handler: bool Start(local name, raw attributes), void End(local name), member `capturing`
     // (character data wanted) and Sink() (where it goes); Start returns false to stop with `error`.
@@ -982,6 +1098,8 @@ public:
                 break;
             if (first) {
                 first = false;
+                if (fragment_)
+                    continue;
                 if (buf_.compare(pos_, 3, "\xEF\xBB\xBF") == 0)
                     pos_ += 3;
                 else if (buf_[pos_] == '\xFF' || buf_[pos_] == '\xFE' || buf_[pos_] == '\0')
@@ -1013,6 +1131,8 @@ public:
             const char second = rest.size() > 1 ? rest[1] : '\0';
             if (second != '!' && second != '?') {
                 // the common case: a start or end tag
+            } else if (fragment_) {
+                return Fail(error, "not plain rows");
             } else if (rest.starts_with("<!--")) {
                 end = buf_.find("-->", pos_ + 4);
                 if (end == std::string::npos) {
@@ -1076,6 +1196,13 @@ public:
                     error = h.error;
                     return false;
                 }
+                if constexpr (requires { h.cutHere; }) {
+                    if (h.cutHere && cut && lengths.size() == 2 && tag == "row") {
+                        h.cutHere = false;
+                        if (!CutRows(Sub(names, namesLen - lengths.back(), lengths.back()), error))
+                            return false;
+                    }
+                }
                 continue;
             }
             const bool empty = tag.ends_with('/');
@@ -1095,7 +1222,7 @@ public:
             if (qname.empty())
                 return Fail(error, "a malformed tag");
             if (lengths.empty()) {
-                if (sawRoot)
+                if (sawRoot && !fragment_)
                     return Fail(error, "a second root element");
                 sawRoot = true;
             }
@@ -1115,12 +1242,50 @@ public:
                 return false;
             }
         }
-        if (!sawRoot || !lengths.empty())
+        if ((!sawRoot && !fragment_) || !lengths.empty())
             return Fail(error, "the part ends early");
         return true;
     }
 
 private:
+    // Hands the rows from here to the end of the element `parent` (the sheet data) to `cut`, cut
+    // at a "</row>", and goes on at that end. A cut that is not a row's real end (in
+    // a comment, a section or an attribute) leaves a run that does not read as whole rows.
+    bool CutRows(std::string_view parent, QString& error) {
+        const std::string endTag = "</" + std::string(parent);
+        size_t start = pos_, from = pos_;
+        for (;;) {
+            const size_t hit = buf_.find("</row>", from);
+            if (hit != std::string::npos) {
+                from = hit + 6;
+                if (from - start >= cutBytes) {
+                    if (!cut(Sub(buf_, start, from - start), base_ + qint64(from)))
+                        return Fail(error, "stopped");
+                    start = from;
+                }
+                continue;
+            }
+            const size_t end = buf_.find(endTag, from);
+            if (end != std::string::npos) {
+                if (end > start && !cut(Sub(buf_, start, end - start), base_ + qint64(end)))
+                    return Fail(error, "stopped");
+                pos_ = end;
+                return true;
+            }
+            if (eof_)
+                return Fail(error, "the part ends early");
+            // The run so far is kept; the searches go on where they stopped, less what may be the
+            // beginning of a match.
+            const size_t oldEnd = buf_.size();
+            from = std::max(from, oldEnd - std::min(oldEnd, std::max<size_t>(endTag.size(), 6)));
+            pos_ = start;
+            if (!Fill(error))
+                return false;
+            from -= start;
+            start = 0;
+        }
+    }
+
     bool Fail(QString& error, const char* why) {
         error = QString::fromLatin1(why);
         return false;
@@ -1134,15 +1299,16 @@ private:
     bool Fill(QString& error) {
         if (eof_)
             return true;
+        base_ += qint64(pos_);
         buf_.erase(0, pos_);
         pos_ = 0;
         // An unfinished token is scanned again after each fill: growing the fill with the pending
         // bytes keeps a huge token linear instead of quadratic. Read beside and appended, as
         // growing the string itself would clear the room first.
-        const size_t chunk = std::max<size_t>(256 * 1024, buf_.size());
+        const size_t chunk = std::max(chunkBytes_, buf_.size());
         if (raw_.size() < chunk)
             raw_.resize(chunk);
-        const qint64 n = dev_.read(raw_.data(), qint64(chunk));
+        const qint64 n = dev_->read(raw_.data(), qint64(chunk));
         if (n > 0)
             buf_.append(raw_.data(), size_t(n));
         if (n < 0)
@@ -1152,11 +1318,14 @@ private:
         return true;
     }
 
-    QIODevice& dev_;
+    QIODevice* dev_ = nullptr;
+    const size_t chunkBytes_;
     std::string buf_;
     std::vector<char> raw_;
     size_t pos_ = 0;
+    qint64 base_ = 0; // where buf_ begins in the part
     bool eof_ = false;
+    const bool fragment_ = false;
 };
 
 int ToInt(std::string_view s, bool* ok) {
@@ -1321,6 +1490,12 @@ struct SheetHandler {
     XlsxStreamInfo* info = nullptr;
     qint64 earned = 0;
     qint64 maxCells = XlsxReader::kMaxStreamedCells;
+    // Cutting the sheet data into runs of rows read elsewhere: set on the end of row `cutAfterRows`
+    // handed out; no row may be handed out here after that.
+    bool cutHere = false, cutDone = false;
+    int cutAfterRows = -1, rowsOut = 0;
+    // A run of rows read on its own: its first row must carry its number.
+    bool fragment = false;
 
     int lastRow = -1, lastCol = -1;
     bool haveRow = false;
@@ -1390,7 +1565,12 @@ struct SheetHandler {
             in.rowCount = lastR - in.firstRow + 1;
             in.colCount = lastC - in.firstCol + 1;
         }
+        if (cutDone) {
+            error = QStringLiteral("a row after the sheet data");
+            return;
+        }
         (*onRow)(lastRow, *out);
+        ++rowsOut;
         cells.clear();
         spans.clear();
         arena.clear();
@@ -1474,6 +1654,8 @@ struct SheetHandler {
                 r = ToInt(attr, &ok);
                 if (!ok)
                     r = 0;
+            } else if (fragment && lastRow < 0) {
+                return Bad(QStringLiteral("a row without its number"));
             }
             if (r < 1 || r > 1048576)
                 return Bad(QStringLiteral("a bad row number"));
@@ -1515,6 +1697,11 @@ struct SheetHandler {
             inIs = false;
         } else if (Is(name, "rPh")) {
             inRPh = false;
+        } else if (Is(name, "row") && cutAfterRows >= 0 && !cutDone && !cells.empty() &&
+                   rowsOut + 1 >= cutAfterRows) {
+            // The row is handed out at its end, not at the next one, which is read elsewhere.
+            Flush();
+            cutHere = cutDone = true;
         }
     }
 
@@ -1593,6 +1780,208 @@ struct SheetHandler {
     }
 };
 
+// Runs of whole rows read on threads of their own, taken back in order on the calling thread.
+// Each run is read as a part of its own by the same scanner and handler; a run that does not
+// read cleanly as whole rows, or rows out of order with what came before, makes the whole
+// reading give up, so that what is handed out always equals what reading the sheet at once gives.
+class RowRuns {
+public:
+    // `earned`: the room the part earned so far, to which each run taken adds its own.
+    RowRuns(int threads, const QStringList* shared, const XlsxReader::BatchRows& fns, XlsxStreamInfo& info,
+            qint64& earned)
+        : shared_(shared), fns_(fns), info_(info), earned_(earned), limit_(size_t(threads) + 1) {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this, i] { Run(i); });
+        // Each thread takes its memory from an allocator arena of its own from its first
+        // allocation on. Those made before the sheet's unpacking thread starts take back the arenas
+        // the previous reading's rows were freed into, rather than growing new ones.
+        std::unique_lock<std::mutex> lock(mutex_);
+        built_.wait(lock, [this, threads] { return started_ == threads; });
+    }
+    RowRuns(const RowRuns&) = delete;
+    RowRuns& operator=(const RowRuns&) = delete;
+    ~RowRuns() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // Hands a run over, waiting while too many are under way; false once the reading gives up.
+    bool Add(std::string_view bytes, qint64 end) {
+        std::unique_ptr<Run_> r;
+        if (spare_.empty()) {
+            r = std::make_unique<Run_>();
+        } else {
+            r = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        r->bytes.assign(bytes.data(), bytes.size());
+        r->number = next_++;
+        r->end = end;
+        longest_ = std::max(longest_, qint64(bytes.size()));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(r.get());
+        }
+        work_.notify_one();
+        underWay_.push_back(std::move(r));
+        Collect(underWay_.size() >= limit_);
+        return ok_;
+    }
+
+    // Every run read and taken; false when the reading gave up.
+    bool Finish() {
+        while (!underWay_.empty())
+            Collect(true);
+        return ok_;
+    }
+
+    // Whether reading the part at once, `left` short of its slack at its end, could have been refused
+    // as too large anywhere: that reading's room lags behind its bytes by at most a read and a run.
+    bool Refusable(qint64 left, size_t chunkBytes) const {
+        const qint64 lag = 2 * longest_ + qint64(chunkBytes) + 64;
+        for (const auto& [end, earnedBefore] : checks_)
+            if (end + lag - kStreamSlackBytes > earnedBefore)
+                return true;
+        return left + earned_ < lag;
+    }
+
+private:
+    struct Run_ {
+        std::string bytes;
+        size_t number = 0;
+        qint64 end = 0, earned = 0;
+        XlsxStreamInfo info;
+        int firstRow = -1;
+        bool ok = false, done = false; // `done` under the mutex
+    };
+
+    void Collect(bool waitForOne) {
+        while (!underWay_.empty()) {
+            Run_* r = underWay_.front().get();
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (waitForOne)
+                    built_.wait(lock, [r] { return r->done; });
+                else if (!r->done)
+                    return;
+            }
+            waitForOne = false;
+            if (!r->ok)
+                ok_ = false;
+            if (ok_)
+                Merge(*r);
+            if (ok_)
+                fns_.taken(r->number);
+            r->done = false;
+            r->info = XlsxStreamInfo();
+            r->firstRow = -1;
+            spare_.push_back(std::move(underWay_.front()));
+            underWay_.pop_front();
+        }
+    }
+
+    // The run's used area and order after those of the rows before it, as handing its rows out
+    // one by one would have left them.
+    void Merge(const Run_& r) {
+        checks_.emplace_back(r.end, earned_);
+        earned_ += r.earned;
+        const XlsxStreamInfo& b = r.info;
+        XlsxStreamInfo& in = info_;
+        in.cells += b.cells;
+        if (in.cells > XlsxReader::kMaxStreamedCells) {
+            ok_ = false;
+            return;
+        }
+        if (b.rowCount == 0)
+            return;
+        if ((in.rowCount > 0 && r.firstRow <= in.lastRowSeen) || !b.ordered)
+            in.ordered = false;
+        in.lastRowSeen = std::max(in.lastRowSeen, b.lastRowSeen);
+        if (in.rowCount == 0) {
+            in.firstRow = b.firstRow;
+            in.firstCol = b.firstCol;
+            in.rowCount = b.rowCount;
+            in.colCount = b.colCount;
+        } else {
+            const int lastR = std::max(in.firstRow + in.rowCount - 1, b.firstRow + b.rowCount - 1);
+            const int lastC = std::max(in.firstCol + in.colCount - 1, b.firstCol + b.colCount - 1);
+            in.firstRow = std::min(in.firstRow, b.firstRow);
+            in.firstCol = std::min(in.firstCol, b.firstCol);
+            in.rowCount = lastR - in.firstRow + 1;
+            in.colCount = lastC - in.firstCol + 1;
+        }
+    }
+
+    void Run(int slot) {
+        std::vector<XlsxSheet::ColumnInfo> cols;
+        cols.reserve(1);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++started_;
+        }
+        built_.notify_all();
+        for (;;) {
+            Run_* r;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_)
+                    return;
+                r = queue_.front();
+                queue_.pop_front();
+            }
+            SheetHandler h;
+            h.shared = shared_;
+            h.cols = &cols;
+            h.info = &r->info;
+            h.fragment = true;
+            const XlsxReader::RowFn onRow = [&](int row, const std::vector<XlsxRowCell>& cells) {
+                if (r->firstRow < 0)
+                    r->firstRow = row;
+                fns_.row(slot, row, cells);
+            };
+            h.onRow = &onRow;
+            FastXml x(std::move(r->bytes));
+            QString why;
+            bool ok = x.Run(h, why);
+            if (ok)
+                h.Flush();
+            r->ok = ok && h.error.isEmpty();
+            r->earned = h.earned;
+            r->bytes = x.TakeBuffer();
+            fns_.batchEnd(slot, r->number);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                r->done = true;
+            }
+            built_.notify_all();
+        }
+    }
+
+    const QStringList* shared_;
+    const XlsxReader::BatchRows& fns_;
+    XlsxStreamInfo& info_;
+    qint64& earned_;
+    const size_t limit_;
+    qint64 longest_ = 0;
+    std::vector<std::pair<qint64, qint64>> checks_; // each run's end, the room earned before it
+    std::vector<std::thread> threads_;
+    std::deque<std::unique_ptr<Run_>> underWay_; // the calling thread's own, in order
+    std::vector<std::unique_ptr<Run_>> spare_;   // the calling thread's own
+    size_t next_ = 0;
+    bool ok_ = true;
+    std::deque<Run_*> queue_; // under the mutex
+    bool stop_ = false;       // under the mutex
+    int started_ = 0;         // under the mutex
+    std::mutex mutex_;
+    std::condition_variable work_, built_;
+};
+
 } // namespace
 
 struct XlsxReader::Impl {
@@ -1604,6 +1993,7 @@ struct XlsxReader::Impl {
     int activeSheet = 0;
     QStringList sharedStrings;
     std::shared_ptr<XlsxStyles> styles = std::make_shared<XlsxStyles>();
+    Tuning tuning;
 
     ~Impl() {
         if (zip)
@@ -1618,7 +2008,7 @@ struct XlsxReader::Impl {
     // `cap` and the workbook's total. A missing part is an error only when `required`.
     template <class Read>
     bool WithPart(const QString& name, bool required, qint64 cap, Read&& read, QString& error,
-                  const qint64* earned = nullptr) {
+                  const qint64* earned = nullptr, bool mayUnpackAhead = false) {
         const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
             if (required)
@@ -1643,6 +2033,10 @@ struct XlsxReader::Impl {
             return false;
         }
         ZipEntryDevice dev(f, cap, &totalLeft, earned);
+        // Worth a thread only for a big part; the stated size may lie, which costs time only.
+        if (mayUnpackAhead && tuning.aheadFromBytes >= 0 && (st.valid & ZIP_STAT_SIZE) &&
+            qint64(st.size) >= tuning.aheadFromBytes)
+            dev.UnpackAhead(tuning.aheadBlocks, tuning.aheadBlockBytes);
         QString why;
         const bool ok = read(dev, why);
         if (dev.tooLarge) {
@@ -1682,8 +2076,10 @@ struct XlsxReader::Impl {
     template <class H> bool ScanPart(const QString& name, H& handler, QString& error) {
         return WithPart(
             name, true, kStreamSlackBytes,
-            [&](ZipEntryDevice& dev, QString& why) { return FastXml(dev).Run(handler, why); }, error,
-            &handler.earned);
+            [&](ZipEntryDevice& dev, QString& why) {
+                return FastXml(dev, tuning.chunkBytes).Run(handler, why);
+            },
+            error, &handler.earned, true);
     }
 
     struct Rel {
@@ -1711,8 +2107,14 @@ struct XlsxReader::Impl {
 XlsxReader::XlsxReader() : d_(new Impl) {}
 XlsxReader::~XlsxReader() = default;
 
+void XlsxReader::SetTuning(const Tuning& tuning) {
+    d_->tuning = tuning;
+}
+
 bool XlsxReader::Open(const QString& path, QString* errorOut) {
+    const Tuning tuning = d_->tuning;
     d_.reset(new Impl);
+    d_->tuning = tuning;
     d_->path = path;
     QString error;
     auto fail = [&](const QString& e) {
@@ -1847,6 +2249,49 @@ int XlsxReader::ActiveSheet() const {
 
 bool XlsxReader::StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* infoOut, QString* errorOut) {
     return StreamSheetImpl(index, onRow, infoOut, nullptr, kMaxStreamedCells, errorOut);
+}
+
+bool XlsxReader::StreamSheetInBatches(int index, int threads, int serialRows, const RowFn& onRow,
+                                      const BatchRows& rows, XlsxStreamInfo* infoOut) {
+    if (!d_->zip || index < 0 || index >= d_->sheetParts.size() || threads < 1)
+        return false;
+    const QString part = d_->sheetParts[index];
+    if (part.isEmpty() || !d_->HasPart(part))
+        return false;
+    const qint64 totalLeft = d_->totalLeft;
+    XlsxStreamInfo info;
+    std::vector<XlsxSheet::ColumnInfo> cols;
+    SheetHandler h;
+    h.shared = &d_->sharedStrings;
+    h.cols = &cols;
+    h.onRow = &onRow;
+    h.info = &info;
+    h.cutAfterRows = serialRows;
+    QString error;
+    const size_t chunk = d_->tuning.chunkBytes;
+    bool ok;
+    {
+        RowRuns runs(threads, &d_->sharedStrings, rows, info, h.earned);
+        ok = d_->WithPart(
+            part, true, kStreamSlackBytes,
+            [&](ZipEntryDevice& dev, QString& why) {
+                FastXml x(dev, chunk);
+                x.cut = [&](std::string_view bytes, qint64 end) { return runs.Add(bytes, end); };
+                x.cutBytes = d_->tuning.runBytes;
+                if (!x.Run(h, why))
+                    return false;
+                h.Flush();
+                return h.error.isEmpty() && runs.Finish() && !runs.Refusable(dev.PartLeft(), chunk);
+            },
+            error, &h.earned, true);
+    }
+    if (!ok) {
+        d_->totalLeft = totalLeft; // read again from the start
+        return false;
+    }
+    if (infoOut)
+        *infoOut = info;
+    return true;
 }
 
 bool XlsxReader::StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* infoOut,

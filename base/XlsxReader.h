@@ -133,8 +133,39 @@ public:
     // receives the used area and the order of the rows.
     using RowFn = std::function<void(int row, const std::vector<XlsxRowCell>& cells)>;
     bool StreamSheet(int index, const RowFn& onRow, XlsxStreamInfo* info, QString* error = nullptr);
-    // The text XlsxSheet::DisplayText gives for a streamed cell.
+    // Reads a sheet as StreamSheet does, on threads: the first `serialRows` rows go to `onRow` on
+    // the calling thread, which then cuts the rest of the sheet data into runs of whole rows read
+    // on `threads` threads of their own: `rows.row(slot, row, cells)` on thread `slot` (from 0)
+    // for each row of a run in order, `rows.batchEnd(slot, run)` there after the run (also when it
+    // failed), `rows.taken(run)` on the calling thread for the runs in order. False, with nothing
+    // handed out counting, when the sheet is not plain rows this can read exactly (comments, rows
+    // without numbers, any fault): StreamSheet reads it then.
+    struct BatchRows {
+        std::function<void(int slot, int row, const std::vector<XlsxRowCell>& cells)> row;
+        std::function<void(int slot, size_t run)> batchEnd;
+        std::function<void(size_t run)> taken;
+    };
+    bool StreamSheetInBatches(int index, int threads, int serialRows, const RowFn& onRow,
+                              const BatchRows& rows, XlsxStreamInfo* info);
+
+    // The text XlsxSheet::DisplayText gives for a streamed cell. Safe to call from several threads
+    // at once while the reader is not changed.
     QString DisplayText(const XlsxRowCell& cell) const;
+
+    // How the big parts (sheets, shared strings) are read; what is read never depends on it.
+    struct Tuning {
+        // Bytes the scanner takes from the unpacked part at a time.
+        size_t chunkBytes = 256 * 1024;
+        // Parts that unpack to at least this many bytes are unpacked on a thread of their own, a
+        // few blocks ahead of the scanner; negative: never.
+        qint64 aheadFromBytes = 1024 * 1024;
+        // The blocks unpacked ahead, and their size: all the memory that overlap costs.
+        size_t aheadBlocks = 4;
+        size_t aheadBlockBytes = 64 * 1024;
+        // Runs of rows read on threads (StreamSheetInBatches) end at the first row end from here.
+        size_t runBytes = 32 * 1024;
+    };
+    void SetTuning(const Tuning& tuning);
 
 private:
     bool StreamSheetImpl(int index, const RowFn& onRow, XlsxStreamInfo* info,

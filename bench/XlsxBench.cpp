@@ -2,7 +2,8 @@
 // pattern points per entry, 0 or 18 each, so 54 or 126 cells a row), a
 // station file written as a workbook and converted back to text. Run one benchmark per process
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
-// (the pack or station file being saved) included.
+// (the pack or station file being saved) included; "pack_per_file_MB" is the heap the loaded pack
+// itself takes, the least that "peak_per_file_MB" can be.
 #include "bench/Floor.h"
 #include "fsmodel/HcmPack.h"
 #include "msstation/StationReports.h"
@@ -137,15 +138,18 @@ void BM_HcmXlsxLoad(benchmark::State& state) {
     double floor = bench::InflateScanMs(path, "xl/worksheets/sheet1.xml", &sheetBytes);
     ResetPeak();
     const double base = CurrentMB();
-    double loadMs = 0;
+    const double heapBase = bench::HeapInUseMb();
+    double loadMs = 0, packMb = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         HcmPack pack;
         if (!pack.LoadXlsx(path) || pack.GetCount() != kRecords)
             state.SkipWithError("load failed");
         loadMs += bench::Ms(t0);
+        packMb = bench::HeapInUseMb() - heapBase; // the loaded pack alone, whatever threads made it
     }
     const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["pack_per_file_MB"] = packMb / fileMb;
     state.counters["peak_MB"] = PeakMB();
     state.counters["file_MB"] = fileMb;
     state.counters["sheet_MB"] = double(sheetBytes) / (1024 * 1024);

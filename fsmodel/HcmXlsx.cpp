@@ -14,8 +14,14 @@
 #include <QJsonDocument>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 using namespace fsmodel;
 using namespace base;
@@ -391,7 +397,7 @@ public:
 
 private:
     static constexpr size_t kMaxKey = 24;
-    static constexpr size_t kFirstSlots = 64;
+    static constexpr size_t kFirstSlots = 8;
     static constexpr size_t kMaxItems = 4096;
     struct Slot {
         size_t hash = 0;
@@ -421,18 +427,116 @@ private:
     std::vector<Column> columns_;
 };
 
+// The texts of a row's cells from column A on, as the whole-sheet reading gives them.
+void RowTexts(const XlsxReader& reader, CellTextPool& pool, const XlsxRowCell* cells, size_t n,
+              QStringList& texts) {
+    texts.clear();
+    const int width = cells[n - 1].col + 1;
+    texts.reserve(std::max(width, 3));
+    for (size_t i = 0; i < n; ++i) {
+        const XlsxRowCell& c = cells[i];
+        while (texts.size() < c.col)
+            texts.append(QString());
+        texts.append(c.type == XlsxCell::Text ? pool.Text(c.col, c) : reader.DisplayText(c));
+    }
+}
+
+// An entry row read: the entry, and its cells when the row is short of its own layout (it is read
+// again once the width of the sheet is known).
+struct BuiltRow {
+    HcmEntry entry;
+    bool isShort = false, joined = false;
+    QStringList cells;
+};
+
+// What one thread needs to turn rows into entries: pools of its own, never shared. With an arena,
+// the entries' fields take their room from it: one allocation for many entries.
+struct RowWork {
+    CellTextPool pool;
+    ListPool lists;
+    QStringList texts;
+    std::vector<BuiltRow> built;
+    std::shared_ptr<HcmBlockArena> arena;
+};
+
+// Appends the entry of row `w.texts` to `w.built` unless it is of no kind. `shell` is `fresh`
+// without fields.
+void BuildRow(const HcmEntry& fresh, const HcmEntry& shell, bool two, RowWork& w) {
+    HcmEntry e(w.arena ? shell : fresh);
+    if (w.arena)
+        e.flds = HcmFldMap(fresh.flds, w.arena);
+    QStringList& texts = w.texts;
+    const bool joined = ReadRowCells(e, texts, two, &w.lists);
+    if (e.type == HcmEntity::None)
+        return;
+    auto pairs = [&](int size) {
+        const HcmFld& f = FieldOrEmpty(e, size);
+        return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
+    };
+    const bool isShort = texts.size() < 53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) +
+                                            2 * qsizetype(pairs(EntryFld::F9Xxpsize));
+    w.built.push_back(BuiltRow{std::move(e), isShort, joined, isShort ? texts : QStringList()});
+}
+
+HcmEntry Shell(const HcmEntry& fresh) {
+    HcmEntry shell(fresh);
+    shell.flds.clear();
+    return shell;
+}
+
 // Builds the pack from a streamed sheet, row by row, as the whole-sheet reading would: rows are
 // numbered from the first used row, and each row reads as wide as the widest row of the sheet.
 // That width is known only at the end, so an entry row that is short of its own layout (a
 // pattern cut off, no pattern fields) is kept and read again once the width is known; rows that
 // hold their whole layout cannot change. Anything the stream cannot follow (rows out of order, a
 // used area that does not begin in column A, under three columns) is left to the whole-sheet
-// reading.
+// reading. With threads, the reader's runs of entry rows are built on them and taken in order.
 class StreamLoad {
 public:
-    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns)
+    // `threads`: those of the reader that build the entries of the runs of rows Runs() takes.
+    StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns,
+               int threads = 0)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
-          n_(int(header.flds.size())) {}
+          n_(int(header.flds.size())) {
+        for (int i = 0; i < threads; ++i) {
+            slots_.push_back(std::make_unique<RowWork>());
+            slots_.back()->arena = std::make_shared<HcmBlockArena>();
+        }
+    }
+    StreamLoad(const StreamLoad&) = delete;
+    StreamLoad& operator=(const StreamLoad&) = delete;
+    ~StreamLoad() { CloseArenas(); }
+
+    // The rows the first ones are followed by, which only entry rows may be when they are in order
+    // (anything else sends the reading over the whole sheet), built on the reader's threads.
+    XlsxReader::BatchRows Runs() {
+        XlsxReader::BatchRows b;
+        b.row = [this](int slot, int index, const std::vector<XlsxRowCell>& cells) {
+            RowWork& w = *slots_[size_t(slot)];
+            if (index - firstRow_ <= n_)
+                return;
+            RowTexts(reader_, w.pool, cells.data(), cells.size(), w.texts);
+            BuildRow(fresh_, shell_, two_, w);
+        };
+        b.batchEnd = [this](int slot, size_t run) {
+            RowWork& w = *slots_[size_t(slot)];
+            std::lock_guard<std::mutex> lock(runsMutex_);
+            runs_[run] = std::move(w.built);
+            w.built.clear();
+        };
+        b.taken = [this](size_t run) {
+            std::vector<BuiltRow> rows;
+            {
+                std::lock_guard<std::mutex> lock(runsMutex_);
+                auto it = runs_.find(run);
+                rows = std::move(it->second);
+                runs_.erase(it);
+            }
+            for (BuiltRow& row : rows)
+                Take(row);
+        };
+        return b;
+    }
 
     void Row(int index, const std::vector<XlsxRowCell>& cells) {
         if (broken_)
@@ -446,47 +550,30 @@ public:
             broken_ = true;
             return;
         }
-        texts_.clear();
-        const int width = cells.back().col + 1;
-        texts_.reserve(std::max(width, 3));
-        for (const XlsxRowCell& c : cells) {
-            while (texts_.size() < c.col)
-                texts_.append(QString());
-            texts_.append(c.type == XlsxCell::Text ? pool_.Text(c.col, c) : reader_.DisplayText(c));
-        }
+        RowTexts(reader_, main_.pool, cells.data(), cells.size(), main_.texts);
+        QStringList& texts = main_.texts;
         if (r < n_) {
-            while (texts_.size() < 3)
-                texts_.append(QString());
-            if (HcmFld* f = header_.FindFld(texts_[0])) {
+            while (texts.size() < 3)
+                texts.append(QString());
+            if (HcmFld* f = header_.FindFld(texts[0])) {
                 f->val.clear();
-                AddCellValues(*f, texts_[1]);
+                AddCellValues(*f, texts[1]);
             }
         } else if (r == n_) {
-            columns_ = texts_;
+            columns_ = texts;
             codeRow_ = true;
-            two_ =
-                texts_.value(10) == QLatin1StringView("4C1") && texts_.value(11) == QLatin1StringView("4C2");
+            two_ = texts.value(10) == QLatin1StringView("4C1") && texts.value(11) == QLatin1StringView("4C2");
         } else {
-            HcmEntry e(fresh_);
-            const bool joined = ReadRowCells(e, texts_, two_, &lists_);
-            const qsizetype count = texts_.size();
-            if (e.type == HcmEntity::None)
-                return;
-            const qsizetype pos = entries_.size();
-            entries_.insert(number_++, std::move(e));
-            const HcmEntry& kept = entries_.valueAt(pos);
-            auto pairs = [&](int size) {
-                const HcmFld& f = FieldOrEmpty(kept, size);
-                return f.val.isEmpty() ? 0 : std::max(0, f.val.first().toInt());
-            };
-            if (count <
-                53 + 2 * qsizetype(pairs(EntryFld::F9Xcpsize)) + 2 * qsizetype(pairs(EntryFld::F9Xxpsize)))
-                short_.push_back({pos, joined, texts_});
+            main_.built.clear();
+            BuildRow(fresh_, shell_, two_, main_);
+            for (BuiltRow& row : main_.built)
+                Take(row);
         }
     }
 
     // False when the whole-sheet reading has to take over.
     bool Finish(const XlsxStreamInfo& info) {
+        CloseArenas();
         if (info.rowCount == 0)
             return true;
         if (broken_ || !info.ordered || info.firstCol != 0 || info.colCount < 3)
@@ -506,22 +593,34 @@ public:
             while (s.cells.size() < w)
                 s.cells.append(QString());
             HcmEntry e(fresh_);
-            ReadRowCells(e, s.cells, two_, &lists_, s.joined);
+            ReadRowCells(e, s.cells, two_, &main_.lists, s.joined);
             entries_.valueAt(s.pos) = std::move(e);
         }
         return true;
     }
 
 private:
+    // The entries may go to any thread from here on.
+    void CloseArenas() {
+        for (auto& w : slots_)
+            w->arena->Close();
+    }
+
+    void Take(BuiltRow& row) {
+        const qsizetype pos = entries_.size();
+        entries_.insert(number_++, std::move(row.entry));
+        if (row.isShort)
+            short_.push_back({pos, row.joined, std::move(row.cells)});
+    }
+
     const XlsxReader& reader_;
     HcmHeader& header_;
     HcmEntryMap& entries_;
     QStringList& columns_;
     const int n_;
     const HcmEntry fresh_;
-    CellTextPool pool_;
-    ListPool lists_;
-    QStringList texts_;
+    const HcmEntry shell_ = Shell(fresh_);
+    RowWork main_;
     struct ShortRow {
         qsizetype pos;
         bool joined;
@@ -531,6 +630,9 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
+    std::vector<std::unique_ptr<RowWork>> slots_; // one per thread of the reader's runs
+    std::mutex runsMutex_;
+    std::map<size_t, std::vector<BuiltRow>> runs_; // built runs not yet taken, under runsMutex_
 };
 
 // The same reading over a sheet held whole: for sheets the stream cannot follow.
@@ -567,6 +669,15 @@ void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& ne
 } // namespace
 
 bool HcmPack::LoadXlsx(const QString& name, QString* error) {
+    return LoadHcmXlsx(*this, name, error, 0, XlsxReader::Tuning());
+}
+
+} // namespace fsmodel
+
+namespace HCMFS {
+
+bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers,
+                 const XlsxReader::Tuning& tuning) {
     // Nothing of the pack changes until the workbook has been read: a file that cannot be read
     // must not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
@@ -580,19 +691,44 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
             *error = tr_("Cannot read %1: %2").arg(name, why);
         return false;
     };
+    if (workers <= 0) {
+        // Threads pay off from about a megabyte of workbook on. One unpacks the sheet and one cuts
+        // it into runs of rows; more than three reading runs cost memory (pools of their own) for
+        // little time.
+        const int cores = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        workers = info.size() >= 1024 * 1024 ? std::clamp(cores - 2, 1, 3) : 1;
+    }
     XlsxReader reader;
+    reader.SetTuning(tuning);
     QString why;
     if (!reader.Open(name, &why))
         return fail(why);
     const int sheetIndex = reader.ActiveSheet();
 
-    HcmHeader newHeader(header);
+    HcmHeader newHeader(pack.header);
     newHeader.ClearValues();
     QStringList newColumns;
     HcmEntryMap newEntries;
     XlsxStreamInfo streamed;
     bool whole = false;
-    {
+    bool read = false;
+    if (workers > 1) {
+        // The header and code rows on this thread, the entry rows in runs on the others; a sheet
+        // they cannot read exactly is read again below.
+        StreamLoad load(reader, newHeader, newEntries, newColumns, workers);
+        const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
+            load.Row(index, cells);
+        };
+        read = reader.StreamSheetInBatches(sheetIndex, workers, int(newHeader.flds.size()) + 1, row,
+                                           load.Runs(), &streamed);
+        if (read)
+            whole = !load.Finish(streamed);
+    }
+    if (!read) {
+        newHeader.ClearValues();
+        newEntries.clear();
+        newColumns.clear();
+        streamed = XlsxStreamInfo();
         StreamLoad load(reader, newHeader, newEntries, newColumns);
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
@@ -613,14 +749,14 @@ bool HcmPack::LoadXlsx(const QString& name, QString* error) {
         rowCount = sheet.RowCount();
     }
 
-    header = std::move(newHeader);
-    xlsxColumns = std::move(newColumns);
-    entries = std::move(newEntries);
-    fileName = name;
-    fileType = HcmFileType::XLSX;
+    pack.header = std::move(newHeader);
+    pack.xlsxColumns = std::move(newColumns);
+    pack.entries = std::move(newEntries);
+    pack.fileName = name;
+    pack.fileType = HcmFileType::XLSX;
     if (rowCount == 0 && error)
         *error = tr_("%1 holds no rows").arg(name);
     return rowCount > 0;
 }
 
-} // namespace fsmodel
+} // namespace HCMFS

@@ -2,10 +2,15 @@
 // The XLSX form of an HCM data file (sheet "hcmfs data"): header rows of code, value and name, a
 // row of entry column codes, one row per entry. HcmPack::LoadXlsx / SaveXlsx and
 // HCMFS::HcmEntry::ToXlsxRow / FromXlsxRow are defined in HcmXlsx.cpp; these are their helpers.
+#include "base/XlsxReader.h"
 #include "fsmodel/HcmData.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace fsmodel {
+class HcmPack;
+} // namespace fsmodel
 
 namespace HCMFS {
 
@@ -22,5 +27,11 @@ QStringList HcmXlsxCellValues(const QString& cell);
 // are always joined into 4C (the sheet's code row names 4C1 and 4C2 there); without it they are
 // joined only when both hold full-form co-ordinates, so rows with 4C in one cell read as well.
 void ReadHcmXlsxRow(HcmEntry& entry, const QStringList& row, bool twoCoordinateCells);
+
+// HcmPack::LoadXlsx with its choices made by the caller: the entries are built on `workers` threads
+// beside the one reading the sheet (0: as many as suit the machine and the file; 1: on the calling
+// thread alone) and the sheet is read with `tuning`. Neither changes the pack that is read.
+bool LoadHcmXlsx(fsmodel::HcmPack& pack, const QString& name, QString* error, int workers,
+                 const base::XlsxReader::Tuning& tuning);
 
 } // namespace HCMFS

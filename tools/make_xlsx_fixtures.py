@@ -182,6 +182,30 @@ def main():
         parts["xl/worksheets/sheet1.xml"] = xml
         write(name, parts)
 
+    # Faults far into a big sheet, met while the sheet is being unpacked ahead of the reading: a
+    # bad number in the last row, and deflate data damaged half way through a sheet of varied rows.
+    rows = "".join('<row r="%d"><c r="A%d" t="inlineStr"><is><t>row %d</t></is></c><c r="B%d"><v>%d.5</v></c></row>'
+                   % (i, i, i, i, i) for i in range(1, 3001))
+    parts = base_parts(workbook(["Late"]), wb_rels(["worksheets/sheet1.xml"]))
+    parts["xl/worksheets/sheet1.xml"] = sheet(rows + '<row r="3001"><c r="A3001"><v>abc</v></c></row>')
+    write("late_bad_row.xlsx", parts)
+
+    seed = 12345
+    cells = []
+    for i in range(1, 3001):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        cells.append('<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (i, i, seed))
+    parts = base_parts(workbook(["Damaged"]), wb_rels(["worksheets/sheet1.xml"]))
+    parts["xl/worksheets/sheet1.xml"] = sheet("".join(cells))
+    path = write("late_damage.xlsx", parts)
+    data = bytearray(open(path, "rb").read())
+    with zipfile.ZipFile(path) as z:
+        info = z.getinfo("xl/worksheets/sheet1.xml")
+    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    middle = start + info.compress_size // 2
+    data[middle:middle + 16] = b"\xff" * 16
+    open(path, "wb").write(bytes(data))
+
     # Not a zip at all, and a zip without a workbook.
     open(os.path.join(OUT, "not_a_zip.xlsx"), "wb").write(b"H01;H02;\r\nthis is text\r\n")
     write("no_workbook.xlsx", {"readme.txt": "nothing here"})

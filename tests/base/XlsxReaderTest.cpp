@@ -2,8 +2,11 @@
 #include "base/XlsxWriter.h"
 #include "tests/common/TestUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 
 using namespace base;
 
@@ -123,4 +126,175 @@ TEST(XlsxReader, NumberFormats) {
     EXPECT_EQ(ShortestNumberText(145.5125), QStringLiteral("145.5125"));
     EXPECT_EQ(ShortestNumberText(1e20), QStringLiteral("1e+20"));
     EXPECT_EQ(ShortestNumberText(1000), QStringLiteral("1000"));
+}
+
+namespace {
+
+// The threads of this process, from the kernel's list.
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Every cell of the active sheet as a spreadsheet shows it, or the error.
+QString SheetOrError(const QString& path, const XlsxReader::Tuning& tuning) {
+    XlsxReader r;
+    r.SetTuning(tuning);
+    QString error;
+    XlsxSheet s;
+    if (!r.Open(path, &error) || !r.ReadSheet(r.ActiveSheet(), s, &error))
+        return QStringLiteral("error: ") + error;
+    QString out;
+    for (int row = 0; row < s.RowCount(); ++row)
+        out += s.UsedRowTexts(row).join(u'|') + u'\n';
+    return out;
+}
+
+} // namespace
+
+// Unpacking ahead on a thread of its own, in blocks of any size, and a scanner fed a few bytes at
+// a time read the same cells and fail with the same reason as one thread reading large pieces;
+// a failure met while the part is still being unpacked leaves no thread behind.
+TEST(XlsxReader, UnpackingAheadReadsTheSameAndFailsTheSame) {
+    const char* names[] = {"inline_strings.xlsx", "offset_area.xlsx", "long_tokens.xlsx",
+                           "late_bad_row.xlsx",   "late_damage.xlsx", "zip_bomb.xlsx",
+                           "zip_bomb_lying.xlsx", "bad_crc.xlsx",     "cut_xml.xlsx",
+                           "unknown_entity.xlsx", "entities.xlsx"};
+    const XlsxReader::Tuning plain{256 * 1024, -1, 4, 128 * 1024};
+    const XlsxReader::Tuning tunings[] = {
+        {256 * 1024, 0, 4, 128 * 1024}, // ahead in the usual blocks
+        {256 * 1024, 0, 1, 97},         // one small block at a time
+        {5, 0, 3, 64 * 1024},           // the scanner fed a few bytes at a time
+        {1, -1, 4, 0},
+    };
+    const int threads = ThreadCount();
+    for (const char* name : names) {
+        const QString path = TestDataPath(QStringLiteral("base/") + QLatin1StringView(name));
+        const QString expected = SheetOrError(path, plain);
+        EXPECT_FALSE(expected.isEmpty()) << name;
+        for (const XlsxReader::Tuning& t : tunings) {
+            // Parts of megabytes read a few bytes at a time would take long.
+            const bool big =
+                QByteArray(name).startsWith("zip_bomb") || QByteArray(name) == "long_tokens.xlsx";
+            if (big && (t.chunkBytes < 1024 || t.aheadBlockBytes < 1024))
+                continue;
+            EXPECT_EQ(SheetOrError(path, t), expected) << name << " chunk " << t.chunkBytes;
+            // The unpacking thread is joined before the reading returns.
+            EXPECT_EQ(ThreadCount(), threads) << name;
+        }
+    }
+    // What the late faults say.
+    EXPECT_EQ(
+        SheetOrError(TestDataPath("base/late_bad_row.xlsx"), plain),
+        QStringLiteral("error: The workbook part xl/worksheets/sheet1.xml is not readable: a bad number"));
+    EXPECT_TRUE(
+        SheetOrError(TestDataPath("base/late_damage.xlsx"), plain).startsWith(QStringLiteral("error: ")));
+    EXPECT_EQ(SheetOrError(TestDataPath("base/zip_bomb.xlsx"), plain),
+              QStringLiteral("error: The workbook part xl/worksheets/sheet1.xml is too large"));
+}
+
+namespace {
+
+// The rows a reading hands out, one line each: row number, then each cell's column and text.
+QString RowLine(const XlsxReader& r, int row, const std::vector<XlsxRowCell>& cells) {
+    QString line = QString::number(row) + u':';
+    for (const XlsxRowCell& c : cells)
+        line += QString::number(c.col) + u'=' + r.DisplayText(c) + u'|';
+    return line;
+}
+
+QString InfoText(const XlsxStreamInfo& i) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(i.firstRow)
+        .arg(i.firstCol)
+        .arg(i.rowCount)
+        .arg(i.colCount)
+        .arg(i.ordered)
+        .arg(i.lastRowSeen)
+        .arg(i.cells);
+}
+
+} // namespace
+
+// Runs of rows read on threads hand out exactly the rows and the used area that reading the sheet
+// at once gives, in order, whatever the threads and the buffers; a sheet they cannot read exactly
+// (a comment among the rows, a fault in a late row) is left to the reading at once.
+TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
+    TempFolder tmp;
+    const QString rows = tmp.file(QStringLiteral("rows.xlsx"));
+    {
+        XlsxWriter w(rows, QStringLiteral("Rows"), true);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c <= r % 7; ++c) {
+                if (c == 3)
+                    w.SetNumber(r + r / 50, c, r * 0.5);
+                else
+                    w.SetText(r + r / 50, c, QStringLiteral("é&<%1>_x000D_\u0416").arg(r * 10 + c));
+            }
+        ASSERT_TRUE(w.Save());
+    }
+    struct Case {
+        QString path;
+        bool readable; // at once
+        bool read;     // by the runs
+    };
+    const Case cases[] = {
+        {rows, true, true},
+        {TestDataPath("base/inline_strings.xlsx"), true, true},
+        {TestDataPath("base/offset_area.xlsx"), true, true},
+        {TestDataPath("base/late_damage.xlsx"), false, false},
+        {TestDataPath("base/late_bad_row.xlsx"), false, false},
+        {TestDataPath("base/long_tokens.xlsx"), true, false}, // a comment after its first row
+    };
+    const int threads = ThreadCount();
+    for (const Case& c : cases) {
+        XlsxReader r;
+        QString error;
+        ASSERT_TRUE(r.Open(c.path, &error)) << error.toStdString();
+        QStringList expected;
+        XlsxStreamInfo expectedInfo;
+        const bool ok = r.StreamSheet(
+            r.ActiveSheet(),
+            [&](int row, const std::vector<XlsxRowCell>& cells) { expected << RowLine(r, row, cells); },
+            &expectedInfo, &error);
+        EXPECT_EQ(ok, c.readable) << c.path.toStdString();
+        for (int n : {1, 2, 3, 8})
+            for (size_t chunk : {size_t(256 * 1024), size_t(3)}) {
+                XlsxReader::Tuning t;
+                t.chunkBytes = chunk;
+                t.aheadFromBytes = 0;
+                t.aheadBlockBytes = chunk < 1024 ? 61 : 128 * 1024;
+                t.runBytes = chunk < 1024 ? 1 : 700; // a row or a few to a run
+                r.SetTuning(t);
+                QStringList got;
+                std::vector<QStringList> perSlot(static_cast<size_t>(n));
+                std::map<size_t, QStringList> built;
+                std::mutex m;
+                XlsxReader::BatchRows b;
+                b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
+                    perSlot[size_t(slot)] << RowLine(r, row, cells);
+                };
+                b.batchEnd = [&](int slot, size_t run) {
+                    std::lock_guard<std::mutex> lock(m);
+                    built[run] = std::move(perSlot[size_t(slot)]);
+                    perSlot[size_t(slot)].clear();
+                };
+                b.taken = [&](size_t run) {
+                    std::lock_guard<std::mutex> lock(m);
+                    got << built[run];
+                };
+                XlsxStreamInfo info;
+                const std::string what = c.path.toStdString() + " threads " + std::to_string(n) + " chunk " +
+                                         std::to_string(chunk);
+                const bool read = r.StreamSheetInBatches(
+                    r.ActiveSheet(), n, 1,
+                    [&](int row, const std::vector<XlsxRowCell>& cells) { got << RowLine(r, row, cells); }, b,
+                    &info);
+                EXPECT_EQ(read, c.read) << what;
+                if (read) {
+                    EXPECT_EQ(got, expected) << what;
+                    EXPECT_EQ(InfoText(info), InfoText(expectedInfo)) << what;
+                }
+                EXPECT_EQ(ThreadCount(), threads) << what;
+            }
+    }
 }

@@ -5,6 +5,7 @@
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
@@ -545,5 +546,135 @@ TEST(HcmXlsx, RowsOfEveryShapeReadAsOverTheWholeSheet) {
         for (int k = 0; k < got.GetCount(); ++k)
             ExpectSameValues(expected.entries.valueAt(k), got.entries.valueAt(k),
                              (std::string(shape.name) + " entry " + std::to_string(k)).c_str());
+    }
+}
+
+namespace {
+
+// Entries of every kind a sheet can hold: patterns of 0 to 18 pairs, none at all (short rows),
+// texts with entities, line breaks, an escape-like text, two- to four-byte UTF-8 characters.
+HcmPack VariedPack(int count) {
+    static const char* kinds[] = {"TX", "RX", "PTX", "PRX", "XX"};
+    static const char* names[] = {
+        "Station",     "Станція",      "Ôrt & <Co>", "Ħ\"q\"", "mast \xF0\x9F\x93\xA1",
+        "line\rbreak", "_x0041_ kept", "a;b"};
+    HcmPack pack;
+    pack.header.FromTxt(QStringLiteral("1;Threads;F;HRV;;;;;10;07032024;"));
+    const HcmEntry fresh;
+    for (int i = 0; i < count; ++i) {
+        QString line =
+            QString::fromLatin1(kinds[i % 5]) + u';' + QString::number(7.1 + (i % 7) * 0.01) +
+            QStringLiteral(";G;A;FX;CO;P;01022024;") + QString::fromUtf8(names[i % 8]) + QString::number(i) +
+            QStringLiteral(";HRV;0") + QString::number(13 + i % 6) + QStringLiteral("E1530") +
+            QString::number(10 + i % 40) + QStringLiteral("N4030;") + QString::number(100 + i % 9) +
+            QStringLiteral(";28M0D7W;Maker;Radio;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;123.4;"
+                           "-1.5;V;-140;2.5;25;Remark;A;15012024;20022024;ID;AntCo;ANT;7.1;8.5;38.5;");
+        const int pairs = (i * 7) % 19;
+        if (i % 11 == 3) {
+            line += QStringLiteral(";;"); // no pattern fields at all: a short row
+        } else {
+            line += QStringLiteral("CP;") + QString::number(pairs) + u';';
+            for (int k = 0; k < pairs; k++)
+                line += QString::number(k * 10) + u';' + QString::number(k * 2.5 + i % 3) + u';';
+            if (i % 13 == 5) {
+                line += QStringLiteral(";;"); // the cross-polar name and count left empty
+            } else {
+                line += QStringLiteral("XP;") + QString::number(pairs / 2) + u';';
+                for (int k = 0; k < pairs / 2; k++)
+                    line += QString::number(k * 20) + u';' + QString::number(30 + k) + u';';
+            }
+        }
+        HcmEntry e(fresh);
+        e.FromTxt(line);
+        pack.entries.insert(i, std::move(e));
+    }
+    return pack;
+}
+
+void ExpectSamePacks(const HcmPack& a, const HcmPack& b, const std::string& what) {
+    EXPECT_EQ(a.xlsxColumns, b.xlsxColumns) << what;
+    ExpectSameValues(a.header, b.header, (what + " header").c_str());
+    ASSERT_EQ(a.GetCount(), b.GetCount()) << what;
+    for (int k = 0; k < a.GetCount(); ++k) {
+        ASSERT_EQ(a.entries.keyAt(k), b.entries.keyAt(k)) << what;
+        ExpectSameValues(a.entries.valueAt(k), b.entries.valueAt(k),
+                         (what + " entry " + std::to_string(k)).c_str());
+    }
+}
+
+} // namespace
+
+// Threads building the entries and a sheet unpacked ahead in blocks of any size give the pack that
+// one thread reading in large pieces gives: the same entries, values, order, header and columns.
+// Buffers of a few bytes split every tag, entity, escape and UTF-8 sequence across their ends.
+TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
+    TempProgramFolder tmp;
+    HcmPack pack = VariedPack(700);
+    const QString path = tmp.file(QStringLiteral("varied.xlsx"));
+    QString error;
+    ASSERT_TRUE(pack.SaveXlsx(path, &error)) << error.toStdString();
+    // Buffers of a few bytes are tried on fewer entries: they cost a hand-over each.
+    HcmPack few = VariedPack(45);
+    const QString fewPath = tmp.file(QStringLiteral("few.xlsx"));
+    ASSERT_TRUE(few.SaveXlsx(fewPath, &error)) << error.toStdString();
+    // A sheet that begins in column B is read over the whole sheet, whatever the threads.
+    const QString offset = tmp.file(QStringLiteral("offset.xlsx"));
+    {
+        XlsxWriter w(offset, QStringLiteral("Sheet1"), true);
+        QStringList codes;
+        const HcmPack model = TwoEntryPack();
+        const QStringList row = model.GetEntry(0).ToXlsxRow(codes);
+        int r = 0;
+        for (const HcmFld& f : model.header.flds) {
+            w.SetText(r, 1, f.code());
+            w.SetText(r++, 3, f.name());
+        }
+        for (int c = 0; c < codes.size(); ++c)
+            w.SetText(r, 1 + c, codes[c]);
+        for (int k = 0; k < 200; ++k)
+            for (int c = 0; c < row.size() - (k % 3) * 20; ++c)
+                w.SetText(r + 1 + k, 1 + c, c == 8 ? row[c] + QString::number(k) : row[c]);
+        ASSERT_TRUE(w.Save());
+    }
+
+    struct Case {
+        int workers;
+        size_t chunk;      // what the scanner takes at a time
+        qint64 aheadFrom;  // negative: no unpacking ahead
+        size_t blockBytes; // of the blocks unpacked ahead
+        size_t runBytes;   // of the runs of rows read on threads
+    };
+    const Case cases[] = {
+        {2, 256 * 1024, 0, 128 * 1024, 32 * 1024},
+        {3, 256 * 1024, 0, 128 * 1024, 1},
+        {8, 256 * 1024, 0, 128 * 1024, 5000},
+        {1, 1, 0, 1, 32 * 1024},
+        {3, 1, 0, 7, 1},
+        {2, 7, 0, 3, 3000},
+        {8, 13, -1, 0, 100},
+        {1, 4096, 0, 1000, 1},
+        {3, 100, 0, 64 * 1024, 32 * 1024},
+        {3, 64 * 1024, 0, 1, 1},
+    };
+    for (const QString& file : {path, fewPath, offset}) {
+        HcmPack expected;
+        ASSERT_TRUE(LoadHcmXlsx(expected, file, &error, 1, XlsxReader::Tuning{256 * 1024, -1, 4, 128 * 1024}))
+            << error.toStdString();
+        if (file == path) {
+            ASSERT_EQ(expected.GetCount(), 700 - 140); // the entries of no kind are dropped
+            EXPECT_EQ(expected.GetEntry(2).GetFld(EntryFld::F4A).val, QStringList{"Ôrt & <Co>2"});
+        }
+        for (const Case& c : cases) {
+            if (file != fewPath && (c.chunk < 4096 || (c.aheadFrom >= 0 && c.blockBytes < 1000)))
+                continue;
+            const std::string what = QFileInfo(file).fileName().toStdString() + " workers " +
+                                     std::to_string(c.workers) + " chunk " + std::to_string(c.chunk) +
+                                     " block " + std::to_string(c.blockBytes);
+            HcmPack got;
+            ASSERT_TRUE(LoadHcmXlsx(got, file, &error, c.workers,
+                                    XlsxReader::Tuning{c.chunk, c.aheadFrom, 4, c.blockBytes, c.runBytes}))
+                << what << ": " << error.toStdString();
+            ExpectSamePacks(expected, got, what);
+        }
     }
 }
