@@ -457,6 +457,9 @@ struct RowWork {
     QStringList texts;
     std::vector<BuiltRow> built;
     std::shared_ptr<HcmBlockArena> arena;
+    // The entry fields with a key index of this thread's own: every entry copies it and every
+    // lookup reads it, and a shared one would keep the threads waiting on its use count.
+    HcmFldMap table;
 };
 
 // Appends the entry of row `w.texts` to `w.built` unless it is of no kind. `shell` is `fresh`
@@ -464,7 +467,7 @@ struct RowWork {
 void BuildRow(const HcmEntry& fresh, const HcmEntry& shell, bool two, RowWork& w) {
     HcmEntry e(w.arena ? shell : fresh);
     if (w.arena)
-        e.flds = HcmFldMap(fresh.flds, w.arena);
+        e.flds = HcmFldMap(w.table.isEmpty() ? fresh.flds : w.table, w.arena);
     QStringList& texts = w.texts;
     const bool joined = ReadRowCells(e, texts, two, &w.lists);
     if (e.type == HcmEntity::None)
@@ -500,7 +503,10 @@ public:
           n_(int(header.flds.size())) {
         for (int i = 0; i < threads; ++i) {
             slots_.push_back(std::make_unique<RowWork>());
-            slots_.back()->arena = std::make_shared<HcmBlockArena>();
+            // Small blocks: the unused end of each thread's last block stays with the pack.
+            slots_.back()->arena = std::make_shared<HcmBlockArena>(64 * 1024);
+            slots_.back()->table = fresh_.flds;
+            slots_.back()->table.DetachKeys();
         }
     }
     StreamLoad(const StreamLoad&) = delete;
