@@ -689,7 +689,10 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
     // fragmented under the entries, which makes every later entry dearer to allocate.
     QString lineBuffer;
     QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    out.entries.reserve(size_t((to - from) / 256 + 1));
+    // Filled here and handed over at the end: the pieces' results lie side by side, and writing
+    // into them line by line would make the threads fight over their cache lines.
+    std::vector<HcmEntry> entries;
+    entries.reserve(size_t((to - from) / 256 + 1));
     qsizetype start = from;
     while (start < to) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -716,14 +719,15 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
         entry.flds = HcmFldMap(table, arena);
         ReadEntryLine(entry, line, &pool, true);
         if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A)))) {
-            out.entries.push_back(std::move(entry));
-        } else if (out.entries.empty()) {
+            entries.push_back(std::move(entry));
+        } else if (entries.empty()) {
             out.headerLine = line;
             out.hasHeaderLine = true;
         }
     }
     arena->Close();
-    out.entries.shrink_to_fit();
+    entries.shrink_to_fit();
+    out.entries = std::move(entries);
 }
 
 } // namespace
