@@ -120,7 +120,8 @@ private:
     void Grow() {
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.resize(old.empty() ? 1024 : old.size() * 2);
+        // Small at first: each piece of a file read on several threads has a table per field.
+        slots_.resize(old.empty() ? 16 : old.size() * 2);
         for (Slot& s : old)
             if (s.used)
                 Place(s.hash, std::move(s.value));
