@@ -5,6 +5,7 @@
 #include "base/Scan.h"
 #include "fsmodel/HcmData.h"
 
+#include <QLatin1String>
 #include <QStringView>
 
 namespace HCMFS {
@@ -20,10 +21,24 @@ inline QString OneValueText(const HcmFld& f) {
     return f.val.size() == 1 ? f.val.first() : QString();
 }
 
+// A cell's characters: a text, or the bytes of a plain ASCII line, which are their own Latin-1.
+inline QStringView CellChars(QStringView s) {
+    return s;
+}
+inline QLatin1String CellChars(QLatin1String s) {
+    return s;
+}
+inline QString CellString(QStringView s) {
+    return s.toString();
+}
+inline QString CellString(QLatin1String s) {
+    return QString(s);
+}
+
 // Sets 4C and, from it, 4C1 and 4C2 (HcmEntry::Set4CText).
 struct Set4CFromCell {
     template <class Cell> void operator()(HcmEntry& e, const Cell& cell) const {
-        e.Set4CText(QStringView(cell).toString());
+        e.Set4CText(CellString(CellChars(cell)));
     }
 };
 
@@ -39,22 +54,25 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs, Set4C set
         return v[typename Cells::size_type(i)];
     };
     auto readCount = [&](qint64 i) {
-        const QStringView text(cell(i));
+        const auto text = CellChars(cell(i));
         if (text.size() > 32)
-            return base::ScanInt(text.toLatin1());
+            return base::ScanInt(CellString(text).toLatin1());
         char latin1[32]; // a count is a short text: no allocation for it
-        for (qsizetype k = 0; k < text.size(); k++)
-            latin1[k] = text[k].unicode() < 0x100 ? char(text[k].unicode()) : '?';
+        for (qsizetype k = 0; k < text.size(); k++) {
+            const char16_t u = text[k].unicode();
+            latin1[k] = u < 0x100 ? char(u) : '?';
+        }
         return base::ScanInt(latin1, int(text.size()));
     };
 
     // A count is stored as the number it reads as; a cell already in that form is stored as it
     // stands, which spares formatting the number again.
     auto setCount = [&](HcmFld& f, int number, qint64 i, int c) {
-        const QStringView text(cell(i));
-        bool canonical = text.size() > 0 && text.size() <= 9 && (text.size() == 1 || text[0] != u'0');
+        const auto text = CellChars(cell(i));
+        bool canonical =
+            text.size() > 0 && text.size() <= 9 && (text.size() == 1 || text[0].unicode() != u'0');
         for (qsizetype k = 0; canonical && k < text.size(); k++)
-            canonical = text[k] >= u'0' && text[k] <= u'9';
+            canonical = text[k].unicode() >= u'0' && text[k].unicode() <= u'9';
         if (canonical)
             set(f, number, cell(i));
         else

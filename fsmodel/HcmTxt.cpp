@@ -16,6 +16,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -78,6 +80,42 @@ bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
     return false;
 }
 
+// A plain ASCII line (no quote, no CR, no byte above 127) into views of its values, sixteen bytes a
+// step; false when the line is anything else, which the general reader then takes.
+bool SplitAsciiLine(const char* d, qsizetype size, std::vector<QLatin1String>& out) {
+    out.clear();
+    qsizetype start = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        // A byte above 127 has its top bit set, as have the matches of the two compares.
+        if (_mm_movemask_epi8(_mm_or_si128(x, _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, cr)))))
+            return false;
+        unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semi)));
+        while (m) {
+            const qsizetype at = i + qsizetype(std::countr_zero(m));
+            out.emplace_back(d + start, at - start);
+            start = at + 1;
+            m &= m - 1;
+        }
+    }
+#endif
+    for (; i < size; i++) {
+        const uchar c = uchar(d[i]);
+        if (c == ';') {
+            out.emplace_back(d + start, i - start);
+            start = i + 1;
+        } else if (c == '"' || c == '\r' || c >= 0x80) {
+            return false;
+        }
+    }
+    if (start < size)
+        out.emplace_back(d + start, size - start);
+    return true;
+}
+
 // Open addressing over precomputed hashes; the caller compares the candidates.
 template <class V> class HashSlots {
 public:
@@ -131,10 +169,18 @@ private:
     size_t count_ = 0;
 };
 
+// The bytes of a value: UTF-16 units of a text, or the bytes of a plain ASCII line.
+inline std::pair<const char*, size_t> ViewBytes(QStringView v) {
+    return {reinterpret_cast<const char*>(v.data()), size_t(v.size()) * sizeof(QChar)};
+}
+inline std::pair<const char*, size_t> ViewBytes(QLatin1String v) {
+    return {v.data(), size_t(v.size())};
+}
+
 // Eight bytes a step: most values are short, and every value of a line is hashed.
-inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
-    const char* p = reinterpret_cast<const char*>(v.data());
-    size_t left = size_t(v.size()) * sizeof(QChar);
+template <class View> inline size_t HashView(View v, size_t h = 1469598103934665603ull) {
+    const char* p = ViewBytes(v).first;
+    size_t left = ViewBytes(v).second;
     auto mix = [&h](std::uint64_t w) {
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 32;
@@ -151,14 +197,14 @@ inline size_t HashView(QStringView v, size_t h = 1469598103934665603ull) {
     return h;
 }
 
-inline bool SameText(QStringView a, QStringView b) {
+template <class View> inline bool SameText(View a, View b) {
     if (a.size() != b.size())
         return false;
-    const size_t bytes = size_t(a.size()) * sizeof(QChar);
+    const char* p = ViewBytes(a).first;
+    const size_t bytes = ViewBytes(a).second;
     if (bytes == 0)
         return true; // an empty view may have no data pointer at all
-    const char* p = reinterpret_cast<const char*>(a.data());
-    const char* q = reinterpret_cast<const char*>(b.data());
+    const char* q = ViewBytes(b).first;
     // Most values are a few characters: two overlapping words instead of a call.
     auto same = [&](auto word) {
         constexpr size_t w = sizeof(word);
@@ -172,19 +218,32 @@ inline bool SameText(QStringView a, QStringView b) {
     if (bytes <= 16)
         return bytes >= 8   ? same(std::uint64_t())
                : bytes >= 4 ? same(std::uint32_t())
-                            : same(std::uint16_t());
+               : bytes >= 2 ? same(std::uint16_t())
+                            : *p == *q;
     return std::memcmp(p, q, bytes) == 0;
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
 // antenna patterns). While one file is read, equal values share one list, which keeps a large pack
-// small; a value changed later detaches as usual.
-class ValuePool {
+// small; a value changed later detaches as usual. `View` is QStringView for decoded lines and
+// QLatin1String for plain ASCII lines read as bytes, whose texts stay in the file's bytes while
+// the pool lives.
+template <class View> class ValuePool {
+    static constexpr bool kBytes = std::is_same_v<View, QLatin1String>;
+    // What a pool item keeps of the text it was made from.
+    using Raw = std::conditional_t<kBytes, QLatin1String, QString>;
+    static Raw Keep(View raw) {
+        if constexpr (kBytes)
+            return raw;
+        else
+            return raw.toString();
+    }
+
 public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert> void One(HcmValues& dst, int field, QStringView raw, Convert convert) {
+    template <class Convert> void One(HcmValues& dst, int field, View raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
         if (!fp.enabled || raw.size() > kMaxLength) {
             dst = HcmValues(convert(raw));
@@ -192,13 +251,13 @@ public:
         }
         fp.lookups++;
         // Neighbouring records often repeat a field's value: tried before hashing.
-        if (fp.last && SameText(fp.last->raw, raw)) {
+        if (fp.last && SameText(View(fp.last->raw), raw)) {
             fp.hits++;
             dst = fp.last->list;
             return;
         }
         const size_t h = HashView(raw);
-        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(it.raw, raw); })) {
+        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(View(it.raw), raw); })) {
             fp.hits++;
             fp.last = hit;
             dst = hit->list;
@@ -208,7 +267,10 @@ public:
             fp.enabled = false;
         Item item;
         item.list = HcmValues(convert(raw));
-        item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
+        if constexpr (kBytes)
+            item.raw = raw;
+        else
+            item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
         dst = item.list;
         if (fp.enabled && fp.items.size() < kMaxItems) {
             fp.last = nullptr; // the table may move its items
@@ -217,15 +279,15 @@ public:
     }
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
-    // values are views into one line, so that the pairs are one stretch of it.
-    void Pairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an, HcmValues& at,
+    // values are views into one line, so that the pairs are one stretch of it (always so for bytes).
+    void Pairs(const std::vector<View>& values, size_t first, qint64 n, HcmValues& an, HcmValues& at,
                bool inLine) {
-        if (inLine) {
+        if (kBytes || inLine) {
             // One hash and one comparison over the stretch instead of one per value.
-            const QStringView last = values[first + size_t(2 * n - 1)];
-            const QStringView span(values[first].data(), last.data() + last.size() - values[first].data());
+            const View last = values[first + size_t(2 * n - 1)];
+            const View span(values[first].data(), last.data() + last.size() - values[first].data());
             const size_t h = HashView(span, size_t(n));
-            auto same = [&](const SpanPairs& p) { return p.an.size() == n && SameText(p.span, span); };
+            auto same = [&](const SpanPairs& p) { return p.an.size() == n && SameText(View(p.span), span); };
             if (auto* hit = spans_.Find(h, same)) {
                 an = hit->an;
                 at = hit->at;
@@ -233,75 +295,69 @@ public:
             }
             MakePairs(values, first, n, an, at);
             if (spans_.size() < kMaxItems)
-                spans_.Insert(h, SpanPairs{span.toString(), an, at});
+                spans_.Insert(h, SpanPairs{Keep(span), an, at});
             return;
         }
-        size_t h = 1469598103934665603ull;
-        for (qint64 k = 0; k < 2 * n; k++)
-            h = HashView(values[first + size_t(k)], h) * 31 + 1;
-        auto same = [&](const std::pair<HcmValues, HcmValues>& p) {
-            if (p.first.size() != n)
-                return false;
-            for (qint64 k = 0; k < n; k++)
-                if (!SameText(p.first[k], values[first + size_t(2 * k)]) ||
-                    !SameText(p.second[k], values[first + size_t(2 * k + 1)]))
+        if constexpr (!kBytes) {
+            size_t h = 1469598103934665603ull;
+            for (qint64 k = 0; k < 2 * n; k++)
+                h = HashView(values[first + size_t(k)], h) * 31 + 1;
+            auto same = [&](const std::pair<HcmValues, HcmValues>& p) {
+                if (p.first.size() != n)
                     return false;
-            return true;
-        };
-        if (auto* hit = pairs_.Find(h, same)) {
-            an = hit->first;
-            at = hit->second;
-            return;
+                for (qint64 k = 0; k < n; k++)
+                    if (!SameText(QStringView(p.first[k]), values[first + size_t(2 * k)]) ||
+                        !SameText(QStringView(p.second[k]), values[first + size_t(2 * k + 1)]))
+                        return false;
+                return true;
+            };
+            if (auto* hit = pairs_.Find(h, same)) {
+                an = hit->first;
+                at = hit->second;
+                return;
+            }
+            MakePairs(values, first, n, an, at);
+            if (pairs_.size() < kMaxItems)
+                pairs_.Insert(h, std::make_pair(an, at));
         }
-        MakePairs(values, first, n, an, at);
-        if (pairs_.size() < kMaxItems)
-            pairs_.Insert(h, std::make_pair(an, at));
     }
 
     // 4C with the 4C1 and 4C2 made from it, as Set4CText sets them. A site holds many stations,
     // so the same co-ordinates come back often: the three values are kept by the text read.
-    void Coord(HcmEntry& e, QStringView raw) {
+    void Coord(HcmEntry& e, View raw) {
         HcmFld* whole = e.FindFld(EntryFld::F4C);
         HcmFld* lon = e.FindFld(EntryFld::F4C1);
         HcmFld* lat = e.FindFld(EntryFld::F4C2);
         if (!coordsEnabled_ || !whole || !lon || !lat || raw.size() > kMaxLength) {
-            e.Set4CText(raw.toString());
+            e.Set4CText(CellString(raw));
             return;
         }
         coordLookups_++;
         const size_t h = HashView(raw);
         if (const CoordItem* hit =
-                coords_.Find(h, [&](const CoordItem& it) { return SameText(it.raw, raw); })) {
+                coords_.Find(h, [&](const CoordItem& it) { return SameText(View(it.raw), raw); })) {
             coordHits_++;
             whole->val = hit->whole;
             lon->val = hit->lon;
             lat->val = hit->lat;
             return;
         }
-        const QString text = raw.toString();
-        e.Set4CText(text);
+        e.Set4CText(CellString(raw));
         if (coordLookups_ >= 512 && coordHits_ * 4 < coordLookups_)
             coordsEnabled_ = false;
         else if (coords_.size() < kMaxItems)
-            coords_.Insert(h, CoordItem{text, whole->val, lon->val, lat->val});
+            coords_.Insert(h, CoordItem{Keep(raw), whole->val, lon->val, lat->val});
     }
 
-    static void MakePairs(const std::vector<QStringView>& values, size_t first, qint64 n, HcmValues& an,
+    static void MakePairs(const std::vector<View>& values, size_t first, qint64 n, HcmValues& an,
                           HcmValues& at) {
-        QStringList a, b;
-        a.reserve(n);
-        b.reserve(n);
-        for (qint64 k = 0; k < n; k++) {
-            a.append(values[first + size_t(2 * k)].toString());
-            b.append(values[first + size_t(2 * k + 1)].toString());
-        }
-        an = a;
-        at = b;
+        an = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k)]); });
+        at = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k + 1)]); });
     }
 
 private:
     struct Item {
-        QString raw; // the text as read, shared with the stored value when they are equal
+        Raw raw; // the text as read (for texts, shared with the stored value when they are equal)
         HcmValues list;
     };
     struct FieldPool {
@@ -316,12 +372,12 @@ private:
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
     HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
     struct SpanPairs {
-        QString span; // the pairs as they stand in the line, separators included
+        Raw span; // the pairs as they stand in the line, separators included
         HcmValues an, at;
     };
     HashSlots<SpanPairs> spans_;
     struct CoordItem {
-        QString raw;
+        Raw raw;
         HcmValues whole, lon, lat;
     };
     HashSlots<CoordItem> coords_;
@@ -583,24 +639,24 @@ namespace fsmodel {
 
 namespace {
 
-void SetOne(HcmFld& f, int number, QStringView v, ValuePool* pool) {
+template <class View> void SetOne(HcmFld& f, int number, View v, ValuePool<View>* pool) {
     if (f.def().type == FldType::DATE) {
-        auto date = [](QStringView raw) { return HcmDateValue(raw.toString()); };
+        auto date = [](View raw) { return HcmDateValue(CellString(raw)); };
         if (pool)
             pool->One(f.val, number, v, date);
         else
             f.val = HcmValues(date(v));
     } else {
-        auto same = [](QStringView raw) { return raw.toString(); };
+        auto same = [](View raw) { return CellString(raw); };
         if (pool)
             pool->One(f.val, number, v, same);
         else
-            f.val = HcmValues(v.toString());
+            f.val = HcmValues(CellString(v));
     }
 }
 
 // `fresh`: the entry holds no value yet.
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = false) {
+void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool<QStringView>* pool, bool fresh = false) {
     if (!fresh)
         e.ClearValues();
     thread_local std::vector<QStringView> v;
@@ -612,7 +668,7 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = 
             if (pool)
                 pool->Pairs(v, size_t(first), n, an.val, at.val, inLine);
             else
-                ValuePool::MakePairs(v, size_t(first), n, an.val, at.val);
+                ValuePool<QStringView>::MakePairs(v, size_t(first), n, an.val, at.val);
         },
         [pool](HcmEntry& entry, QStringView text) {
             if (pool)
@@ -620,6 +676,27 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool* pool, bool fresh = 
             else
                 entry.Set4CText(text.toString());
         });
+}
+
+// A plain ASCII line read straight from its bytes into a fresh entry, as ReadEntryLine reads its
+// text; false, with the entry untouched, for any other line.
+bool ReadAsciiEntryLine(HcmEntry& e, const char* line, qsizetype size, ValuePool<QLatin1String>& pool) {
+    thread_local std::vector<QLatin1String> v;
+    if (!SplitAsciiLine(line, size, v))
+        return false;
+    ReadEntryCells(
+        e, v,
+        [&pool](HcmFld& f, int number, const auto& text) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(text)>, QLatin1String>)
+                SetOne(f, number, text, &pool);
+            else
+                f.val = HcmValues(text); // a pattern count given in a form of its own, written anew
+        },
+        [&](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
+            pool.Pairs(v, size_t(first), n, an.val, at.val, true);
+        },
+        [&pool](HcmEntry& entry, QLatin1String text) { pool.Coord(entry, text); });
+    return true;
 }
 
 } // namespace
@@ -685,7 +762,8 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
     HcmFldMap table(fresh.flds);
     table.DetachKeys();
     const auto arena = std::make_shared<HcmBlockArena>(64 * 1024);
-    ValuePool pool;
+    ValuePool<QStringView> pool;
+    ValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
     // One line buffer for the whole piece: a text allocated and freed per line leaves the heap
     // fragmented under the entries, which makes every later entry dearer to allocate.
     QString lineBuffer;
@@ -703,26 +781,32 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
         if (len > 0 && bytes[end - 1] == '\r')
             len--;
         const char* raw = bytes.constData() + start;
-        // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
-        const bool plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
-        QString legacy;
-        if (plainUtf8) {
-            lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
-            const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
-            lineBuffer.truncate(end - lineBuffer.constData());
-        } else {
-            legacy = DecodeKeepingBytes(raw, len);
-        }
-        const QString& line = plainUtf8 ? lineBuffer : legacy;
         start = end + 1;
 
         HcmEntry entry(shell);
         entry.flds = HcmFldMap(table, arena);
-        ReadEntryLine(entry, line, &pool, true);
-        if (IsEntryKind(OneValueText(FieldOrEmpty(entry, EntryFld::F0A)))) {
+        const bool ascii = ReadAsciiEntryLine(entry, raw, len, bytePool);
+        QString legacy;
+        bool plainUtf8 = false;
+        if (!ascii) {
+            // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
+            plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
+            if (plainUtf8) {
+                lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
+                const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
+                lineBuffer.truncate(end - lineBuffer.constData());
+            } else {
+                legacy = DecodeKeepingBytes(raw, len);
+            }
+            ReadEntryLine(entry, plainUtf8 ? lineBuffer : legacy, &pool, true);
+        }
+        // The kind ReadEntryCells took from 0A.
+        const HcmEntity kind = entry.type;
+        if (kind == HcmEntity::TX || kind == HcmEntity::RX || kind == HcmEntity::PRX ||
+            kind == HcmEntity::PTX) {
             entries.push_back(std::move(entry));
         } else if (entries.empty()) {
-            out.headerLine = line;
+            out.headerLine = ascii ? QString::fromLatin1(raw, len) : plainUtf8 ? lineBuffer : legacy;
             out.hasHeaderLine = true;
         }
     }
