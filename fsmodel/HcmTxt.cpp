@@ -16,6 +16,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -740,6 +742,9 @@ namespace fsmodel {
 namespace {
 
 constexpr qsizetype kTxtBytesPerWorker = 512 * 1024;
+// Workers take pieces of this size one after the other: a worker that starts late, or a core
+// busy with another program, leaves its pieces to the others.
+constexpr qsizetype kTxtBytesPerPiece = 128 * 1024;
 std::atomic<int> txtReadWorkers{0};
 
 // The entry lines of one piece of a file, and the last other line before its first entry (a
@@ -748,26 +753,38 @@ struct TxtPiece {
     std::vector<HcmEntry> entries;
     QString headerLine;
     bool hasHeaderLine = false;
+    bool hasNul = false;
+};
+
+// What one worker keeps from piece to piece. The entries' fields take their room from its arena;
+// `shell` is an entry without fields. Each worker has a key index of its own, which every entry
+// copies and every lookup reads: shared between threads, its use count alone would keep them
+// waiting on each other.
+struct TxtWorker {
+    explicit TxtWorker(const HcmEntry& fresh) : shell(fresh), table(fresh.flds) {
+        shell.flds.clear();
+        table.DetachKeys();
+    }
+    ~TxtWorker() { arena->Close(); }
+
+    HcmEntry shell;
+    HcmFldMap table;
+    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>(64 * 1024);
+    ValuePool<QStringView> pool;
+    ValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
+    // One line buffer for all lines: a text allocated and freed per line leaves the heap
+    // fragmented under the entries, which makes every later entry dearer to allocate.
+    QString lineBuffer;
+    QStringDecoder utf8Decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 // Reads the lines in bytes[from, to); `from` starts a line and `to` is the end of the file or
 // just after a line end.
-void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool utf8, const HcmEntry& fresh,
-                  TxtPiece& out) {
-    // The entries' fields take their room from one arena a piece; `shell` is an entry without
-    // fields. Each piece has a key index of its own, which every entry copies and every lookup
-    // reads: shared between threads, its use count alone would keep them waiting on each other.
-    HcmEntry shell(fresh);
-    shell.flds.clear();
-    HcmFldMap table(fresh.flds);
-    table.DetachKeys();
-    const auto arena = std::make_shared<HcmBlockArena>(64 * 1024);
-    ValuePool<QStringView> pool;
-    ValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
-    // One line buffer for the whole piece: a text allocated and freed per line leaves the heap
-    // fragmented under the entries, which makes every later entry dearer to allocate.
-    QString lineBuffer;
-    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWorker& w, TxtPiece& out) {
+    if (std::memchr(bytes.constData() + from, '\0', size_t(to - from))) {
+        out.hasNul = true; // not a text file: nothing of it is used
+        return;
+    }
     // Filled here and handed over at the end: the pieces' results lie side by side, and writing
     // into them line by line would make the threads fight over their cache lines.
     std::vector<HcmEntry> entries;
@@ -783,22 +800,25 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
         const char* raw = bytes.constData() + start;
         start = end + 1;
 
-        HcmEntry entry(shell);
-        entry.flds = HcmFldMap(table, arena);
-        const bool ascii = ReadAsciiEntryLine(entry, raw, len, bytePool);
+        HcmEntry entry(w.shell);
+        entry.flds = HcmFldMap(w.table, w.arena);
+        const bool ascii = ReadAsciiEntryLine(entry, raw, len, w.bytePool);
         QString legacy;
         bool plainUtf8 = false;
         if (!ascii) {
-            // Qt's decoder would also drop a mark at the start of any later line; ours keeps it.
-            plainUtf8 = utf8 && !QByteArrayView(raw, len).startsWith("\xEF\xBB\xBF");
+            // A line that is not valid UTF-8 keeps its bytes (a legacy code page); a valid line
+            // decodes alike either way, so each line is judged alone. Qt's decoder would also drop
+            // a mark at the start of any later line; ours keeps it.
+            const QByteArrayView text(raw, len);
+            plainUtf8 = text.isValidUtf8() && !text.startsWith("\xEF\xBB\xBF");
             if (plainUtf8) {
-                lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
-                const QChar* end = utf8Decoder.appendToBuffer(lineBuffer.data(), QByteArrayView(raw, len));
-                lineBuffer.truncate(end - lineBuffer.constData());
+                w.lineBuffer.resize(len); // UTF-16 never needs more units than UTF-8 has bytes
+                const QChar* end = w.utf8Decoder.appendToBuffer(w.lineBuffer.data(), text);
+                w.lineBuffer.truncate(end - w.lineBuffer.constData());
             } else {
                 legacy = DecodeKeepingBytes(raw, len);
             }
-            ReadEntryLine(entry, plainUtf8 ? lineBuffer : legacy, &pool, true);
+            ReadEntryLine(entry, plainUtf8 ? w.lineBuffer : legacy, &w.pool, true);
         }
         // The kind ReadEntryCells took from 0A.
         const HcmEntity kind = entry.type;
@@ -806,12 +826,10 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, bool ut
             kind == HcmEntity::PTX) {
             entries.push_back(std::move(entry));
         } else if (entries.empty()) {
-            out.headerLine = ascii ? QString::fromLatin1(raw, len) : plainUtf8 ? lineBuffer : legacy;
+            out.headerLine = ascii ? QString::fromLatin1(raw, len) : plainUtf8 ? w.lineBuffer : legacy;
             out.hasHeaderLine = true;
         }
     }
-    arena->Close();
-    entries.shrink_to_fit();
     out.entries = std::move(entries);
 }
 
@@ -841,31 +859,39 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
             *error = tr_("Cannot read %1: %2").arg(name, why);
         return false;
     }
-    if (bytes.contains('\0')) {
-        if (error)
-            *error = tr_("%1 is not a text file").arg(name);
-        return false;
-    }
-
     // A byte-order mark is no part of the first value: skipped here, not written back.
     const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const bool utf8 = QByteArrayView(bytes).sliced(bom).isValidUtf8();
 
     // Lines do not depend on each other: large files are cut into pieces at line ends, read on
     // several cores and joined in order.
     const int workers = WorkerCount(bytes.size() - bom, kTxtBytesPerWorker, TxtReadWorkers());
+    const qsizetype pieceCount =
+        workers == 1 ? 1 : std::max<qsizetype>(workers, (bytes.size() - bom) / kTxtBytesPerPiece);
     std::vector<qsizetype> cuts{bom};
-    for (int k = 1; k < workers; k++) {
-        const qsizetype at = bom + (bytes.size() - bom) * k / workers;
+    for (qsizetype k = 1; k < pieceCount; k++) {
+        const qsizetype at = bom + (bytes.size() - bom) * k / pieceCount;
         const qsizetype nl = bytes.indexOf('\n', std::max(at, cuts.back()));
         cuts.push_back(nl < 0 ? bytes.size() : nl + 1);
     }
     cuts.push_back(bytes.size());
-    std::vector<TxtPiece> pieces(static_cast<size_t>(workers));
+    std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
     const HcmEntry fresh;
-    RunParallel(workers, [&](int k) {
-        ReadTxtLines(bytes, cuts[size_t(k)], cuts[size_t(k) + 1], utf8, fresh, pieces[size_t(k)]);
+    std::atomic<qsizetype> next{0};
+    RunParallel(workers, [&](int) {
+        std::optional<TxtWorker> w; // made once this worker has a piece to read
+        for (qsizetype k; (k = next.fetch_add(1)) < pieceCount;) {
+            if (!w)
+                w.emplace(fresh);
+            ReadTxtLines(bytes, cuts[size_t(k)], cuts[size_t(k) + 1], *w, pieces[size_t(k)]);
+        }
     });
+    for (const TxtPiece& p : pieces) {
+        if (p.hasNul) {
+            if (error)
+                *error = tr_("%1 is not a text file").arg(name);
+            return false;
+        }
+    }
 
     HcmHeader newHeader(header);
     newHeader.ClearValues();

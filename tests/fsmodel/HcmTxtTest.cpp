@@ -410,6 +410,61 @@ TEST(HcmTxt, BytesOfALegacyCodePageComeBackUnchanged) {
                              "akovec \x8Aibenik;"));
 }
 
+TEST(HcmTxt, EachValidLineReadsAsItsTextBesideLegacyOnes) {
+    TempProgramFolder dir;
+    // Valid UTF-8 of every length, noncharacters and a mark inside a value, before and after a
+    // line of a legacy code page; the legacy line is read on a piece of its own or with them.
+    const QStringList names = {QString::fromUtf8("Čakovec"), QString::fromUtf8("€ 中 \xF0\x9F\x93\xA1"),
+                               QString::fromUtf8("a\xEF\xBF\xBE b\xEF\xBF\xBF c\xEF\xB7\x90"),
+                               QString::fromUtf8("x\xEF\xBB\xBFy \xF4\x8F\xBF\xBF")};
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (int i = 0; i < 400; i++) {
+        const QString name = names[i % names.size()] + QString::number(i);
+        QByteArray line = Line({{0, "TX"}, {8, name}, {10, "015E584545N5100"}}).toUtf8();
+        if (i == 200)
+            line.replace(name.toUtf8() + ';', name.toUtf8() + "\x8A;"); // after the name
+        file += line + "\r\n";
+    }
+    const QString path = dir.write("mixed.txt", file);
+    for (int workers : {1, 3, 8}) {
+        TxtWorkers use(workers);
+        HcmPack p;
+        ASSERT_TRUE(p.LoadTxt(path)) << workers;
+        ASSERT_EQ(p.GetCount(), 400);
+        for (int i = 0; i < 400; i++) {
+            const QString legacy = i == 200 ? QString(QChar(0xDC8A)) : QString();
+            ASSERT_EQ(p.GetEntry(i).GetFld("4A").GetText(),
+                      names[i % names.size()] + QString::number(i) + legacy)
+                << i << ' ' << workers;
+        }
+        EXPECT_EQ(SavedBytes(p), file) << workers;
+    }
+}
+
+TEST(HcmTxt, ANulByteAnywhereRefusesTheFile) {
+    TempProgramFolder dir;
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    const QByteArray before = SavedBytes(p);
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    const QByteArray line = Line({{0, "TX"}, {8, "Site"}, {10, "015E584545N5100"}}).toUtf8() + "\r\n";
+    while (file.size() < 3 * 1024 * 1024)
+        file += line;
+    for (qsizetype at : {qsizetype(5), file.size() / 2, file.size() - 3}) {
+        QByteArray bad = file;
+        bad[at] = '\0';
+        const QString path = dir.write("nul.txt", bad);
+        for (int workers : {1, 8}) {
+            TxtWorkers use(workers);
+            QString error;
+            EXPECT_FALSE(p.LoadTxt(path, &error)) << at << ' ' << workers;
+            EXPECT_TRUE(error.endsWith("is not a text file")) << error.toStdString();
+            EXPECT_EQ(SavedBytes(p), before);
+            EXPECT_EQ(p.GetCount(), 4);
+        }
+    }
+}
+
 TEST(HcmTxt, ByteOrderMarkIsSkipped) {
     TempProgramFolder dir;
     const QByteArray bom("\xEF\xBB\xBF");
