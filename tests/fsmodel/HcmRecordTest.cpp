@@ -342,3 +342,71 @@ TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange) {
                   std::any_of(model.begin(), model.end(), [&](const auto& p) { return p.first == key; }))
             << key;
 }
+
+// A field's value list of 0, 1, 2 and many values, made every way, with and without a message:
+// copies share the values and leave the message behind, moves take it, assignments replace the
+// values only, and a list grown one value at a time never changes a copy made before.
+TEST(HcmRecord, ValueListsOfEveryLength) {
+    for (int n : {0, 1, 2, 3, 17, 100}) {
+        QStringList want;
+        for (int i = 0; i < n; ++i)
+            want << (i % 3 == 1 ? QString() : QStringLiteral("v") + QString::number(i));
+        HcmValues grown;
+        for (const QString& v : want)
+            grown.append(v);
+        const HcmValues made[] = {HcmValues(want), HcmValues::Build(n, [&](qsizetype i) { return want[i]; }),
+                                  grown, n == 1 ? HcmValues(want[0]) : HcmValues(want)};
+        for (const HcmValues& form : made) {
+            for (const bool withMsg : {false, true}) {
+                const std::string what = std::to_string(n) + (withMsg ? " values with message" : " values");
+                HcmValues v(form);
+                if (withMsg)
+                    v.SetMsg(QStringLiteral("bad"));
+                EXPECT_EQ(v.size(), n) << what;
+                EXPECT_EQ(v.toList(), want) << what;
+                EXPECT_TRUE(v == want && v == form) << what;
+                EXPECT_EQ(v.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+
+                HcmValues copy(v);
+                EXPECT_TRUE(copy.Msg().isEmpty()) << what;
+                EXPECT_EQ(copy.toList(), want) << what;
+                if (n > 0) {
+                    EXPECT_EQ(&copy.at(0), &v.at(0)) << what << ": a copy shares the values";
+                }
+
+                HcmValues assigned(QStringLiteral("old"));
+                assigned.SetMsg(QStringLiteral("mine"));
+                assigned = v;
+                EXPECT_EQ(assigned.toList(), want) << what;
+                EXPECT_EQ(assigned.Msg(), QStringLiteral("mine")) << what;
+                HcmValues source(v);
+                assigned = std::move(source);
+                EXPECT_EQ(assigned.toList(), want) << what;
+                EXPECT_EQ(assigned.Msg(), QStringLiteral("mine")) << what;
+                EXPECT_TRUE(source.isEmpty()) << what;
+
+                HcmValues moved(std::move(v));
+                EXPECT_EQ(moved.toList(), want) << what;
+                EXPECT_EQ(moved.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_TRUE(v.isEmpty() && v.Msg().isEmpty()) << what;
+
+                // Growing a shared list leaves the other holder as it was.
+                moved.append(QStringLiteral("added"));
+                moved.append(QStringLiteral("again"));
+                EXPECT_EQ(moved.toList(), want + QStringList({"added", "again"})) << what;
+                EXPECT_EQ(moved.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_EQ(copy.toList(), want) << what;
+                EXPECT_EQ(form.toList(), want) << what;
+
+                HcmValues swapped;
+                swapped.SwapAll(moved);
+                EXPECT_EQ(swapped.size(), n + 2) << what;
+                EXPECT_EQ(swapped.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_TRUE(moved.isEmpty() && moved.Msg().isEmpty()) << what;
+                swapped.clear();
+                EXPECT_TRUE(swapped.isEmpty()) << what;
+                EXPECT_EQ(swapped.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+            }
+        }
+    }
+}
