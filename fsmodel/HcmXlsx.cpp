@@ -541,13 +541,16 @@ public:
                int threads = 0)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
           n_(int(header.flds.size())) {
+        if (threads > 0)
+            stock_ = std::make_shared<HcmBlockStock>(64 * 1024);
         for (int i = 0; i < threads; ++i) {
             slots_.push_back(std::make_unique<RowWork>());
             // Small blocks: the unused end of each thread's last block stays with the pack.
-            slots_.back()->arena = std::make_shared<HcmBlockArena>(64 * 1024);
+            slots_.back()->arena = std::make_shared<HcmBlockArena>(stock_);
             slots_.back()->table = fresh_.flds;
             slots_.back()->table.DetachKeys();
         }
+        TopUp();
     }
     StreamLoad(const StreamLoad&) = delete;
     StreamLoad& operator=(const StreamLoad&) = delete;
@@ -580,6 +583,7 @@ public:
             }
             for (BuiltRow& row : rows)
                 Take(row);
+            TopUp();
         };
         return b;
     }
@@ -650,6 +654,14 @@ private:
     void CloseArenas() {
         for (auto& w : slots_)
             w->arena->Close();
+        stock_.reset(); // the blocks left over
+    }
+
+    // The row threads' field blocks are allocated here, on the calling thread (see HcmBlockStock);
+    // two a thread cover the runs under way.
+    void TopUp() {
+        if (stock_)
+            stock_->Fill(2 * slots_.size() + 2);
     }
 
     void Take(BuiltRow& row) {
@@ -676,6 +688,7 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
+    std::shared_ptr<HcmBlockStock> stock_;
     std::vector<std::unique_ptr<RowWork>> slots_; // one per thread of the reader's runs
     std::mutex runsMutex_;
     std::map<size_t, std::vector<BuiltRow>> runs_; // built runs not yet taken, under runsMutex_
@@ -715,7 +728,11 @@ void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& ne
 } // namespace
 
 bool HcmPack::LoadXlsx(const QString& name, QString* error) {
-    return LoadHcmXlsx(*this, name, error, 0, XlsxReader::Tuning());
+    // The scanner's buffer holds a run of rows plus one read: smaller reads keep it a fraction of
+    // the size for the same speed.
+    XlsxReader::Tuning tuning;
+    tuning.chunkBytes = 64 * 1024;
+    return LoadHcmXlsx(*this, name, error, 0, tuning);
 }
 
 } // namespace fsmodel

@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace HCMFS;
 using namespace fsmodel;
@@ -266,32 +267,53 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction) {
 
 // Records made by a reader share one arena: copies, moves, later growth and the order in which
 // they die must not matter to any of them.
+// An arena alone, or one whose blocks come from a stock that this thread fills while another
+// thread makes the records (an empty stock, one block, more than are needed).
 TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn) {
-    const HcmEntry fresh;
-    std::vector<HcmEntry> made;
-    std::unique_ptr<HcmEntry> copy;
-    {
-        const auto arena = std::make_shared<HcmBlockArena>();
-        for (int i = 0; i < 200; i++) { // more than one block
-            HcmEntry e;
-            e.flds = HcmFldMap(fresh.flds, arena);
-            e.SetValue(QStringLiteral("4A"), QString::number(i));
-            made.push_back(std::move(e));
+    for (const int stockBlocks : {-1, 0, 1, 8}) {
+        SCOPED_TRACE(stockBlocks);
+        const HcmEntry fresh;
+        std::vector<HcmEntry> made;
+        std::unique_ptr<HcmEntry> copy;
+        {
+            std::shared_ptr<HcmBlockStock> stock;
+            std::shared_ptr<HcmBlockArena> arena;
+            if (stockBlocks < 0) {
+                arena = std::make_shared<HcmBlockArena>();
+            } else {
+                stock = std::make_shared<HcmBlockStock>(4096);
+                stock->Fill(size_t(stockBlocks));
+                arena = std::make_shared<HcmBlockArena>(stock);
+            }
+            std::thread maker([&] {
+                for (int i = 0; i < 200; i++) { // more than one block
+                    HcmEntry e;
+                    e.flds = HcmFldMap(fresh.flds, arena);
+                    e.SetValue(QStringLiteral("4A"), QString::number(i));
+                    made.push_back(std::move(e));
+                }
+            });
+            if (stock)
+                for (int k = 0; k < 20; k++)
+                    stock->Fill(size_t(stockBlocks));
+            maker.join();
+            arena->Close();
+            copy = std::make_unique<HcmEntry>(made[7]);
         }
-        arena->Close();
-        copy = std::make_unique<HcmEntry>(made[7]);
+        ASSERT_EQ(made.size(), 200u);
+        for (int i = 0; i < 200; i++)
+            ASSERT_EQ(made[size_t(i)].GetFld(QStringLiteral("4A")).val, QStringList{QString::number(i)});
+        // Growth after the arena closed comes from the heap; the room left behind is the arena's.
+        made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
+        made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
+        made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
+        HcmEntry assigned;
+        assigned = made[20];
+        made.clear();
+        EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
+        EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
+        EXPECT_EQ(copy->flds.size(), fresh.flds.size());
     }
-    ASSERT_EQ(made.size(), 200u);
-    // Growth after the arena closed comes from the heap; the room left behind is the arena's.
-    made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
-    made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
-    made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
-    HcmEntry assigned;
-    assigned = made[20];
-    made.clear();
-    EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
-    EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
-    EXPECT_EQ(copy->flds.size(), fresh.flds.size());
 }
 
 // Numbers equal to their position are found without the hash: every mix of appends, numbers out
