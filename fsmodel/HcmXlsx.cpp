@@ -410,15 +410,17 @@ public:
         if (p.table.empty())
             p.table.resize(kFirstSlots);
         size_t h = 1469598103934665603ull;
+        uchar high = 0;
         for (char ch : c.utf8) {
             h ^= uchar(ch);
             h *= 1099511628211ull;
+            high |= uchar(ch);
         }
         p.lookups++;
         const size_t mask = p.table.size() - 1;
         size_t i = h & mask;
-        for (; p.table[i].used; i = (i + 1) & mask) {
-            if (p.table[i].hash == h && p.table[i].key == c.utf8) {
+        for (; !p.table[i].text.isNull(); i = (i + 1) & mask) {
+            if (p.table[i].hash == h && Same(p.table[i].text, c, high < 0x80)) {
                 p.hits++;
                 return p.table[i].text;
             }
@@ -427,8 +429,8 @@ public:
         if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
             p.enabled = false;
             p.table = {};
-        } else if (p.count < kMaxItems) {
-            p.table[i] = Slot{h, true, std::string(c.utf8), text};
+        } else if (p.count < kMaxItems && !text.isNull()) {
+            p.table[i] = Slot{h, text};
             if (++p.count * 2 > p.table.size())
                 Grow(p);
         }
@@ -439,12 +441,24 @@ private:
     static constexpr size_t kMaxKey = 24;
     static constexpr size_t kFirstSlots = 8;
     static constexpr size_t kMaxItems = 4096;
+    // The cell's text, not its bytes, is kept: a slot of 32 bytes. A null text is a free slot (a
+    // cell with bytes never decodes to the null).
     struct Slot {
         size_t hash = 0;
-        bool used = false;
-        std::string key;
         QString text;
     };
+    // Whether the cell decodes to `text`: ASCII compared in place, anything else decoded.
+    static bool Same(const QString& text, const XlsxRowCell& c, bool ascii) {
+        if (!ascii)
+            return text == c.Text();
+        if (text.size() != qsizetype(c.utf8.size()))
+            return false;
+        const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+        for (size_t k = 0; k < c.utf8.size(); k++)
+            if (t[k] != char16_t(uchar(c.utf8[k])))
+                return false;
+        return true;
+    }
     struct Column {
         std::vector<Slot> table;
         size_t lookups = 0, hits = 0, count = 0;
@@ -456,10 +470,10 @@ private:
         old.swap(p.table);
         const size_t mask = p.table.size() - 1;
         for (Slot& s : old) {
-            if (!s.used)
+            if (s.text.isNull())
                 continue;
             size_t i = s.hash & mask;
-            while (p.table[i].used)
+            while (!p.table[i].text.isNull())
                 i = (i + 1) & mask;
             p.table[i] = std::move(s);
         }
@@ -657,11 +671,12 @@ private:
         stock_.reset(); // the blocks left over
     }
 
-    // The row threads' field blocks are allocated here, on the calling thread (see HcmBlockStock);
-    // two a thread cover the runs under way.
+    // The row threads' field blocks are allocated here, on the calling thread (see HcmBlockStock).
+    // A run fills a small part of a block, so one a thread covers the runs taken between two
+    // top-ups; a thread that finds none allocates its own.
     void TopUp() {
         if (stock_)
-            stock_->Fill(2 * slots_.size() + 2);
+            stock_->Fill(slots_.size());
     }
 
     void Take(BuiltRow& row) {

@@ -696,6 +696,10 @@ TEST(HcmXlsx, SharedValuesReadAsEachRowAlone) {
     for (int i = 0; i < 900; ++i) {
         HcmEntry& e = pack.GetEntry(pack.AddEntry());
         FillEntry(e, i % 2 ? QStringLiteral("RX") : QStringLiteral("TX"), i % 5);
+        // Texts met again that are not ASCII, some of them the same length as ASCII ones.
+        static const char* makers[] = {"Ôrt & <Co>", "Ort & <Co>", "Станція", "Stancija",
+                                       "mast \xF0\x9F\x93\xA1"};
+        e.SetValue(QStringLiteral("7H"), QString::fromUtf8(makers[i % std::size(makers)]));
         const Coord& c = coords[i % std::size(coords)];
         if (!c.lat) {
             e.Set4CText(QString::fromUtf8(c.lon));
