@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <new>
 #include <string_view>
 
@@ -137,8 +138,10 @@ const FldInfo* InternFldInfo(const QString& code, const QString& name, const Fld
 // ---- HcmValues
 
 HcmValues::Rep* HcmValues::Make(qsizetype cap) {
+    if (cap < 0 || cap > std::numeric_limits<std::int32_t>::max())
+        throw std::bad_alloc();
     void* room = ::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString));
-    Rep* r = new (room) Rep{QAtomicInt(1), 0, cap};
+    Rep* r = new (room) Rep{QAtomicInt(1), 0, std::int32_t(cap), 0};
     return r;
 }
 
@@ -208,7 +211,7 @@ void HcmValues::append(const QString& value) {
     for (qsizetype i = 0; i < n; i++)
         new (items + i) QString(Items(old)[i]);
     new (items + n) QString(value);
-    r->n = n + 1;
+    r->n = std::int32_t(n + 1);
     SetRep(r);
 }
 

@@ -98,7 +98,7 @@ public:
         QString* items = Items(r);
         for (qsizetype i = 0; i < n; i++) {
             new (items + i) QString(item(i));
-            r->n = i + 1;
+            r->n = std::int32_t(i + 1);
         }
         return out;
     }
@@ -136,11 +136,16 @@ public:
     bool operator==(const QStringList& o) const;
 
 private:
+    // Sixteen bytes, so that a one-value list (most of a file's distinct values) with its QString
+    // fits the allocator's 48-byte chunk instead of the 64-byte one. Counts fit 32 bits: Make()
+    // refuses more.
     struct Rep {
         QAtomicInt ref;
-        qsizetype n;
-        qsizetype cap;
+        std::int32_t n;
+        std::int32_t cap;
+        std::int32_t spare; // keeps the values after it aligned as a QString wants
     };
+    static_assert(sizeof(Rep) == 16 && sizeof(Rep) % alignof(QString) == 0);
     struct Extra {
         Rep* rep = nullptr;
         QString msg;

@@ -8,11 +8,54 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 namespace fsmodel {
+
+// Blocks for arenas that fill on other threads, allocated by the thread that keeps the stock
+// filled. The allocator keeps what a thread frees in that thread's own heap, and threads that
+// take different shares of the work on each reading would leave each heap as large as its
+// largest share; blocks from one thread are given back to one heap, which the next reading takes
+// again whole.
+class HcmBlockStock {
+public:
+    explicit HcmBlockStock(size_t blockBytes) : blockBytes_(blockBytes) {}
+    HcmBlockStock(const HcmBlockStock&) = delete;
+    HcmBlockStock& operator=(const HcmBlockStock&) = delete;
+    ~HcmBlockStock() {
+        for (char* b : blocks_)
+            std::free(b);
+    }
+    size_t blockBytes() const { return blockBytes_; }
+
+    // Allocates blocks on the calling thread until `count` are in stock.
+    void Fill(size_t count) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (blocks_.size() < count) {
+            char* b = static_cast<char*>(std::malloc(blockBytes_));
+            if (!b)
+                return;
+            blocks_.push_back(b);
+        }
+    }
+    // A block of blockBytes(), or null when the stock is empty; the taker frees it with free().
+    char* Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (blocks_.empty())
+            return nullptr;
+        char* b = blocks_.back();
+        blocks_.pop_back();
+        return b;
+    }
+
+private:
+    const size_t blockBytes_;
+    std::mutex mutex_;
+    std::vector<char*> blocks_; // under the mutex
+};
 
 // Room for the values of many maps made at once (the records of a file being read): a bump in a
 // large block instead of an allocation each, which the allocator makes dear once the heap is
@@ -24,6 +67,9 @@ public:
     // Readers that share a file among several arenas take smaller blocks: the unused end of each
     // arena's last block is lost for the life of its maps.
     explicit HcmBlockArena(size_t blockBytes) : blockBytes_(blockBytes) {}
+    // Blocks taken from `stock` while it has some.
+    explicit HcmBlockArena(std::shared_ptr<HcmBlockStock> stock)
+        : blockBytes_(stock->blockBytes()), stock_(std::move(stock)) {}
     HcmBlockArena(const HcmBlockArena&) = delete;
     HcmBlockArena& operator=(const HcmBlockArena&) = delete;
     ~HcmBlockArena() {
@@ -37,7 +83,9 @@ public:
             return nullptr;
         size_t at = (used_ + align - 1) & ~(align - 1);
         if (!current_ || at + bytes > blockBytes_) {
-            char* block = static_cast<char*>(std::malloc(blockBytes_));
+            char* block = stock_ ? stock_->Take() : nullptr;
+            if (!block)
+                block = static_cast<char*>(std::malloc(blockBytes_));
             if (!block)
                 return nullptr;
             const Block b{block, block + blockBytes_};
@@ -50,7 +98,10 @@ public:
     }
 
     // After this the arena only answers Owns(), so maps that keep it may live on any thread.
-    void Close() { closed_ = true; }
+    void Close() {
+        closed_ = true;
+        stock_.reset(); // its blocks not taken go back now, not with the last map
+    }
 
     bool Owns(const void* p) const {
         const char* c = static_cast<const char*>(p);
@@ -61,6 +112,7 @@ public:
 
 private:
     size_t blockBytes_ = 256 * 1024;
+    std::shared_ptr<HcmBlockStock> stock_;
     struct Block {
         char* begin;
         char* end;

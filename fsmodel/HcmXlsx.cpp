@@ -148,9 +148,43 @@ public:
             patterns_.emplace(h, std::make_pair(an.val, at.val));
     }
 
+    // 4C with the 4C1 and 4C2 made from it, as Set4CText sets them. A site holds many stations,
+    // so the same co-ordinates come back often: the three values are kept by the cell read.
+    void Coord(HcmEntry& e, const QString& cell) {
+        HcmFld* whole = e.FindFld(EntryFld::F4C);
+        HcmFld* lon = e.FindFld(EntryFld::F4C1);
+        HcmFld* lat = e.FindFld(EntryFld::F4C2);
+        if (!coordsEnabled_ || !whole || !lon || !lat || cell.size() > 64) {
+            e.Set4CText(cell);
+            return;
+        }
+        coordLookups_++;
+        auto it = coords_.constFind(cell);
+        if (it != coords_.cend()) {
+            coordHits_++;
+            whole->val = it->whole;
+            lon->val = it->lon;
+            lat->val = it->lat;
+            return;
+        }
+        e.Set4CText(cell);
+        if (coordLookups_ >= 512 && coordHits_ * 4 < coordLookups_) {
+            coordsEnabled_ = false;
+            coords_.clear();
+        } else if (coords_.size() < 4096) {
+            coords_.insert(cell, CoordValues{whole->val, lon->val, lat->val});
+        }
+    }
+
 private:
     static constexpr int kFields = 64;
     std::unordered_multimap<std::uint64_t, std::pair<HcmValues, HcmValues>> patterns_;
+    struct CoordValues {
+        HcmValues whole, lon, lat;
+    };
+    QHash<QString, CoordValues> coords_;
+    size_t coordLookups_ = 0, coordHits_ = 0;
+    bool coordsEnabled_ = true;
     struct Field {
         QHash<QString, HcmValues> lists;
         const QString* lastKey = nullptr; // the entry found last, until the table changes
@@ -261,6 +295,12 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
             }
             an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
             at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
+        },
+        [pool](HcmEntry& entry, const QString& cell) {
+            if (pool)
+                pool->Coord(entry, cell);
+            else
+                entry.Set4CText(cell);
         });
     return join;
 }
@@ -370,15 +410,17 @@ public:
         if (p.table.empty())
             p.table.resize(kFirstSlots);
         size_t h = 1469598103934665603ull;
+        uchar high = 0;
         for (char ch : c.utf8) {
             h ^= uchar(ch);
             h *= 1099511628211ull;
+            high |= uchar(ch);
         }
         p.lookups++;
         const size_t mask = p.table.size() - 1;
         size_t i = h & mask;
-        for (; p.table[i].used; i = (i + 1) & mask) {
-            if (p.table[i].hash == h && p.table[i].key == c.utf8) {
+        for (; !p.table[i].text.isNull(); i = (i + 1) & mask) {
+            if (p.table[i].hash == h && Same(p.table[i].text, c, high < 0x80)) {
                 p.hits++;
                 return p.table[i].text;
             }
@@ -387,8 +429,8 @@ public:
         if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
             p.enabled = false;
             p.table = {};
-        } else if (p.count < kMaxItems) {
-            p.table[i] = Slot{h, true, std::string(c.utf8), text};
+        } else if (p.count < kMaxItems && !text.isNull()) {
+            p.table[i] = Slot{h, text};
             if (++p.count * 2 > p.table.size())
                 Grow(p);
         }
@@ -399,12 +441,24 @@ private:
     static constexpr size_t kMaxKey = 24;
     static constexpr size_t kFirstSlots = 8;
     static constexpr size_t kMaxItems = 4096;
+    // The cell's text, not its bytes, is kept: a slot of 32 bytes. A null text is a free slot (a
+    // cell with bytes never decodes to the null).
     struct Slot {
         size_t hash = 0;
-        bool used = false;
-        std::string key;
         QString text;
     };
+    // Whether the cell decodes to `text`: ASCII compared in place, anything else decoded.
+    static bool Same(const QString& text, const XlsxRowCell& c, bool ascii) {
+        if (!ascii)
+            return text == c.Text();
+        if (text.size() != qsizetype(c.utf8.size()))
+            return false;
+        const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+        for (size_t k = 0; k < c.utf8.size(); k++)
+            if (t[k] != char16_t(uchar(c.utf8[k])))
+                return false;
+        return true;
+    }
     struct Column {
         std::vector<Slot> table;
         size_t lookups = 0, hits = 0, count = 0;
@@ -416,10 +470,10 @@ private:
         old.swap(p.table);
         const size_t mask = p.table.size() - 1;
         for (Slot& s : old) {
-            if (!s.used)
+            if (s.text.isNull())
                 continue;
             size_t i = s.hash & mask;
-            while (p.table[i].used)
+            while (!p.table[i].text.isNull())
                 i = (i + 1) & mask;
             p.table[i] = std::move(s);
         }
@@ -501,13 +555,16 @@ public:
                int threads = 0)
         : reader_(reader), header_(header), entries_(entries), columns_(columns),
           n_(int(header.flds.size())) {
+        if (threads > 0)
+            stock_ = std::make_shared<HcmBlockStock>(64 * 1024);
         for (int i = 0; i < threads; ++i) {
             slots_.push_back(std::make_unique<RowWork>());
             // Small blocks: the unused end of each thread's last block stays with the pack.
-            slots_.back()->arena = std::make_shared<HcmBlockArena>(64 * 1024);
+            slots_.back()->arena = std::make_shared<HcmBlockArena>(stock_);
             slots_.back()->table = fresh_.flds;
             slots_.back()->table.DetachKeys();
         }
+        TopUp();
     }
     StreamLoad(const StreamLoad&) = delete;
     StreamLoad& operator=(const StreamLoad&) = delete;
@@ -540,6 +597,7 @@ public:
             }
             for (BuiltRow& row : rows)
                 Take(row);
+            TopUp();
         };
         return b;
     }
@@ -610,6 +668,15 @@ private:
     void CloseArenas() {
         for (auto& w : slots_)
             w->arena->Close();
+        stock_.reset(); // the blocks left over
+    }
+
+    // The row threads' field blocks are allocated here, on the calling thread (see HcmBlockStock).
+    // A run fills a small part of a block, so one a thread covers the runs taken between two
+    // top-ups; a thread that finds none allocates its own.
+    void TopUp() {
+        if (stock_)
+            stock_->Fill(slots_.size());
     }
 
     void Take(BuiltRow& row) {
@@ -636,6 +703,7 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
+    std::shared_ptr<HcmBlockStock> stock_;
     std::vector<std::unique_ptr<RowWork>> slots_; // one per thread of the reader's runs
     std::mutex runsMutex_;
     std::map<size_t, std::vector<BuiltRow>> runs_; // built runs not yet taken, under runsMutex_
@@ -675,7 +743,11 @@ void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& ne
 } // namespace
 
 bool HcmPack::LoadXlsx(const QString& name, QString* error) {
-    return LoadHcmXlsx(*this, name, error, 0, XlsxReader::Tuning());
+    // The scanner's buffer holds a run of rows plus one read: smaller reads keep it a fraction of
+    // the size for the same speed.
+    XlsxReader::Tuning tuning;
+    tuning.chunkBytes = 64 * 1024;
+    return LoadHcmXlsx(*this, name, error, 0, tuning);
 }
 
 } // namespace fsmodel

@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace HCMFS;
 using namespace fsmodel;
@@ -266,32 +267,53 @@ TEST(HcmRecord, NamesFollowTheTranslationInForceAtConstruction) {
 
 // Records made by a reader share one arena: copies, moves, later growth and the order in which
 // they die must not matter to any of them.
+// An arena alone, or one whose blocks come from a stock that this thread fills while another
+// thread makes the records (an empty stock, one block, more than are needed).
 TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn) {
-    const HcmEntry fresh;
-    std::vector<HcmEntry> made;
-    std::unique_ptr<HcmEntry> copy;
-    {
-        const auto arena = std::make_shared<HcmBlockArena>();
-        for (int i = 0; i < 200; i++) { // more than one block
-            HcmEntry e;
-            e.flds = HcmFldMap(fresh.flds, arena);
-            e.SetValue(QStringLiteral("4A"), QString::number(i));
-            made.push_back(std::move(e));
+    for (const int stockBlocks : {-1, 0, 1, 8}) {
+        SCOPED_TRACE(stockBlocks);
+        const HcmEntry fresh;
+        std::vector<HcmEntry> made;
+        std::unique_ptr<HcmEntry> copy;
+        {
+            std::shared_ptr<HcmBlockStock> stock;
+            std::shared_ptr<HcmBlockArena> arena;
+            if (stockBlocks < 0) {
+                arena = std::make_shared<HcmBlockArena>();
+            } else {
+                stock = std::make_shared<HcmBlockStock>(4096);
+                stock->Fill(size_t(stockBlocks));
+                arena = std::make_shared<HcmBlockArena>(stock);
+            }
+            std::thread maker([&] {
+                for (int i = 0; i < 200; i++) { // more than one block
+                    HcmEntry e;
+                    e.flds = HcmFldMap(fresh.flds, arena);
+                    e.SetValue(QStringLiteral("4A"), QString::number(i));
+                    made.push_back(std::move(e));
+                }
+            });
+            if (stock)
+                for (int k = 0; k < 20; k++)
+                    stock->Fill(size_t(stockBlocks));
+            maker.join();
+            arena->Close();
+            copy = std::make_unique<HcmEntry>(made[7]);
         }
-        arena->Close();
-        copy = std::make_unique<HcmEntry>(made[7]);
+        ASSERT_EQ(made.size(), 200u);
+        for (int i = 0; i < 200; i++)
+            ASSERT_EQ(made[size_t(i)].GetFld(QStringLiteral("4A")).val, QStringList{QString::number(i)});
+        // Growth after the arena closed comes from the heap; the room left behind is the arena's.
+        made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
+        made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
+        made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
+        HcmEntry assigned;
+        assigned = made[20];
+        made.clear();
+        EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
+        EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
+        EXPECT_EQ(copy->flds.size(), fresh.flds.size());
     }
-    ASSERT_EQ(made.size(), 200u);
-    // Growth after the arena closed comes from the heap; the room left behind is the arena's.
-    made[3].flds.insert(5000, HcmFld(QStringLiteral("X"), QStringLiteral("x"), FldDef()));
-    made[3].SetValue(QStringLiteral("X"), QStringLiteral("grown"));
-    made.erase(made.begin() + 10, made.begin() + 150); // moves records over others
-    HcmEntry assigned;
-    assigned = made[20];
-    made.clear();
-    EXPECT_EQ(copy->GetFld(QStringLiteral("4A")).val, QStringList{"7"});
-    EXPECT_EQ(assigned.GetFld(QStringLiteral("4A")).val, QStringList{"160"});
-    EXPECT_EQ(copy->flds.size(), fresh.flds.size());
 }
 
 // Numbers equal to their position are found without the hash: every mix of appends, numbers out
@@ -341,4 +363,72 @@ TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange) {
         EXPECT_EQ(map.contains(key),
                   std::any_of(model.begin(), model.end(), [&](const auto& p) { return p.first == key; }))
             << key;
+}
+
+// A field's value list of 0, 1, 2 and many values, made every way, with and without a message:
+// copies share the values and leave the message behind, moves take it, assignments replace the
+// values only, and a list grown one value at a time never changes a copy made before.
+TEST(HcmRecord, ValueListsOfEveryLength) {
+    for (int n : {0, 1, 2, 3, 17, 100}) {
+        QStringList want;
+        for (int i = 0; i < n; ++i)
+            want << (i % 3 == 1 ? QString() : QStringLiteral("v") + QString::number(i));
+        HcmValues grown;
+        for (const QString& v : want)
+            grown.append(v);
+        const HcmValues made[] = {HcmValues(want), HcmValues::Build(n, [&](qsizetype i) { return want[i]; }),
+                                  grown, n == 1 ? HcmValues(want[0]) : HcmValues(want)};
+        for (const HcmValues& form : made) {
+            for (const bool withMsg : {false, true}) {
+                const std::string what = std::to_string(n) + (withMsg ? " values with message" : " values");
+                HcmValues v(form);
+                if (withMsg)
+                    v.SetMsg(QStringLiteral("bad"));
+                EXPECT_EQ(v.size(), n) << what;
+                EXPECT_EQ(v.toList(), want) << what;
+                EXPECT_TRUE(v == want && v == form) << what;
+                EXPECT_EQ(v.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+
+                HcmValues copy(v);
+                EXPECT_TRUE(copy.Msg().isEmpty()) << what;
+                EXPECT_EQ(copy.toList(), want) << what;
+                if (n > 0) {
+                    EXPECT_EQ(&copy.at(0), &v.at(0)) << what << ": a copy shares the values";
+                }
+
+                HcmValues assigned(QStringLiteral("old"));
+                assigned.SetMsg(QStringLiteral("mine"));
+                assigned = v;
+                EXPECT_EQ(assigned.toList(), want) << what;
+                EXPECT_EQ(assigned.Msg(), QStringLiteral("mine")) << what;
+                HcmValues source(v);
+                assigned = std::move(source);
+                EXPECT_EQ(assigned.toList(), want) << what;
+                EXPECT_EQ(assigned.Msg(), QStringLiteral("mine")) << what;
+                EXPECT_TRUE(source.isEmpty()) << what;
+
+                HcmValues moved(std::move(v));
+                EXPECT_EQ(moved.toList(), want) << what;
+                EXPECT_EQ(moved.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_TRUE(v.isEmpty() && v.Msg().isEmpty()) << what;
+
+                // Growing a shared list leaves the other holder as it was.
+                moved.append(QStringLiteral("added"));
+                moved.append(QStringLiteral("again"));
+                EXPECT_EQ(moved.toList(), want + QStringList({"added", "again"})) << what;
+                EXPECT_EQ(moved.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_EQ(copy.toList(), want) << what;
+                EXPECT_EQ(form.toList(), want) << what;
+
+                HcmValues swapped;
+                swapped.SwapAll(moved);
+                EXPECT_EQ(swapped.size(), n + 2) << what;
+                EXPECT_EQ(swapped.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+                EXPECT_TRUE(moved.isEmpty() && moved.Msg().isEmpty()) << what;
+                swapped.clear();
+                EXPECT_TRUE(swapped.isEmpty()) << what;
+                EXPECT_EQ(swapped.Msg(), withMsg ? QStringLiteral("bad") : QString()) << what;
+            }
+        }
+    }
 }

@@ -678,3 +678,48 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
         }
     }
 }
+
+// Values that a read shares between entries (co-ordinates met again, repeated cells and
+// patterns) read as each row alone gives them: co-ordinates of every form come back many times
+// over, on one thread and on several, and every entry equals the row read without any sharing.
+TEST(HcmXlsx, SharedValuesReadAsEachRowAlone) {
+    struct Coord {
+        const char* lon; // set through 4C when lat is null
+        const char* lat;
+    };
+    const Coord coords[] = {
+        {"030E1530", "50N4030"}, {"013E0000", "45N0000"}, {"030E1530", "45N0000"},
+        {"013E0000", "50N4030"}, {"somewhere", nullptr},  {"", nullptr},
+        {"030E1530", ""},        {"", "50N4030"},         {"030E153050N4030", nullptr},
+    };
+    HcmPack pack = TwoEntryPack();
+    for (int i = 0; i < 900; ++i) {
+        HcmEntry& e = pack.GetEntry(pack.AddEntry());
+        FillEntry(e, i % 2 ? QStringLiteral("RX") : QStringLiteral("TX"), i % 5);
+        // Texts met again that are not ASCII, some of them the same length as ASCII ones.
+        static const char* makers[] = {"Ôrt & <Co>", "Ort & <Co>", "Станція", "Stancija",
+                                       "mast \xF0\x9F\x93\xA1"};
+        e.SetValue(QStringLiteral("7H"), QString::fromUtf8(makers[i % std::size(makers)]));
+        const Coord& c = coords[i % std::size(coords)];
+        if (!c.lat) {
+            e.Set4CText(QString::fromUtf8(c.lon));
+        } else {
+            e.FindFld(EntryFld::F4C1)->SetValue(QString::fromUtf8(c.lon));
+            e.FindFld(EntryFld::F4C2)->SetValue(QString::fromUtf8(c.lat));
+        }
+    }
+    TempProgramFolder tmp;
+    const QString path = tmp.file(QStringLiteral("shared.xlsx"));
+    QString error;
+    ASSERT_TRUE(pack.SaveXlsx(path, &error)) << error.toStdString();
+    const HcmPack alone = ReadOverWholeSheet(path);
+    ASSERT_EQ(alone.GetCount(), pack.GetCount());
+    for (int k = 0; k < alone.GetCount(); ++k)
+        EXPECT_EQ(alone.GetEntry(k).Get4CText(), pack.GetEntry(k).Get4CText()) << "entry " << k;
+    for (int workers : {1, 2, 3}) {
+        HcmPack got;
+        ASSERT_TRUE(LoadHcmXlsx(got, path, &error, workers, XlsxReader::Tuning{4096, 0, 4, 4096, 2000}))
+            << error.toStdString();
+        ExpectSamePacks(alone, got, "workers " + std::to_string(workers));
+    }
+}
