@@ -420,7 +420,7 @@ public:
         const size_t mask = p.table.size() - 1;
         size_t i = h & mask;
         for (; !p.table[i].text.isNull(); i = (i + 1) & mask) {
-            if (p.table[i].hash == h && Same(p.table[i].text, c, high < 0x80)) {
+            if (p.table[i].hash == h && Same(p.table[i].text, c, high < 0x80 && !c.escaped)) {
                 p.hits++;
                 return p.table[i].text;
             }
@@ -447,7 +447,8 @@ private:
         size_t hash = 0;
         QString text;
     };
-    // Whether the cell decodes to `text`: ASCII compared in place, anything else decoded.
+    // Whether the cell decodes to `text`: ASCII without escapes (its own text) compared in place,
+    // anything else decoded, so that a hit never rests on the hash alone.
     static bool Same(const QString& text, const XlsxRowCell& c, bool ascii) {
         if (!ascii)
             return text == c.Text();
