@@ -1,3 +1,4 @@
+#include "base/Allocator.h"
 #include "fsapp/KorvessaMain.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 using namespace korvessa;
 
 int main(int argc, char** argv) {
+    base::KeepFreedMemoryForReuse();
     QApplication app(argc, argv);
     // QApplication took the numeric locale from the environment; numbers are read and written
     // in the C form everywhere.

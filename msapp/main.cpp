@@ -1,4 +1,5 @@
 // Velantra: co-ordination of mobile-service stations by the HCM method.
+#include "base/Allocator.h"
 #include "msapp/MobileService.h"
 #include "msapp/VelantraImages.h"
 
@@ -12,6 +13,7 @@ using namespace base;
 using namespace msstation;
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     // The program draws in device pixels, as its layouts were made: Qt 6 always scales for
     // high-resolution displays and only lets the environment switch that off, before the
     // application exists. A value the user set is kept.
