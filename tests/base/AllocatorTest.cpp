@@ -26,7 +26,8 @@ void UseBuffer(size_t bytes) {
 
 } // namespace
 
-#if defined(__GLIBC__)
+// Sanitizer builds bring an allocator of their own, which the setting does not reach.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(Allocator, ASecondLargeBufferNeedsNoNewPages) {
     KeepFreedMemoryForReuse();
     constexpr size_t kBytes = 20 * 1024 * 1024;
