@@ -42,6 +42,54 @@ struct Set4CFromCell {
     }
 };
 
+// The 4C, 4C1 and 4C2 values made from one 4C text.
+struct CoordValues {
+    HcmValues whole, lon, lat;
+};
+
+// Sets 4C and, from it, 4C1 and 4C2 as Set4CText does, sharing the three values between entries
+// with the same 4C text: a site holds many stations. `Table` keeps the values by text (Find,
+// Insert, size, clear); a file whose co-ordinates hardly repeat stops looking them up.
+template <class Table> class CoordShare {
+public:
+    CoordShare(qsizetype maxLength, size_t maxItems) : maxLength_(maxLength), maxItems_(maxItems) {}
+
+    template <class Text> void Set(HcmEntry& e, const Text& text) {
+        HcmFld* whole = e.FindFld(EntryFld::F4C);
+        HcmFld* lon = e.FindFld(EntryFld::F4C1);
+        HcmFld* lat = e.FindFld(EntryFld::F4C2);
+        if (!enabled_ || !whole || !lon || !lat || text.size() > maxLength_) {
+            e.Set4CText(AsString(text));
+            return;
+        }
+        lookups_++;
+        if (const CoordValues* hit = table_.Find(text)) {
+            hits_++;
+            whole->val = hit->whole;
+            lon->val = hit->lon;
+            lat->val = hit->lat;
+            return;
+        }
+        e.Set4CText(AsString(text));
+        if (lookups_ >= 512 && hits_ * 4 < lookups_) {
+            enabled_ = false;
+            table_.clear();
+        } else if (size_t(table_.size()) < maxItems_) {
+            table_.Insert(text, CoordValues{whole->val, lon->val, lat->val});
+        }
+    }
+
+private:
+    static const QString& AsString(const QString& s) { return s; }
+    template <class View> static QString AsString(const View& v) { return CellString(v); }
+
+    Table table_;
+    const qsizetype maxLength_;
+    const size_t maxItems_;
+    size_t lookups_ = 0, hits_ = 0;
+    bool enabled_ = true;
+};
+
 // Reads the cells `v` (a list of texts or of views) into a new entry. `set(field, number, text)`
 // stores one text in a field, a pattern count as the number read; `pairs(an, at, first, n)` stores
 // the n pairs that start at cell `first`. A count places the cells after it; pairs are taken only

@@ -324,32 +324,7 @@ public:
         }
     }
 
-    // 4C with the 4C1 and 4C2 made from it, as Set4CText sets them. A site holds many stations,
-    // so the same co-ordinates come back often: the three values are kept by the text read.
-    void Coord(HcmEntry& e, View raw) {
-        HcmFld* whole = e.FindFld(EntryFld::F4C);
-        HcmFld* lon = e.FindFld(EntryFld::F4C1);
-        HcmFld* lat = e.FindFld(EntryFld::F4C2);
-        if (!coordsEnabled_ || !whole || !lon || !lat || raw.size() > kMaxLength) {
-            e.Set4CText(CellString(raw));
-            return;
-        }
-        coordLookups_++;
-        const size_t h = HashView(raw);
-        if (const CoordItem* hit =
-                coords_.Find(h, [&](const CoordItem& it) { return SameText(View(it.raw), raw); })) {
-            coordHits_++;
-            whole->val = hit->whole;
-            lon->val = hit->lon;
-            lat->val = hit->lat;
-            return;
-        }
-        e.Set4CText(CellString(raw));
-        if (coordLookups_ >= 512 && coordHits_ * 4 < coordLookups_)
-            coordsEnabled_ = false;
-        else if (coords_.size() < kMaxItems)
-            coords_.Insert(h, CoordItem{Keep(raw), whole->val, lon->val, lat->val});
-    }
+    void Coord(HcmEntry& e, View raw) { coords_.Set(e, raw); }
 
     static void MakePairs(const std::vector<View>& values, size_t first, qint64 n, HcmValues& an,
                           HcmValues& at) {
@@ -378,14 +353,24 @@ private:
         HcmValues an, at;
     };
     HashSlots<SpanPairs> spans_;
-    struct CoordItem {
-        Raw raw;
-        HcmValues whole, lon, lat;
+    struct CoordsByText {
+        struct Item {
+            Raw raw;
+            CoordValues values;
+        };
+        HashSlots<Item> items;
+        const CoordValues* Find(View text) {
+            const Item* hit =
+                items.Find(HashView(text), [&](const Item& it) { return SameText(View(it.raw), text); });
+            return hit ? &hit->values : nullptr;
+        }
+        void Insert(View text, CoordValues values) {
+            items.Insert(HashView(text), Item{Keep(text), std::move(values)});
+        }
+        size_t size() const { return items.size(); }
+        void clear() { items = {}; }
     };
-    HashSlots<CoordItem> coords_;
-    size_t coordLookups_ = 0;
-    size_t coordHits_ = 0;
-    bool coordsEnabled_ = true;
+    CoordShare<CoordsByText> coords_{kMaxLength, kMaxItems};
 };
 
 // Builds a line of the text form; remembers the first field whose value cannot be stored.

@@ -148,43 +148,22 @@ public:
             patterns_.emplace(h, std::make_pair(an.val, at.val));
     }
 
-    // 4C with the 4C1 and 4C2 made from it, as Set4CText sets them. A site holds many stations,
-    // so the same co-ordinates come back often: the three values are kept by the cell read.
-    void Coord(HcmEntry& e, const QString& cell) {
-        HcmFld* whole = e.FindFld(EntryFld::F4C);
-        HcmFld* lon = e.FindFld(EntryFld::F4C1);
-        HcmFld* lat = e.FindFld(EntryFld::F4C2);
-        if (!coordsEnabled_ || !whole || !lon || !lat || cell.size() > 64) {
-            e.Set4CText(cell);
-            return;
-        }
-        coordLookups_++;
-        auto it = coords_.constFind(cell);
-        if (it != coords_.cend()) {
-            coordHits_++;
-            whole->val = it->whole;
-            lon->val = it->lon;
-            lat->val = it->lat;
-            return;
-        }
-        e.Set4CText(cell);
-        if (coordLookups_ >= 512 && coordHits_ * 4 < coordLookups_) {
-            coordsEnabled_ = false;
-            coords_.clear();
-        } else if (coords_.size() < 4096) {
-            coords_.insert(cell, CoordValues{whole->val, lon->val, lat->val});
-        }
-    }
+    void Coord(HcmEntry& e, const QString& cell) { coords_.Set(e, cell); }
 
 private:
     static constexpr int kFields = 64;
     std::unordered_multimap<std::uint64_t, std::pair<HcmValues, HcmValues>> patterns_;
-    struct CoordValues {
-        HcmValues whole, lon, lat;
+    struct CoordsByText {
+        QHash<QString, CoordValues> map;
+        const CoordValues* Find(const QString& text) const {
+            auto it = map.constFind(text);
+            return it == map.cend() ? nullptr : &*it;
+        }
+        void Insert(const QString& text, CoordValues values) { map.insert(text, std::move(values)); }
+        qsizetype size() const { return map.size(); }
+        void clear() { map.clear(); }
     };
-    QHash<QString, CoordValues> coords_;
-    size_t coordLookups_ = 0, coordHits_ = 0;
-    bool coordsEnabled_ = true;
+    CoordShare<CoordsByText> coords_{64, 4096};
     struct Field {
         QHash<QString, HcmValues> lists;
         const QString* lastKey = nullptr; // the entry found last, until the table changes
