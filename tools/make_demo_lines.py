@@ -29,7 +29,8 @@ def write_new(path, data):
     """Writes a file beside its final name and renames it over; an existing file is kept."""
     if os.path.exists(path):
         return False
-    tmp = path + ".part"
+    # A name of this process's own: both programs may lay out the same data at once on first start.
+    tmp = "%s.%d.part" % (path, os.getpid())
     with open(tmp, "wb") as f:
         f.write(data)
     os.replace(tmp, path)

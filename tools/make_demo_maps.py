@@ -33,7 +33,8 @@ def write_new(path, data):
     if os.path.exists(path):
         return False
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    tmp = path + ".part"
+    # A name of this process's own: both programs may lay out the same data at once on first start.
+    tmp = "%s.%d.part" % (path, os.getpid())
     with open(tmp, "wb") as f:
         f.write(data)
     os.replace(tmp, path)
