@@ -88,5 +88,7 @@ void SetTxtReadWorkers(int n);
 
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);
+// TX, RX, PRX or PTX.
+bool IsEntryKind(HCMFS::HcmEntity kind);
 
 } // namespace fsmodel

@@ -576,7 +576,10 @@ void AppendEncoded(QByteArray& out, const QString& line) {
 } // namespace
 
 bool IsEntryKind(const QString& text) {
-    const HcmEntity k = ParseHcmEntity(text);
+    return IsEntryKind(ParseHcmEntity(text));
+}
+
+bool IsEntryKind(HcmEntity k) {
     return k == HcmEntity::TX || k == HcmEntity::RX || k == HcmEntity::PRX || k == HcmEntity::PTX;
 }
 
@@ -805,10 +808,7 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWork
             }
             ReadEntryLine(entry, plainUtf8 ? w.lineBuffer : legacy, &w.pool, true);
         }
-        // The kind ReadEntryCells took from 0A.
-        const HcmEntity kind = entry.type;
-        if (kind == HcmEntity::TX || kind == HcmEntity::RX || kind == HcmEntity::PRX ||
-            kind == HcmEntity::PTX) {
+        if (IsEntryKind(entry.type)) { // the kind ReadEntryCells took from 0A
             entries.push_back(std::move(entry));
         } else if (entries.empty()) {
             out.headerLine = ascii ? QString::fromLatin1(raw, len) : plainUtf8 ? w.lineBuffer : legacy;

@@ -1,7 +1,5 @@
 #include "tests/common/TerrainTiles.h"
 
-#include <QtEndian>
-
 #include <filesystem>
 #include <fstream>
 
@@ -25,10 +23,8 @@ std::string TerrainTileBytesAt(int w, const std::function<std::int16_t(int, int)
 }
 
 QByteArray FlatTerrainTile(std::int16_t value) {
-    QByteArray bytes(144 * 101 * 101 * 2, '\0');
-    for (qsizetype i = 0; i < bytes.size(); i += 2)
-        qToLittleEndian(value, bytes.data() + i);
-    return bytes;
+    const std::string bytes = TerrainTileBytes(101, [value](int, int, int) { return value; });
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 bool WriteTestFile(const std::string& path, const std::string& bytes) {
