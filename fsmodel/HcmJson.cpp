@@ -1004,6 +1004,8 @@ struct RecordReader {
         if (r.Take("{\"Data\":[")) {
             bool framed = r.Take("]");
             for (qsizetype n = 0; !framed;) {
+                if (r.Pos() == r.End() || *r.Pos() != '{')
+                    break; // a blank, or no field object: the general way says which
                 if (!Field(data, n++))
                     return false;
                 if (!r.Take(","))

@@ -274,6 +274,24 @@ TEST(HcmJson, AcceptsWhatAGeneralJsonParserAccepts) {
         QString error;
         EXPECT_EQ(FromJson(doc, pack, &error), valid) << v << " " << error.toStdString();
     }
+    // Blanks anywhere inside the records, where the program's own form has none.
+    const char* records[] = {
+        "{\"Data\":[ ]}",
+        "{\"Data\":[\n]}",
+        "{\"Data\":[ {\"code\":\"H01\",\"val\":[\"1\"]}]}",
+        "{\"Data\":[{\"code\":\"H01\",\"val\":[\"1\"]} ]}",
+        "{\"Data\":[{\"code\":\"H01\",\"val\":[\"1\"]},\r\n{\"code\":\"H02\",\"val\":[]}]}",
+        "{\"Data\": []}",
+        "{ \"Data\":[]}",
+        "{\"Data\":[] }",
+    };
+    for (const char* rec : records) {
+        const QByteArray doc = QByteArray("{\"Header\":") + rec + ",\"Entry\":[" + rec + "," + rec + "]}";
+        HcmPack pack;
+        QString error;
+        EXPECT_TRUE(FromJson(doc, pack, &error)) << rec << " " << error.toStdString();
+        EXPECT_EQ(pack.GetCount(), 2) << rec;
+    }
     // Deep nesting is refused without exhausting the stack.
     const QByteArray deep = "{\"X\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
     HcmPack pack;
