@@ -14,13 +14,14 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
 
 using namespace base;
-#endif
 
 using namespace HCMFS;
 using namespace fsmodel;
@@ -1155,7 +1156,6 @@ struct Piece {
     const char* begin = nullptr;
     const char* next = nullptr; // where the next piece begins; null for the last piece
     std::vector<HcmEntry> entries;
-    bool ok = false;
 };
 
 // The co-ordinates an entry takes from its 4C text (Set4CText), kept for the next entry: entries
@@ -1185,20 +1185,19 @@ struct CoordCache {
 // What one worker keeps from piece to piece: its reader, value tables and field arena. Only the
 // text, the prototype and the shell are shared, and only read.
 struct Worker {
-    const HcmEntry& prototype;
     const HcmEntry& shell;
     HcmFldMap fields;
     Reader r;
     RecordReader records;
     CoordCache coords;
-    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>();
+    // Small blocks: the unused end of each worker's last block stays with the pack.
+    std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>(64 * 1024);
 
     Worker(const QByteArray& text, const HcmEntry& proto, const HcmEntry& shellEntry)
-        : prototype(proto), shell(shellEntry), r(text, text.constData()), records(r, proto) {
-        // The worker's own copy of the fields, with a key index of its own: the entries made from
-        // it count their references there rather than all threads on one shared count.
-        for (qsizetype i = 0; i < proto.flds.size(); i++)
-            fields.insert(proto.flds.keyAt(i), proto.flds.valueAt(i));
+        : shell(shellEntry), fields(proto.flds), r(text, text.constData()), records(r, proto) {
+        // A key index of its own: the entries made from it count their references there rather
+        // than all threads on one shared count.
+        fields.DetachKeys();
     }
     ~Worker() { arena->Close(); }
 
@@ -1234,13 +1233,14 @@ struct Worker {
 void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>& taken,
           std::atomic<bool>& failed, const HcmEntry& prototype, const HcmEntry& shell) {
     try {
-        Worker worker(text, prototype, shell);
+        std::optional<Worker> worker; // made once this thread has a piece to read
         while (!failed.load(std::memory_order_relaxed)) {
             const size_t i = taken.fetch_add(1, std::memory_order_relaxed);
             if (i >= parts.size())
                 return;
-            parts[i].ok = worker.Read(parts[i], failed);
-            if (!parts[i].ok)
+            if (!worker)
+                worker.emplace(text, prototype, shell);
+            if (!worker->Read(parts[i], failed))
                 failed.store(true, std::memory_order_relaxed);
         }
     } catch (...) {
@@ -1270,7 +1270,7 @@ bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int worke
 
     // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON those
     // bytes are outside any string, so each begins a record object, though maybe one nested
-    // deeper than the list; ReadPiece finds that out.
+    // deeper than the list; Worker::Read finds that out.
     static constexpr char kCut[] = "},{\"Data\":[";
     const char* const begin = r.Pos();
     const char* const end = r.End();
@@ -1323,7 +1323,7 @@ bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
 
 bool HcmPack::Jsonize(HcmJsonIn& in) {
     // Small texts are read in one pass: starting threads would cost more than they save. Larger
-    // ones are cut into pieces of at least kPieceBytes, one a core.
+    // ones by one worker per kPieceBytes, at most one a core, each taking pieces in turn.
     static constexpr qsizetype kParallelBytes = 1 << 20;
     static constexpr qsizetype kPieceBytes = 256 << 10;
     const qsizetype size = in.d_->text.size();
