@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <zip.h>
 #ifdef __SSE2__
@@ -702,7 +703,11 @@ public:
     // What the part may still unpack to before its cap, the room it earned left out.
     qint64 PartLeft() const { return partLeft_; }
     void UnpackAhead(size_t blocks, size_t blockBytes) {
-        ahead_ = std::make_unique<InflateAhead>(file_, blocks, blockBytes);
+        try {
+            ahead_ = std::make_unique<InflateAhead>(file_, blocks, blockBytes);
+        } catch (const std::system_error&) {
+            // No thread to be had: the part is unpacked as it is read.
+        }
     }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return eof_; }
@@ -1790,13 +1795,17 @@ public:
     RowRuns(int threads, const QStringList* shared, const XlsxReader::BatchRows& fns, XlsxStreamInfo& info,
             qint64& earned)
         : shared_(shared), fns_(fns), info_(info), earned_(earned), limit_(size_t(threads) + 1) {
-        for (int i = 0; i < threads; ++i)
-            threads_.emplace_back([this, i] { Run(i); });
+        try {
+            for (int i = 0; i < threads; ++i)
+                threads_.emplace_back([this, i] { Run(i); });
+        } catch (const std::system_error&) {
+            ok_ = false; // not every thread to be had: the sheet is read at once instead
+        }
         // Each thread takes its memory from an allocator arena of its own from its first
         // allocation on. Those made before the sheet's unpacking thread starts take back the arenas
         // the previous reading's rows were freed into, rather than growing new ones.
         std::unique_lock<std::mutex> lock(mutex_);
-        built_.wait(lock, [this, threads] { return started_ == threads; });
+        built_.wait(lock, [this] { return started_ == int(threads_.size()); });
     }
     RowRuns(const RowRuns&) = delete;
     RowRuns& operator=(const RowRuns&) = delete;
@@ -1812,6 +1821,8 @@ public:
 
     // Hands a run over, waiting while too many are under way; false once the reading gives up.
     bool Add(std::string_view bytes, qint64 end) {
+        if (!ok_)
+            return false;
         std::unique_ptr<Run_> r;
         if (spare_.empty()) {
             r = std::make_unique<Run_>();
@@ -1946,15 +1957,25 @@ private:
                 fns_.row(slot, row, cells);
             };
             h.onRow = &onRow;
-            FastXml x(std::move(r->bytes));
-            QString why;
-            bool ok = x.Run(h, why);
-            if (ok)
-                h.Flush();
-            r->ok = ok && h.error.isEmpty();
-            r->earned = h.earned;
-            r->bytes = x.TakeBuffer();
-            fns_.batchEnd(slot, r->number);
+            // A failure here (out of memory) fails the run, and with it this way of reading; the
+            // sheet is then read at once, which meets it again on the calling thread.
+            try {
+                FastXml x(std::move(r->bytes));
+                QString why;
+                bool ok = x.Run(h, why);
+                if (ok)
+                    h.Flush();
+                r->ok = ok && h.error.isEmpty();
+                r->earned = h.earned;
+                r->bytes = x.TakeBuffer();
+                fns_.batchEnd(slot, r->number);
+            } catch (...) {
+                r->ok = false;
+                try {
+                    fns_.batchEnd(slot, r->number); // also after a failed run
+                } catch (...) {
+                }
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 r->done = true;

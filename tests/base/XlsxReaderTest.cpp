@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <new>
 
 using namespace base;
 
@@ -214,6 +216,42 @@ QString InfoText(const XlsxStreamInfo& i) {
 }
 
 } // namespace
+
+// A row thread that fails (out of memory, say) gives the runs up like a fault in the sheet: the
+// reading at once takes over, and no thread is left behind.
+TEST(XlsxReader, AFailureOnARowThreadGivesTheRunsUp) {
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.xlsx"));
+    {
+        XlsxWriter w(path, QStringLiteral("Rows"), true);
+        for (int r = 0; r < 300; ++r)
+            w.SetText(r, 0, QStringLiteral("row %1").arg(r));
+        ASSERT_TRUE(w.Save());
+    }
+    const int threads = ThreadCount();
+    for (int n : {1, 3}) {
+        XlsxReader r;
+        ASSERT_TRUE(r.Open(path));
+        XlsxReader::Tuning t;
+        t.runBytes = 200; // a few rows to a run
+        r.SetTuning(t);
+        std::atomic<int> rows{0};
+        std::atomic<int> ends{0};
+        XlsxReader::BatchRows b;
+        b.row = [&](int, int, const std::vector<XlsxRowCell>&) {
+            if (++rows == 100)
+                throw std::bad_alloc();
+        };
+        b.batchEnd = [&](int, size_t) { ++ends; };
+        b.taken = [](size_t) {};
+        XlsxStreamInfo info;
+        EXPECT_FALSE(r.StreamSheetInBatches(
+            r.ActiveSheet(), n, 1, [](int, const std::vector<XlsxRowCell>&) {}, b, &info));
+        EXPECT_GE(rows.load(), 100);
+        EXPECT_GT(ends.load(), 0);
+        EXPECT_EQ(ThreadCount(), threads) << n;
+    }
+}
 
 // Runs of rows read on threads hand out exactly the rows and the used area that reading the sheet
 // at once gives, in order, whatever the threads and the buffers; a sheet they cannot read exactly
