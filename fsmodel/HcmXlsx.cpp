@@ -501,7 +501,7 @@ struct RowWork {
 void BuildRow(const HcmEntry& fresh, const HcmEntry& shell, bool two, RowWork& w) {
     HcmEntry e(w.arena ? shell : fresh);
     if (w.arena)
-        e.flds = HcmFldMap(w.table.isEmpty() ? fresh.flds : w.table, w.arena);
+        e.flds = HcmFldMap(w.table, w.arena); // a row thread's own table (see RowWork)
     QStringList& texts = w.texts;
     const bool joined = ReadRowCells(e, texts, two, &w.lists);
     if (e.type == HcmEntity::None)
