@@ -155,6 +155,16 @@ void HcmValues::Release(Rep* r) {
     ::operator delete(r);
 }
 
+void HcmValues::AddRefs(int n) const {
+    if (Rep* r = rep())
+        r->ref.fetchAndAddOrdered(n);
+}
+
+int HcmValues::UseCount() const {
+    const Rep* r = rep();
+    return r ? r->ref.loadAcquire() : 0;
+}
+
 void HcmValues::SetRep(Rep* r) {
     Rep* old;
     if (p_ & 1) {

@@ -76,8 +76,11 @@ public:
     HcmValues(const HcmValues& o) : p_(quintptr(Retain(o.rep()))) {}
     HcmValues(HcmValues&& o) noexcept : p_(o.p_) { o.p_ = 0; }
     // Assignments replace the values only; the message stays with this store.
-    HcmValues& operator=(const HcmValues& o) {
-        SetRep(Retain(o.rep()));
+    [[gnu::always_inline]] HcmValues& operator=(const HcmValues& o) {
+        if (p_ == 0) // nothing to release: most stores are filled once, as a file is read
+            p_ = quintptr(Retain(o.rep()));
+        else
+            SetRep(Retain(o.rep()));
         return *this;
     }
     HcmValues& operator=(HcmValues&& o) noexcept {
@@ -126,6 +129,20 @@ public:
 
     void clear() { SetRep(nullptr); }
     void append(const QString& value);
+
+    // For readers that give one list to many fields (see the text reader's pool): `n` counts more
+    // (or fewer) on the shared values; and `dst`, which must hold no values, sharing them without
+    // a count of its own, which the giver must have added (false, nothing done, when `dst` holds
+    // values).
+    void AddRefs(int n) const;
+    // How many stores share these values (0 without values).
+    int UseCount() const;
+    bool ShareUncounted(HcmValues& dst) const {
+        if (dst.p_ != 0)
+            return false;
+        dst.p_ = quintptr(rep());
+        return true;
+    }
 
     const QString& Msg() const;
     void SetMsg(const QString& text);

@@ -1,6 +1,7 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
 #include "base/Coord.h"
 #include "fsmodel/HcmEntryCells.h"
+#include "fsmodel/HcmLentList.h"
 #include "fsmodel/HcmPack.h"
 
 #include "base/Parallel.h"
@@ -82,10 +83,35 @@ bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
     return false;
 }
 
+// The values of a plain ASCII line as views into its bytes. There is room for as many values as
+// the line has bytes, so that the split stores each value without checking for room.
+class ByteCells {
+public:
+    using size_type = size_t;
+    size_t size() const { return n_; }
+    const QLatin1String& operator[](size_t i) const { return cells_[i]; }
+
+    // Room for `n` values; the values held before are gone.
+    QLatin1String* Prepare(size_t n) {
+        if (n > cap_) {
+            cap_ = std::max(n, 2 * cap_);
+            cells_ = std::make_unique<QLatin1String[]>(cap_);
+        }
+        n_ = 0;
+        return cells_.get();
+    }
+    void SetSize(size_t n) { n_ = n; }
+
+private:
+    std::unique_ptr<QLatin1String[]> cells_;
+    size_t cap_ = 0, n_ = 0;
+};
+
 // A plain ASCII line (no quote, no CR, no byte above 127) into views of its values, sixteen bytes a
 // step; false when the line is anything else, which the general reader then takes.
-bool SplitAsciiLine(const char* d, qsizetype size, std::vector<QLatin1String>& out) {
-    out.clear();
+bool SplitAsciiLine(const char* d, qsizetype size, ByteCells& cells) {
+    QLatin1String* out = cells.Prepare(size_t(size) + 1);
+    size_t n = 0;
     qsizetype start = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
@@ -98,7 +124,7 @@ bool SplitAsciiLine(const char* d, qsizetype size, std::vector<QLatin1String>& o
         unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semi)));
         while (m) {
             const qsizetype at = i + qsizetype(std::countr_zero(m));
-            out.emplace_back(d + start, at - start);
+            out[n++] = QLatin1String(d + start, at - start);
             start = at + 1;
             m &= m - 1;
         }
@@ -107,14 +133,15 @@ bool SplitAsciiLine(const char* d, qsizetype size, std::vector<QLatin1String>& o
     for (; i < size; i++) {
         const uchar c = uchar(d[i]);
         if (c == ';') {
-            out.emplace_back(d + start, i - start);
+            out[n++] = QLatin1String(d + start, i - start);
             start = i + 1;
         } else if (c == '"' || c == '\r' || c >= 0x80) {
             return false;
         }
     }
     if (start < size)
-        out.emplace_back(d + start, size - start);
+        out[n++] = QLatin1String(d + start, size - start);
+    cells.SetSize(n);
     return true;
 }
 
@@ -199,7 +226,18 @@ template <class View> inline size_t HashView(View v, size_t h = 1469598103934665
     return h;
 }
 
-template <class View> inline bool SameText(View a, View b) {
+// The first and the last word of `bytes` (at least one word) at p and q are equal.
+template <class Word>
+[[gnu::always_inline]] inline bool SameWords(const char* p, const char* q, size_t bytes) {
+    Word x1, y1, x2, y2;
+    std::memcpy(&x1, p, sizeof(Word));
+    std::memcpy(&y1, q, sizeof(Word));
+    std::memcpy(&x2, p + bytes - sizeof(Word), sizeof(Word));
+    std::memcpy(&y2, q + bytes - sizeof(Word), sizeof(Word));
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+}
+
+template <class View> [[gnu::always_inline]] inline bool SameText(View a, View b) {
     if (a.size() != b.size())
         return false;
     const char* p = ViewBytes(a).first;
@@ -208,20 +246,15 @@ template <class View> inline bool SameText(View a, View b) {
         return true; // an empty view may have no data pointer at all
     const char* q = ViewBytes(b).first;
     // Most values are a few characters: two overlapping words instead of a call.
-    auto same = [&](auto word) {
-        constexpr size_t w = sizeof(word);
-        decltype(word) x1, y1, x2, y2;
-        std::memcpy(&x1, p, w);
-        std::memcpy(&y1, q, w);
-        std::memcpy(&x2, p + bytes - w, w);
-        std::memcpy(&y2, q + bytes - w, w);
-        return x1 == y1 && x2 == y2;
-    };
-    if (bytes <= 16)
-        return bytes >= 8   ? same(std::uint64_t())
-               : bytes >= 4 ? same(std::uint32_t())
-               : bytes >= 2 ? same(std::uint16_t())
-                            : *p == *q;
+    if (bytes <= 16) {
+        if (bytes >= 8)
+            return SameWords<std::uint64_t>(p, q, bytes);
+        if (bytes >= 4)
+            return SameWords<std::uint32_t>(p, q, bytes);
+        if (bytes >= 2)
+            return SameWords<std::uint16_t>(p, q, bytes);
+        return *p == *q;
+    }
     return std::memcmp(p, q, bytes) == 0;
 }
 
@@ -245,59 +278,39 @@ public:
     // The list one field stores for the text `raw`; `convert` turns the text into the stored
     // value (dates). Each field has its own table, and a field whose values hardly ever repeat
     // (names, co-ordinates) stops being looked up.
-    template <class Convert> void One(HcmValues& dst, int field, View raw, Convert convert) {
+    template <class Convert>
+    [[gnu::always_inline]] void One(HcmValues& dst, int field, View raw, Convert convert) {
         FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
-        if (!fp.enabled || raw.size() > kMaxLength) {
-            dst = HcmValues(convert(raw));
-            return;
-        }
-        fp.lookups++;
-        // Neighbouring records often repeat a field's value: tried before hashing.
+        // Neighbouring records often repeat a field's value, however long: tried before anything.
         if (fp.last && SameText(View(fp.last->raw), raw)) {
+            fp.lookups++;
             fp.hits++;
-            dst = fp.last->list;
+            fp.last->list.GiveTo(dst);
             return;
         }
-        const size_t h = HashView(raw);
-        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(View(it.raw), raw); })) {
-            fp.hits++;
-            fp.last = hit;
-            dst = hit->list;
-            return;
-        }
-        if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
-            fp.enabled = false;
-        Item item;
-        item.list = HcmValues(convert(raw));
-        if constexpr (kBytes)
-            item.raw = raw;
-        else
-            item.raw = item.list.first() == raw ? item.list.first() : raw.toString();
-        dst = item.list;
-        if (fp.enabled && fp.items.size() < kMaxItems) {
-            fp.last = nullptr; // the table may move its items
-            fp.items.Insert(h, std::move(item));
-        }
+        Look(dst, fp, raw, convert);
     }
 
     // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
     // values are views into one line, so that the pairs are one stretch of it (always so for bytes).
-    void Pairs(const std::vector<View>& values, size_t first, qint64 n, HcmValues& an, HcmValues& at,
-               bool inLine) {
+    template <class Cells>
+    void Pairs(const Cells& values, size_t first, qint64 n, HcmValues& an, HcmValues& at, bool inLine) {
         if (kBytes || inLine) {
             // One hash and one comparison over the stretch instead of one per value.
             const View last = values[first + size_t(2 * n - 1)];
             const View span(values[first].data(), last.data() + last.size() - values[first].data());
             const size_t h = HashView(span, size_t(n));
-            auto same = [&](const SpanPairs& p) { return p.an.size() == n && SameText(View(p.span), span); };
+            auto same = [&](const SpanPairs& p) {
+                return p.an.list().size() == n && SameText(View(p.span), span);
+            };
             if (auto* hit = spans_.Find(h, same)) {
-                an = hit->an;
-                at = hit->at;
+                hit->an.GiveTo(an);
+                hit->at.GiveTo(at);
                 return;
             }
             MakePairs(values, first, n, an, at);
             if (spans_.size() < kMaxItems)
-                spans_.Insert(h, SpanPairs{Keep(span), an, at});
+                spans_.Insert(h, SpanPairs{Keep(span), HcmLentList(an), HcmLentList(at)});
             return;
         }
         if constexpr (!kBytes) {
@@ -326,8 +339,8 @@ public:
 
     void Coord(HcmEntry& e, View raw) { coords_.Set(e, raw); }
 
-    static void MakePairs(const std::vector<View>& values, size_t first, qint64 n, HcmValues& an,
-                          HcmValues& at) {
+    template <class Cells>
+    static void MakePairs(const Cells& values, size_t first, qint64 n, HcmValues& an, HcmValues& at) {
         an = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k)]); });
         at = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k + 1)]); });
     }
@@ -335,22 +348,63 @@ public:
 private:
     struct Item {
         Raw raw; // the text as read (for texts, shared with the stored value when they are equal)
-        HcmValues list;
+        HcmLentList list;
     };
     struct FieldPool {
         HashSlots<Item> items;
-        const Item* last = nullptr; // the item found last, until the table changes
+        // The item found or made last: one of the table until the table changes, or `own`.
+        Item* last = nullptr;
+        Item own; // the value made last that the table does not keep
         size_t lookups = 0;
         size_t hits = 0;
         bool enabled = true;
     };
+
+    static Item MakeItem(View raw, HcmValues list) {
+        Item item;
+        if constexpr (kBytes)
+            item.raw = raw;
+        else
+            item.raw = list.first() == raw ? list.first() : raw.toString();
+        item.list = HcmLentList(std::move(list));
+        return item;
+    }
+
+    template <class Convert> void Look(HcmValues& dst, FieldPool& fp, View raw, Convert convert) {
+        if (!fp.enabled || raw.size() > kMaxLength) {
+            fp.own = MakeItem(raw, HcmValues(convert(raw)));
+            fp.last = &fp.own;
+            dst = fp.own.list.list();
+            return;
+        }
+        fp.lookups++;
+        const size_t h = HashView(raw);
+        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(View(it.raw), raw); })) {
+            fp.hits++;
+            fp.last = hit;
+            hit->list.GiveTo(dst);
+            return;
+        }
+        if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
+            fp.enabled = false;
+        Item item = MakeItem(raw, HcmValues(convert(raw)));
+        dst = item.list.list();
+        if (fp.enabled && fp.items.size() < kMaxItems) {
+            fp.last = nullptr; // the table may move its items
+            fp.items.Insert(h, std::move(item));
+        } else {
+            fp.own = std::move(item);
+            fp.last = &fp.own;
+        }
+    }
+
     static constexpr qsizetype kMaxLength = 16;
     static constexpr size_t kMaxItems = 1 << 14;
     std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
     HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
     struct SpanPairs {
         Raw span; // the pairs as they stand in the line, separators included
-        HcmValues an, at;
+        HcmLentList an, at;
     };
     HashSlots<SpanPairs> spans_;
     struct CoordsByText {
@@ -629,7 +683,8 @@ namespace fsmodel {
 
 namespace {
 
-template <class View> void SetOne(HcmFld& f, int number, View v, ValuePool<View>* pool) {
+template <class View>
+[[gnu::always_inline]] inline void SetOne(HcmFld& f, int number, View v, ValuePool<View>* pool) {
     if (f.def().type == FldType::DATE) {
         auto date = [](View raw) { return HcmDateValue(CellString(raw)); };
         if (pool)
@@ -668,20 +723,26 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool<QStringView>* pool, 
         });
 }
 
+// Stores one cell of a plain ASCII line: inlined into the loop over the cells, most of the read.
+struct SetByteCell {
+    ValuePool<QLatin1String>& pool;
+    template <class Text>
+    [[gnu::always_inline]] void operator()(HcmFld& f, int number, const Text& text) const {
+        if constexpr (std::is_same_v<Text, QLatin1String>)
+            SetOne(f, number, text, &pool);
+        else
+            f.val = HcmValues(text); // a pattern count given in a form of its own, written anew
+    }
+};
+
 // A plain ASCII line read straight from its bytes into a fresh entry, as ReadEntryLine reads its
 // text; false, with the entry untouched, for any other line.
-bool ReadAsciiEntryLine(HcmEntry& e, const char* line, qsizetype size, ValuePool<QLatin1String>& pool) {
-    thread_local std::vector<QLatin1String> v;
+bool ReadAsciiEntryLine(HcmEntry& e, const char* line, qsizetype size, ValuePool<QLatin1String>& pool,
+                        ByteCells& v) {
     if (!SplitAsciiLine(line, size, v))
         return false;
     ReadEntryCells(
-        e, v,
-        [&pool](HcmFld& f, int number, const auto& text) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(text)>, QLatin1String>)
-                SetOne(f, number, text, &pool);
-            else
-                f.val = HcmValues(text); // a pattern count given in a form of its own, written anew
-        },
+        e, v, SetByteCell{pool},
         [&](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             pool.Pairs(v, size_t(first), n, an.val, at.val, true);
         },
@@ -760,6 +821,7 @@ struct TxtWorker {
     std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>(64 * 1024);
     ValuePool<QStringView> pool;
     ValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
+    ByteCells byteCells;
     // One line buffer for all lines: a text allocated and freed per line leaves the heap
     // fragmented under the entries, which makes every later entry dearer to allocate.
     QString lineBuffer;
@@ -790,7 +852,7 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWork
 
         HcmEntry entry(w.shell);
         entry.flds = HcmFldMap(w.table, w.arena);
-        const bool ascii = ReadAsciiEntryLine(entry, raw, len, w.bytePool);
+        const bool ascii = ReadAsciiEntryLine(entry, raw, len, w.bytePool, w.byteCells);
         QString legacy;
         bool plainUtf8 = false;
         if (!ascii) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace HCMFS;
@@ -526,4 +527,45 @@ TEST(HcmTxt, EntriesReadWithEqualValuesChangeAlone) {
     EXPECT_EQ(p.GetEntry(1).GetFld("2C").GetText(), "02.03.2025");
     EXPECT_TRUE(p.GetEntry(2).GetFld("7H").val.isEmpty());
     EXPECT_EQ(p.GetEntry(0).ToTxt(), body);
+}
+
+// The reader gives each value to many entries without counting each copy; once read, every value
+// is counted exactly once for each field that holds it, whether the lines that shared it became
+// entries or not, on one thread or several.
+TEST(HcmTxt, SharedValuesEndCountedOncePerField) {
+    TempProgramFolder dir;
+    const QString longText = "HRV2024Z000001001001"; // longer than any pooled value
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (int i = 0; i < 4000; i++) {
+        const QString kind = i % 5 == 4 ? "XX" : "TX"; // every fifth line is no entry
+        const QString tail = "CP;2;0;" + QString::number(i % 3) + ";10;2;;;";
+        file +=
+            Line({{0, kind}, {7, "01022024"}, {13, "Maker"}, {43, longText}, {8, QString::number(i % 700)}},
+                 tail)
+                .toUtf8() +
+            "\r\n";
+    }
+    const QString path = dir.write("shared.txt", file);
+    for (int workers : {1, 3, 8}) {
+        TxtWorkers use(workers);
+        HcmPack p;
+        ASSERT_TRUE(p.LoadTxt(path));
+        ASSERT_EQ(p.GetCount(), 3200);
+        for (int field : {EntryFld::F2C, EntryFld::F7H, EntryFld::F13X, EntryFld::F4A, EntryFld::F9XCPat,
+                          EntryFld::F9XCPan}) {
+            // The fields that hold one list, by the list's first value.
+            QHash<const QString*, int> holders;
+            for (int k = 0; k < p.GetCount(); k++)
+                holders[p.GetEntry(k).FindFld(field)->val.begin()]++;
+            for (int k = 0; k < p.GetCount(); k++) {
+                const HcmValues& v = p.GetEntry(k).FindFld(field)->val;
+                ASSERT_EQ(v.UseCount(), holders[v.begin()]) << workers << " workers, field " << field;
+            }
+            if (field != EntryFld::F4A) { // 700 names, hardly repeating: made one by one
+                EXPECT_LT(holders.size(), 100) << "values were not shared";
+            }
+        }
+        p.GetEntry(0).SetValue("7H", "Other");
+        EXPECT_EQ(p.GetEntry(1).GetFld("7H").GetText(), "Maker");
+    }
 }
