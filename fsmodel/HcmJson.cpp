@@ -1,4 +1,5 @@
 #include "fsmodel/HcmJson.h"
+#include "fsmodel/HcmLentList.h"
 
 #include "base/Json.h"
 #include "base/Parallel.h"
@@ -779,14 +780,14 @@ class ValueTable {
 public:
     // The list holding `v` alone (plain, len >= 0), kept for the table's life; made and kept
     // when new. A value the table cannot keep goes into `spare`.
-    const HcmValues* One(const JsonStr& v, HcmValues& spare) {
+    HcmLentList* One(const JsonStr& v, HcmLentList& spare) {
         const std::uint64_t h = v.len > kMaxBytes ? 0 : Hash(v);
         if (v.len <= kMaxBytes) {
             if (const Slot* s = Find(v, h))
                 return &lists_[s->index];
         }
         if (v.len > kMaxBytes || lists_.size() >= kMaxValues) {
-            spare = HcmValues(v.ToString());
+            spare = HcmLentList(HcmValues(v.ToString()));
             return &spare;
         }
         if ((lists_.size() + 1) * 2 > slots_.size())
@@ -796,7 +797,7 @@ public:
         s.len = std::uint32_t(v.len);
         s.tag = Tag(h);
         s.index = std::uint32_t(lists_.size());
-        lists_.emplace_back(v.ToString());
+        lists_.emplace_back(HcmValues(v.ToString()));
         return &lists_.back();
     }
 
@@ -805,7 +806,7 @@ public:
         if (v.len > kMaxBytes)
             return nullptr;
         const Slot* s = Find(v, Hash(v));
-        return s ? &lists_[s->index].first() : nullptr;
+        return s ? &lists_[s->index].list().first() : nullptr;
     }
 
 private:
@@ -884,8 +885,8 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;     // a power of two long, at most half used
-    std::deque<HcmValues> lists_; // by index; they stay where they are, so pointers hold
+    std::vector<Slot> slots_;       // a power of two long, at most half used
+    std::deque<HcmLentList> lists_; // by index; they stay where they are, so pointers hold
 };
 
 // The values last read for each field position. Data files repeat many values from entry to entry
@@ -893,8 +894,8 @@ private:
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    const HcmValues* list = nullptr; // kept by the table or in `own`; set while `plain`
-    HcmValues own;
+    HcmLentList* list = nullptr;     // kept by the table or in `own`; set while `plain`
+    HcmLentList own;
     bool plain = false;
 };
 
@@ -904,17 +905,18 @@ struct RecordReader {
     std::vector<LastValues> last;
     ValueTable table;
     std::vector<JsonStr> values; // scratch for one field
-    HcmValues other;             // the values of a field beyond the table
+    HcmLentList other;           // the values of a field beyond the table
 
     RecordReader(Reader& reader, const HcmData& record)
         : r(reader), index(record), last(index.bytes.size()) {}
 
     // The list of the values just read. Each value is the text of its own bytes, whichever list
     // it is shared from, so the result never depends on what was read before.
-    const HcmValues& MakeList(qsizetype pos) {
+    HcmLentList& MakeList(qsizetype pos) {
         const qsizetype n = qsizetype(values.size());
         if (pos < 0 || size_t(pos) >= last.size()) {
-            other = HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); });
+            other =
+                HcmLentList(HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); }));
             return other;
         }
         LastValues& l = last[size_t(pos)];
@@ -942,7 +944,7 @@ struct RecordReader {
             const JsonStr& v = values[size_t(i)];
             if (v.len >= 0) {
                 if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
-                    return (*l.list)[i];
+                    return l.list->list()[i];
                 if (const QString* known = table.Text(v))
                     return *known;
             }
@@ -953,7 +955,7 @@ struct RecordReader {
         if (plain)
             for (const JsonStr& v : values)
                 l.raw.emplace_back(v.raw, v.len);
-        l.own = std::move(list);
+        l.own = HcmLentList(std::move(list));
         l.list = &l.own;
         return l.own;
     }
@@ -964,7 +966,7 @@ struct RecordReader {
         if (r.Pos() < r.End() && *r.Pos() == '{' && r.CompactField(code, values)) {
             const qsizetype pos = index.Find(code, hint);
             if (pos >= 0)
-                data.flds.valueAt(pos).val = MakeList(pos);
+                MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
             return true;
         }
         if (r.Peek() != Tok::ObjectBegin)
@@ -992,7 +994,7 @@ struct RecordReader {
             return false;
         const qsizetype pos = index.Find(code, hint);
         if (pos >= 0)
-            data.flds.valueAt(pos).val = MakeList(pos);
+            MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
         return true;
     }
 

@@ -9,9 +9,10 @@ namespace fsmodel {
 
 // Counting each copy of a shared list is an atomic operation a field, a large share of reading a
 // file. A lent list instead takes a reserve of counts in advance, gives copies without counting
-// them, and settles the count when it goes; it must go on the thread that gave the copies, before
-// any other thread sees them. A copy released meanwhile (a line that made no record) spends one
-// count of the reserve, so the values never run out of counts while the list lives.
+// them, and settles the count when it goes. A copy released meanwhile (a line that made no
+// record, a field read twice) spends one count of the reserve, so the values never run out of
+// counts while the list lives, and once it is gone each store holding them is counted once,
+// whichever thread holds or releases it. Only one thread at a time may give.
 class HcmLentList {
 public:
     // `step`: counts taken at a time; copies beyond `maxReserve` are counted one by one.

@@ -2,6 +2,7 @@
 #include "fsmodel/HcmPack.h"
 #include "tests/common/TestUtil.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -503,6 +504,29 @@ struct PackRead {
     int pieces = -1;
 };
 
+// Each list of values is counted once for each field of the pack that holds it: the readers give
+// shared lists without counting each copy and settle the counts afterwards.
+void ExpectCountedOncePerHolder(const HcmPack& pack, const std::string& what) {
+    QHash<const QString*, int> holders;
+    auto each = [&](auto f) {
+        for (const HcmFld& fld : pack.header.flds)
+            f(fld.val);
+        for (const HcmEntry& e : pack.entries)
+            for (const HcmFld& fld : e.flds)
+                f(fld.val);
+    };
+    each([&](const HcmValues& v) {
+        if (!v.isEmpty())
+            holders[v.begin()]++;
+    });
+    int wrong = 0;
+    each([&](const HcmValues& v) {
+        if (!v.isEmpty() && v.UseCount() != holders[v.begin()])
+            wrong++;
+    });
+    EXPECT_EQ(wrong, 0) << what;
+}
+
 PackRead ReadWith(const QByteArray& text, HcmPack& pack, int workers) {
     HcmJsonIn in(text);
     PackRead r;
@@ -590,6 +614,8 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
             else
                 EXPECT_EQ(r.pieces, c.pieces == kOne ? 1 : 0) << c.what << " " << workers;
             EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
+            ExpectCountedOncePerHolder(pack, c.what + std::string(" ") + std::to_string(workers));
         }
+        ExpectCountedOncePerHolder(reference, c.what);
     }
 }
