@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using namespace HCMFS;
@@ -16,6 +17,11 @@ struct LendCase {
     int released;   // of them, released while the list still lends
     int occupied;   // of them, given to stores that already held values
 };
+
+void PrintTo(const LendCase& c, std::ostream* os) {
+    *os << "step " << c.step << ", max " << c.maxReserve << ", " << c.gives << " given, " << c.released
+        << " released, " << c.occupied << " to stores with values";
+}
 
 } // namespace
 
