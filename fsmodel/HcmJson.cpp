@@ -1,6 +1,7 @@
 #include "fsmodel/HcmJson.h"
 #include "fsmodel/HcmLentList.h"
 
+#include "base/Bytes.h"
 #include "base/Json.h"
 #include "base/Parallel.h"
 #include "base/SaveFile.h"
@@ -188,28 +189,7 @@ enum class Tok {
     Null
 };
 
-// Keys, codes and most values are a few bytes: compared by two overlapping words, not by a call.
-template <class Word> [[gnu::always_inline]] inline bool SameEnds(const char* p, const char* q, size_t n) {
-    Word x1, y1, x2, y2;
-    memcpy(&x1, p, sizeof(Word));
-    memcpy(&y1, q, sizeof(Word));
-    memcpy(&x2, p + n - sizeof(Word), sizeof(Word));
-    memcpy(&y2, q + n - sizeof(Word), sizeof(Word));
-    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
-}
-
-[[gnu::always_inline]] inline bool SameBytes(const char* p, const char* q, size_t n) {
-    if (n > 16)
-        return memcmp(p, q, n) == 0;
-    if (n >= 8)
-        return SameEnds<std::uint64_t>(p, q, n);
-    if (n >= 4)
-        return SameEnds<std::uint32_t>(p, q, n);
-    if (n >= 2)
-        return SameEnds<std::uint16_t>(p, q, n);
-    return n == 0 || *p == *q;
-}
-
+using base::SameBytes; // beside the overload for views
 [[gnu::always_inline]] inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
     return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
 }

@@ -1,4 +1,5 @@
 // The text form of an HCM data file: one ";"-separated record a line, the header line first.
+#include "base/Bytes.h"
 #include "base/Coord.h"
 #include "fsmodel/HcmEntryCells.h"
 #include "fsmodel/HcmLentList.h"
@@ -226,36 +227,8 @@ template <class View> inline size_t HashView(View v, size_t h = 1469598103934665
     return h;
 }
 
-// The first and the last word of `bytes` (at least one word) at p and q are equal.
-template <class Word>
-[[gnu::always_inline]] inline bool SameWords(const char* p, const char* q, size_t bytes) {
-    Word x1, y1, x2, y2;
-    std::memcpy(&x1, p, sizeof(Word));
-    std::memcpy(&y1, q, sizeof(Word));
-    std::memcpy(&x2, p + bytes - sizeof(Word), sizeof(Word));
-    std::memcpy(&y2, q + bytes - sizeof(Word), sizeof(Word));
-    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
-}
-
 template <class View> [[gnu::always_inline]] inline bool SameText(View a, View b) {
-    if (a.size() != b.size())
-        return false;
-    const char* p = ViewBytes(a).first;
-    const size_t bytes = ViewBytes(a).second;
-    if (bytes == 0)
-        return true; // an empty view may have no data pointer at all
-    const char* q = ViewBytes(b).first;
-    // Most values are a few characters: two overlapping words instead of a call.
-    if (bytes <= 16) {
-        if (bytes >= 8)
-            return SameWords<std::uint64_t>(p, q, bytes);
-        if (bytes >= 4)
-            return SameWords<std::uint32_t>(p, q, bytes);
-        if (bytes >= 2)
-            return SameWords<std::uint16_t>(p, q, bytes);
-        return *p == *q;
-    }
-    return std::memcmp(p, q, bytes) == 0;
+    return a.size() == b.size() && SameBytes(ViewBytes(a).first, ViewBytes(b).first, ViewBytes(a).second);
 }
 
 // The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
