@@ -130,13 +130,13 @@ public:
     void clear() { SetRep(nullptr); }
     void append(const QString& value);
 
-    // For readers that give one list to many fields (see the text reader's pool): `n` counts more
-    // (or fewer) on the shared values; and `dst`, which must hold no values, sharing them without
-    // a count of its own, which the giver must have added (false, nothing done, when `dst` holds
-    // values).
-    void AddRefs(int n) const;
-    // How many stores share these values (0 without values).
+    // How many stores share these values (0 without values); more while a reader still lends
+    // them (fsmodel::HcmLentList).
     int UseCount() const;
+    // For HcmLentList, which gives one list to many fields: `n` counts more (or fewer) on the
+    // shared values; and `dst`, which must hold no values, sharing them without a count of its
+    // own, which the giver must have added (false, nothing done, when `dst` holds values).
+    void AddRefs(int n) const;
     bool ShareUncounted(HcmValues& dst) const {
         if (dst.p_ != 0)
             return false;
