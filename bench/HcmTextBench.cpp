@@ -100,7 +100,8 @@ double HeapMb() {
     return bench::HeapInUseMb();
 }
 
-// Argument: the reader's worker count (0: chosen by file size and cores, 1: one thread).
+// Argument: the reader's worker count (0: chosen by file size and cores, 1: one thread, 2: as on a
+// machine of two cores).
 void BM_HcmTxtLoad(benchmark::State& state) {
     SetTxtReadWorkers(int(state.range(0)));
     const BenchFile& f = File();
@@ -131,7 +132,7 @@ void BM_HcmTxtLoad(benchmark::State& state) {
     state.counters["peak_rss_MB"] = PeakRssMb();
     SetTxtReadWorkers(0);
 }
-BENCHMARK(BM_HcmTxtLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HcmTxtLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_HcmTxtSave(benchmark::State& state) {
     const BenchFile& f = File();
