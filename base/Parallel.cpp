@@ -7,6 +7,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace base {
 
@@ -122,10 +125,26 @@ WorkerPool& Pool() {
 
 } // namespace
 
+namespace {
+
+// The cores this thread may run on: a container or `taskset` may allow fewer than the machine has,
+// and more workers than cores only take turns.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 int WorkerCount(long long bytes, long long bytesPerPiece, int forced) {
     if (forced > 0)
         return forced;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     const long long byBytes = bytesPerPiece > 0 ? bytes / bytesPerPiece : 1;
     return int(std::clamp<long long>(byBytes, 1, std::min(cores, kMaxWorkers)));
 }

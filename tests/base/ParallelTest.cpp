@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 using namespace base;
 
@@ -57,3 +60,27 @@ TEST(Parallel, WorkerCountFollowsTheSize) {
     EXPECT_LE(WorkerCount(1LL << 40, 1000), 8);
     EXPECT_EQ(WorkerCount(100, 1000, 5), 5);
 }
+
+#ifdef __linux__
+// A process allowed fewer cores than the machine has (a container, `taskset`) takes no more
+// workers than it may run at once.
+TEST(Parallel, WorkerCountKeepsToTheCoresAllowed) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    for (int allowed : {1, 2}) {
+        if (CPU_COUNT(&before) < allowed)
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < allowed; cpu++)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &some);
+                taken++;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(WorkerCount(1LL << 40, 1000), allowed);
+        EXPECT_EQ(WorkerCount(1LL << 40, 1000, 5), 5); // a count asked for is kept
+        ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    }
+}
+#endif
