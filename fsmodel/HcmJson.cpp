@@ -761,23 +761,30 @@ public:
     // The list holding `v` alone (plain, len >= 0), kept for the table's life; made and kept
     // when new. A value the table cannot keep goes into `spare`.
     HcmLentList* One(const JsonStr& v, HcmLentList& spare) {
-        const std::uint64_t h = v.len > kMaxBytes ? 0 : Hash(v);
-        if (v.len <= kMaxBytes) {
-            if (const Slot* s = Find(v, h))
-                return &lists_[s->index];
-        }
-        if (v.len > kMaxBytes || lists_.size() >= kMaxValues) {
-            spare = HcmLentList(HcmValues(v.ToString()));
-            return &spare;
-        }
+        if (HcmLentList* kept = Keep(v, [&] { return HcmValues(v.ToString()); }))
+            return kept;
+        spare = HcmLentList(HcmValues(v.ToString()));
+        return &spare;
+    }
+
+    // The list kept for the bytes `key` (plain, len >= 0), made by `make` when new; null when the
+    // table can keep no more.
+    template <class Make> HcmLentList* Keep(const JsonStr& key, Make make) {
+        if (key.len > kMaxBytes)
+            return nullptr;
+        const std::uint64_t h = Hash(key);
+        if (const Slot* s = Find(key, h))
+            return &lists_[s->index];
+        if (lists_.size() >= kMaxValues)
+            return nullptr;
         if ((lists_.size() + 1) * 2 > slots_.size())
             Grow();
         Slot& s = Place(h);
-        s.raw = v.raw;
-        s.len = std::uint32_t(v.len);
+        s.raw = key.raw;
+        s.len = std::uint32_t(key.len);
         s.tag = Tag(h);
         s.index = std::uint32_t(lists_.size());
-        lists_.emplace_back(HcmValues(v.ToString()));
+        lists_.emplace_back(make());
         return &lists_.back();
     }
 
@@ -884,6 +891,7 @@ struct RecordReader {
     const CodeIndex index;
     std::vector<LastValues> last;
     ValueTable table;
+    ValueTable lists;            // lists of several values, by their bytes
     std::vector<JsonStr> values; // scratch for one field
     HcmLentList other;           // the values of a field beyond the table
 
@@ -920,21 +928,41 @@ struct RecordReader {
             if (same)
                 return *l.list;
         }
-        HcmValues list = HcmValues::Build(n, [&](qsizetype i) {
-            const JsonStr& v = values[size_t(i)];
-            if (v.len >= 0) {
-                if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
-                    return l.list->list()[i];
-                if (const QString* known = table.Text(v))
-                    return *known;
-            }
-            return v.ToString();
-        });
+        auto build = [&] {
+            return HcmValues::Build(n, [&](qsizetype i) {
+                const JsonStr& v = values[size_t(i)];
+                if (v.len >= 0) {
+                    if (l.plain && size_t(i) < l.raw.size() && SameValue(l.raw[size_t(i)], v))
+                        return l.list->list()[i];
+                    if (const QString* known = table.Text(v))
+                        return *known;
+                }
+                return v.ToString();
+            });
+        };
+        bool written = plain; // every value a string as it stands in the text (no null)
+        for (const JsonStr& v : values)
+            written = written && v.raw;
+        HcmLentList* kept = nullptr;
+        if (written && n >= 2) {
+            // Whole lists (antenna patterns) repeat from entry to entry, though rarely at once: kept
+            // by their bytes as written, from the first value to the last. Equal bytes are equal
+            // values, since a plain value holds no quote and no escape.
+            JsonStr span;
+            span.raw = values[0].raw;
+            span.len = values[size_t(n - 1)].raw + values[size_t(n - 1)].len - span.raw;
+            kept = lists.Keep(span, build);
+        }
+        HcmValues list = kept ? HcmValues() : build();
         l.plain = plain;
         l.raw.clear();
         if (plain)
             for (const JsonStr& v : values)
                 l.raw.emplace_back(v.raw, v.len);
+        if (kept) {
+            l.list = kept;
+            return *kept;
+        }
         l.own = HcmLentList(std::move(list));
         l.list = &l.own;
         return l.own;

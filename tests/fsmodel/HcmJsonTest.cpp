@@ -27,6 +27,29 @@ bool FromJson(const QByteArray& text, HcmPack& pack, QString* error = nullptr) {
     return ok;
 }
 
+// Each list of values is counted once for each field of the pack that holds it: the readers give
+// shared lists without counting each copy and settle the counts afterwards.
+void ExpectCountedOncePerHolder(const HcmPack& pack, const std::string& what) {
+    QHash<const QString*, int> holders;
+    auto each = [&](auto f) {
+        for (const HcmFld& fld : pack.header.flds)
+            f(fld.val);
+        for (const HcmEntry& e : pack.entries)
+            for (const HcmFld& fld : e.flds)
+                f(fld.val);
+    };
+    each([&](const HcmValues& v) {
+        if (!v.isEmpty())
+            holders[v.begin()]++;
+    });
+    int wrong = 0;
+    each([&](const HcmValues& v) {
+        if (!v.isEmpty() && v.UseCount() != holders[v.begin()])
+            wrong++;
+    });
+    EXPECT_EQ(wrong, 0) << what;
+}
+
 // Every value of every record, with kinds and record numbers, as one comparable list.
 QStringList Snapshot(const HcmPack& pack) {
     QStringList out;
@@ -392,6 +415,36 @@ TEST(HcmJson, ValuesRepeatedFromEntryToEntryReadBackExactly) {
 
 // One record at a time: the header and an entry each write their own object, and read back on
 // their own, the entry with its kind and co-ordinates set from 0A and 4C.
+// Lists of several values met again are shared by their bytes as written: equal bytes only, so
+// the same values written otherwise (blanks, an escape) and lists with a null read as a general
+// parser reads them, and a list changed in one entry stays as read in the others.
+TEST(HcmJson, ListsOfSeveralValuesMetAgainReadExactly) {
+    const char* lists[] = {
+        R"(["0","10","20"])", R"(["5","5"])",       R"(["0","10","20"])",      R"(["0", "10", "20"])",
+        R"(["0","10","20"])", R"(["0","10",null])", R"(["","10","20"])",       R"([null,"10","20"])",
+        R"(["0","10","20"])", R"(["0","10","2"])",  R"(["0","10","20","30"])", R"(["0","10","20"])",
+    };
+    QByteArray doc = "{\"Header\":{\"Data\":[]},\"Entry\":[";
+    for (size_t i = 0; i < std::size(lists); i++)
+        doc += QByteArray(i ? "," : "") + "{\"Data\":[{\"code\":\"13Z\",\"val\":" + lists[i] + "}]}";
+    doc += "]}";
+    HcmPack pack;
+    ASSERT_TRUE(FromJson(doc, pack));
+    ASSERT_EQ(pack.GetCount(), qsizetype(std::size(lists)));
+    const QJsonArray entries = QJsonDocument::fromJson(doc).object().value("Entry").toArray();
+    for (qsizetype i = 0; i < pack.GetCount(); i++) {
+        QStringList want;
+        for (const QJsonValue& v : entries[i].toObject()["Data"].toArray()[0].toObject()["val"].toArray())
+            want << (v.isNull() ? QString() : v.toString());
+        EXPECT_EQ(pack.GetEntry(i).GetFld(QStringLiteral("13Z")).val, want) << lists[i];
+    }
+    ExpectCountedOncePerHolder(pack, "lists");
+    pack.GetEntry(2).FindFld(QStringLiteral("13Z"))->AddValue(QStringLiteral("40"));
+    EXPECT_EQ(pack.GetEntry(0).GetFld(QStringLiteral("13Z")).val, QStringList({"0", "10", "20"}));
+    EXPECT_EQ(pack.GetEntry(11).GetFld(QStringLiteral("13Z")).val, QStringList({"0", "10", "20"}));
+    EXPECT_EQ(pack.GetEntry(2).GetFld(QStringLiteral("13Z")).val, QStringList({"0", "10", "20", "40"}));
+}
+
 TEST(HcmJson, RecordsReadAndWriteOnTheirOwn) {
     HcmHeader header;
     header.SetValues(QStringLiteral("H03"), {QStringLiteral("x"), QStringLiteral("y")});
@@ -503,29 +556,6 @@ struct PackRead {
     QString error;
     int pieces = -1;
 };
-
-// Each list of values is counted once for each field of the pack that holds it: the readers give
-// shared lists without counting each copy and settle the counts afterwards.
-void ExpectCountedOncePerHolder(const HcmPack& pack, const std::string& what) {
-    QHash<const QString*, int> holders;
-    auto each = [&](auto f) {
-        for (const HcmFld& fld : pack.header.flds)
-            f(fld.val);
-        for (const HcmEntry& e : pack.entries)
-            for (const HcmFld& fld : e.flds)
-                f(fld.val);
-    };
-    each([&](const HcmValues& v) {
-        if (!v.isEmpty())
-            holders[v.begin()]++;
-    });
-    int wrong = 0;
-    each([&](const HcmValues& v) {
-        if (!v.isEmpty() && v.UseCount() != holders[v.begin()])
-            wrong++;
-    });
-    EXPECT_EQ(wrong, 0) << what;
-}
 
 PackRead ReadWith(const QByteArray& text, HcmPack& pack, int workers) {
     HcmJsonIn in(text);
