@@ -125,10 +125,6 @@ WorkerPool& Pool() {
 
 } // namespace
 
-namespace {
-
-// The cores this thread may run on: a container or `taskset` may allow fewer than the machine has,
-// and more workers than cores only take turns.
 int UsableCores() {
 #ifdef __linux__
     cpu_set_t set;
@@ -138,8 +134,6 @@ int UsableCores() {
 #endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
-
-} // namespace
 
 int WorkerCount(long long bytes, long long bytesPerPiece, int forced) {
     if (forced > 0)

@@ -5,6 +5,10 @@
 
 namespace base {
 
+// The cores this thread may run on: a container or `taskset` may allow fewer than the machine
+// has, and more threads than cores only take turns.
+int UsableCores();
+
 // How many pieces a job over `bytes` bytes is worth: one per `bytesPerPiece`, at most one per core
 // and at most 8; 1 below that, so small files take no thread at all. `forced` (tests) > 0 wins.
 int WorkerCount(long long bytes, long long bytesPerPiece, int forced = 0);

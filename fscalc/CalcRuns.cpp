@@ -1,6 +1,7 @@
 #include "fscalc/CalcRuns.h"
 
 #include "base/Log.h"
+#include "base/Parallel.h"
 #include "base/Tr.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcStation.h"
@@ -265,7 +266,7 @@ public:
     ListRun(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
             const CalcParams& params, const AppCFG& cfg, ListRunStats* stats, int threads)
         : rows_(rows), params_(params), cfg_(cfg), stats_(stats),
-          threads_(threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()))),
+          threads_(threads > 0 ? threads : base::UsableCores()),
           tiles_(std::make_shared<terrain::TileCache>()) {
         // The station errors depend only on the two files: one outcome for every path of the runs.
         firstError_ = test.FirstError();

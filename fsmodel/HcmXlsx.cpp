@@ -1,6 +1,7 @@
 #include "fsmodel/HcmXlsx.h"
 
 #include "base/Coord.h"
+#include "base/Parallel.h"
 #include "base/Pattern.h"
 #include "base/Tr.h"
 #include "base/XlsxReader.h"
@@ -18,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -752,9 +752,9 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
     if (workers <= 0) {
         // Threads pay off from about a megabyte of workbook on. One unpacks the sheet and one cuts
         // it into runs of rows; more than three reading runs cost memory (pools of their own) for
-        // little time.
-        const int cores = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-        workers = info.size() >= 1024 * 1024 ? std::clamp(cores - 2, 1, 3) : 1;
+        // little time. Two pay off even on two cores: the unpacking and the cutting often wait.
+        const int cores = std::min(8, UsableCores());
+        workers = info.size() >= 1024 * 1024 && cores >= 2 ? std::clamp(cores - 2, 2, 3) : 1;
     }
     XlsxReader reader;
     reader.SetTuning(tuning);

@@ -62,8 +62,8 @@ TEST(Parallel, WorkerCountFollowsTheSize) {
 }
 
 #ifdef __linux__
-// A process allowed fewer cores than the machine has (a container, `taskset`) takes no more
-// workers than it may run at once.
+// A process allowed fewer cores than the machine has (a container, `taskset`) counts only those
+// and takes no more workers than it may run at once.
 TEST(Parallel, WorkerCountKeepsToTheCoresAllowed) {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
@@ -78,6 +78,7 @@ TEST(Parallel, WorkerCountKeepsToTheCoresAllowed) {
                 taken++;
             }
         ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(UsableCores(), allowed);
         EXPECT_EQ(WorkerCount(1LL << 40, 1000), allowed);
         EXPECT_EQ(WorkerCount(1LL << 40, 1000, 5), 5); // a count asked for is kept
         ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
