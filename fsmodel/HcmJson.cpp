@@ -918,9 +918,12 @@ struct RecordReader {
             l.list = table.One(v, l.own);
             return *l.list;
         }
-        bool plain = true;
-        for (const JsonStr& v : values)
+        bool plain = true;   // no escaped value
+        bool written = true; // and no null: every value a string as it stands in the text
+        for (const JsonStr& v : values) {
             plain = plain && v.len >= 0;
+            written = written && plain && v.raw;
+        }
         if (plain && l.plain && qsizetype(l.raw.size()) == n) {
             bool same = true;
             for (qsizetype i = 0; i < n && same; i++)
@@ -940,9 +943,6 @@ struct RecordReader {
                 return v.ToString();
             });
         };
-        bool written = plain; // every value a string as it stands in the text (no null)
-        for (const JsonStr& v : values)
-            written = written && v.raw;
         HcmLentList* kept = nullptr;
         if (written && n >= 2) {
             // Whole lists (antenna patterns) repeat from entry to entry, though rarely at once: kept
