@@ -98,9 +98,8 @@ private:
 template <class Cells, class Set, class Pairs, class Set4C = Set4CFromCell>
 void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs, Set4C set4C = {}) {
     const qint64 count = qint64(v.size());
-    auto cell = [&](qint64 i) -> const auto& {
-        return v[typename Cells::size_type(i)];
-    };
+    // A reference, or a view made on the spot (cells kept as positions).
+    auto cell = [&](qint64 i) -> decltype(auto) { return v[typename Cells::size_type(i)]; };
     auto readCount = [&](qint64 i) {
         const auto text = CellChars(cell(i));
         if (text.size() > 32)

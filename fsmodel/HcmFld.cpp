@@ -185,6 +185,13 @@ HcmValues::HcmValues(const QString& value) {
     p_ = quintptr(r);
 }
 
+HcmValues::HcmValues(QString&& value) {
+    Rep* r = Make(1);
+    new (Items(r)) QString(std::move(value));
+    r->n = 1;
+    p_ = quintptr(r);
+}
+
 HcmValues::~HcmValues() {
     if (p_ & 1) {
         Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));

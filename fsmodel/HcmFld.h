@@ -72,8 +72,11 @@ public:
     explicit HcmValues(const QStringList& values) { *this = values; }
     // One value: no list of its own.
     explicit HcmValues(const QString& value);
+    explicit HcmValues(QString&& value);
     // A copy shares the values and never carries the message; a move takes both.
-    HcmValues(const HcmValues& o) : p_(quintptr(Retain(o.rep()))) {}
+    // Empty stores are copied without looking further: every record a reader makes starts as a
+    // copy of an empty one.
+    HcmValues(const HcmValues& o) : p_(o.p_ == 0 ? 0 : quintptr(Retain(o.rep()))) {}
     HcmValues(HcmValues&& o) noexcept : p_(o.p_) { o.p_ = 0; }
     // Assignments replace the values only; the message stays with this store.
     [[gnu::always_inline]] HcmValues& operator=(const HcmValues& o) {

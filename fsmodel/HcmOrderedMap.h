@@ -178,7 +178,9 @@ public:
         if (!keys_)
             return -1;
         // Numbers that equal their position (field numbers 0..56, entries right after reading)
-        // need no hashing.
+        // need no hashing, and those of the unbroken run from 0 no look at all.
+        if (size_t(key) < keys_->identity)
+            return key;
         if (key >= 0 && key < size() && keys_->order[size_t(key)] == key)
             return key;
         auto it = keys_->pos.constFind(key);
@@ -212,6 +214,8 @@ public:
         // hashes every number it moves.
         if (key != qsizetype(k.order.size()))
             k.pos.insert(key, qsizetype(k.order.size()));
+        else if (k.identity == k.order.size())
+            k.identity++;
         k.order.push_back(key);
         values_.push_back(std::move(value));
         return values_.back();
@@ -224,6 +228,7 @@ public:
             return false;
         Keys& k = MutableKeys();
         k.order.erase(k.order.begin() + i);
+        k.identity = std::min(k.identity, size_t(i));
         values_.erase(values_.begin() + i);
         k.pos.remove(key);
         for (size_t p = size_t(i); p < k.order.size(); p++)
@@ -256,6 +261,7 @@ private:
     struct Keys {
         std::vector<int> order;
         QHash<int, qsizetype> pos;
+        size_t identity = 0; // order[i] == i for every i below
     };
 
     Keys& MutableKeys() {

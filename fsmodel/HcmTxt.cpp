@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -84,64 +85,67 @@ bool SplitHcmLine(QStringView line, std::vector<QStringView>& out, QStringList& 
     return false;
 }
 
-// The values of a plain ASCII line as views into its bytes. There is room for as many values as
-// the line has bytes, so that the split stores each value without checking for room.
+// The values of a plain ASCII line as views into its bytes, kept as the positions of the
+// separators: one number stored a value while the line is split. There is room for as many values
+// as the line has bytes, so that the split stores each value without checking for room.
 class ByteCells {
 public:
     using size_type = size_t;
     size_t size() const { return n_; }
-    const QLatin1String& operator[](size_t i) const { return cells_[i]; }
+    QLatin1String operator[](size_t i) const {
+        return QLatin1String(line_ + ends_[i] + 1, qsizetype(ends_[i + 1] - ends_[i] - 1));
+    }
 
-    // Room for `n` values; the values held before are gone.
-    QLatin1String* Prepare(size_t n) {
-        if (n > cap_) {
-            cap_ = std::max(n, 2 * cap_);
-            cells_ = std::make_unique<QLatin1String[]>(cap_);
+    // Room for the values of `line`, `n` bytes long; the values held before are gone. Returns
+    // where the end of the first value goes, the one before it being the start of the line.
+    std::int32_t* Prepare(const char* line, size_t n) {
+        if (n + 2 > cap_) {
+            cap_ = std::max(n + 2, 2 * cap_);
+            ends_ = std::make_unique<std::int32_t[]>(cap_);
         }
+        line_ = line;
         n_ = 0;
-        return cells_.get();
+        ends_[0] = -1;
+        return ends_.get() + 1;
     }
     void SetSize(size_t n) { n_ = n; }
 
 private:
-    std::unique_ptr<QLatin1String[]> cells_;
+    const char* line_ = nullptr;
+    std::unique_ptr<std::int32_t[]> ends_; // ends_[i + 1]: where value i ends
     size_t cap_ = 0, n_ = 0;
 };
 
 // A plain ASCII line (no quote, no CR, no byte above 127) into views of its values, sixteen bytes a
 // step; false when the line is anything else, which the general reader then takes.
 bool SplitAsciiLine(const char* d, qsizetype size, ByteCells& cells) {
-    QLatin1String* out = cells.Prepare(size_t(size) + 1);
+    if (size >= std::numeric_limits<std::int32_t>::max())
+        return false;
+    std::int32_t* ends = cells.Prepare(d, size_t(size));
     size_t n = 0;
-    qsizetype start = 0;
-    qsizetype i = 0;
+    std::int32_t i = 0;
+    const std::int32_t length = std::int32_t(size);
 #ifdef __SSE2__
     const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= size; i += 16) {
+    for (; i + 16 <= length; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         // A byte above 127 has its top bit set, as have the matches of the two compares.
         if (_mm_movemask_epi8(_mm_or_si128(x, _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, cr)))))
             return false;
-        unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semi)));
-        while (m) {
-            const qsizetype at = i + qsizetype(std::countr_zero(m));
-            out[n++] = QLatin1String(d + start, at - start);
-            start = at + 1;
-            m &= m - 1;
-        }
+        for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, semi))); m; m &= m - 1)
+            ends[n++] = i + std::countr_zero(m);
     }
 #endif
-    for (; i < size; i++) {
+    for (; i < length; i++) {
         const uchar c = uchar(d[i]);
-        if (c == ';') {
-            out[n++] = QLatin1String(d + start, i - start);
-            start = i + 1;
-        } else if (c == '"' || c == '\r' || c >= 0x80) {
+        if (c == ';')
+            ends[n++] = i;
+        else if (c == '"' || c == '\r' || c >= 0x80)
             return false;
-        }
     }
-    if (start < size)
-        out[n++] = QLatin1String(d + start, size - start);
+    // A last value after the last separator; a line ending with one has none.
+    if ((n ? ends[n - 1] : -1) + 1 < length)
+        ends[n++] = length;
     cells.SetSize(n);
     return true;
 }

@@ -569,3 +569,36 @@ TEST(HcmTxt, SharedValuesEndCountedOncePerField) {
         EXPECT_EQ(p.GetEntry(1).GetFld("7H").GetText(), "Maker");
     }
 }
+
+// Plain lines are split from their bytes sixteen at a time; every value must come out as the
+// general reader takes it from the text, wherever the separators fall against those steps.
+TEST(HcmTxt, PlainLinesSplitAsTheGeneralReaderSplits) {
+    TempProgramFolder dir;
+    QStringList lines;
+    for (int width = 0; width <= 17; width++) {
+        const QString value(width, QChar(u'a' + width % 26));
+        lines << Line({{0, "TX"}, {1, value}, {8, value + "x"}, {48, value}}, "") // ends with ';'
+              << Line({{0, "RX"}, {2, value}}, "CP;1;0;" + value)                 // last value unclosed
+              << QString("TX;") + QString(";").repeated(width) + value            // a run of empty values
+              << Line({{0, "TX"}, {8, value}},
+                      "CP;2;0;1;10;" + value + ";XP;1;5;" + value + ";;"); // patterns
+    }
+    lines << "TX"
+          << "TX;"
+          << "TX;;" << QString("TX;") + QString("0123456789abcdef").repeated(5);
+    QByteArray file = QByteArray(kHeader) + "\r\n";
+    for (const QString& l : lines)
+        file += l.toUtf8() + "\r\n";
+    HcmPack p;
+    ASSERT_TRUE(p.LoadTxt(dir.write("plain.txt", file)));
+    ASSERT_EQ(p.GetCount(), lines.size());
+    for (int i = 0; i < lines.size(); i++) {
+        const HcmEntry expected = Read(lines[i]);
+        const HcmEntry& got = p.GetEntry(i);
+        ASSERT_EQ(got.flds.size(), expected.flds.size());
+        for (qsizetype k = 0; k < got.flds.size(); k++)
+            EXPECT_EQ(got.flds.valueAt(k).val, expected.flds.valueAt(k).val)
+                << "line " << i << " (" << lines[i].toStdString() << "), field "
+                << got.flds.valueAt(k).code().toStdString();
+    }
+}
