@@ -207,6 +207,34 @@ struct JsonStr {
     QString ToString() const { return len >= 0 ? QString::fromLatin1(raw, len) : text; }
 };
 
+// The values of one field, read into slots kept from field to field: a pattern of many values
+// after fields of one costs nothing to set up again.
+class FieldValues {
+public:
+    size_t size() const { return n_; }
+    const JsonStr& operator[](size_t i) const { return items_[i]; }
+    const JsonStr* begin() const { return items_.data(); }
+    const JsonStr* end() const { return items_.data() + n_; }
+    void clear() { n_ = 0; }
+    // A value made afresh at the end.
+    JsonStr& emplace_back() {
+        JsonStr& v = Next();
+        v = JsonStr();
+        return v;
+    }
+    JsonStr& back() { return items_[n_ - 1]; }
+    // The slot at the end as it was left: the caller sets what it reads of it.
+    JsonStr& Next() {
+        if (n_ == items_.size())
+            items_.emplace_back();
+        return items_[n_++];
+    }
+
+private:
+    std::vector<JsonStr> items_;
+    size_t n_ = 0;
+};
+
 class Reader {
 public:
     // The same bound as Qt's JSON parser.
@@ -283,7 +311,7 @@ public:
     // A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
     // with plain ASCII texts, read without the general token machinery. Anything else (blanks,
     // escapes, other members or order) gives false with nothing taken, for the general reading.
-    bool CompactField(JsonStr& code, std::vector<JsonStr>& values) {
+    bool CompactField(JsonStr& code, FieldValues& values) {
         static constexpr char kHead[] = "{\"code\":\"";
         static constexpr char kVal[] = ",\"val\":[";
         const char* p = p_;
@@ -339,17 +367,13 @@ public:
         };
         if (!take(kHead) || !text(code) || !take(kVal))
             return false;
-        // The scratch values are reused in place rather than made anew for every field.
-        size_t count = 0, room = values.size();
+        values.clear();
         if (p < end_ && *p == ']') {
             p++;
         } else {
             while (true) {
-                if (count == room) {
-                    values.emplace_back();
-                    room++;
-                }
-                JsonStr& v = values[count++];
+                // Only raw and len are read of a value read here: it is never escaped.
+                JsonStr& v = values.Next();
                 v.raw = nullptr;
                 v.len = 0;
                 if (!take("null") && (!one('"') || !text(v)))
@@ -361,8 +385,6 @@ public:
                 return false;
             }
         }
-        if (count != room)
-            values.resize(count);
         if (!one('}'))
             return false;
         p_ = p;
@@ -774,7 +796,7 @@ public:
             return nullptr;
         const std::uint64_t h = Hash(key);
         if (const Slot* s = Find(key, h))
-            return &lists_[s->index];
+            return s->list;
         if (lists_.size() >= kMaxValues)
             return nullptr;
         if ((lists_.size() + 1) * 2 > slots_.size())
@@ -783,9 +805,9 @@ public:
         s.raw = key.raw;
         s.len = std::uint32_t(key.len);
         s.tag = Tag(h);
-        s.index = std::uint32_t(lists_.size());
         lists_.emplace_back(make());
-        return &lists_.back();
+        s.list = &lists_.back();
+        return s.list;
     }
 
     // The text of `v` when it was met before, else null.
@@ -793,7 +815,7 @@ public:
         if (v.len > kMaxBytes)
             return nullptr;
         const Slot* s = Find(v, Hash(v));
-        return s ? &lists_[s->index].list().first() : nullptr;
+        return s ? &s->list->list().first() : nullptr;
     }
 
 private:
@@ -802,8 +824,8 @@ private:
     struct Slot {
         const char* raw = nullptr;
         std::uint32_t len = 0;
-        std::uint32_t tag = 0;   // bits of the hash, never 0 in a used slot
-        std::uint32_t index = 0; // in lists_
+        std::uint32_t tag = 0;       // bits of the hash, never 0 in a used slot
+        HcmLentList* list = nullptr; // in lists_
     };
     static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
 
@@ -873,7 +895,7 @@ private:
     }
 
     std::vector<Slot> slots_;       // a power of two long, at most half used
-    std::deque<HcmLentList> lists_; // by index; they stay where they are, so pointers hold
+    std::deque<HcmLentList> lists_; // they stay where they are, so pointers hold
 };
 
 // The values last read for each field position. Data files repeat many values from entry to entry
@@ -881,7 +903,10 @@ private:
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    HcmLentList* list = nullptr;     // kept by the table or in `own`; set while `plain`
+    // The field object, in our writer's compact form, that made `list` last; empty when the place
+    // was last set otherwise.
+    QByteArrayView field;
+    HcmLentList* list = nullptr; // kept by the table or in `own`; set while `plain`
     HcmLentList own;
     bool plain = false;
 };
@@ -891,9 +916,9 @@ struct RecordReader {
     const CodeIndex index;
     std::vector<LastValues> last;
     ValueTable table;
-    ValueTable lists;            // lists of several values, by their bytes
-    std::vector<JsonStr> values; // scratch for one field
-    HcmLentList other;           // the values of a field beyond the table
+    ValueTable lists;   // lists of several values, by their bytes
+    FieldValues values; // scratch for one field
+    HcmLentList other;  // the values of a field beyond the table
 
     RecordReader(Reader& reader, const HcmData& record)
         : r(reader), index(record), last(index.bytes.size()) {}
@@ -914,7 +939,10 @@ struct RecordReader {
             if (l.plain && l.raw.size() == 1 && SameValue(l.raw[0], v))
                 return *l.list;
             l.plain = true;
-            l.raw.assign(1, QByteArrayView(v.raw, v.len));
+            if (l.raw.size() == 1)
+                l.raw[0] = QByteArrayView(v.raw, v.len);
+            else
+                l.raw.assign(1, QByteArrayView(v.raw, v.len));
             l.list = table.One(v, l.own);
             return *l.list;
         }
@@ -970,11 +998,29 @@ struct RecordReader {
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
     bool Field(HcmData& data, qsizetype hint) {
+        // Most fields of an entry stand as they stood in the entry before (codes, units, dates,
+        // patterns): a field object byte for byte as the one that last set the place of its
+        // hint reads as that one did, since a field's place depends on its code alone.
+        if (size_t(hint) < last.size()) {
+            LastValues& l = last[size_t(hint)];
+            const size_t n = size_t(l.field.size());
+            const char* p = r.Pos();
+            if (n >= 16 && size_t(r.End() - p) >= n &&
+                SameEnds<std::uint64_t>(p + n - 16, l.field.data() + n - 16, 16) &&
+                std::memcmp(p, l.field.data(), n - 16) == 0) {
+                l.list->GiveTo(data.flds.valueAt(hint).val);
+                r.MoveTo(p + n);
+                return true;
+            }
+        }
         JsonStr code;
-        if (r.Pos() < r.End() && *r.Pos() == '{' && r.CompactField(code, values)) {
+        const char* start = r.Pos();
+        if (start < r.End() && *start == '{' && r.CompactField(code, values)) {
             const qsizetype pos = index.Find(code, hint);
-            if (pos >= 0)
+            if (pos >= 0) {
                 MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
+                last[size_t(pos)].field = QByteArrayView(start, r.Pos() - start);
+            }
             return true;
         }
         if (r.Peek() != Tok::ObjectBegin)
@@ -1001,8 +1047,10 @@ struct RecordReader {
         if (!ok)
             return false;
         const qsizetype pos = index.Find(code, hint);
-        if (pos >= 0)
+        if (pos >= 0) {
             MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
+            last[size_t(pos)].field = QByteArrayView();
+        }
         return true;
     }
 

@@ -649,3 +649,66 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
         ExpectCountedOncePerHolder(reference, c.what);
     }
 }
+
+// A field object met again byte for byte reads as it read before. Fields met again at their own
+// place, at another place (an entry shifted by a field), after the place was set in another form
+// (blanks, an escape) or by a repeated code, with nulls and empty lists: every entry must read as
+// a general parser reads the document, in one pass and in pieces.
+TEST(HcmJson, FieldsMetAgainByteForByteReadAsAGeneralParserReadsThem) {
+    const QByteArray f0 = R"({"code":"0A","val":["TX"]})", f1 = R"({"code":"1A","val":["7.1"]})",
+                     f13 = R"({"code":"1A1","val":["0","10","20","30"]})",
+                     f13b = R"({"code":"1A1","val":["0","10","20","31"]})",
+                     eight = R"({"code":"1A","val":["8"]})", unknown = R"({"code":"ZZ","val":["x"]})",
+                     blanks = R"({ "code" : "1A", "val" : [ "9" ] })",
+                     escaped = R"({"code":"1A","val":["7\u002e2"]})",
+                     nullValue = R"({"code":"1A","val":[null]})", none = R"({"code":"1A","val":[]})",
+                     nullList = R"({"code":"1A","val":null})",
+                     f13c = R"({"code":"1A1","val":["1","10","20","30"]})";
+    const std::vector<std::vector<QByteArray>> entries = {
+        {f0, f1, f13},     {f0, f1, f13},
+        {f1, f0, f13},     {unknown, f0, f1, f13},
+        {f0, blanks, f13}, {f0, f1, f13},
+        {f0, f1, eight},   {f0, eight},
+        {f0, escaped},     {f0, f1},
+        {f0, nullValue},   {f0, nullValue},
+        {f0, none},        {f0, none},
+        {f0, nullList},    {f0, nullList},
+        {f0, f13b, f13},   {f0, f1, f13c},
+        {f0, f13, f1},     {f0, f1, f13},
+        {f13, f1, f0},     {f0, f1, f13, f13b},
+        {f0, f1, f13},     {f0},
+    };
+    std::vector<QByteArray> texts;
+    for (const auto& fields : entries) {
+        QByteArrayList list(fields.begin(), fields.end());
+        texts.push_back("{\"Data\":[" + list.join(',') + "]}");
+    }
+    // Repeated so that the pieces, each with places of its own, meet the same sequence.
+    std::vector<QByteArray> all;
+    for (int round = 0; round < 40; round++)
+        all.insert(all.end(), texts.begin(), texts.end());
+    const QByteArray doc = Document("{\"Data\":[]}", all);
+
+    const QJsonArray general = QJsonDocument::fromJson(doc).object().value("Entry").toArray();
+    ASSERT_EQ(general.size(), qsizetype(all.size()));
+    for (int workers : {0, 1, 2, 8}) {
+        HcmPack pack;
+        const PackRead r = ReadWith(doc, pack, workers);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(pack.GetCount(), general.size());
+        for (qsizetype i = 0; i < general.size(); i++) {
+            QHash<QString, QStringList> want; // the last list given for each code
+            for (const QJsonValue& item : general[i].toObject()["Data"].toArray()) {
+                QStringList values;
+                for (const QJsonValue& v : item.toObject()["val"].toArray())
+                    values << (v.isNull() ? QString() : v.toString());
+                want[item.toObject()["code"].toString()] = values;
+            }
+            for (const char* code : {"0A", "1A", "1A1"})
+                EXPECT_EQ(pack.GetEntry(int(i)).GetFld(QString::fromLatin1(code)).val, want.value(code))
+                    << "entry " << i << " (" << all[size_t(i)].toStdString() << "), " << code << ", "
+                    << workers << " workers";
+        }
+        ExpectCountedOncePerHolder(pack, "fields met again, " + std::to_string(workers) + " workers");
+    }
+}
