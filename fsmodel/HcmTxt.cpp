@@ -410,7 +410,10 @@ public:
     explicit LineWriter(QString& out) : line(out) {}
 
     void Put(const QString& v, const HcmFld* from) {
-        bool quote = false;
+        // A mark at the very start of a file is read as the file's byte-order mark, not as text:
+        // a first value that begins with one is quoted, so that it comes back.
+        bool quote = atFileStart && v.startsWith(QChar(0xFEFF));
+        atFileStart = false;
         for (QChar c : v) {
             const char16_t u = c.unicode();
             if (u == u';' || u == u'"')
@@ -419,15 +422,18 @@ public:
                 broken = from;
         }
         // A value with the separator or a quote goes in the reader's quoted form.
-        if (quote)
-            line += QuoteCsvValue(v);
-        else
+        if (quote) {
+            line += u'"';
+            line += QString(v).replace(u'"', QStringLiteral("\"\""));
+            line += u'"';
+        } else
             line += v;
         line += u';';
     }
 
     QString& line;
     const HcmFld* broken = nullptr;
+    bool atFileStart = false; // the next value starts the file
 };
 
 // The pattern count as written: the number of pairs that follow, so that a stale count cannot
@@ -517,6 +523,7 @@ void AppendHeaderLine(const HcmHeader& h, QString& out, const HcmFld** broken) {
         return;
     }
     LineWriter w(out);
+    w.atFileStart = out.isEmpty();
     for (const HcmFld& f : h.flds)
         w.Put(f.GetTxt(), &f);
     if (broken)

@@ -479,6 +479,25 @@ TEST(HcmTxt, ByteOrderMarkIsSkipped) {
     // Only the file's own mark goes: one at the start of a later line is part of its first value.
     ASSERT_TRUE(p.LoadTxt(dir.write("bom3.txt", bom + "TX;\r\n" + bom + "RX;\r\n")));
     EXPECT_EQ(p.GetCount(), 1);
+    // Such a line before the first entry is the header, its first value starting with the mark:
+    // written at the start of the saved file, the mark must not be taken for the file's own.
+    ASSERT_TRUE(
+        p.LoadTxt(dir.write("bom4.txt", QByteArray(kHeader) + "\r\n" + bom + "TX;\"a\"\"b\";\r\nRX;\r\n")));
+    ASSERT_EQ(p.GetCount(), 1);
+    EXPECT_EQ(p.header.GetFld("H01").GetText(), QChar(0xFEFF) + QStringLiteral("TX"));
+    const QByteArray saved = SavedBytes(p);
+    EXPECT_TRUE(saved.startsWith("\"" + bom + "TX\";\"a\"\"b\";")) << saved.left(20).toStdString();
+    HcmPack back;
+    ASSERT_TRUE(back.LoadTxt(dir.write("bom5.txt", saved)));
+    EXPECT_EQ(back.header.GetFld("H01").GetText(), p.header.GetFld("H01").GetText());
+    EXPECT_EQ(back.header.GetFld("H02").GetText(), "a\"b");
+    EXPECT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(SavedBytes(back), saved);
+    // Only the file's first value: a later one, or an entry's, is written as it stands.
+    p.header.FindFld("H02")->SetValue(QChar(0xFEFF) + QStringLiteral("x"));
+    p.GetEntry(0).FindFld(EntryFld::F1A)->SetValue(QChar(0xFEFF) + QStringLiteral("y"));
+    EXPECT_TRUE(SavedBytes(p).contains(";" + bom + "x;"));
+    EXPECT_TRUE(SavedBytes(p).contains(";" + bom + "y;"));
 }
 
 TEST(HcmTxt, PlainLinesBesideQuotedAndNonAsciiOnesComeBackByteForByte) {
