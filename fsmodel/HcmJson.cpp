@@ -712,14 +712,15 @@ struct CodeIndex {
         return true;
     }
 
-    qsizetype Find(const JsonStr& code, qsizetype hint) const {
+    [[gnu::always_inline]] qsizetype Find(const JsonStr& code, qsizetype hint) const {
         if (code.len >= 0 && size_t(hint) < views.size()) {
             const QByteArrayView b = views[size_t(hint)];
             if (!b.isEmpty() && b.size() == code.len && SameBytes(b.data(), code.raw, size_t(code.len)))
                 return hint;
         }
-        return pos.value(code.ToString(), -1);
+        return Look(code);
     }
+    qsizetype Look(const JsonStr& code) const { return pos.value(code.ToString(), -1); }
 };
 
 // A string, or null for the empty text.
@@ -914,6 +915,7 @@ struct LastValues {
 struct RecordReader {
     Reader& r;
     const CodeIndex index;
+    const size_t places; // of the table, as many as `last` has
     std::vector<LastValues> last;
     ValueTable table;
     ValueTable lists;   // lists of several values, by their bytes
@@ -921,13 +923,13 @@ struct RecordReader {
     HcmLentList other;  // the values of a field beyond the table
 
     RecordReader(Reader& reader, const HcmData& record)
-        : r(reader), index(record), last(index.bytes.size()) {}
+        : r(reader), index(record), places(index.bytes.size()), last(places) {}
 
     // The list of the values just read. Each value is the text of its own bytes, whichever list
     // it is shared from, so the result never depends on what was read before.
     HcmLentList& MakeList(qsizetype pos) {
         const qsizetype n = qsizetype(values.size());
-        if (pos < 0 || size_t(pos) >= last.size()) {
+        if (pos < 0 || size_t(pos) >= places) {
             other =
                 HcmLentList(HcmValues::Build(n, [&](qsizetype i) { return values[size_t(i)].ToString(); }));
             return other;
@@ -1001,13 +1003,13 @@ struct RecordReader {
         // Most fields of an entry stand as they stood in the entry before (codes, units, dates,
         // patterns): a field object byte for byte as the one that last set the place of its
         // hint reads as that one did, since a field's place depends on its code alone.
-        if (size_t(hint) < last.size()) {
+        if (size_t(hint) < places) {
             LastValues& l = last[size_t(hint)];
             const size_t n = size_t(l.field.size());
             const char* p = r.Pos();
             if (n >= 16 && size_t(r.End() - p) >= n &&
                 SameEnds<std::uint64_t>(p + n - 16, l.field.data() + n - 16, 16) &&
-                std::memcmp(p, l.field.data(), n - 16) == 0) {
+                SameBytes(p, l.field.data(), n - 16)) {
                 l.list->GiveTo(data.flds.valueAt(hint).val);
                 r.MoveTo(p + n);
                 return true;
