@@ -311,10 +311,12 @@ public:
     // A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
     // with plain ASCII texts, read without the general token machinery. Anything else (blanks,
     // escapes, other members or order) gives false with nothing taken, for the general reading.
-    bool CompactField(JsonStr& code, FieldValues& values) {
+    // `head`: the bytes at the reading place are known to begin with those of a field of this form
+    // up to its values' opening bracket, `head` bytes long; the code, already known, is not read.
+    bool CompactField(JsonStr& code, FieldValues& values, size_t head = 0) {
         static constexpr char kHead[] = "{\"code\":\"";
         static constexpr char kVal[] = ",\"val\":[";
-        const char* p = p_;
+        const char* p = p_ + head;
         // The literal's bytes, of a length known here, so the comparison is a load or two.
         auto take = [&]<size_t N>(const char(&literal)[N]) {
             if (size_t(end_ - p) < N - 1 || memcmp(p, literal, N - 1) != 0)
@@ -365,7 +367,7 @@ public:
             p++;
             return true;
         };
-        if (!take(kHead) || !text(code) || !take(kVal))
+        if (!head && (!take(kHead) || !text(code) || !take(kVal)))
             return false;
         values.clear();
         if (p < end_ && *p == ']') {
@@ -904,9 +906,10 @@ private:
 // saves an allocation per value and the memory of the copies.
 struct LastValues {
     std::vector<QByteArrayView> raw; // the values' bytes in the text, when all were plain ASCII
-    // The field object, in our writer's compact form, that made `list` last; empty when the place
-    // was last set otherwise.
+    // The field object, in our writer's compact form, that made `list` last, and the length of its
+    // head (up to the values); empty when the place was last set otherwise.
     QByteArrayView field;
+    size_t head = 0;
     HcmLentList* list = nullptr; // kept by the table or in `own`; set while `plain`
     HcmLentList own;
     bool plain = false;
@@ -1014,6 +1017,14 @@ struct RecordReader {
                 r.MoveTo(p + n);
                 return true;
             }
+            // Other values under the same head: the code is that place's own.
+            JsonStr known;
+            if (n && size_t(r.End() - p) > l.head && SameBytes(p, l.field.data(), l.head) &&
+                r.CompactField(known, values, l.head)) {
+                MakeList(hint).GiveTo(data.flds.valueAt(hint).val);
+                l.field = QByteArrayView(p, r.Pos() - p);
+                return true;
+            }
         }
         JsonStr code;
         const char* start = r.Pos();
@@ -1021,7 +1032,9 @@ struct RecordReader {
             const qsizetype pos = index.Find(code, hint);
             if (pos >= 0) {
                 MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
-                last[size_t(pos)].field = QByteArrayView(start, r.Pos() - start);
+                LastValues& l = last[size_t(pos)];
+                l.field = QByteArrayView(start, r.Pos() - start);
+                l.head = size_t(code.raw + code.len - start) + 9; // the quote and ,"val":[
             }
             return true;
         }

@@ -677,6 +677,8 @@ TEST(HcmJson, FieldsMetAgainByteForByteReadAsAGeneralParserReadsThem) {
         {f0, f13, f1},     {f0, f1, f13},
         {f13, f1, f0},     {f0, f1, f13, f13b},
         {f0, f1, f13},     {f0},
+        {f0, eight},       {f0, f1},
+        {f0, eight},       {f0, none},
     };
     std::vector<QByteArray> texts;
     for (const auto& fields : entries) {
