@@ -1,10 +1,36 @@
+#include "fsmodel/HcmJson.h"
 #include "tests/fuzz/hcm_pack.h"
 
+#include <QJsonDocument>
+
 using namespace fsmodel;
+
+namespace {
+bool Read(const QByteArray& text, HcmPack& pack, int workers) {
+    HcmJsonIn in(text);
+    return ReadJsonPack(pack, in, workers, nullptr);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckHcmForm(
         data, size, QStringLiteral(".json"), [](HcmPack& p, const QString& f) { return p.LoadJson(f); },
         [](const HcmPack& p, const QString& f) { return p.SaveJson(f); });
+
+    // The compact form our writer uses is read by short cuts (pieces on several threads, fields
+    // met again taken whole); the same document laid out with blanks by a general writer takes
+    // none of them and must give the same records.
+    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    HcmPack compact;
+    if (!Read(text, compact, 2))
+        return 0;
+    QJsonParseError error;
+    const QJsonDocument general = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return 0;
+    HcmPack spread;
+    FuzzCheck(Read(general.toJson(QJsonDocument::Indented), spread, 1),
+              "the document laid out with blanks reads");
+    FuzzCheck(HcmState(spread) == HcmState(compact), "the document laid out with blanks reads the same");
     return 0;
 }
