@@ -126,11 +126,16 @@ void ReadEntryCells(HcmEntry& e, const Cells& v, Set set, Pairs pairs, Set4C set
             set(f, number, QString::number(c));
     };
 
+    // Fields whose numbers are their places (those of a fresh entry) are reached without a look-up.
+    auto numbered = [&e] { return e.flds.NumberedRun() > 48 ? &e.flds.valueAt(0) : nullptr; };
+    HcmFld* direct = numbered();
     for (int p = 0; p <= 48 && p < count; p++) {
-        if (p == EntryFld::F4C)
+        if (p == EntryFld::F4C) {
             set4C(e, cell(p));
-        else if (HcmFld* f = e.FindFld(p))
+            direct = numbered(); // the fields may have moved
+        } else if (HcmFld* f = direct ? direct + p : e.FindFld(p)) {
             set(*f, p, cell(p));
+        }
     }
     e.type = ParseHcmEntity(OneValueText(FieldOrEmpty(e, EntryFld::F0A)));
 

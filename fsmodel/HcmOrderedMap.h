@@ -189,6 +189,8 @@ public:
     bool contains(int key) const { return indexOf(key) >= 0; }
 
     int keyAt(qsizetype pos) const { return keys_->order[size_t(pos)]; }
+    // How many values from the first hold the numbers of their positions (0, 1, 2 ...).
+    qsizetype NumberedRun() const { return keys_ ? qsizetype(std::min(keys_->identity, values_.size())) : 0; }
     T& valueAt(qsizetype pos) { return values_[size_t(pos)]; }
     const T& valueAt(qsizetype pos) const { return values_[size_t(pos)]; }
 

@@ -621,3 +621,23 @@ TEST(HcmTxt, PlainLinesSplitAsTheGeneralReaderSplits) {
                 << got.flds.valueAt(k).code().toStdString();
     }
 }
+
+// A line's values go to the fields of their numbers, also in an entry whose fields no longer stand
+// at the places of their numbers.
+TEST(HcmTxt, EntryLineFillsFieldsByTheirNumbersWhereverTheyStand) {
+    QStringList cells;
+    for (int p = 0; p <= 48; p++)
+        cells << (p == 0 ? QStringLiteral("TX") : QStringLiteral("v%1").arg(p));
+    for (int removed : {int(EntryFld::F1A), int(EntryFld::F1Z), int(EntryFld::F9X1)}) {
+        HcmEntry e;
+        ASSERT_TRUE(e.flds.remove(removed)); // the fields after it move up a place
+        e.FromTxt(cells.join(';') + ';');
+        EXPECT_EQ(e.FindFld(removed), nullptr);
+        for (int p = 1; p <= 48; p++) {
+            const HcmFld* f = e.FindFld(p);
+            if (p == removed || p == EntryFld::F4C || !f || f->def().type == FldType::DATE)
+                continue;
+            EXPECT_EQ(f->val, QStringList{cells[p]}) << "field " << p << ", field " << removed << " removed";
+        }
+    }
+}
