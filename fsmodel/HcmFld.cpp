@@ -192,7 +192,7 @@ HcmValues::HcmValues(QString&& value) {
     p_ = quintptr(r);
 }
 
-HcmValues::~HcmValues() {
+void HcmValues::Drop() {
     if (p_ & 1) {
         Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
         Release(x->rep);

@@ -109,7 +109,11 @@ public:
         return out;
     }
     HcmValues& operator=(std::initializer_list<QString> values) { return *this = QStringList(values); }
-    ~HcmValues();
+    // Inline for the empty store: temporaries and moved-from stores are destroyed by the million.
+    ~HcmValues() {
+        if (p_)
+            Drop();
+    }
 
     qsizetype size() const {
         const Rep* r = rep();
@@ -180,6 +184,7 @@ private:
         return r;
     }
     static void Release(Rep* r);
+    void Drop();
     Rep* rep() const {
         return p_ & 1 ? reinterpret_cast<Extra*>(p_ & ~quintptr(1))->rep : reinterpret_cast<Rep*>(p_);
     }
