@@ -178,12 +178,7 @@ void HcmValues::SetRep(Rep* r) {
     Release(old);
 }
 
-HcmValues::HcmValues(const QString& value) {
-    Rep* r = Make(1);
-    new (Items(r)) QString(value);
-    r->n = 1;
-    p_ = quintptr(r);
-}
+HcmValues::HcmValues(const QString& value) : HcmValues(QString(value)) {}
 
 HcmValues::HcmValues(QString&& value) {
     Rep* r = Make(1);
