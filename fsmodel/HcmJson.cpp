@@ -378,13 +378,13 @@ public:
                 JsonStr& v = values.Next();
                 v.raw = nullptr;
                 v.len = 0;
-                if (!take("null") && (!one('"') || !text(v)))
+                // A text first, the usual value, and the end of the list, the usual next byte.
+                if (one('"') ? !text(v) : !take("null"))
                     return false;
-                if (one(','))
-                    continue;
                 if (one(']'))
                     break;
-                return false;
+                if (!one(','))
+                    return false;
             }
         }
         if (!one('}'))
@@ -1002,10 +1002,11 @@ struct RecordReader {
     }
 
     // One {"code":..,"val":[..]} object: the values replace those of the first field with the code.
-    bool Field(HcmData& data, qsizetype hint) {
-        // Most fields of an entry stand as they stood in the entry before (codes, units, dates,
-        // patterns): a field object byte for byte as the one that last set the place of its
-        // hint reads as that one did, since a field's place depends on its code alone.
+    // Most fields of an entry stand as they stood in the entry before (codes, units, dates,
+    // patterns): a field object byte for byte as the one that last set the place of its hint
+    // reads as that one did, since a field's place depends on its code alone. That test is made
+    // where the fields are walked; the rest of the reading is not.
+    [[gnu::always_inline]] bool Field(HcmData& data, qsizetype hint) {
         if (size_t(hint) < places) {
             LastValues& l = last[size_t(hint)];
             const size_t n = size_t(l.field.size());
@@ -1017,6 +1018,15 @@ struct RecordReader {
                 r.MoveTo(p + n);
                 return true;
             }
+        }
+        return ReadField(data, hint);
+    }
+
+    [[gnu::noinline]] bool ReadField(HcmData& data, qsizetype hint) {
+        if (size_t(hint) < places) {
+            LastValues& l = last[size_t(hint)];
+            const size_t n = size_t(l.field.size());
+            const char* p = r.Pos();
             // Other values under the same head: the code is that place's own.
             JsonStr known;
             if (n && size_t(r.End() - p) > l.head && SameBytes(p, l.field.data(), l.head) &&
