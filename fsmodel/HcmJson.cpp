@@ -859,11 +859,11 @@ private:
     }
 
     Slot* Find(const JsonStr& v, std::uint64_t h) {
-        if (slots_.empty())
+        if (!mask_)
             return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
+        Slot* const at = slots_.data();
+        for (size_t i = size_t(h) & mask_;; i = (i + 1) & mask_) {
+            Slot& s = at[i];
             if (!s.tag)
                 return nullptr;
             if (s.tag == Tag(h) && SameValue(QByteArrayView(s.raw, s.len), v))
@@ -882,7 +882,8 @@ private:
     void Grow() {
         std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
         old.swap(slots_);
-        const size_t mask = slots_.size() - 1;
+        mask_ = slots_.size() - 1;
+        const size_t mask = mask_;
         for (Slot& s : old) {
             if (!s.tag)
                 continue;
@@ -898,6 +899,7 @@ private:
     }
 
     std::vector<Slot> slots_;       // a power of two long, at most half used
+    size_t mask_ = 0;               // its length less one, once it has slots
     std::deque<HcmLentList> lists_; // they stay where they are, so pointers hold
 };
 
