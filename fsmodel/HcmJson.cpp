@@ -858,7 +858,7 @@ private:
         return std::uint64_t(m) ^ std::uint64_t(m >> 64);
     }
 
-    Slot* Find(const JsonStr& v, std::uint64_t h) {
+    [[gnu::always_inline]] Slot* Find(const JsonStr& v, std::uint64_t h) {
         if (!mask_)
             return nullptr;
         Slot* const at = slots_.data();
