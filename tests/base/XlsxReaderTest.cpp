@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <new>
+#include <thread>
 
 using namespace base;
 
@@ -137,6 +139,18 @@ int ThreadCount() {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
+// The thread count once it is back to `expected`, or as it stands after two seconds: the kernel
+// lists a thread for a moment after it was joined, longer on a busy machine, while a thread left
+// running stays listed.
+int ThreadCountBackTo(int expected) {
+    for (int waited = 0; waited < 2000; waited++) {
+        if (ThreadCount() == expected)
+            return expected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ThreadCount();
+}
+
 // Every cell of the active sheet as a spreadsheet shows it, or the error.
 QString SheetOrError(const QString& path, const XlsxReader::Tuning& tuning) {
     XlsxReader r;
@@ -181,7 +195,7 @@ TEST(XlsxReader, UnpackingAheadReadsTheSameAndFailsTheSame) {
                 continue;
             EXPECT_EQ(SheetOrError(path, t), expected) << name << " chunk " << t.chunkBytes;
             // The unpacking thread is joined before the reading returns.
-            EXPECT_EQ(ThreadCount(), threads) << name;
+            EXPECT_EQ(ThreadCountBackTo(threads), threads) << name;
         }
     }
     // What the late faults say.
@@ -249,7 +263,7 @@ TEST(XlsxReader, AFailureOnARowThreadGivesTheRunsUp) {
             r.ActiveSheet(), n, 1, [](int, const std::vector<XlsxRowCell>&) {}, b, &info));
         EXPECT_GE(rows.load(), 100);
         EXPECT_GT(ends.load(), 0);
-        EXPECT_EQ(ThreadCount(), threads) << n;
+        EXPECT_EQ(ThreadCountBackTo(threads), threads) << n;
     }
 }
 
@@ -332,7 +346,7 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
                     EXPECT_EQ(got, expected) << what;
                     EXPECT_EQ(InfoText(info), InfoText(expectedInfo)) << what;
                 }
-                EXPECT_EQ(ThreadCount(), threads) << what;
+                EXPECT_EQ(ThreadCountBackTo(threads), threads) << what;
             }
     }
 }
