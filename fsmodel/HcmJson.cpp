@@ -313,7 +313,7 @@ public:
     // escapes, other members or order) gives false with nothing taken, for the general reading.
     // `head`: the bytes at the reading place are known to begin with those of a field of this form
     // up to its values' opening bracket, `head` bytes long; the code, already known, is not read.
-    bool CompactField(JsonStr& code, FieldValues& values, size_t head = 0) {
+    [[gnu::always_inline]] bool CompactField(JsonStr& code, FieldValues& values, size_t head = 0) {
         static constexpr char kHead[] = "{\"code\":\"";
         static constexpr char kVal[] = ",\"val\":[";
         const char* p = p_ + head;
@@ -1025,28 +1025,25 @@ struct RecordReader {
     }
 
     [[gnu::noinline]] bool ReadField(HcmData& data, qsizetype hint) {
+        const char* start = r.Pos();
+        // Other values under the same head as the field that last set the place of the hint: the
+        // code is that place's own, and only the values are read.
+        size_t head = 0;
         if (size_t(hint) < places) {
-            LastValues& l = last[size_t(hint)];
-            const size_t n = size_t(l.field.size());
-            const char* p = r.Pos();
-            // Other values under the same head: the code is that place's own.
-            JsonStr known;
-            if (n && size_t(r.End() - p) > l.head && SameBytes(p, l.field.data(), l.head) &&
-                r.CompactField(known, values, l.head)) {
-                MakeList(hint).GiveTo(data.flds.valueAt(hint).val);
-                l.field = QByteArrayView(p, r.Pos() - p);
-                return true;
-            }
+            const LastValues& l = last[size_t(hint)];
+            if (!l.field.isEmpty() && size_t(r.End() - start) > l.head &&
+                SameBytes(start, l.field.data(), l.head))
+                head = l.head;
         }
         JsonStr code;
-        const char* start = r.Pos();
-        if (start < r.End() && *start == '{' && r.CompactField(code, values)) {
-            const qsizetype pos = index.Find(code, hint);
+        if (start < r.End() && *start == '{' && r.CompactField(code, values, head)) {
+            const qsizetype pos = head ? hint : index.Find(code, hint);
             if (pos >= 0) {
                 MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
                 LastValues& l = last[size_t(pos)];
                 l.field = QByteArrayView(start, r.Pos() - start);
-                l.head = size_t(code.raw + code.len - start) + 9; // the quote and ,"val":[
+                if (!head)
+                    l.head = size_t(code.raw + code.len - start) + 9; // the quote and ,"val":[
             }
             return true;
         }
