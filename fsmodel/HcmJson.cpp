@@ -437,7 +437,7 @@ public:
                 return true;
             }
             out.len = -1;
-            return DecodeUtf8(start, len, out.text);
+            return DecodeUtf8(start, len, out.text, true);
         }
         return ReadEscaped(start, out);
     }
@@ -458,7 +458,7 @@ public:
             }
             if (p_ > run) {
                 QString part;
-                if (!DecodeUtf8(run, p_ - run, part))
+                if (!DecodeUtf8(run, p_ - run, part, false))
                     return false;
                 text += part;
             }
@@ -664,8 +664,13 @@ private:
         return true;
     }
 
-    bool DecodeUtf8(const char* s, qsizetype len, QString& out) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // `whole`: the run is a whole string without escapes, whose leading U+FEFF is dropped as a
+    // general parser drops it. In a string with escapes it is a character of the value wherever it
+    // stands, just after an escape too.
+    bool DecodeUtf8(const char* s, qsizetype len, QString& out, bool whole) {
+        QStringDecoder decoder(QStringDecoder::Utf8, whole ? QStringDecoder::Flag::Stateless
+                                                           : QStringDecoder::Flag::Stateless |
+                                                                 QStringDecoder::Flag::ConvertInitialBom);
         out = decoder(QByteArrayView(s, len));
         if (decoder.hasError())
             return Fail(tr_("invalid UTF-8 in a string"));

@@ -333,6 +333,9 @@ TEST(HcmJson, EscapedAndNonAsciiValuesRoundTrip) {
     e.SetValues(QStringLiteral("4A"), {QString::fromUtf8("Gr\xC3\xBCn \xF0\x9F\x93\xA1 \"x\" \\ \x01\x1F/")});
     e.SetValues(QStringLiteral("13Z"),
                 {QString::fromUtf8("\xD0\x9C\xD0\xB8\xD1\x80"), QString(), QStringLiteral(" ")});
+    // A value with U+FEFF just after a character the writer escapes, and inside.
+    e.SetValues(QStringLiteral("4B"),
+                {QStringLiteral("\"") + QChar(0xFEFF), QStringLiteral("\n") + QChar(0xFEFF) + u'x'});
     e.Set4CText(QString()); // as every reader leaves an entry without co-ordinates
     pack.entries.insert(0, e);
     const QByteArray bytes = ToJson(pack);
@@ -369,6 +372,16 @@ TEST(HcmJson, StringsDecodeAsAGeneralParserDecodesThem) {
         "0123456789abcdefghijklmnopqrstuvwxyz",
         "0123456789abcdefghijklmnopqrstu\\\"",
         "a string of forty plain characters, no more",
+        // U+FEFF first (dropped, as by a general parser), twice, after an escape, inside.
+        "\xEF\xBB\xBF"
+        "first",
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "twice",
+        "\xEF\xBB\xBF\\n\xEF\xBB\xBF"
+        "first and after an escape",
+        "\\n\xEF\xBB\xBF"
+        "after an escape",
+        "in\xEF\xBB\xBFside",
     };
     for (const char* str : strings) {
         const QByteArray doc =
