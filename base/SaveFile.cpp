@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +190,58 @@ bool LoadFileBytes(const QString& path, QByteArray& data, QString* error) {
         return false;
     }
     return true;
+}
+
+FileInSteps::~FileInSteps() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FileInSteps::Open(const QString& path, QString* error) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return Fail(error, errno);
+    if (S_ISDIR(st.st_mode))
+        return Fail(error, EISDIR);
+    try {
+        bytes_ = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, ENOMEM);
+    }
+    return true;
+}
+
+bool FileInSteps::Next(qint64 step) {
+    if (ended_ || fd_ < 0)
+        return false;
+    const qint64 want = std::min(step, size() - got_);
+    if (want > 0) {
+        const ssize_t n = ::read(fd_, bytes_.data() + got_, size_t(want));
+        if (n > 0) {
+            got_ += n;
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+            return true;
+        if (n < 0) {
+            error_ = SystemErrorText(errno);
+            ended_ = true;
+            return false;
+        }
+        ended_ = true; // shorter than when opened: what was read is the file
+        return false;
+    }
+    // Room full: one byte more would mean the file grew since it was opened.
+    char probe;
+    ssize_t n;
+    while ((n = ::read(fd_, &probe, 1)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
+        error_ = SystemErrorText(errno);
+    grew_ = n > 0;
+    ended_ = true;
+    return false;
 }
 
 } // namespace base

@@ -16,11 +16,15 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -812,10 +816,10 @@ struct TxtWorker {
     QStringDecoder utf8Decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
-// Reads the lines in bytes[from, to); `from` starts a line and `to` is the end of the file or
+// Reads the lines in data[from, to); `from` starts a line and `to` is the end of the file or
 // just after a line end.
-void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWorker& w, TxtPiece& out) {
-    if (std::memchr(bytes.constData() + from, '\0', size_t(to - from))) {
+void ReadTxtLines(const char* data, qsizetype from, qsizetype to, TxtWorker& w, TxtPiece& out) {
+    if (std::memchr(data + from, '\0', size_t(to - from))) {
         out.hasNul = true; // not a text file: nothing of it is used
         return;
     }
@@ -825,15 +829,13 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWork
     entries.reserve(size_t((to - from) / 256 + 1));
     qsizetype start = from;
     while (start < to) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0 || end > to)
-            end = to;
+        const void* nl = std::memchr(data + start, '\n', size_t(to - start));
+        const qsizetype end = nl ? static_cast<const char*>(nl) - data : to;
         qsizetype len = end - start;
-        if (len > 0 && bytes[end - 1] == '\r')
+        if (len > 0 && data[end - 1] == '\r')
             len--;
-        const char* raw = bytes.constData() + start;
+        const char* raw = data + start;
         start = end + 1;
-
         HcmEntry entry(w.shell);
         entry.flds = HcmFldMap(w.table, w.arena);
         const bool ascii = ReadAsciiEntryLine(entry, raw, len, w.bytePool, w.byteCells);
@@ -864,6 +866,125 @@ void ReadTxtLines(const QByteArray& bytes, qsizetype from, qsizetype to, TxtWork
     out.entries = std::move(entries);
 }
 
+int TxtWorkerCount(qsizetype bytes) {
+    return WorkerCount(bytes, kTxtBytesPerWorker, TxtReadWorkers());
+}
+
+// Reads a text file's bytes into pieces while they arrive. `fill(got)` reads on, sets how many
+// bytes from `data` are final and returns false once no more will come; `expected` is the most
+// there can be. The first thread to start reads the file and cuts it into pieces at line ends
+// (skipping a byte-order mark); every thread, the reader too once it is done, reads the pieces cut
+// so far, so the lines are read on several cores while the file is still coming in.
+template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsizetype expected, Fill fill) {
+    const int workers = TxtWorkerCount(expected);
+    const qsizetype pieceCount =
+        workers == 1 ? 1 : std::max<qsizetype>(workers, expected / kTxtBytesPerPiece);
+    std::vector<qsizetype> cuts(size_t(pieceCount) + 1, 0);
+    std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
+    // Pieces whose bytes have all arrived: cuts[0..ready] are final. Released by the reader,
+    // acquired before a piece is read; threads with nothing to read wait on `arrived`.
+    std::atomic<qsizetype> ready{0};
+    std::atomic<bool> readerTaken{false}, readerFailed{false};
+    std::mutex arrivedMutex;
+    std::condition_variable arrived;
+    int waiting = 0; // under arrivedMutex
+    auto publish = [&](qsizetype n) {
+        ready.store(n, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> lock(arrivedMutex);
+            if (waiting == 0)
+                return;
+        }
+        arrived.notify_all();
+    };
+    // Bytes come in every few microseconds while the file is in memory: a thread waits for them
+    // giving its core away for a moment at a time, and sleeps (to be woken by the reader) only
+    // when they take longer, as from a slow disk. A sleeper woken while the reader goes on is often
+    // queued behind it on its core and runs only after it: at every step it would take the
+    // reader's core, at the end it would stay asleep while there is work left.
+    auto waitBeyond = [&](qsizetype seen, std::chrono::steady_clock::time_point& since) {
+        const auto now = std::chrono::steady_clock::now();
+        if (since == std::chrono::steady_clock::time_point())
+            since = now;
+        if (now - since < std::chrono::milliseconds(2)) {
+            std::this_thread::yield();
+            return;
+        }
+        std::unique_lock<std::mutex> lock(arrivedMutex);
+        waiting++;
+        arrived.wait(lock, [&] { return ready.load(std::memory_order_acquire) > seen; });
+        waiting--;
+    };
+    auto readAndCut = [&] {
+        try {
+            qsizetype set = 0, searchFrom = 0, got = 0;
+            bool bomKnown = false;
+            for (bool more = true; more;) {
+                more = fill(got);
+                if (!bomKnown && (got >= 3 || !more)) {
+                    cuts[0] = got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+                    bomKnown = true;
+                }
+                if (!bomKnown)
+                    continue;
+                // Each cut just after the first line end at or past its share of the file.
+                while (set + 1 < pieceCount) {
+                    const qsizetype bom = cuts[0];
+                    const qsizetype target = bom + (expected - bom) * (set + 1) / pieceCount;
+                    const qsizetype from = std::max({target, cuts[size_t(set)], searchFrom});
+                    const void* nl =
+                        from < got ? std::memchr(data + from, '\n', size_t(got - from)) : nullptr;
+                    if (nl) {
+                        cuts[size_t(++set)] = static_cast<const char*>(nl) - data + 1;
+                    } else if (!more) {
+                        cuts[size_t(++set)] = got;
+                    } else {
+                        searchFrom = std::max(from, got); // no line end before there
+                        break;
+                    }
+                }
+                if (!more) {
+                    cuts[size_t(pieceCount)] = got;
+                    set = pieceCount;
+                }
+                publish(set);
+            }
+        } catch (...) {
+            readerFailed = true;
+            publish(pieceCount); // nobody waits for bytes that will not come
+            throw;
+        }
+    };
+    std::atomic<qsizetype> next{0};
+    const HcmEntry fresh;
+    RunParallel(workers, [&](int) {
+        if (!readerTaken.exchange(true))
+            readAndCut();
+        std::optional<TxtWorker> w; // made once this worker has a piece to read
+        // A piece is taken only once its bytes are all there: a thread that waits holds none, so
+        // one that the system lets run late leaves the pieces to the others.
+        std::chrono::steady_clock::time_point waitingSince;
+        for (;;) {
+            const qsizetype r = ready.load(std::memory_order_acquire);
+            qsizetype k = next.load();
+            if (k >= pieceCount)
+                break;
+            if (k >= r) {
+                waitBeyond(r, waitingSince);
+                continue;
+            }
+            if (!next.compare_exchange_weak(k, k + 1))
+                continue;
+            if (readerFailed)
+                return;
+            if (!w)
+                w.emplace(fresh);
+            ReadTxtLines(data, cuts[size_t(k)], cuts[size_t(k) + 1], *w, pieces[size_t(k)]);
+        }
+    });
+    return pieces;
+}
+
 } // namespace
 
 int TxtReadWorkers() {
@@ -883,39 +1004,40 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
             *error = tr_("File not found: %1").arg(name);
         return false;
     }
-    QByteArray bytes;
     QString why;
-    if (!LoadFileBytes(name, bytes, &why)) {
+    FileInSteps file;
+    if (!file.Open(name, &why)) {
         if (error)
             *error = tr_("Cannot read %1: %2").arg(name, why);
         return false;
     }
-    // A byte-order mark is no part of the first value: skipped here, not written back.
-    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-
-    // Lines do not depend on each other: large files are cut into pieces at line ends, read on
-    // several cores and joined in order.
-    const int workers = WorkerCount(bytes.size() - bom, kTxtBytesPerWorker, TxtReadWorkers());
-    const qsizetype pieceCount =
-        workers == 1 ? 1 : std::max<qsizetype>(workers, (bytes.size() - bom) / kTxtBytesPerPiece);
-    std::vector<qsizetype> cuts{bom};
-    for (qsizetype k = 1; k < pieceCount; k++) {
-        const qsizetype at = bom + (bytes.size() - bom) * k / pieceCount;
-        const qsizetype nl = bytes.indexOf('\n', std::max(at, cuts.back()));
-        cuts.push_back(nl < 0 ? bytes.size() : nl + 1);
-    }
-    cuts.push_back(bytes.size());
-    std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
-    const HcmEntry fresh;
-    std::atomic<qsizetype> next{0};
-    RunParallel(workers, [&](int) {
-        std::optional<TxtWorker> w; // made once this worker has a piece to read
-        for (qsizetype k; (k = next.fetch_add(1)) < pieceCount;) {
-            if (!w)
-                w.emplace(fresh);
-            ReadTxtLines(bytes, cuts[size_t(k)], cuts[size_t(k) + 1], *w, pieces[size_t(k)]);
-        }
+    // Read in steps while the lines are read: a single worker takes the file at once.
+    const qsizetype step = TxtWorkerCount(file.size()) == 1 ? file.size() : kTxtBytesPerPiece;
+    std::vector<TxtPiece> pieces = ReadTxtPieces(file.data(), file.size(), [&](qsizetype& got) {
+        const bool more = file.Next(step);
+        got = file.got();
+        return more;
     });
+    if (file.failed()) {
+        if (error)
+            *error = tr_("Cannot read %1: %2").arg(name, file.error());
+        return false;
+    }
+    QByteArray whole;
+    if (file.grew()) {
+        // Longer than when it was opened (being written, or a file whose size the system does not
+        // know in advance): read through to its end and then taken as it stands.
+        pieces.clear();
+        if (!LoadFileBytes(name, whole, &why)) {
+            if (error)
+                *error = tr_("Cannot read %1: %2").arg(name, why);
+            return false;
+        }
+        pieces = ReadTxtPieces(whole.constData(), whole.size(), [&](qsizetype& got) {
+            got = whole.size();
+            return false;
+        });
+    }
     for (const TxtPiece& p : pieces) {
         if (p.hasNul) {
             if (error)

@@ -346,6 +346,58 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
     }
 }
 
+TEST(HcmTxt, LinesLongerThanAPieceReadOnSeveralThreadsAsOnOne) {
+    TempProgramFolder dir;
+    // The file is read in steps of 128 KB and cut into pieces of about that size at line ends:
+    // lines of several steps, pieces that a long line leaves empty, a file without a last line end
+    // and one that is a single line.
+    const QString longRemark = QString(300 * 1024, u'r');
+    QByteArray many = QByteArray(kHeader) + "\r\n";
+    for (int i = 0; i < 6000; i++) {
+        const QString remark = i % 1500 == 7 ? longRemark + QString::number(i) : QString::number(i);
+        many += Line({{0, "TX"}, {8, "Site " + QString::number(i)}, {39, remark}}).toUtf8() + "\r\n";
+    }
+    many.chop(2);
+    const QByteArray single = "\xEF\xBB\xBF" + Line({{0, "RX"}, {39, longRemark + longRemark}}).toUtf8();
+    for (const QByteArray& file : {many, single}) {
+        const QString path = dir.write("long.txt", file);
+        QByteArray expected;
+        int count = 0;
+        {
+            TxtWorkers use(1);
+            HcmPack one;
+            ASSERT_TRUE(one.LoadTxt(path));
+            expected = SavedBytes(one);
+            count = one.GetCount();
+        }
+        EXPECT_EQ(count, file == single ? 1 : 6000);
+        for (int workers : {2, 8}) {
+            TxtWorkers use(workers);
+            HcmPack p;
+            ASSERT_TRUE(p.LoadTxt(path)) << workers;
+            EXPECT_EQ(p.GetCount(), count) << workers;
+            EXPECT_EQ(SavedBytes(p), expected) << workers;
+        }
+        // The saved file is the read one, with the line end the writer always puts (the single
+        // line comes after the empty header the writer adds).
+        if (file == many)
+            EXPECT_EQ(expected, file + "\r\n");
+        else
+            EXPECT_TRUE(expected.endsWith("\r\n" + file.mid(3) + "\r\n"));
+    }
+}
+
+TEST(HcmTxt, FileWhoseSizeIsNotKnownInAdvanceIsReadWhole) {
+    // The system gives such files a size of nothing: they are read to their end all the same.
+    HcmPack p;
+    QString error;
+    EXPECT_FALSE(p.LoadTxt("/proc/self/status", &error));
+    EXPECT_TRUE(error.endsWith("holds no entries")) << error.toStdString();
+    // No entry: the last line is the header, so the file's lines were read.
+    ASSERT_FALSE(p.header.flds.isEmpty());
+    EXPECT_FALSE(p.header.flds.valueAt(0).GetTxt().isEmpty());
+}
+
 TEST(HcmTxt, LoadFailuresLeaveThePack) {
     TempProgramFolder dir;
     HcmPack p;
