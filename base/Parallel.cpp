@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -157,6 +158,64 @@ void RunParallel(int n, const std::function<void(int)>& job) {
     }
     if (first)
         std::rethrow_exception(first);
+}
+
+void PiecesInTurn::Publish(std::int64_t n, bool last) {
+    ready_.store(n, std::memory_order_release);
+    if (last)
+        last_.store(true, std::memory_order_release);
+    Wake();
+}
+
+void PiecesInTurn::Abandon() {
+    abandoned_.store(true);
+    last_.store(true, std::memory_order_release);
+    Wake();
+}
+
+void PiecesInTurn::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (sleeping_ == 0)
+            return;
+    }
+    arrived_.notify_all();
+}
+
+std::int64_t PiecesInTurn::Take() {
+    // Pieces come every few microseconds while a file in memory is read: a thread waits for them
+    // giving its core away for a moment at a time, and sleeps only when they take longer, as from a
+    // slow disk. A sleeper woken while the publisher goes on is often queued behind it on its core
+    // and runs only once it stops: woken at every piece it would take the publisher's core, and at
+    // the end it would stay asleep while pieces are left.
+    std::chrono::steady_clock::time_point since;
+    for (;;) {
+        const bool last = last_.load(std::memory_order_acquire); // before the count it ends
+        if (abandoned_.load())
+            return -1;
+        const std::int64_t ready = ready_.load(std::memory_order_acquire);
+        std::int64_t k = next_.load(std::memory_order_relaxed);
+        if (k < ready) {
+            if (next_.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
+                return k;
+            continue;
+        }
+        if (last)
+            return -1;
+        const auto now = std::chrono::steady_clock::now();
+        if (since == std::chrono::steady_clock::time_point())
+            since = now;
+        if (now - since < std::chrono::milliseconds(2)) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        sleeping_++;
+        arrived_.wait(lock, [&] {
+            return ready_.load(std::memory_order_acquire) > ready || last_.load(std::memory_order_acquire);
+        });
+        sleeping_--;
+    }
 }
 
 } // namespace base

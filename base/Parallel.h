@@ -1,7 +1,11 @@
 #pragma once
 // Running the pieces of one large job on the machine's cores: readers of big data files cut the
 // bytes into pieces that do not depend on each other and join the results in order.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 
 namespace base {
 
@@ -19,5 +23,31 @@ int WorkerCount(long long bytes, long long bytesPerPiece, int forced = 0);
 // runs its pieces on its own thread. An exception of any piece is thrown again here once every
 // piece has ended.
 void RunParallel(int n, const std::function<void(int)>& job);
+
+// The pieces of a job that become ready one after another, such as the pieces of a file while it
+// is read: one thread says how many are ready, the others take them in order, each piece once.
+// A thread takes a piece only once it is ready, so one that waits holds none and one that the
+// system lets run late leaves the pieces to the others.
+class PiecesInTurn {
+public:
+    // True for the first thread that asks only: the one that makes the pieces ready.
+    bool ClaimPublishing() { return !claimed_.exchange(true); }
+    // The first `n` pieces are ready; `last`: there are no more. Never fewer than said before.
+    void Publish(std::int64_t n, bool last = false);
+    // No piece is taken any more (the publisher failed).
+    void Abandon();
+    // The next piece not yet taken, once it is ready; -1 once every piece has been taken, or the
+    // pieces were abandoned.
+    std::int64_t Take();
+
+private:
+    void Wake();
+
+    std::atomic<std::int64_t> ready_{0}, next_{0};
+    std::atomic<bool> last_{false}, abandoned_{false}, claimed_{false};
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int sleeping_ = 0; // under mutex_
+};
 
 } // namespace base

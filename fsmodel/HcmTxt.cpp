@@ -16,15 +16,11 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -881,40 +877,8 @@ template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsiz
         workers == 1 ? 1 : std::max<qsizetype>(workers, expected / kTxtBytesPerPiece);
     std::vector<qsizetype> cuts(size_t(pieceCount) + 1, 0);
     std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
-    // Pieces whose bytes have all arrived: cuts[0..ready] are final. Released by the reader,
-    // acquired before a piece is read; threads with nothing to read wait on `arrived`.
-    std::atomic<qsizetype> ready{0};
-    std::atomic<bool> readerTaken{false}, readerFailed{false};
-    std::mutex arrivedMutex;
-    std::condition_variable arrived;
-    int waiting = 0; // under arrivedMutex
-    auto publish = [&](qsizetype n) {
-        ready.store(n, std::memory_order_release);
-        {
-            std::lock_guard<std::mutex> lock(arrivedMutex);
-            if (waiting == 0)
-                return;
-        }
-        arrived.notify_all();
-    };
-    // Bytes come in every few microseconds while the file is in memory: a thread waits for them
-    // giving its core away for a moment at a time, and sleeps (to be woken by the reader) only
-    // when they take longer, as from a slow disk. A sleeper woken while the reader goes on is often
-    // queued behind it on its core and runs only after it: at every step it would take the
-    // reader's core, at the end it would stay asleep while there is work left.
-    auto waitBeyond = [&](qsizetype seen, std::chrono::steady_clock::time_point& since) {
-        const auto now = std::chrono::steady_clock::now();
-        if (since == std::chrono::steady_clock::time_point())
-            since = now;
-        if (now - since < std::chrono::milliseconds(2)) {
-            std::this_thread::yield();
-            return;
-        }
-        std::unique_lock<std::mutex> lock(arrivedMutex);
-        waiting++;
-        arrived.wait(lock, [&] { return ready.load(std::memory_order_acquire) > seen; });
-        waiting--;
-    };
+    // Pieces whose bytes have all arrived: the cuts before them are final.
+    PiecesInTurn turns;
     auto readAndCut = [&] {
         try {
             qsizetype set = 0, searchFrom = 0, got = 0;
@@ -947,36 +911,19 @@ template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsiz
                     cuts[size_t(pieceCount)] = got;
                     set = pieceCount;
                 }
-                publish(set);
+                turns.Publish(set, !more);
             }
         } catch (...) {
-            readerFailed = true;
-            publish(pieceCount); // nobody waits for bytes that will not come
+            turns.Abandon(); // nobody waits for bytes that will not come
             throw;
         }
     };
-    std::atomic<qsizetype> next{0};
     const HcmEntry fresh;
     RunParallel(workers, [&](int) {
-        if (!readerTaken.exchange(true))
+        if (turns.ClaimPublishing())
             readAndCut();
         std::optional<TxtWorker> w; // made once this worker has a piece to read
-        // A piece is taken only once its bytes are all there: a thread that waits holds none, so
-        // one that the system lets run late leaves the pieces to the others.
-        std::chrono::steady_clock::time_point waitingSince;
-        for (;;) {
-            const qsizetype r = ready.load(std::memory_order_acquire);
-            qsizetype k = next.load();
-            if (k >= pieceCount)
-                break;
-            if (k >= r) {
-                waitBeyond(r, waitingSince);
-                continue;
-            }
-            if (!next.compare_exchange_weak(k, k + 1))
-                continue;
-            if (readerFailed)
-                return;
+        for (std::int64_t k; (k = turns.Take()) >= 0;) {
             if (!w)
                 w.emplace(fresh);
             ReadTxtLines(data, cuts[size_t(k)], cuts[size_t(k) + 1], *w, pieces[size_t(k)]);

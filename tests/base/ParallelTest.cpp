@@ -1,6 +1,8 @@
 #include "base/Parallel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -85,3 +87,54 @@ TEST(Parallel, WorkerCountKeepsToTheCoresAllowed) {
     }
 }
 #endif
+
+TEST(Parallel, PiecesAreTakenOnceEachAndOnlyWhenReady) {
+    // The publisher makes pieces ready in bursts, with pauses short and long enough for the
+    // others to sleep; each piece's content is written before it is published.
+    constexpr int kPieces = 200;
+    for (int threads : {1, 2, 8}) {
+        PiecesInTurn turns;
+        std::vector<int> content(kPieces, 0);
+        std::vector<std::atomic<int>> taken(kPieces);
+        std::atomic<int> early{0};
+        RunParallel(threads, [&](int) {
+            if (turns.ClaimPublishing()) {
+                for (int n = 0; n < kPieces;) {
+                    const int burst = std::min(kPieces - n, 1 + n % 7);
+                    for (int k = n; k < n + burst; k++)
+                        content[size_t(k)] = k + 1;
+                    n += burst;
+                    turns.Publish(n, n == kPieces);
+                    if (n % 50 < 7)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                    else if (n % 3 == 0)
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            }
+            for (std::int64_t k; (k = turns.Take()) >= 0;) {
+                taken[size_t(k)]++;
+                if (content[size_t(k)] != k + 1)
+                    early++;
+            }
+        });
+        EXPECT_EQ(early.load(), 0) << threads;
+        for (int k = 0; k < kPieces; k++)
+            EXPECT_EQ(taken[size_t(k)].load(), 1) << threads << " threads, piece " << k;
+    }
+}
+
+TEST(Parallel, AbandonedPiecesReleaseEveryWaiter) {
+    PiecesInTurn turns;
+    std::atomic<int> took{0};
+    RunParallel(4, [&](int) {
+        if (turns.ClaimPublishing()) {
+            turns.Publish(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the others go to sleep
+            turns.Abandon();
+        }
+        while (turns.Take() >= 0)
+            took++;
+    });
+    EXPECT_LE(took.load(), 3);
+    EXPECT_EQ(turns.Take(), -1);
+}
