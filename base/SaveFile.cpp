@@ -212,6 +212,12 @@ bool FileInSteps::Open(const QString& path, QString* error) {
     return true;
 }
 
+QByteArray FileInSteps::Take() {
+    bytes_.truncate(qsizetype(got_));
+    got_ = 0;
+    return std::move(bytes_);
+}
+
 bool FileInSteps::Next(qint64 step) {
     if (ended_ || fd_ < 0)
         return false;

@@ -40,6 +40,10 @@ public:
     // The file's size when it was opened.
     qint64 size() const { return qint64(bytes_.size()); }
     const char* data() const { return bytes_.constData(); }
+    // The room for the whole file; only the first `got()` bytes are the file's.
+    const QByteArray& bytes() const { return bytes_; }
+    // The bytes read, once reading has ended.
+    QByteArray Take();
     // Reads up to `step` more bytes; false once the file has ended or failed. The first `got()`
     // bytes are final.
     bool Next(qint64 step);

@@ -250,6 +250,8 @@ public:
 
     const char* Pos() const { return p_; }
     const char* End() const { return end_; }
+    // Reads no further than `end` (the bytes of a file that have arrived so far).
+    void SetEnd(const char* end) { end_ = end; }
     // Takes the exact bytes of `literal` at the reading place, nothing else (no blanks first).
     template <size_t N> bool Take(const char (&literal)[N]) {
         if (size_t(end_ - p_) < N - 1 || memcmp(p_, literal, N - 1) != 0)
@@ -1241,7 +1243,8 @@ bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
 // its own; the text, the prototype and the shell are shared and only read.
 struct Piece {
     const char* begin = nullptr;
-    const char* next = nullptr; // where the next piece begins; null for the last piece
+    const char* next = nullptr;  // where the next piece begins; null for the last piece
+    const char* limit = nullptr; // the end of the bytes there when the piece was made ready
     std::vector<HcmEntry> entries;
 };
 
@@ -1295,6 +1298,7 @@ struct Worker {
     // they read what the one pass reads. False for anything else.
     bool Read(Piece& piece, const std::atomic<bool>& failed) {
         r.MoveTo(piece.begin);
+        r.SetEnd(piece.limit);
         while (!failed.load(std::memory_order_relaxed)) {
             piece.entries.push_back(shell);
             HcmEntry& e = piece.entries.back();
@@ -1315,86 +1319,151 @@ struct Worker {
     }
 };
 
-// One thread's work: the pieces not yet taken, one at a time, so a thread slowed by others on the
-// machine holds up no more than its piece. A failed piece stops every thread.
-void Work(const QByteArray& text, std::vector<Piece>& parts, std::atomic<size_t>& taken,
-          std::atomic<bool>& failed, const HcmEntry& prototype, const HcmEntry& shell) {
-    try {
-        std::optional<Worker> worker; // made once this thread has a piece to read
-        while (!failed.load(std::memory_order_relaxed)) {
-            const size_t i = taken.fetch_add(1, std::memory_order_relaxed);
-            if (i >= parts.size())
-                return;
-            if (!worker)
-                worker.emplace(text, prototype, shell);
-            if (!worker->Read(parts[i], failed))
-                failed.store(true, std::memory_order_relaxed);
-        }
-    } catch (...) {
-        failed.store(true, std::memory_order_relaxed);
-    }
-}
-
 constexpr size_t kPiecesPerWorker = 4;
 constexpr size_t kMinPieceBytes = 64 << 10;
 
 // The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
-// cut into pieces read at once by up to `workers` threads. False, with the pack and `main` (the
-// one pass's reader) untouched, for any other form or any fault: the one pass then reads the
-// document and says what is wrong. On success `main` is moved to the end, as the one pass leaves it.
-bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
-    Reader r(text);
-    // Only a reading that starts at the document's beginning.
-    if (r.Pos() != main.Pos() || !main.error.isEmpty())
-        return false;
-    if (!r.Take("{\"Header\":"))
-        return false;
+// cut into pieces read at once by up to `workers` threads while the text arrives: `fill(got)` reads
+// on, sets how many bytes of `text` are final and returns false once no more will come; `text` has
+// room for all of them. The first thread to start reads the text, its header and cuts the entries
+// into pieces; every thread, that one too once the text is in, reads the pieces made ready. False,
+// with the pack untouched, for any other form or any fault (the one pass then reads the document
+// and says what is wrong); the text is read to its end either way. `*pieces` is set to the number
+// of pieces read.
+template <class Fill>
+bool ReadArriving(HcmPack& pack, const QByteArray& text, int workers, Fill fill, int* pieces) {
+    const char* const data = text.constData();
+    const char* const most = data + text.size();
     HcmHeader header;
-    header.ClearValues();
-    RecordReader headerReader(r, header);
-    if (!headerReader.Record(header) || !r.Take(",\"Entry\":["))
-        return false;
-
-    // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON those
-    // bytes are outside any string, so each begins a record object, though maybe one nested
-    // deeper than the list; Worker::Read finds that out.
-    static constexpr char kCut[] = "},{\"Data\":[";
-    const char* const begin = r.Pos();
-    const char* const end = r.End();
-    const size_t span = size_t(end - begin);
-    // A few pieces a worker, none very small.
-    const size_t count = std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
-    std::vector<Piece> parts(1);
-    parts[0].begin = begin;
-    for (size_t k = 1; k < count; k++) {
-        const char* from = std::max(begin + span * k / count, parts.back().begin);
-        const void* hit = memmem(from, size_t(end - from), kCut, sizeof kCut - 1);
-        if (!hit)
-            break;
-        const char* at = static_cast<const char*>(hit) + 2;
-        parts.back().next = at;
-        parts.emplace_back().begin = at;
-    }
-
+    std::vector<Piece> parts; // made at their greatest count before any is ready: never moved
+    size_t madeCount = 0;
+    std::atomic<bool> failed = false;
+    PiecesInTurn turns;
     const HcmEntry prototype;
     HcmEntry shell(prototype);
     shell.flds.clear();
-    std::atomic<bool> failed = false;
-    std::atomic<size_t> taken = 0;
-    // Each job is one worker taking pieces in turn, on the threads kept for readers.
-    RunParallel(std::min(workers, int(parts.size())),
-                [&](int) { Work(text, parts, taken, failed, prototype, shell); });
+
+    auto readAndCut = [&] {
+        qsizetype got = 0;
+        bool more = true;
+        try {
+            // The header, tried again with more bytes while it may be cut short; each try with
+            // twice the bytes of the last, so a long header is not read over and over.
+            const char* begin = nullptr;
+            for (qsizetype tryAt = std::min<qsizetype>(64 << 10, text.size()); !begin;) {
+                while (more && (got < tryAt || got < 3))
+                    more = fill(got);
+                if (got < 3)
+                    break; // too short for the form
+                Reader r(text);
+                r.SetEnd(data + got);
+                header = HcmHeader();
+                header.ClearValues();
+                RecordReader headerReader(r, header);
+                if (r.Take("{\"Header\":") && headerReader.Record(header) && r.Take(",\"Entry\":["))
+                    begin = r.Pos();
+                else if (!more)
+                    break;
+                else
+                    tryAt = std::max(tryAt, got) * 2;
+            }
+            if (!begin) {
+                failed = true;
+                turns.Abandon();
+                while (more)
+                    more = fill(got);
+                return;
+            }
+
+            // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON
+            // those bytes are outside any string, so each begins a record object, though maybe
+            // one nested deeper than the list; Worker::Read finds that out.
+            static constexpr char kCut[] = "},{\"Data\":[";
+            const size_t span = size_t(most - begin);
+            // A few pieces a worker, none very small.
+            const size_t count =
+                std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
+            parts.resize(count);
+            parts[0].begin = begin;
+            size_t made = 1;                // pieces begun; all but the last are ready
+            const char* searchFrom = begin; // no cut before there
+            for (;;) {
+                while (made < count) {
+                    const char* from =
+                        std::max({begin + span * made / count, parts[made - 1].begin, searchFrom});
+                    const char* end = data + got;
+                    const void* hit =
+                        from < end ? memmem(from, size_t(end - from), kCut, sizeof kCut - 1) : nullptr;
+                    if (!hit) {
+                        // A cut may stand across the end of what has arrived.
+                        searchFrom = std::max(from, end - qsizetype(sizeof kCut - 2));
+                        break;
+                    }
+                    const char* at = static_cast<const char*>(hit) + 2;
+                    parts[made - 1].next = at;
+                    parts[made - 1].limit = end;
+                    parts[made++].begin = at;
+                }
+                if (!more)
+                    break;
+                turns.Publish(std::int64_t(made - 1));
+                more = fill(got);
+            }
+            parts[made - 1].limit = data + got;
+            madeCount = made;
+            turns.Publish(std::int64_t(made), true);
+        } catch (...) {
+            failed = true;
+            turns.Abandon();
+            throw;
+        }
+    };
+
+    // Each job is one worker taking pieces in turn, on the threads kept for readers. A failed
+    // piece stops every thread.
+    RunParallel(workers, [&](int) {
+        if (turns.ClaimPublishing())
+            readAndCut();
+        try {
+            std::optional<Worker> worker; // made once this thread has a piece to read
+            for (std::int64_t k; !failed.load(std::memory_order_relaxed) && (k = turns.Take()) >= 0;) {
+                if (!worker)
+                    worker.emplace(text, prototype, shell);
+                if (!worker->Read(parts[size_t(k)], failed))
+                    failed.store(true, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            failed.store(true, std::memory_order_relaxed);
+        }
+    });
     if (failed)
         return false;
 
     std::vector<std::vector<HcmEntry>> lists;
-    lists.reserve(parts.size());
-    for (Piece& part : parts)
-        lists.push_back(std::move(part.entries));
+    lists.reserve(madeCount);
+    for (size_t k = 0; k < madeCount; k++)
+        lists.push_back(std::move(parts[k].entries));
     TakeOver(pack, header, lists);
-    main.MoveTo(end); // the whole document is taken, as by the one pass
     if (pieces)
-        *pieces = int(parts.size());
+        *pieces = int(madeCount);
+    return true;
+}
+
+// ReadArriving over a text that is all there. On success `main` (the one pass's reader, which must
+// not have moved) is moved to the end, as the one pass leaves it.
+bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
+    Reader r(text);
+    if (r.Pos() != main.Pos() || !main.error.isEmpty())
+        return false;
+    if (!ReadArriving(
+            pack, text, workers,
+            [&](qsizetype& got) {
+                got = text.size();
+                return false;
+            },
+            pieces))
+        return false;
+    main.MoveTo(main.End());
     return true;
 }
 } // namespace
@@ -1408,27 +1477,78 @@ bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
     return ReadWhole(pack, in, in.d_->r);
 }
 
-bool HcmPack::Jsonize(HcmJsonIn& in) {
-    // Small texts are read in one pass: starting threads would cost more than they save. Larger
-    // ones by one worker per kPieceBytes, at most one a core, each taking pieces in turn.
+namespace {
+std::atomic<int> jsonReadWorkers{0};
+
+// Small texts are read in one pass: starting threads would cost more than they save. Larger
+// ones by one worker per kPieceBytes, at most one a core, each taking pieces in turn; 0: one pass.
+int JsonWorkers(qsizetype size) {
     static constexpr qsizetype kParallelBytes = 1 << 20;
     static constexpr qsizetype kPieceBytes = 256 << 10;
-    const qsizetype size = in.d_->text.size();
-    int workers = 0;
-    if (size >= kParallelBytes) {
-        workers = WorkerCount(size, kPieceBytes);
-        if (workers < 2)
-            workers = 0;
-    }
-    return ReadJsonPack(*this, in, workers);
+    if (const int forced = jsonReadWorkers.load(); forced > 0)
+        return std::min(forced, 8);
+    if (size < kParallelBytes)
+        return 0;
+    const int workers = WorkerCount(size, kPieceBytes);
+    return workers < 2 ? 0 : workers;
+}
+} // namespace
+
+int JsonReadWorkers() {
+    return jsonReadWorkers.load();
+}
+
+void SetJsonReadWorkers(int n) {
+    jsonReadWorkers.store(n);
+}
+
+bool HcmPack::Jsonize(HcmJsonIn& in) {
+    return ReadJsonPack(*this, in, JsonWorkers(in.d_->text.size()));
 }
 
 bool HcmPack::LoadJson(const QString& name, QString* error) {
-    QByteArray bytes;
-    if (!LoadFileBytes(name, bytes, error))
+    FileInSteps file;
+    if (!file.Open(name, error))
         return false;
+    // A large file's entries are read on several cores while the rest of it is still coming in.
+    const int workers = JsonWorkers(file.size());
+    if (workers > 0) {
+        HcmPack read;
+        const bool ok = ReadArriving(
+            read, file.bytes(), workers,
+            [&](qsizetype& got) {
+                const bool more = file.Next(256 << 10);
+                got = file.got();
+                return more;
+            },
+            nullptr);
+        if (ok && !file.failed() && !file.grew()) {
+            header = std::move(read.header);
+            entries = std::move(read.entries);
+            fileType = HcmFileType::JSON;
+            fileName = name;
+            return true;
+        }
+    } else {
+        while (file.Next(file.size())) {
+        }
+    }
+    if (file.failed()) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
+    // Any other form, or a fault, is read in one pass, which says what is wrong; a file longer
+    // than when it was opened (or one whose size the system does not give) is read again whole.
+    QByteArray bytes;
+    if (file.grew()) {
+        if (!LoadFileBytes(name, bytes, error))
+            return false;
+    } else {
+        bytes = file.Take();
+    }
     HcmJsonIn in(bytes);
-    if (!Jsonize(in)) {
+    if (!(workers > 0 && !file.grew() ? ReadJsonPack(*this, in, 0) : Jsonize(in))) {
         if (error)
             *error = in.Error();
         return false;

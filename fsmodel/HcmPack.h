@@ -85,6 +85,9 @@ private:
 // Workers of the text reader: 0 (the default) chooses by file size and cores; tests set a count.
 int TxtReadWorkers();
 void SetTxtReadWorkers(int n);
+// The same for the JSON reader's pieces; a count set reads every text in pieces.
+int JsonReadWorkers();
+void SetJsonReadWorkers(int n);
 
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);

@@ -630,6 +630,9 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
         {"entries before the header", "{\"Entry\":[" + list + "],\"Header\":" + headerText + "}", kNone},
         {"a second entry list", compact.chopped(1) + ",\"Entry\":[" + texts[5] + "]}", kNone},
         {"blanks at the end", compact + " \n", kAll},
+        // Longer than the first bytes the header is tried with: tried again with more.
+        {"long header",
+         Document("{\"Note\":\"" + QByteArray(300 << 10, 'h') + "\"," + headerText.mid(1), texts), kAll},
         // Damaged: each must fail with the one pass's message.
         {"truncated in a later piece", compact.left(compact.size() * 9 / 10), kNone},
         {"bad token in the middle", compact.left(mid) + "{\"Data\":[x" + compact.mid(mid + 9), kNone},
@@ -659,6 +662,19 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
             EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
             ExpectCountedOncePerHolder(pack, c.what + std::string(" ") + std::to_string(workers));
         }
+        // From a file, read in steps while the pieces are read.
+        TempProgramFolder tmp;
+        const QString path = tmp.write("pieces.json", c.text);
+        for (int workers : {1, 2, 8}) {
+            SetJsonReadWorkers(workers);
+            HcmPack pack = MakeFullPack();
+            QString error;
+            EXPECT_EQ(pack.LoadJson(path, &error), one.ok) << c.what << " " << workers;
+            EXPECT_EQ(error, one.ok ? QString() : one.error) << c.what << " " << workers;
+            EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
+            ExpectCountedOncePerHolder(pack, c.what + std::string(" file ") + std::to_string(workers));
+        }
+        SetJsonReadWorkers(0);
         ExpectCountedOncePerHolder(reference, c.what);
     }
 }
