@@ -783,6 +783,7 @@ std::atomic<int> txtReadWorkers{0};
 // The entry lines of one piece of a file, and the last other line before its first entry (a
 // header candidate).
 struct TxtPiece {
+    qsizetype bytes = 0;
     std::vector<HcmEntry> entries;
     QString headerLine;
     bool hasHeaderLine = false;
@@ -821,6 +822,7 @@ void ReadTxtLines(const char* data, qsizetype from, qsizetype to, TxtWorker& w, 
     }
     // Filled here and handed over at the end: the pieces' results lie side by side, and writing
     // into them line by line would make the threads fight over their cache lines.
+    out.bytes = to - from;
     std::vector<HcmEntry> entries;
     entries.reserve(size_t((to - from) / 256 + 1));
     qsizetype start = from;
@@ -870,8 +872,11 @@ int TxtWorkerCount(qsizetype bytes) {
 // bytes from `data` are final and returns false once no more will come; `expected` is the most
 // there can be. The first thread to start reads the file and cuts it into pieces at line ends
 // (skipping a byte-order mark); every thread, the reader too once it is done, reads the pieces cut
-// so far, so the lines are read on several cores while the file is still coming in.
-template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsizetype expected, Fill fill) {
+// so far, so the lines are read on several cores while the file is still coming in. `join(piece)`
+// takes the pieces in the file's order, each once, from whichever thread finds the next one read
+// while the others still read theirs; false when a piece is no text.
+template <class Fill, class Join>
+bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
     const int workers = TxtWorkerCount(expected);
     const qsizetype pieceCount =
         workers == 1 ? 1 : std::max<qsizetype>(workers, expected / kTxtBytesPerPiece);
@@ -879,6 +884,21 @@ template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsiz
     std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
     // Pieces whose bytes have all arrived: the cuts before them are final.
     PiecesInTurn turns;
+    // Pieces read (released by their reader), and how many have been joined.
+    std::vector<std::atomic<bool>> read(static_cast<size_t>(pieceCount));
+    std::mutex joining;
+    size_t joined = 0; // under `joining`
+    std::atomic<bool> nul{false};
+    auto joinRead = [&] {
+        // A thread that finds another joining goes back to reading: the other, or the end, joins.
+        std::unique_lock<std::mutex> lock(joining, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        for (; joined < pieces.size() && read[joined].load(std::memory_order_acquire); joined++) {
+            join(pieces[joined]);
+            pieces[joined] = {};
+        }
+    };
     auto readAndCut = [&] {
         try {
             qsizetype set = 0, searchFrom = 0, got = 0;
@@ -926,10 +946,20 @@ template <class Fill> std::vector<TxtPiece> ReadTxtPieces(const char* data, qsiz
         for (std::int64_t k; (k = turns.Take()) >= 0;) {
             if (!w)
                 w.emplace(fresh);
-            ReadTxtLines(data, cuts[size_t(k)], cuts[size_t(k) + 1], *w, pieces[size_t(k)]);
+            TxtPiece& piece = pieces[size_t(k)];
+            ReadTxtLines(data, cuts[size_t(k)], cuts[size_t(k) + 1], *w, piece);
+            if (piece.hasNul)
+                nul = true;
+            read[size_t(k)].store(true, std::memory_order_release);
+            if (!nul)
+                joinRead();
         }
     });
-    return pieces;
+    if (nul)
+        return false;
+    for (; joined < pieces.size(); joined++)
+        join(pieces[joined]);
+    return true;
 }
 
 } // namespace
@@ -958,13 +988,39 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
             *error = tr_("Cannot read %1: %2").arg(name, why);
         return false;
     }
+    HcmHeader newHeader(header);
+    HcmEntryMap newEntries;
+    int i = 0;
+    qsizetype fileBytes = file.size();
+    auto join = [&](TxtPiece& p) {
+        // Only lines before the first entry of the file can be its header; the last of them is.
+        if (i == 0 && p.hasHeaderLine)
+            newHeader.FromTxt(p.headerLine);
+        if (newEntries.isEmpty() && !p.entries.empty()) {
+            // Room for all, judged by the first piece's entries a byte: a little more than that.
+            const qsizetype n = qsizetype(p.entries.size());
+            newEntries.reserve(p.bytes >= fileBytes ? n : n + n * 11 / 10 * (fileBytes - p.bytes) / p.bytes);
+        }
+        for (HcmEntry& e : p.entries)
+            newEntries.insert(i++, std::move(e));
+    };
+    auto startOver = [&] {
+        newHeader = header;
+        newHeader.ClearValues();
+        newEntries.clear();
+        i = 0;
+    };
+    startOver();
     // Read in steps while the lines are read: a single worker takes the file at once.
     const qsizetype step = TxtWorkerCount(file.size()) == 1 ? file.size() : kTxtBytesPerPiece;
-    std::vector<TxtPiece> pieces = ReadTxtPieces(file.data(), file.size(), [&](qsizetype& got) {
-        const bool more = file.Next(step);
-        got = file.got();
-        return more;
-    });
+    bool text = ReadTxtPieces(
+        file.data(), file.size(),
+        [&](qsizetype& got) {
+            const bool more = file.Next(step);
+            got = file.got();
+            return more;
+        },
+        join);
     if (file.failed()) {
         if (error)
             *error = tr_("Cannot read %1: %2").arg(name, file.error());
@@ -974,40 +1030,25 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
     if (file.grew()) {
         // Longer than when it was opened (being written, or a file whose size the system does not
         // know in advance): read through to its end and then taken as it stands.
-        pieces.clear();
         if (!LoadFileBytes(name, whole, &why)) {
             if (error)
                 *error = tr_("Cannot read %1: %2").arg(name, why);
             return false;
         }
-        pieces = ReadTxtPieces(whole.constData(), whole.size(), [&](qsizetype& got) {
-            got = whole.size();
-            return false;
-        });
+        startOver();
+        fileBytes = whole.size();
+        text = ReadTxtPieces(
+            whole.constData(), whole.size(),
+            [&](qsizetype& got) {
+                got = whole.size();
+                return false;
+            },
+            join);
     }
-    for (const TxtPiece& p : pieces) {
-        if (p.hasNul) {
-            if (error)
-                *error = tr_("%1 is not a text file").arg(name);
-            return false;
-        }
-    }
-
-    HcmHeader newHeader(header);
-    newHeader.ClearValues();
-    HcmEntryMap newEntries;
-    size_t total = 0;
-    for (const TxtPiece& p : pieces)
-        total += p.entries.size();
-    newEntries.reserve(qsizetype(total));
-    int i = 0;
-    for (TxtPiece& p : pieces) {
-        // Only lines before the first entry of the file can be its header; the last of them is.
-        if (i == 0 && p.hasHeaderLine)
-            newHeader.FromTxt(p.headerLine);
-        for (HcmEntry& e : p.entries)
-            newEntries.insert(i++, std::move(e));
-        p.entries = {};
+    if (!text) {
+        if (error)
+            *error = tr_("%1 is not a text file").arg(name);
+        return false;
     }
 
     header = std::move(newHeader);
