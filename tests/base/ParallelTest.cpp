@@ -138,3 +138,35 @@ TEST(Parallel, AbandonedPiecesReleaseEveryWaiter) {
     EXPECT_LE(took.load(), 3);
     EXPECT_EQ(turns.Take(), -1);
 }
+
+#ifdef __linux__
+TEST(Parallel, ThreadsMovedOffACoreMayRunOnEveryAllowedCoreAgain) {
+    // Threads of a job that meet on one core move apart; the cores each may use stay the same.
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::atomic<int> narrowed{0}, ran{0};
+    for (int round = 0; round < 20; round++) {
+        // All on the caller's core at the end of one job, so that they meet there in the next.
+        const int here = sched_getcpu();
+        RunParallel(8, [&](int) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(here, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            sched_setaffinity(0, sizeof allowed, &allowed);
+        });
+        RunParallel(8, [&](int) {
+            cpu_set_t now;
+            if (sched_getaffinity(0, sizeof now, &now) != 0 || !CPU_EQUAL(&now, &allowed))
+                narrowed++;
+            ran++;
+            // Busy for a moment, so that the threads run at once and meet.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        });
+    }
+    EXPECT_EQ(ran.load(), 160);
+    EXPECT_EQ(narrowed.load(), 0);
+}
+#endif
