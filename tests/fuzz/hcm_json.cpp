@@ -17,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data, size, QStringLiteral(".json"), [](HcmPack& p, const QString& f) { return p.LoadJson(f); },
         [](const HcmPack& p, const QString& f) { return p.SaveJson(f); });
 
+    // A file read while its pieces are read gives what the one pass gives, or fails as it does.
+    {
+        const QString path = FuzzFile(data, size, QStringLiteral("pieces.json"));
+        HcmPack one, pieces;
+        QString oneError, piecesError;
+        const bool oneOk = one.LoadJson(path, &oneError);
+        SetJsonReadWorkers(2);
+        const bool piecesOk = pieces.LoadJson(path, &piecesError);
+        SetJsonReadWorkers(0);
+        FuzzCheck(piecesOk == oneOk && piecesError == oneError, "a file in pieces loads as in one pass");
+        FuzzCheck(HcmState(pieces) == HcmState(one), "a file in pieces reads as in one pass");
+    }
+
     // The compact form our writer uses is read by short cuts (pieces on several threads, fields
     // met again taken whole); the same document laid out with blanks by a general writer takes
     // none of them and must give the same records.
