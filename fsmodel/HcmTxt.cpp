@@ -997,9 +997,13 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
         if (i == 0 && p.hasHeaderLine)
             newHeader.FromTxt(p.headerLine);
         if (newEntries.isEmpty() && !p.entries.empty()) {
-            // Room for all, judged by the first piece's entries a byte: a little more than that.
+            // Room for all, judged by the first piece's entries a byte (a little more than that);
+            // a small piece says too little about the rest, which then takes room as it comes.
             const qsizetype n = qsizetype(p.entries.size());
-            newEntries.reserve(p.bytes >= fileBytes ? n : n + n * 11 / 10 * (fileBytes - p.bytes) / p.bytes);
+            if (p.bytes >= fileBytes)
+                newEntries.reserve(n);
+            else if (p.bytes >= kTxtBytesPerPiece / 2)
+                newEntries.reserve(n + n * 11 / 10 * (fileBytes - p.bytes) / p.bytes);
         }
         for (HcmEntry& e : p.entries)
             newEntries.insert(i++, std::move(e));
