@@ -223,7 +223,10 @@ bool FileInSteps::Next(qint64 step) {
         return false;
     const qint64 want = std::min(step, size() - got_);
     if (want > 0) {
-        const ssize_t n = ::read(fd_, bytes_.data() + got_, size_t(want));
+        // Into the buffer where it stands: data() would move it if a copy of bytes() shared it,
+        // under the threads reading what has arrived.
+        char* room = const_cast<char*>(bytes_.constData());
+        const ssize_t n = ::read(fd_, room + got_, size_t(want));
         if (n > 0) {
             got_ += n;
             return true;

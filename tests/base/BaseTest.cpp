@@ -333,6 +333,16 @@ TEST(SaveFile, FileInStepsGivesTheBytesAsTheyCome) {
         EXPECT_FALSE(f.Next(4096)); // stays at its end
     }
     {
+        // The buffer never moves, even while a copy of it is held (threads read where it stands).
+        FileInSteps f;
+        ASSERT_TRUE(f.Open(path));
+        const char* at = f.data();
+        const QByteArray held = f.bytes();
+        readAll(f, 3000);
+        EXPECT_EQ(f.data(), at);
+        EXPECT_EQ(QByteArray(at, 10000), source);
+    }
+    {
         // Shortened after it was opened: what is there is the file.
         FileInSteps f;
         ASSERT_TRUE(f.Open(path));
