@@ -239,7 +239,7 @@ std::int64_t PiecesInTurn::Take() {
         const auto now = std::chrono::steady_clock::now();
         if (since == std::chrono::steady_clock::time_point())
             since = now;
-        if (now - since < std::chrono::milliseconds(2)) {
+        if (now - since < std::chrono::microseconds(500)) {
             std::this_thread::yield();
             continue;
         }

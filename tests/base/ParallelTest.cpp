@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -168,5 +169,34 @@ TEST(Parallel, ThreadsMovedOffACoreMayRunOnEveryAllowedCoreAgain) {
     }
     EXPECT_EQ(ran.load(), 160);
     EXPECT_EQ(narrowed.load(), 0);
+}
+#endif
+
+#ifdef __linux__
+TEST(Parallel, ThreadsWaitingForSlowPiecesSleep) {
+    // Pieces that come slowly, as from a slow disk: the waiting threads give their core away only
+    // for a moment, then sleep, instead of keeping cores busy for the whole read.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    PiecesInTurn turns;
+    std::atomic<int> taken{0};
+    const double before = cpuMs();
+    RunParallel(4, [&](int) {
+        if (turns.ClaimPublishing()) {
+            for (int n = 1; n <= 10; n++) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                turns.Publish(n, n == 10);
+            }
+        }
+        while (turns.Take() >= 0)
+            taken++;
+    });
+    const double spent = cpuMs() - before;
+    EXPECT_EQ(taken.load(), 10);
+    // Three threads waiting 200 ms each would spend 600 ms if they never slept.
+    EXPECT_LT(spent, 60.0);
 }
 #endif
