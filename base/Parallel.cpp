@@ -30,7 +30,6 @@ public:
             return false;
         Start(std::min(n, kMaxWorkers) - 1);
         Job current{&job, n};
-        TakeCore(current, false);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &current;
@@ -58,37 +57,31 @@ private:
         int ended = 0;   // under mutex_
         int holders = 0; // workers inside Work, under mutex_
         std::vector<std::exception_ptr> failed;
-        std::atomic<unsigned long long> cores{0}; // the cores its threads run on, below 64
     };
 
-    // Notes the core this thread runs on for the job; with `move`, a thread that finds another of
-    // the job's threads there moves to a core none of them is on. The system puts a thread woken
+    // Keeps the calling pool thread to one core, its own: the `index`-th after the first of the
+    // cores the thread may use, going round when there are fewer. The system puts a thread woken
     // for a job near the one that woke it, and where it cannot tell which cores share a cache (as
-    // in some virtual machines) it keeps two of them on one core for milliseconds while others
-    // stand idle. The thread may then run anywhere again; it stays where it was moved.
-    static void TakeCore(Job& job, bool move) {
+    // in some virtual machines) it leaves several of them queued on one busy core for
+    // milliseconds while others stand idle; a thread kept to its core is woken there. The pieces
+    // of a job are taken in turn, so a core busy with another program holds up one piece at most.
+    static void KeepToOwnCore(int index) {
 #ifdef __linux__
-        const int cpu = sched_getcpu();
-        if (cpu < 0 || cpu >= 64)
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
             return;
-        const unsigned long long taken = job.cores.fetch_or(1ull << cpu);
-        if (!move || !(taken & (1ull << cpu)))
+        const int want = (index + 1) % CPU_COUNT(&allowed);
+        for (int c = 0, seen = 0; c < CPU_SETSIZE; c++) {
+            if (!CPU_ISSET(c, &allowed) || seen++ != want)
+                continue;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(c, &one);
+            sched_setaffinity(0, sizeof one, &one);
             return;
-        cpu_set_t allowed, free;
-        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-            return;
-        free = allowed;
-        for (int c = 0; c < 64; c++)
-            if (taken & (1ull << c))
-                CPU_CLR(c, &free);
-        if (CPU_COUNT(&free) == 0 || sched_setaffinity(0, sizeof free, &free) != 0)
-            return;
-        if (const int now = sched_getcpu(); now >= 0 && now < 64)
-            job.cores.fetch_or(1ull << now);
-        sched_setaffinity(0, sizeof allowed, &allowed);
+        }
 #else
-        (void)job;
-        (void)move;
+        (void)index;
 #endif
     }
 
@@ -96,7 +89,11 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         while (int(threads_.size()) < want) {
             try {
-                threads_.emplace_back([this] { Loop(); });
+                const int index = int(threads_.size());
+                threads_.emplace_back([this, index] {
+                    KeepToOwnCore(index);
+                    Loop();
+                });
             } catch (...) {
                 break; // no thread to be had: fewer workers take the pieces
             }
@@ -132,7 +129,6 @@ private:
                 job = job_;
                 job->holders++;
             }
-            TakeCore(*job, true);
             Work(*job);
             std::lock_guard<std::mutex> lock(mutex_);
             job->holders--;

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -141,34 +144,46 @@ TEST(Parallel, AbandonedPiecesReleaseEveryWaiter) {
 }
 
 #ifdef __linux__
-TEST(Parallel, ThreadsMovedOffACoreMayRunOnEveryAllowedCoreAgain) {
-    // Threads of a job that meet on one core move apart; the cores each may use stay the same.
+TEST(Parallel, PoolThreadsKeepToCoresOfTheirOwn) {
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    std::atomic<int> narrowed{0}, ran{0};
-    for (int round = 0; round < 20; round++) {
-        // All on the caller's core at the end of one job, so that they meet there in the next.
-        const int here = sched_getcpu();
+    const int cores = CPU_COUNT(&allowed);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex seenMutex;
+    std::vector<std::pair<std::thread::id, int>> seen; // pool thread, its one core (-1: not one)
+    for (int round = 0; round < 5; round++) {
         RunParallel(8, [&](int) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(here, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            sched_setaffinity(0, sizeof allowed, &allowed);
-        });
-        RunParallel(8, [&](int) {
-            cpu_set_t now;
-            if (sched_getaffinity(0, sizeof now, &now) != 0 || !CPU_EQUAL(&now, &allowed))
-                narrowed++;
-            ran++;
-            // Busy for a moment, so that the threads run at once and meet.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+            // Busy for a moment, so that the pool's threads take part.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
             while (std::chrono::steady_clock::now() < until) {
             }
+            if (std::this_thread::get_id() == caller)
+                return;
+            cpu_set_t now;
+            ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+            int core = -1;
+            for (int c = 0; c < CPU_SETSIZE; c++)
+                if (CPU_ISSET(c, &now))
+                    core = CPU_COUNT(&now) == 1 && CPU_ISSET(c, &allowed) ? c : -1;
+            std::lock_guard<std::mutex> lock(seenMutex);
+            seen.emplace_back(std::this_thread::get_id(), core);
         });
     }
-    EXPECT_EQ(ran.load(), 160);
-    EXPECT_EQ(narrowed.load(), 0);
+    if (cores < 2)
+        return; // one core: nothing to keep to
+    ASSERT_FALSE(seen.empty());
+    std::map<std::thread::id, int> coreOf;
+    for (const auto& [thread, core] : seen) {
+        EXPECT_GE(core, 0) << "a pool thread may run on more than one core, or on one not allowed";
+        EXPECT_TRUE(coreOf.emplace(thread, core).first->second == core) << "a pool thread changed cores";
+    }
+    // With a core for each of the seven pool threads and one more, no two share one.
+    if (cores >= 8) {
+        std::set<int> distinct;
+        for (const auto& [thread, core] : coreOf)
+            distinct.insert(core);
+        EXPECT_EQ(distinct.size(), coreOf.size());
+    }
 }
 #endif
 
