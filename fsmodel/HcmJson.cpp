@@ -1547,8 +1547,10 @@ bool HcmPack::LoadJson(const QString& name, QString* error) {
     } else {
         bytes = file.Take();
     }
+    // What was read in pieces above fails the same way again: read in one pass.
+    const bool triedInPieces = workers > 0 && !file.grew();
     HcmJsonIn in(bytes);
-    if (!(workers > 0 && !file.grew() ? ReadJsonPack(*this, in, 0) : Jsonize(in))) {
+    if (!ReadJsonPack(*this, in, triedInPieces ? 0 : JsonWorkers(bytes.size()))) {
         if (error)
             *error = in.Error();
         return false;

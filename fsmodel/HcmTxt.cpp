@@ -864,12 +864,9 @@ void ReadTxtLines(const char* data, qsizetype from, qsizetype to, TxtWorker& w, 
     out.entries = std::move(entries);
 }
 
-int TxtWorkerCount(qsizetype bytes) {
-    return WorkerCount(bytes, kTxtBytesPerWorker, TxtReadWorkers());
-}
-
-// Reads a text file's bytes into pieces while they arrive. `fill(got)` reads on, sets how many
-// bytes from `data` are final and returns false once no more will come; `expected` is the most
+// Reads a text file's bytes into pieces while they arrive. `fill(got, step)` reads up to `step`
+// bytes more (a single worker asks for the whole file at once), sets how many bytes from `data`
+// are final and returns false once no more will come; `expected` is the most
 // there can be. The first thread to start reads the file and cuts it into pieces at line ends
 // (skipping a byte-order mark); every thread, the reader too once it is done, reads the pieces cut
 // so far, so the lines are read on several cores while the file is still coming in. `join(piece)`
@@ -877,7 +874,7 @@ int TxtWorkerCount(qsizetype bytes) {
 // while the others still read theirs; false when a piece is no text.
 template <class Fill, class Join>
 bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
-    const int workers = TxtWorkerCount(expected);
+    const int workers = WorkerCount(expected, kTxtBytesPerWorker, TxtReadWorkers());
     const qsizetype pieceCount =
         workers == 1 ? 1 : std::max<qsizetype>(workers, expected / kTxtBytesPerPiece);
     std::vector<qsizetype> cuts(size_t(pieceCount) + 1, 0);
@@ -904,7 +901,7 @@ bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
             qsizetype set = 0, searchFrom = 0, got = 0;
             bool bomKnown = false;
             for (bool more = true; more;) {
-                more = fill(got);
+                more = fill(got, pieceCount == 1 ? expected : kTxtBytesPerPiece);
                 if (!bomKnown && (got >= 3 || !more)) {
                     cuts[0] = got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
                     bomKnown = true;
@@ -1015,11 +1012,9 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
         i = 0;
     };
     startOver();
-    // Read in steps while the lines are read: a single worker takes the file at once.
-    const qsizetype step = TxtWorkerCount(file.size()) == 1 ? file.size() : kTxtBytesPerPiece;
     bool text = ReadTxtPieces(
         file.data(), file.size(),
-        [&](qsizetype& got) {
+        [&](qsizetype& got, qsizetype step) {
             const bool more = file.Next(step);
             got = file.got();
             return more;
@@ -1043,7 +1038,7 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
         fileBytes = whole.size();
         text = ReadTxtPieces(
             whole.constData(), whole.size(),
-            [&](qsizetype& got) {
+            [&](qsizetype& got, qsizetype) {
                 got = whole.size();
                 return false;
             },
