@@ -8,6 +8,7 @@
 #include <deque>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 using namespace base;
@@ -105,6 +106,10 @@ bool DateFromHcmText(const QString& text, Date& out) {
 
 // ---- interned field parts
 
+namespace detail {
+const FldInfo* fldInfos[kMaxFldInfos];
+}
+
 namespace {
 struct InfoPool {
     QMutex mutex;
@@ -129,8 +134,12 @@ const FldInfo* InternFldInfo(const QString& code, const QString& name, const Fld
         if (info->name == name && info->def == def)
             return info;
     }
-    pool.infos.push_back(FldInfo{def, code, name});
+    if (pool.infos.size() >= kMaxFldInfos)
+        throw std::length_error("too many distinct field definitions");
+    pool.infos.push_back(FldInfo{def, code, name, std::uint16_t(pool.infos.size())});
     const FldInfo* info = &pool.infos.back();
+    // Published before the index can reach any field, so readers need no lock.
+    detail::fldInfos[info->index] = info;
     pool.byCode.insert(code, info);
     return info;
 }
@@ -140,9 +149,17 @@ const FldInfo* InternFldInfo(const QString& code, const QString& name, const Fld
 HcmValues::Rep* HcmValues::Make(qsizetype cap) {
     if (cap < 0 || cap > std::numeric_limits<std::int32_t>::max())
         throw std::bad_alloc();
-    void* room = ::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString));
+    void* room = CheckAddress(::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString)));
     Rep* r = new (room) Rep{QAtomicInt(1), 0, std::int32_t(cap), 0};
     return r;
+}
+
+void* HcmValues::CheckAddress(void* p) {
+    if (quintptr(p) & kTagBits) {
+        ::operator delete(p);
+        throw std::bad_alloc();
+    }
+    return p;
 }
 
 void HcmValues::Release(Rep* r) {
@@ -167,13 +184,14 @@ int HcmValues::UseCount() const {
 
 void HcmValues::SetRep(Rep* r) {
     Rep* old;
-    if (p_ & 1) {
-        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+    const quintptr q = Ptr();
+    if (q & 1) {
+        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
         old = x->rep;
         x->rep = r;
     } else {
-        old = reinterpret_cast<Rep*>(p_);
-        p_ = quintptr(r);
+        old = reinterpret_cast<Rep*>(q);
+        SetPtr(quintptr(r));
     }
     Release(old);
 }
@@ -188,12 +206,13 @@ HcmValues::HcmValues(QString&& value) {
 }
 
 void HcmValues::Drop() {
-    if (p_ & 1) {
-        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+    const quintptr q = Ptr();
+    if (q & 1) {
+        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
         Release(x->rep);
         delete x;
     } else {
-        Release(reinterpret_cast<Rep*>(p_));
+        Release(reinterpret_cast<Rep*>(q));
     }
 }
 
@@ -256,24 +275,31 @@ QStringList HcmValues::toList() const {
 
 const QString& HcmValues::Msg() const {
     static const QString none;
-    return p_ & 1 ? reinterpret_cast<const Extra*>(p_ & ~quintptr(1))->msg : none;
+    const quintptr q = Ptr();
+    return q & 1 ? reinterpret_cast<const Extra*>(q & ~quintptr(1))->msg : none;
 }
 
 void HcmValues::SetMsg(const QString& text) {
-    if (p_ & 1) {
-        Extra* x = reinterpret_cast<Extra*>(p_ & ~quintptr(1));
+    const quintptr q = Ptr();
+    if (q & 1) {
+        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
         if (!text.isEmpty()) {
             x->msg = text;
             return;
         }
-        p_ = quintptr(x->rep);
+        SetPtr(quintptr(x->rep));
         delete x;
         return;
     }
     if (text.isEmpty())
         return;
-    Extra* x = new Extra{reinterpret_cast<Rep*>(p_), text};
-    p_ = quintptr(x) | 1;
+    Extra* x = new Extra{reinterpret_cast<Rep*>(q), text};
+    if (quintptr(x) & kTagBits) {
+        x->rep = nullptr; // still this store's
+        delete x;
+        throw std::bad_alloc();
+    }
+    SetPtr(quintptr(x) | 1);
 }
 
 bool HcmValues::operator==(const HcmValues& o) const {

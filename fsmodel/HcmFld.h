@@ -55,13 +55,26 @@ struct FldInfo {
     FldDef def;
     QString code;
     QString name;
+    std::uint16_t index = 0; // its place among all interned parts: what a field stores
 };
+// At most kMaxFldInfos distinct parts (the program's own tables hold a few hundred); one more
+// throws std::length_error.
 const FldInfo* InternFldInfo(const QString& code, const QString& name, const FldDef& def);
+constexpr unsigned kMaxFldInfos = 1u << 15;
+namespace detail {
+extern const FldInfo* fldInfos[kMaxFldInfos]; // filled once a part is interned, never changed
+}
+inline const FldInfo& FldInfoAt(unsigned index) {
+    return *detail::fldInfos[index];
+}
 
 // The values of a field and its last check message in one pointer. Equal values are shared
 // between fields (a file's values repeat a great deal), so the values are immutable once made and
 // every change builds them anew; the message, rare (only after a failed check), lives out of line
 // and belongs to the field alone. Reads like a QStringList.
+// The top 16 bits of the word, above any address a pointer takes here, are a tag that belongs to
+// the store itself (a field keeps its definition there): copies, moves and swaps of the values
+// never take it along.
 class HcmValues {
 public:
     using value_type = QString;
@@ -76,12 +89,12 @@ public:
     // A copy shares the values and never carries the message; a move takes both.
     // Empty stores are copied without looking further: every record a reader makes starts as a
     // copy of an empty one.
-    HcmValues(const HcmValues& o) : p_(o.p_ == 0 ? 0 : quintptr(Retain(o.rep()))) {}
-    HcmValues(HcmValues&& o) noexcept : p_(o.p_) { o.p_ = 0; }
-    // Assignments replace the values only; the message stays with this store.
+    HcmValues(const HcmValues& o) : p_(o.Ptr() == 0 ? 0 : quintptr(Retain(o.rep()))) {}
+    HcmValues(HcmValues&& o) noexcept : p_(o.Ptr()) { o.p_ &= kTagBits; }
+    // Assignments replace the values only; the message and the tag stay with this store.
     [[gnu::always_inline]] HcmValues& operator=(const HcmValues& o) {
-        if (p_ == 0) // nothing to release: most stores are filled once, as a file is read
-            p_ = quintptr(Retain(o.rep()));
+        if (Ptr() == 0) // nothing to release: most stores are filled once, as a file is read
+            p_ |= quintptr(Retain(o.rep()));
         else
             SetRep(Retain(o.rep()));
         return *this;
@@ -111,7 +124,7 @@ public:
     HcmValues& operator=(std::initializer_list<QString> values) { return *this = QStringList(values); }
     // Inline for the empty store: temporaries and moved-from stores are destroyed by the million.
     ~HcmValues() {
-        if (p_)
+        if (Ptr())
             Drop();
     }
 
@@ -145,16 +158,23 @@ public:
     // own, which the giver must have added (false, nothing done, when `dst` holds values).
     void AddRefs(int n) const;
     bool ShareUncounted(HcmValues& dst) const {
-        if (dst.p_ != 0)
+        if (dst.Ptr() != 0)
             return false;
-        dst.p_ = quintptr(rep());
+        dst.p_ |= quintptr(rep());
         return true;
     }
 
     const QString& Msg() const;
     void SetMsg(const QString& text);
-    // Values and message of both stores change places.
-    void SwapAll(HcmValues& o) noexcept { std::swap(p_, o.p_); }
+    // Values and message of both stores change places; each keeps its tag.
+    void SwapAll(HcmValues& o) noexcept {
+        const quintptr mine = Ptr();
+        SetPtr(o.Ptr());
+        o.SetPtr(mine);
+    }
+
+    std::uint16_t Tag() const { return std::uint16_t(p_ >> kTagShift); }
+    void SetTag(std::uint16_t tag) { p_ = Ptr() | (quintptr(tag) << kTagShift); }
 
     bool operator==(const HcmValues& o) const;
     bool operator==(const QStringList& o) const;
@@ -174,6 +194,14 @@ private:
         Rep* rep = nullptr;
         QString msg;
     };
+    static constexpr int kTagShift = 48;
+    static constexpr quintptr kTagBits = ~((quintptr(1) << kTagShift) - 1);
+    static_assert(sizeof(quintptr) == 8, "the tag needs the top bits of a 64-bit word");
+    // Throws std::bad_alloc for an address that reaches into the tag (never on this platform).
+    static void* CheckAddress(void* p);
+    quintptr Ptr() const { return p_ & ~kTagBits; }
+    void SetPtr(quintptr q) { p_ = (p_ & kTagBits) | q; }
+
     static QString* Items(const Rep* r) {
         return r ? reinterpret_cast<QString*>(const_cast<Rep*>(r) + 1) : nullptr;
     }
@@ -186,32 +214,37 @@ private:
     static void Release(Rep* r);
     void Drop();
     Rep* rep() const {
-        return p_ & 1 ? reinterpret_cast<Extra*>(p_ & ~quintptr(1))->rep : reinterpret_cast<Rep*>(p_);
+        const quintptr q = Ptr();
+        return q & 1 ? reinterpret_cast<Extra*>(q & ~quintptr(1))->rep : reinterpret_cast<Rep*>(q);
     }
     // Takes over `r` (already counted) and releases the values held before.
     void SetRep(Rep* r);
     // Hands the values over to the caller, with their count; this store is left without values.
     Rep* TakeRep() {
         Rep* r = rep();
-        if (p_ & 1)
-            reinterpret_cast<Extra*>(p_ & ~quintptr(1))->rep = nullptr;
+        const quintptr q = Ptr();
+        if (q & 1)
+            reinterpret_cast<Extra*>(q & ~quintptr(1))->rep = nullptr;
         else
-            p_ = 0;
+            SetPtr(0);
         return r;
     }
 
-    quintptr p_ = 0; // Rep*, or Extra* with the lowest bit set while there is a message
+    // Rep*, or Extra* with the lowest bit set while there is a message; the tag above.
+    quintptr p_ = 0;
 };
 
+// The field's definition, code and name are interned and kept as their index in the tag of its
+// values, with the flag in the tag's top bit: a field is one word.
 class HcmFld {
 public:
     // Shared with every field of the same definition, code and name.
-    const FldInfo& info() const { return *reinterpret_cast<const FldInfo*>(info_ & ~quintptr(1)); }
+    const FldInfo& info() const { return FldInfoAt(val.Tag() & ~kFlagTag); }
     const FldDef& def() const { return info().def; }
     const QString& code() const { return info().code; }
     const QString& name() const { return info().name; }
-    bool flag() const { return info_ & 1; }
-    void SetFlag(bool on) { info_ = (info_ & ~quintptr(1)) | quintptr(on); }
+    bool flag() const { return val.Tag() & kFlagTag; }
+    void SetFlag(bool on) { val.SetTag(std::uint16_t((val.Tag() & ~kFlagTag) | (on ? kFlagTag : 0))); }
     const QString& msg() const { return val.Msg(); }
     void SetMsg(const QString& text) { val.SetMsg(text); }
 
@@ -220,14 +253,14 @@ public:
     HcmFld();
     HcmFld(const QString& code, const QString& name, const FldDef& def);
     HcmFld(const QString& code, const QString& name, bool flag, const FldDef& def);
-    HcmFld(const FldInfo* info, bool flag) : info_(quintptr(info) | quintptr(flag)) {}
+    HcmFld(const FldInfo* info, bool flag) { val.SetTag(std::uint16_t(info->index | (flag ? kFlagTag : 0))); }
 
     // A copy never carries the check message; a move keeps it (the record is the same, only moved).
-    HcmFld(const HcmFld& o) : val(o.val), info_(o.info_) {}
-    HcmFld(HcmFld&& o) noexcept : val(std::move(o.val)), info_(o.info_) {}
+    HcmFld(const HcmFld& o) : val(o.val) { val.SetTag(o.val.Tag()); }
+    HcmFld(HcmFld&& o) noexcept : val(std::move(o.val)) { val.SetTag(o.val.Tag()); }
     HcmFld& operator=(const HcmFld& o) {
         if (this != &o) {
-            info_ = o.info_;
+            val.SetTag(o.val.Tag());
             val = o.val;
             val.SetMsg(QString());
         }
@@ -235,7 +268,7 @@ public:
     }
     HcmFld& operator=(HcmFld&& o) noexcept {
         if (this != &o) {
-            info_ = o.info_;
+            val.SetTag(o.val.Tag());
             HcmValues moved(std::move(o.val));
             val.SwapAll(moved);
         }
@@ -269,13 +302,12 @@ public:
     bool Check();
 
 private:
+    static constexpr std::uint16_t kFlagTag = 0x8000;
+    static_assert(kMaxFldInfos <= kFlagTag);
     QString ConvertValue(const QString& text) const;
-
-    quintptr info_; // const FldInfo*, with the flag in the lowest bit (FldInfo is pointer-aligned)
 };
 
-// Records hold dozens of fields each, thousands of records a file: two pointers a field.
-static_assert(sizeof(HcmFld) == 2 * sizeof(void*));
-static_assert(alignof(FldInfo) >= 2);
+// Records hold dozens of fields each, thousands of records a file: one word a field.
+static_assert(sizeof(HcmFld) == sizeof(void*));
 
 } // namespace HCMFS

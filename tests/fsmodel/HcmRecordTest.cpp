@@ -1,10 +1,13 @@
 #include "base/Null.h"
 #include "fsmodel/HcmData.h"
+#include "fsmodel/HcmLentList.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 
 using namespace HCMFS;
@@ -431,4 +434,107 @@ TEST(HcmRecord, ValueListsOfEveryLength) {
             }
         }
     }
+}
+
+// A field keeps its definition and flag in the word of its values: whatever is done to the values,
+// by the field or by anything holding them, the field stays what it was, and neither values given
+// away nor taken in bring another field's definition along.
+TEST(HcmRecord, FieldsKeepWhatTheyAreThroughEveryChangeOfTheirValues) {
+    const FldDef number(FldType::INT, FldMandat::ON, FldEditType::INT, "", "", 5, 99999, 0);
+    const HcmFld a0("7A", "Height", true, number);
+    const HcmFld b0 = DateField();
+    EXPECT_EQ(sizeof(HcmFld), sizeof(void*));
+    HcmValues shared(QStringList{"1", "2"});
+    fsmodel::HcmLentList lent(HcmValues(QStringLiteral("lent")));
+
+    struct Step {
+        const char* what;
+        std::function<void(HcmFld& a, HcmFld& b)> run;
+        QStringList want; // a's values after the step
+    };
+    const std::vector<Step> steps = {
+        {"set", [](HcmFld& a, HcmFld&) { a.SetValue("12"); }, {"12"}},
+        {"message", [](HcmFld& a, HcmFld&) { a.SetMsg("bad"); }, {"12"}},
+        {"add", [](HcmFld& a, HcmFld&) { a.AddValue("13"); }, {"12", "13"}},
+        {"assign shared", [&](HcmFld& a, HcmFld&) { a.val = shared; }, {"1", "2"}},
+        {"assign the other field's", [](HcmFld& a, HcmFld& b) { a.val = b.val; }, {"07.03.2024"}},
+        {"move the other field's in", [](HcmFld& a, HcmFld& b) { a.val = std::move(b.val); }, {"07.03.2024"}},
+        {"message cleared", [](HcmFld& a, HcmFld&) { a.SetMsg(QString()); }, {"07.03.2024"}},
+        {"swap with the other field's", [](HcmFld& a, HcmFld& b) { a.val.SwapAll(b.val); }, {}},
+        {"lent",
+         [&](HcmFld& a, HcmFld&) {
+             a.val.clear();
+             lent.GiveTo(a.val);
+         },
+         {"lent"}},
+        {"list",
+         [](HcmFld& a, HcmFld&) {
+             a.SetValues({"x", "y", "z"});
+         },
+         {"x", "y", "z"}},
+        {"built",
+         [](HcmFld& a, HcmFld&) {
+             a.val = HcmValues::Build(2, [](qsizetype i) { return QString::number(i); });
+         },
+         {"0", "1"}},
+        {"taken out", [](HcmFld& a, HcmFld&) { HcmValues out(std::move(a.val)); }, {}},
+        {"flag off", [](HcmFld& a, HcmFld&) { a.SetFlag(false); }, {}},
+    };
+    HcmFld a = a0, b = b0;
+    b.SetValue("07032024");
+    b.SetMsg("b's");
+    bool flag = true;
+    for (const Step& s : steps) {
+        s.run(a, b);
+        if (std::string(s.what) == "flag off")
+            flag = false;
+        EXPECT_EQ(a.val.toList(), s.want) << s.what;
+        EXPECT_EQ(&a.info(), &a0.info()) << s.what;
+        EXPECT_EQ(a.code(), "7A") << s.what;
+        EXPECT_EQ(a.def().type, FldType::INT) << s.what;
+        EXPECT_EQ(a.flag(), flag) << s.what;
+        EXPECT_EQ(&b.info(), &b0.info()) << s.what;
+        EXPECT_FALSE(b.flag()) << s.what;
+        // Values taken out of a field carry nothing of it into another.
+        HcmFld other = b0;
+        other.val = HcmValues(a.val);
+        EXPECT_EQ(&other.info(), &b0.info()) << s.what;
+        EXPECT_EQ(other.val.toList(), s.want) << s.what;
+    }
+    // Fields copied and moved, in records and out, take their definition with them.
+    std::vector<HcmFld> many(100, a);
+    many.insert(many.begin(), b);
+    std::vector<HcmFld> moved = std::move(many);
+    EXPECT_EQ(&moved.front().info(), &b0.info());
+    EXPECT_EQ(&moved.back().info(), &a0.info());
+    HcmFld assigned = b0;
+    assigned = moved.back();
+    EXPECT_EQ(&assigned.info(), &a0.info());
+    moved.front().SetMsg("front's");
+    assigned = std::move(moved.front());
+    EXPECT_EQ(&assigned.info(), &b0.info());
+    EXPECT_EQ(assigned.msg(), "front's");
+    EXPECT_EQ(HcmFld().code(), QString());
+}
+
+// Fields keep their definition as a small number: interning more distinct definitions than it can
+// hold is refused rather than mixing fields up.
+TEST(HcmRecordDeathTest, DefinitionsBeyondWhatAFieldCanNameAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const FldInfo* first = InternFldInfo("7A", "Height", FldDef());
+            bool refused = false;
+            try {
+                for (unsigned i = 0; i < kMaxFldInfos; i++)
+                    HcmFld f(QString::number(i), "x", FldDef());
+            } catch (const std::length_error&) {
+                refused = true;
+            }
+            // Those interned before still name the same definitions.
+            const bool kept = InternFldInfo("7A", "Height", FldDef()) == first &&
+                              HcmFld("7A", "Height", FldDef()).code() == "7A";
+            std::exit(refused && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
