@@ -81,7 +81,8 @@ char* PutPlain(char* p, const QString& s) {
 bool AppendPlainField(QByteArray& out, const HcmFld& fld, bool comma) {
     static constexpr char kCode[] = "{\"code\":";
     static constexpr char kVal[] = ",\"val\":[";
-    const qsizetype codeLen = PlainLength(fld.code());
+    const QString& code = fld.code();
+    const qsizetype codeLen = PlainLength(code);
     if (codeLen < 0)
         return false;
     qsizetype need =
@@ -98,7 +99,7 @@ bool AppendPlainField(QByteArray& out, const HcmFld& fld, bool comma) {
     if (comma)
         *p++ = ',';
     p = std::copy_n(kCode, sizeof kCode - 1, p);
-    p = PutPlain(p, fld.code());
+    p = PutPlain(p, code);
     p = std::copy_n(kVal, sizeof kVal - 1, p);
     bool first = true;
     for (const QString& v : fld.val) {
