@@ -91,6 +91,10 @@ public:
     // copy of an empty one.
     HcmValues(const HcmValues& o) : p_(o.Ptr() == 0 ? 0 : quintptr(Retain(o.rep()))) {}
     HcmValues(HcmValues&& o) noexcept : p_(o.Ptr()) { o.p_ &= kTagBits; }
+    // A copy that takes the tag too (a field copied whole); a store without values is one word.
+    struct WithTag {};
+    HcmValues(const HcmValues& o, WithTag)
+        : p_(o.Ptr() == 0 ? o.p_ : (o.p_ & kTagBits) | quintptr(Retain(o.rep()))) {}
     // Assignments replace the values only; the message and the tag stay with this store.
     [[gnu::always_inline]] HcmValues& operator=(const HcmValues& o) {
         if (Ptr() == 0) // nothing to release: most stores are filled once, as a file is read
@@ -157,7 +161,7 @@ public:
     // shared values; and `dst`, which must hold no values, sharing them without a count of its
     // own, which the giver must have added (false, nothing done, when `dst` holds values).
     void AddRefs(int n) const;
-    bool ShareUncounted(HcmValues& dst) const {
+    [[gnu::always_inline]] bool ShareUncounted(HcmValues& dst) const {
         if (dst.Ptr() != 0)
             return false;
         dst.p_ |= quintptr(rep());
@@ -256,7 +260,7 @@ public:
     HcmFld(const FldInfo* info, bool flag) { val.SetTag(std::uint16_t(info->index | (flag ? kFlagTag : 0))); }
 
     // A copy never carries the check message; a move keeps it (the record is the same, only moved).
-    HcmFld(const HcmFld& o) : val(o.val) { val.SetTag(o.val.Tag()); }
+    HcmFld(const HcmFld& o) : val(o.val, HcmValues::WithTag{}) {}
     HcmFld(HcmFld&& o) noexcept : val(std::move(o.val)) { val.SetTag(o.val.Tag()); }
     HcmFld& operator=(const HcmFld& o) {
         if (this != &o) {
