@@ -37,8 +37,15 @@ public:
         }
         wake_.notify_all();
         Work(current);
+        // The workers' last pieces end soon after the caller's, and a caller asleep is woken only a
+        // while after the last of them (a tenth of a millisecond and more on some machines, a good
+        // part of reading a large file): it watches for the end for a moment before it sleeps.
+        const auto until = std::chrono::steady_clock::now() + kWatchForEnd;
+        while (!current.finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
         std::unique_lock<std::mutex> lock(mutex_);
         // Every piece ended and no worker still holds the job.
+        // (A worker woken late may still have taken the job after `finished` was first set.)
         done_.wait(lock, [&] { return current.ended == n && current.holders == 0; });
         job_ = nullptr;
         lock.unlock();
@@ -54,10 +61,21 @@ private:
         const std::function<void(int)>* fn;
         int count;
         std::atomic<int> next{0};
-        int ended = 0;   // under mutex_
-        int holders = 0; // workers inside Work, under mutex_
+        int ended = 0;                     // under mutex_
+        int holders = 0;                   // workers inside Work, under mutex_
+        std::atomic<bool> finished{false}; // every piece ended and no worker holds the job
         std::vector<std::exception_ptr> failed;
     };
+
+    static constexpr auto kWatchForEnd = std::chrono::milliseconds(1);
+
+    // Under mutex_.
+    void CheckFinished(Job& job) {
+        if (job.ended == job.count && job.holders == 0) {
+            job.finished.store(true, std::memory_order_release);
+            done_.notify_all();
+        }
+    }
 
     // Keeps the calling pool thread to one core, its own: the `index`-th after the first of the
     // cores the thread may use, going round when there are fewer. The system puts a thread woken
@@ -114,8 +132,7 @@ private:
         }
         std::lock_guard<std::mutex> lock(mutex_);
         job.ended += ended;
-        if (job.ended == job.count)
-            done_.notify_all();
+        CheckFinished(job);
     }
 
     void Loop() {
@@ -132,8 +149,7 @@ private:
             Work(*job);
             std::lock_guard<std::mutex> lock(mutex_);
             job->holders--;
-            if (job->holders == 0)
-                done_.notify_all();
+            CheckFinished(*job);
         }
     }
 
