@@ -359,7 +359,21 @@ TEST(HcmTxt, LinesLongerThanAPieceReadOnSeveralThreadsAsOnOne) {
     }
     many.chop(2);
     const QByteArray single = "\xEF\xBB\xBF" + Line({{0, "RX"}, {39, longRemark + longRemark}}).toUtf8();
-    for (const QByteArray& file : {many, single}) {
+    // Large enough for the last pieces to be cut smaller with any count of workers, with a line
+    // longer than several of those small pieces among them.
+    QByteArray large = QByteArray(kHeader) + "\r\n";
+    QString pairs;
+    for (int k = 0; k < 18; k++)
+        pairs += QString::number(k * 10) + ';' + QString::number(k * 1.5) + ';';
+    for (int i = 0; i < 13000; i++) {
+        const QString remark = i == 12900 ? QString(100 * 1024, u'e') : QString::number(i);
+        large += Line({{0, "TX"}, {8, "Site " + QString::number(i)}, {39, remark}},
+                      "CPA;18;" + pairs + "XPB;18;" + pairs)
+                     .toUtf8() +
+                 "\r\n";
+    }
+    ASSERT_GT(large.size(), 4 * 1024 * 1024);
+    for (const QByteArray& file : {many, large, single}) {
         const QString path = dir.write("long.txt", file);
         QByteArray expected;
         int count = 0;
@@ -370,8 +384,8 @@ TEST(HcmTxt, LinesLongerThanAPieceReadOnSeveralThreadsAsOnOne) {
             expected = SavedBytes(one);
             count = one.GetCount();
         }
-        EXPECT_EQ(count, file == single ? 1 : 6000);
-        for (int workers : {2, 8}) {
+        EXPECT_EQ(count, file == single ? 1 : file == large ? 13000 : 6000);
+        for (int workers : {2, 3, 8}) {
             TxtWorkers use(workers);
             HcmPack p;
             ASSERT_TRUE(p.LoadTxt(path)) << workers;
@@ -380,8 +394,8 @@ TEST(HcmTxt, LinesLongerThanAPieceReadOnSeveralThreadsAsOnOne) {
         }
         // The saved file is the read one, with the line end the writer always puts (the single
         // line comes after the empty header the writer adds).
-        if (file == many)
-            EXPECT_EQ(expected, file + "\r\n");
+        if (file != single)
+            EXPECT_EQ(expected, file == many ? file + "\r\n" : file);
         else
             EXPECT_TRUE(expected.endsWith("\r\n" + file.mid(3) + "\r\n"));
     }
