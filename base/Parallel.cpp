@@ -190,6 +190,25 @@ int WorkerCount(long long bytes, long long bytesPerPiece, int forced) {
     return int(std::clamp<long long>(byBytes, 1, std::min(cores, kMaxWorkers)));
 }
 
+PiecePlan PiecePlan::For(long long span, int workers, long long pieceBytes, long long minFull) {
+    PiecePlan plan;
+    if (pieceBytes <= 0)
+        return plan;
+    const long long small = 2 * (long long)workers;
+    if (workers > 1 && span >= 4 * small * (pieceBytes / 4))
+        plan.tailBytes = small * (pieceBytes / 4);
+    plan.full = std::max(std::max(minFull, 1LL), (span - plan.tailBytes) / pieceBytes);
+    plan.count = plan.full + (plan.tailBytes ? small : 0);
+    return plan;
+}
+
+long long PiecePlan::End(long long from, long long span, long long k) const {
+    const long long head = std::max(0LL, span - tailBytes);
+    if (k < full)
+        return from + head * (k + 1) / full;
+    return from + head + (span - head) * (k + 1 - full) / (count - full);
+}
+
 void RunParallel(int n, const std::function<void(int)>& job) {
     if (n > 1 && Pool().Run(n, job))
         return;

@@ -17,6 +17,22 @@ int UsableCores();
 // and at most 8; 1 below that, so small files take no thread at all. `forced` (tests) > 0 wins.
 int WorkerCount(long long bytes, long long bytesPerPiece, int forced = 0);
 
+// Where a job's bytes are cut into pieces that its workers take in turn: pieces of about the size
+// asked, and the last two rounds (a piece a worker each) a quarter of that, so that the workers end
+// within a small piece of each other rather than a whole one. Each cut is then moved to where the
+// form allows one.
+struct PiecePlan {
+    long long count = 1; // pieces in all
+    long long full = 1;  // of them the first, of the size asked
+    long long tailBytes = 0;
+
+    // `span` bytes, `workers` taking pieces of about `pieceBytes`, at least `minFull` of them. The
+    // small pieces only for several workers, and where they are at most a quarter of the bytes.
+    static PiecePlan For(long long span, int workers, long long pieceBytes, long long minFull);
+    // Where piece k of `span` bytes starting at `from` ends.
+    long long End(long long from, long long span, long long k) const;
+};
+
 // Runs job(k) for k in 0..n-1 and waits for all of them. The calling thread takes pieces too, on
 // threads kept for the life of the program (starting threads for every file costs more than a
 // small file takes to read). A job started from inside a job, or while another caller's job runs,

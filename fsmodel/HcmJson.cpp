@@ -1382,16 +1382,18 @@ bool ReadArriving(HcmPack& pack, const QByteArray& text, int workers, Fill fill,
             static constexpr char kCut[] = "},{\"Data\":[";
             const size_t span = size_t(most - begin);
             // A few pieces a worker, none very small.
-            const size_t count =
+            const size_t full =
                 std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
+            const PiecePlan plan = PiecePlan::For(qint64(span), workers, qint64(span / full), 1);
+            const size_t count = size_t(plan.count);
             parts.resize(count);
             parts[0].begin = begin;
             size_t made = 1;                // pieces begun; all but the last are ready
             const char* searchFrom = begin; // no cut before there
             for (;;) {
                 while (made < count) {
-                    const char* from =
-                        std::max({begin + span * made / count, parts[made - 1].begin, searchFrom});
+                    const char* from = std::max({begin + plan.End(0, qint64(span), qint64(made - 1)),
+                                                 parts[made - 1].begin, searchFrom});
                     const char* end = data + got;
                     const void* hit =
                         from < end ? memmem(from, size_t(end - from), kCut, sizeof kCut - 1) : nullptr;

@@ -864,37 +864,6 @@ void ReadTxtLines(const char* data, qsizetype from, qsizetype to, TxtWorker& w, 
     out.entries = std::move(entries);
 }
 
-// Where the pieces of a file end. The workers take pieces of kTxtBytesPerPiece in turn, and the
-// last two rounds (a piece a worker each) are a quarter of that size, so that the workers finish
-// within a small piece of each other rather than a whole one.
-struct TxtPiecePlan {
-    qsizetype count = 1;
-    qsizetype fullSize = 1;  // how many of them are of the full size (the first ones)
-    qsizetype tailBytes = 0; // the bytes of the small ones at the end
-
-    // Where piece k of `span` bytes starting at `from` ends, before it is moved to a line end.
-    qsizetype End(qsizetype from, qsizetype span, qsizetype k) const {
-        const qsizetype head = std::max<qsizetype>(0, span - tailBytes);
-        if (k < fullSize)
-            return from + head * (k + 1) / fullSize;
-        return from + head + (span - head) * (k + 1 - fullSize) / (count - fullSize);
-    }
-};
-
-TxtPiecePlan PlanTxtPieces(qsizetype expected, int workers) {
-    TxtPiecePlan plan;
-    if (workers <= 1)
-        return plan;
-    const qsizetype small = kTxtBytesPerPiece / 4;
-    const qsizetype tailPieces = 2 * qsizetype(workers);
-    // Only where the small pieces are a small part of the file.
-    if (expected >= 8 * tailPieces * small)
-        plan.tailBytes = tailPieces * small;
-    plan.fullSize = std::max<qsizetype>(workers, (expected - plan.tailBytes) / kTxtBytesPerPiece);
-    plan.count = plan.fullSize + (plan.tailBytes ? tailPieces : 0);
-    return plan;
-}
-
 // Reads a text file's bytes into pieces while they arrive. `fill(got, step)` reads up to `step`
 // bytes more (a single worker asks for the whole file at once), sets how many bytes from `data`
 // are final and returns false once no more will come; `expected` is the most
@@ -906,7 +875,8 @@ TxtPiecePlan PlanTxtPieces(qsizetype expected, int workers) {
 template <class Fill, class Join>
 bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
     const int workers = WorkerCount(expected, kTxtBytesPerWorker, TxtReadWorkers());
-    const TxtPiecePlan plan = PlanTxtPieces(expected, workers);
+    const PiecePlan plan =
+        workers == 1 ? PiecePlan() : PiecePlan::For(expected, workers, kTxtBytesPerPiece, workers);
     const qsizetype pieceCount = plan.count;
     std::vector<qsizetype> cuts(size_t(pieceCount) + 1, 0);
     std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));

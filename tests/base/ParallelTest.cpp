@@ -70,6 +70,45 @@ TEST(Parallel, WorkerCountFollowsTheSize) {
 #ifdef __linux__
 // A process allowed fewer cores than the machine has (a container, `taskset`) counts only those
 // and takes no more workers than it may run at once.
+// Pieces cover the bytes end to end in order; with several workers and bytes enough the last two
+// rounds are a quarter of the size asked, so that workers end close together.
+TEST(Parallel, PiecesGetSmallerForTheLastRounds) {
+    struct Case {
+        long long span;
+        int workers;
+        long long pieceBytes, minFull;
+        long long full, small; // expected counts
+    };
+    const Case cases[] = {
+        {5'000'000, 8, 128 << 10, 8, 34, 16}, // a text file on eight cores
+        {5'000'000, 2, 128 << 10, 2, 37, 4},  // on two
+        {20'900'000, 2, 2'612'500, 1, 7, 4},  // a JSON file: four pieces a worker
+        {1'000'000, 8, 128 << 10, 8, 8, 0},   // too small for small pieces: equal ones
+        {100, 8, 128 << 10, 8, 8, 0},         // tiny, pieces forced
+        {5'000'000, 1, 128 << 10, 1, 38, 0},  // one worker takes all in turn
+        {0, 4, 128 << 10, 4, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.span) + " bytes, " + std::to_string(c.workers) + " workers";
+        const PiecePlan plan = PiecePlan::For(c.span, c.workers, c.pieceBytes, c.minFull);
+        EXPECT_EQ(plan.full, c.full) << what;
+        EXPECT_EQ(plan.count, c.full + c.small) << what;
+        long long at = 1000; // from an offset, as after a byte-order mark
+        for (long long k = 0; k < plan.count; k++) {
+            const long long end = plan.End(1000, c.span, k);
+            EXPECT_GE(end, at) << what << ", piece " << k;
+            if (c.small && k >= plan.full) {
+                EXPECT_NEAR(double(end - at), double(c.pieceBytes / 4), 2) << what << ", piece " << k;
+            } else if (c.span >= c.pieceBytes * c.full) {
+                EXPECT_NEAR(double(end - at), double(c.pieceBytes), double(c.pieceBytes) / 2)
+                    << what << ", piece " << k;
+            }
+            at = end;
+        }
+        EXPECT_EQ(at, 1000 + c.span) << what;
+    }
+}
+
 TEST(Parallel, WorkerCountKeepsToTheCoresAllowed) {
     cpu_set_t before;
     ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
