@@ -1469,10 +1469,12 @@ bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int worke
     main.MoveTo(main.End());
     return true;
 }
+
+// More threads than this read no faster (the thread pool has no more).
+constexpr int kMaxWorkers = 8;
 } // namespace
 
 bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
-    static constexpr int kMaxWorkers = 8;
     if (pieces)
         *pieces = 0;
     if (workers >= 1 && ReadInPieces(pack, in.d_->text, in.d_->r, std::min(workers, kMaxWorkers), pieces))
@@ -1489,7 +1491,7 @@ int JsonWorkers(qsizetype size) {
     static constexpr qsizetype kParallelBytes = 1 << 20;
     static constexpr qsizetype kPieceBytes = 256 << 10;
     if (const int forced = jsonReadWorkers.load(); forced > 0)
-        return std::min(forced, 8);
+        return std::min(forced, kMaxWorkers);
     if (size < kParallelBytes)
         return 0;
     const int workers = WorkerCount(size, kPieceBytes);
