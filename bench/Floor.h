@@ -38,15 +38,19 @@ inline qint64 CountByte(const char* p, qint64 n, char c) {
     return count;
 }
 
-// Reading the whole file and counting its lines.
+// Reading the whole file and counting its lines. The buffer is kept from run to run, so that the
+// best run never counts first touches of fresh memory: in some processes here those cost 60-100 ms
+// for 20 MB (every readAll() then touched fresh pages), which made the floor worthless.
 inline double ReadMemchrMs(const QString& path) {
     volatile qint64 sink = 0;
+    QByteArray b;
     return BestMs(5, [&] {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return;
-        const QByteArray b = f.readAll();
-        sink = sink + CountByte(b.constData(), b.size(), '\n');
+        b.resize(f.size());
+        const qint64 n = f.read(b.data(), b.size());
+        sink = sink + CountByte(b.constData(), std::max<qint64>(n, 0), '\n');
     });
 }
 
