@@ -134,6 +134,28 @@ void BM_HcmTxtLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_HcmTxtLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Opening the file again into the pack that holds it, as a user opens one file after another:
+// the entries read and the entries let go. `free_ms`: letting go of a pack of the file alone.
+void BM_HcmTxtOpenAgain(benchmark::State& state) {
+    const BenchFile& f = File();
+    HcmPack pack;
+    if (!pack.LoadTxt(f.path))
+        state.SkipWithError("load failed");
+    for (auto _ : state)
+        if (!pack.LoadTxt(f.path) || pack.GetCount() != kEntries)
+            state.SkipWithError("load failed");
+    double freeMs = 1e300;
+    for (int i = 0; i < 5; i++) {
+        auto p = std::make_unique<HcmPack>();
+        p->LoadTxt(f.path);
+        const auto t0 = std::chrono::steady_clock::now();
+        p.reset();
+        freeMs = std::min(freeMs, bench::Ms(t0));
+    }
+    state.counters["free_ms"] = freeMs;
+}
+BENCHMARK(BM_HcmTxtOpenAgain)->Unit(benchmark::kMillisecond);
+
 void BM_HcmTxtSave(benchmark::State& state) {
     const BenchFile& f = File();
     HcmPack p;

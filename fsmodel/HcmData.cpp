@@ -246,4 +246,13 @@ std::uint32_t HcmData::GetHashValue() const {
                                    GetFld(QStringLiteral("4B")).GetText(), longitude, latitude);
 }
 
+void ReleaseValuesTogether(std::span<HcmEntry> entries) noexcept {
+    HcmValues::ReleaseBatch batch;
+    for (HcmEntry& e : entries) {
+        size_t place = 0;
+        for (HcmFld& f : e.flds)
+            batch.Release(place++, f.val);
+    }
+}
+
 } // namespace HCMFS

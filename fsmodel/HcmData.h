@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 
 namespace fsmodel {
 
@@ -107,6 +108,10 @@ public:
     bool Check7A(HcmFld& fld) const;
     bool Check13X(HcmFld& fld) const;
 };
+
+// Lets go of the values of many entries at once, as a map of entries does before it goes: their
+// fields are left without values (see HcmValues::ReleaseBatch).
+void ReleaseValuesTogether(std::span<HcmEntry> entries) noexcept;
 
 // The field numbers of the entry table that the program reads by number.
 namespace EntryFld {

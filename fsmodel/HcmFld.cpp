@@ -165,6 +165,15 @@ void* HcmValues::CheckAddress(void* p) {
 void HcmValues::Release(Rep* r) {
     if (!r || r->ref.deref())
         return;
+    Destroy(r);
+}
+
+void HcmValues::Release(Rep* r, int count) {
+    if (r && r->ref.fetchAndSubOrdered(count) == count)
+        Destroy(r);
+}
+
+void HcmValues::Destroy(Rep* r) {
     QString* items = Items(r);
     for (qsizetype i = 0; i < r->n; i++)
         items[i].~QString();

@@ -168,6 +168,9 @@ public:
         return true;
     }
 
+    // Lets go of the values of many stores at once; defined below.
+    class ReleaseBatch;
+
     const QString& Msg() const;
     void SetMsg(const QString& text);
     // Values and message of both stores change places; each keeps its tag.
@@ -216,6 +219,9 @@ private:
         return r;
     }
     static void Release(Rep* r);
+    // Lets go of `count` holds of `r` at once.
+    static void Release(Rep* r, int count);
+    static void Destroy(Rep* r);
     void Drop();
     Rep* rep() const {
         const quintptr q = Ptr();
@@ -236,6 +242,63 @@ private:
 
     // Rep*, or Extra* with the lowest bit set while there is a message; the tag above.
     quintptr p_ = 0;
+};
+
+// Lets go of the values of many stores. Stores let go one after another at one place (a field of
+// entry after entry) mostly share one list, whose count then falls once for all of them instead of
+// once each: a locked operation a field, which was most of the time of freeing a file's entries.
+// Counts are only ever lowered late, so no list goes while a store still holds it.
+class HcmValues::ReleaseBatch {
+public:
+    ReleaseBatch() = default;
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    ~ReleaseBatch() {
+        for (Pending& p : pending_)
+            Settle(p);
+    }
+    // `v` is left without values and message; its tag stays.
+    void Release(size_t place, HcmValues& v) noexcept {
+        const quintptr q = v.Ptr();
+        if (q == 0)
+            return;
+        v.p_ &= kTagBits;
+        Rep* r;
+        if (q & 1) {
+            Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
+            r = x->rep;
+            delete x;
+        } else {
+            r = reinterpret_cast<Rep*>(q);
+        }
+        if (place >= kPlaces) {
+            HcmValues::Release(r);
+            return;
+        }
+        Pending& p = pending_[place];
+        if (p.rep == r && p.count < kMaxCount) {
+            p.count++;
+            return;
+        }
+        Settle(p);
+        p.rep = r;
+        p.count = 1;
+    }
+
+private:
+    static constexpr size_t kPlaces = 128; // more than a record has fields
+    static constexpr int kMaxCount = 1 << 30;
+    struct Pending {
+        Rep* rep = nullptr;
+        int count = 0;
+    };
+    static void Settle(Pending& p) noexcept {
+        if (p.rep)
+            HcmValues::Release(p.rep, p.count);
+        p.rep = nullptr;
+        p.count = 0;
+    }
+    Pending pending_[kPlaces];
 };
 
 // The field's definition, code and name are interned and kept as their index in the tag of its

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -165,7 +166,15 @@ public:
     HcmOrderedMap(const HcmOrderedMap&) = default;
     HcmOrderedMap(HcmOrderedMap&&) noexcept = default;
     HcmOrderedMap& operator=(const HcmOrderedMap&) = default;
-    HcmOrderedMap& operator=(HcmOrderedMap&&) noexcept = default;
+    HcmOrderedMap& operator=(HcmOrderedMap&& o) noexcept {
+        if (this != &o) {
+            ReleaseTogether();
+            keys_ = std::move(o.keys_);
+            values_ = std::move(o.values_);
+        }
+        return *this;
+    }
+    ~HcmOrderedMap() { ReleaseTogether(); }
     // A copy of `other` whose values take their room from `arena` while it is open.
     HcmOrderedMap(const HcmOrderedMap& other, std::shared_ptr<HcmBlockArena> arena)
         : keys_(other.keys_), values_(other.values_, HcmArenaAlloc<T>(std::move(arena))) {}
@@ -239,6 +248,7 @@ public:
     }
 
     void clear() {
+        ReleaseTogether();
         keys_.reset();
         values_.clear();
     }
@@ -260,6 +270,14 @@ public:
     const_iterator end() const { return values_.end(); }
 
 private:
+    // Values that can be let go of together (the entries of a file: see ReleaseValuesTogether)
+    // are, before the map lets go of them one by one.
+    void ReleaseTogether() noexcept {
+        if constexpr (requires(std::span<T> all) { ReleaseValuesTogether(all); })
+            if (!values_.empty())
+                ReleaseValuesTogether(std::span<T>(values_));
+    }
+
     struct Keys {
         std::vector<int> order;
         QHash<int, qsizetype> pos;

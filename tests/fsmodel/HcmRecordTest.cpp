@@ -319,6 +319,63 @@ TEST(HcmRecord, RecordsFromAnArenaLiveOnTheirOwn) {
     }
 }
 
+// A map of entries lets go of their values together, each list's count lowered once for the
+// fields that held it in a row. Every way a map ends must release each hold exactly once: one too
+// many frees a list still held elsewhere, one too few keeps it for ever.
+TEST(HcmRecord, EntriesLetGoTogetherReleaseEachHoldOnce) {
+    const HcmValues shared(QStringList{"a", "b"}), other(QStringList{"x"});
+    auto fill = [&](HcmOrderedMap<HcmEntry>& map, int count) {
+        for (int i = 0; i < count; i++) {
+            HcmEntry e;
+            HcmValues& name = e.FindFld("4A")->val;
+            name = i % 50 < 30 ? shared : i % 2 ? other : shared; // runs, then every other entry
+            if (i % 7 == 0)
+                name.SetMsg("checked"); // a message moves the values one step away
+            e.FindFld("4B")->val = other;
+            e.SetValue("13Z", QString::number(i)); // held by this entry alone
+            if (i % 40 == 0)                       // more fields than any entry table has
+                for (int k = 0; k < 150; k++) {
+                    HcmFld& f = e.flds.insert(9000 + k, HcmFld(QStringLiteral("X%1").arg(k), "x", FldDef()));
+                    f.val = k % 3 ? shared : other;
+                }
+            map.insert(i, std::move(e));
+        }
+    };
+    auto holdsOnlyOwn = [&] {
+        EXPECT_EQ(shared.UseCount(), 1);
+        EXPECT_EQ(other.UseCount(), 1);
+        EXPECT_EQ(shared, (QStringList{"a", "b"}));
+        EXPECT_EQ(other, QStringList{"x"});
+    };
+    {
+        HcmOrderedMap<HcmEntry> map;
+        fill(map, 300);
+        HcmOrderedMap<HcmEntry> copy = map; // shares every list with the map
+        EXPECT_GT(shared.UseCount(), 300);
+        EXPECT_EQ(map.valueAt(7).FindFld("4A")->val.Msg(), "checked");
+        map.clear();
+        EXPECT_TRUE(map.isEmpty());
+        EXPECT_EQ(copy.valueAt(7).GetFld("4A").val, (QStringList{"a", "b"}));
+        EXPECT_EQ(copy.valueAt(40).flds.valueAt(59 + 147).val, QStringList{"x"});
+        EXPECT_EQ(copy.valueAt(299).GetFld("13Z").GetText(), "299");
+        HcmOrderedMap<HcmEntry> replacement;
+        fill(replacement, 20);
+        copy = std::move(replacement); // the copy's own lists go here
+        EXPECT_EQ(copy.size(), 20);
+        EXPECT_EQ(copy.valueAt(19).GetFld("13Z").GetText(), "19");
+    } // and the replacement's here
+    holdsOnlyOwn();
+    {
+        HcmOrderedMap<HcmEntry> map;
+        fill(map, 120);
+        HcmEntry kept = map.valueAt(3); // an entry outlives its map
+        map = HcmOrderedMap<HcmEntry>();
+        EXPECT_EQ(kept.GetFld("4A").val, (QStringList{"a", "b"}));
+        EXPECT_EQ(shared.UseCount(), 2);
+    }
+    holdsOnlyOwn();
+}
+
 // Numbers equal to their position are found without the hash: every mix of appends, numbers out
 // of order, replacements and removals must still find each number where it stands.
 TEST(HcmRecord, OrderedMapFindsEveryNumberAfterAnyChange) {

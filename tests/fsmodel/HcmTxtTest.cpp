@@ -652,6 +652,13 @@ TEST(HcmTxt, SharedValuesEndCountedOncePerField) {
         }
         p.GetEntry(0).SetValue("7H", "Other");
         EXPECT_EQ(p.GetEntry(1).GetFld("7H").GetText(), "Maker");
+        // Opening the file again lets go of every hold of the entries it replaces.
+        const HcmValues maker = p.GetEntry(1).FindFld(EntryFld::F7H)->val;
+        const HcmValues pattern = p.GetEntry(1).FindFld(EntryFld::F9XCPat)->val;
+        ASSERT_TRUE(p.LoadTxt(path));
+        EXPECT_EQ(maker.UseCount(), 1);
+        EXPECT_EQ(pattern.UseCount(), 1);
+        EXPECT_EQ(maker, QStringList{"Maker"});
     }
 }
 
