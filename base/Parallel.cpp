@@ -22,16 +22,20 @@ constexpr int kMaxWorkers = 8;
 class WorkerPool {
 public:
     // False when the pool is busy with another caller's job; the caller then runs its own pieces.
-    bool Run(int n, const std::function<void(int)>& job) {
+    // With `threadOf`, piece k runs on the thread threadOf[k] names (see WorkerSlot()), and only there.
+    bool Run(int n, const std::function<void(int)>& job, const std::vector<int>* threadOf = nullptr) {
         if (insideJob_)
             return false;
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy.owns_lock())
             return false;
-        Start(std::min(n, kMaxWorkers) - 1);
+        if (!threadOf)
+            Start(std::min(n, kMaxWorkers) - 1);
         Job current{&job, n};
+        current.threadOf = threadOf;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            current.threads = int(threads_.size());
             job_ = &current;
             generation_++;
         }
@@ -60,6 +64,8 @@ private:
         Job(const std::function<void(int)>* f, int n) : fn(f), count(n), failed(static_cast<size_t>(n)) {}
         const std::function<void(int)>* fn;
         int count;
+        const std::vector<int>* threadOf = nullptr; // the thread of each piece, when bound
+        int threads = 0;                            // of the pool when the job began
         std::atomic<int> next{0};
         int ended = 0;                     // under mutex_
         int holders = 0;                   // workers inside Work, under mutex_
@@ -109,6 +115,7 @@ private:
             try {
                 const int index = int(threads_.size());
                 threads_.emplace_back([this, index] {
+                    slot_ = index + 1;
                     KeepToOwnCore(index);
                     Loop();
                 });
@@ -120,7 +127,7 @@ private:
 
     void Work(Job& job) {
         int ended = 0;
-        for (int k; (k = job.next.fetch_add(1)) < job.count;) {
+        auto piece = [&](int k) {
             insideJob_ = true;
             try {
                 (*job.fn)(k);
@@ -129,6 +136,17 @@ private:
             }
             insideJob_ = false;
             ended++;
+        };
+        if (job.threadOf) {
+            // The calling thread takes the pieces of slot 0 and of slots the pool has no thread for.
+            for (int k = 0; k < job.count; k++) {
+                const int s = (*job.threadOf)[size_t(k)];
+                if (s == slot_ || (slot_ == 0 && (s < 0 || s > job.threads)))
+                    piece(k);
+            }
+        } else {
+            for (int k; (k = job.next.fetch_add(1)) < job.count;)
+                piece(k);
         }
         std::lock_guard<std::mutex> lock(mutex_);
         job.ended += ended;
@@ -160,9 +178,13 @@ private:
     unsigned long long generation_ = 0;
     std::vector<std::thread> threads_;
     static thread_local bool insideJob_;
+
+public:
+    static thread_local int slot_; // 0 outside the pool, 1 + index on its threads
 };
 
 thread_local bool WorkerPool::insideJob_ = false;
+thread_local int WorkerPool::slot_ = 0;
 
 WorkerPool& Pool() {
     // Never destroyed: its threads wait for work until the program ends.
@@ -209,9 +231,13 @@ long long PiecePlan::End(long long from, long long span, long long k) const {
     return from + head + (span - head) * (k + 1 - full) / (count - full);
 }
 
-void RunParallel(int n, const std::function<void(int)>& job) {
-    if (n > 1 && Pool().Run(n, job))
-        return;
+int WorkerSlot() {
+    return WorkerPool::slot_;
+}
+
+namespace {
+// Every piece on the calling thread; the first exception is thrown again once all have run.
+void RunHere(int n, const std::function<void(int)>& job) {
     std::exception_ptr first;
     for (int k = 0; k < n; k++) {
         try {
@@ -223,6 +249,19 @@ void RunParallel(int n, const std::function<void(int)>& job) {
     }
     if (first)
         std::rethrow_exception(first);
+}
+} // namespace
+
+void RunOnSlots(const std::vector<int>& threadOf, const std::function<void(int)>& job) {
+    const int n = int(threadOf.size());
+    const bool anyPool = std::any_of(threadOf.begin(), threadOf.end(), [](int s) { return s > 0; });
+    if (!anyPool || !Pool().Run(n, job, &threadOf))
+        RunHere(n, job);
+}
+
+void RunParallel(int n, const std::function<void(int)>& job) {
+    if (n <= 1 || !Pool().Run(n, job))
+        RunHere(n, job);
 }
 
 void PiecesInTurn::Publish(std::int64_t n, bool last) {

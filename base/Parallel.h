@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace base {
 
@@ -39,6 +40,17 @@ struct PiecePlan {
 // runs its pieces on its own thread. An exception of any piece is thrown again here once every
 // piece has ended.
 void RunParallel(int n, const std::function<void(int)>& job);
+
+// The thread running this: 0 for a thread outside the pool, 1 + i for the pool's thread i. The
+// allocator keeps each thread's memory apart, and what one thread frees of another's memory that
+// other takes again slowly: memory is best given back by the thread that took it.
+int WorkerSlot();
+
+// Runs job(k) for k in 0..threadOf.size()-1 and waits for all of them, each on the thread that
+// threadOf[k] names (see WorkerSlot()); those of slot 0, of a slot the pool has no thread for, and
+// all of them when called from inside a job or while another caller's job runs, on the calling
+// thread. Exceptions as RunParallel.
+void RunOnSlots(const std::vector<int>& threadOf, const std::function<void(int)>& job);
 
 // The pieces of a job that become ready one after another, such as the pieces of a file while it
 // is read: one thread says how many are ready, the others take them in order, each piece once.

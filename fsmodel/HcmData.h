@@ -109,9 +109,10 @@ public:
     bool Check13X(HcmFld& fld) const;
 };
 
-// Lets go of the values of many entries at once, as a map of entries does before it goes: their
-// fields are left without values (see HcmValues::ReleaseBatch).
-void ReleaseValuesTogether(std::span<HcmEntry> entries) noexcept;
+// Lets go of what many entries hold at once, as a map of entries does before it goes: the entries
+// are left without fields. Lists held in a row count down once (see HcmValues::ReleaseBatch), and
+// the entries read on the pool's threads are let go there, each on the thread that read it.
+void LetGoTogether(std::span<HcmEntry> entries) noexcept;
 
 // The field numbers of the entry table that the program reads by number.
 namespace EntryFld {

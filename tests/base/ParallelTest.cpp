@@ -59,6 +59,79 @@ TEST(Parallel, NestedAndConcurrentJobsComplete) {
     EXPECT_EQ(pieces.load(), 4 * 50 * 5);
 }
 
+// Memory is given back on the thread that took it: pieces bound to a thread run there and only
+// there, whatever else is going on, and every piece runs once.
+TEST(Parallel, PiecesBoundToAThreadRunOnIt) {
+    EXPECT_EQ(WorkerSlot(), 0);
+    // The pool's threads, each met by a piece slow enough for all of them to take one.
+    std::mutex m;
+    std::map<int, std::thread::id> threadOfSlot;
+    RunParallel(8, [&](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::lock_guard<std::mutex> lock(m);
+        threadOfSlot[WorkerSlot()] = std::this_thread::get_id();
+    });
+    ASSERT_EQ(threadOfSlot[0], std::this_thread::get_id());
+    ASSERT_GE(threadOfSlot.size(), 2u) << "no pool thread took a piece";
+    const int last = threadOfSlot.rbegin()->first;
+    // Every known slot several times over, slot 0, and slots no thread has.
+    std::vector<int> threadOf;
+    for (int r = 0; r < 3; r++)
+        for (const auto& [slot, id] : threadOfSlot)
+            threadOf.push_back(slot);
+    threadOf.push_back(last + 50);
+    threadOf.push_back(-1);
+    auto check = [&](std::thread::id caller, bool bound) {
+        std::vector<std::thread::id> ranOn(threadOf.size());
+        std::vector<std::atomic<int>> runs(threadOf.size());
+        RunOnSlots(threadOf, [&](int k) {
+            runs[size_t(k)]++;
+            ranOn[size_t(k)] = std::this_thread::get_id();
+        });
+        for (size_t k = 0; k < threadOf.size(); k++) {
+            EXPECT_EQ(runs[k].load(), 1) << "piece " << k;
+            const auto known = threadOfSlot.find(threadOf[k]);
+            if (bound && known != threadOfSlot.end() && threadOf[k] != 0)
+                EXPECT_EQ(ranOn[k], known->second) << "piece " << k << " of slot " << threadOf[k];
+            else
+                EXPECT_EQ(ranOn[k], caller) << "piece " << k << " of slot " << threadOf[k];
+        }
+    };
+    for (int r = 0; r < 20; r++)
+        check(std::this_thread::get_id(), true);
+    // From inside a job, everything runs where it is called.
+    RunParallel(2, [&](int k) {
+        if (k == 1)
+            check(std::this_thread::get_id(), false);
+    });
+    // While another caller's job holds the pool, too.
+    std::atomic<bool> started{false}, release{false};
+    std::thread other([&] {
+        RunParallel(2, [&](int k) {
+            if (k == 0) {
+                started = true;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    });
+    while (!started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    check(std::this_thread::get_id(), false);
+    release = true;
+    other.join();
+    // A failure is thrown once every piece has run.
+    std::atomic<int> ended{0};
+    EXPECT_THROW(RunOnSlots(threadOf,
+                            [&](int k) {
+                                ended++;
+                                if (k == 1)
+                                    throw std::runtime_error("piece 1");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(ended.load(), int(threadOf.size()));
+}
+
 TEST(Parallel, WorkerCountFollowsTheSize) {
     EXPECT_EQ(WorkerCount(100, 1000), 1);
     EXPECT_EQ(WorkerCount(0, 1000), 1);
