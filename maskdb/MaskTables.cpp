@@ -175,8 +175,8 @@ template <class Traits> typename Traits::Row MaskTableAccess<Traits>::Get(Sqlite
 }
 
 template <class Traits>
-typename Traits::Row MaskTableAccess<Traits>::GetByName(Sqlite3Session& s,
-                                                        const QString& name) const requires hasName {
+typename Traits::Row MaskTableAccess<Traits>::GetByName(Sqlite3Session& s, const QString& name) const
+    requires(Traits::nameColumn >= 0) {
     if (!s.IsOpen())
         return Row{};
     s.ClearError();
@@ -206,8 +206,8 @@ template <class Traits> int MaskTableAccess<Traits>::AppendAll(Sqlite3Session& s
 }
 
 template <class Traits>
-int MaskTableAccess<Traits>::SelectByParent(Sqlite3Session& s, int parentId,
-                                            QList<Row>& rows) const requires hasParent {
+int MaskTableAccess<Traits>::SelectByParent(Sqlite3Session& s, int parentId, QList<Row>& rows) const
+    requires(Traits::parentSelect != nullptr) {
     if (!s.IsOpen())
         return 0;
     s.ClearError();

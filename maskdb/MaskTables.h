@@ -215,13 +215,11 @@ struct MPointTraits {
 template <class Traits> class MaskTableAccess {
 public:
     using Row = typename Traits::Row;
-    static constexpr bool hasName = Traits::nameColumn >= 0;
-    static constexpr bool hasParent = Traits::parentSelect != nullptr;
 
     // The row whose key is `id`; a fresh row when there is none.
     Row Get(Sqlite3Session& s, int id) const;
     // The first row whose name column equals `name` exactly; a fresh row when there is none.
-    Row GetByName(Sqlite3Session& s, const QString& name) const requires hasName;
+    Row GetByName(Sqlite3Session& s, const QString& name) const requires(Traits::nameColumn >= 0);
     QList<Row> SelectAll(Sqlite3Session& s) const;
     // Fills the table from one text file, all in one transaction: blank lines and lines holding
     // "ID;" are skipped, every other line is parsed and counted, and stored when it passes the
@@ -234,7 +232,8 @@ public:
     // Appends every row to `rows`; returns its count afterwards.
     int AppendAll(Sqlite3Session& s, QList<Row>& rows) const;
     // Appends the rows under `parentId`, with their joined columns; returns the count afterwards.
-    int SelectByParent(Sqlite3Session& s, int parentId, QList<Row>& rows) const requires hasParent;
+    int SelectByParent(Sqlite3Session& s, int parentId, QList<Row>& rows) const
+        requires(Traits::parentSelect != nullptr);
     bool Update(Sqlite3Session& s, const Row& row) const;
     bool Delete(Sqlite3Session& s, int id) const;
 };

@@ -447,10 +447,12 @@ namespace {
 struct ModelSignals {
     explicit ModelSignals(QAbstractItemModel* m) {
         QObject::connect(m, &QAbstractItemModel::modelReset, [this] { ++resets; });
-        QObject::connect(m, &QAbstractItemModel::rowsInserted,
-                         [this](const QModelIndex&, int first, int last) { inserted << QPair(first, last); });
-        QObject::connect(m, &QAbstractItemModel::rowsRemoved,
-                         [this](const QModelIndex&, int first, int last) { removed << QPair(first, last); });
+        QObject::connect(
+            m, &QAbstractItemModel::rowsInserted,
+            [this](const QModelIndex&, int first, int last) { inserted << qMakePair(first, last); });
+        QObject::connect(
+            m, &QAbstractItemModel::rowsRemoved,
+            [this](const QModelIndex&, int first, int last) { removed << qMakePair(first, last); });
     }
     int resets = 0;
     QList<QPair<int, int>> inserted, removed;
