@@ -11,9 +11,33 @@
 #include <stdexcept>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HCM_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HCM_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef HCM_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace base;
 
 namespace HCMFS {
+
+namespace {
+
+// A field holds the address of its values with a tag in the top bits, which the leak checker does
+// not take for a pointer: values that only fields hold would be reported lost. Their blocks are
+// kept out of its reports (it then takes what they hold as reachable too).
+void HiddenFromLeakChecker([[maybe_unused]] const void* p) {
+#ifdef HCM_LEAK_CHECKER
+    __lsan_ignore_object(p);
+#endif
+}
+
+} // namespace
 
 QString HcmEntityName(HcmEntity kind) {
     switch (kind) {
@@ -151,6 +175,7 @@ HcmValues::Rep* HcmValues::Make(qsizetype cap) {
         throw std::bad_alloc();
     void* room = CheckAddress(::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString)));
     Rep* r = new (room) Rep{QAtomicInt(1), 0, std::int32_t(cap), 0};
+    HiddenFromLeakChecker(r);
     return r;
 }
 
@@ -308,6 +333,7 @@ void HcmValues::SetMsg(const QString& text) {
         delete x;
         throw std::bad_alloc();
     }
+    HiddenFromLeakChecker(x);
     SetPtr(quintptr(x) | 1);
 }
 
