@@ -1,5 +1,6 @@
 #include "fsmodel/HcmFld.h"
 
+#include "base/Allocator.h"
 #include "base/Text.h"
 
 #include <QHash>
@@ -11,14 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HCM_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define HCM_LEAK_CHECKER 1
-#endif
-#endif
-#ifdef HCM_LEAK_CHECKER
+#ifdef BASE_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -32,7 +26,7 @@ namespace {
 // not take for a pointer: values that only fields hold would be reported lost. Their blocks are
 // kept out of its reports (it then takes what they hold as reachable too).
 void HiddenFromLeakChecker([[maybe_unused]] const void* p) {
-#ifdef HCM_LEAK_CHECKER
+#ifdef BASE_ADDRESS_SANITIZER
     __lsan_ignore_object(p);
 #endif
 }
