@@ -13,6 +13,7 @@ enum EngineError {
     ErrNone = 0,
     ErrBadCoordinates = 101,
     ErrTerrainRecord = 220,
+    ErrRecordNumber = 402,
     ErrDistanceZero = 406,
     ErrNoBorderData = 601,
     ErrBorderCoordinates = 602,

@@ -122,14 +122,18 @@ double CurveField(const P1546Curve& c, const CurveQuery& q) {
         double e10 = CurveAt(c, 0, d), e20 = CurveAt(c, 1, d);
         return e10 + (e20 - e10) * Log(h1 / 10.0) / Log(2.0);
     };
-    double eDh1 = Emax(dh1, t, 1.0), eD20 = e10to20(d20);
-    auto between = [&](double d) { return eDh1 + (eD20 - eDh1) * Log(d / dh1) / Log(d20 / dh1); };
     if (q.d <= dh1)
         return Emax(q.d, t, 1.0);
+    double eDh1 = Emax(dh1, t, 1.0), eD20 = e10to20(d20);
     if (q.d < d20)
-        return between(q.d);
+        return eDh1 + (eD20 - eDh1) * Log(q.d / dh1) / Log(d20 / dh1);
+    // Beyond D20 the field leans from the h1 interpolation toward the 10 m curve scaled to the
+    // zero-height field, which both become the 10 m curve as h1 reaches 10 m.
+    double e10 = CurveAt(c, 0, q.d), e20 = CurveAt(c, 1, q.d);
+    double eZero = e10 + 0.5 * ((e10 - e20) + Ch1(c.freqMHz, std::atan(10.0 / 9000.0) * kDeg));
+    double eScaled = eZero + 0.1 * h1 * (e10 - eZero);
     double fs = (q.d - d20) / q.d;
-    return e10to20(q.d) * (1.0 - fs) + between(q.d) * fs;
+    return e10to20(q.d) * (1.0 - fs) + eScaled * fs;
 }
 
 // Curves of one path kind and nominal time, interpolated or extrapolated in frequency (section 6).
@@ -287,7 +291,7 @@ P1546Steps P1546FieldStrength(const P1546Params& p) {
     }
     double e = s.eCurves;
 
-    if (p.hasTerrain) {
+    if (p.hasTerrain && p.rxOnLand) {
         double theta = std::clamp(p.tcaDeg, 0.55, 40.0);
         s.tcaNu = 0.065 * theta * std::sqrt(f);
         s.tcaCorrection = P1546J(0.036 * std::sqrt(f)) - P1546J(s.tcaNu);
@@ -310,13 +314,15 @@ P1546Steps P1546FieldStrength(const P1546Params& p) {
         double nu = kNu * std::sqrt(hDif * thetaClut);
         return 6.03 - P1546J(hDif < 0 ? -nu : nu);
     };
+    // The correction holds below the lowest receiving height the method takes, 1 m.
+    const double h2 = std::max(p.h2, 1.0);
     if (p.rxEnv == RxEnvironment::Sea) {
         s.rPrime = 10.0;
-        double c10 = kh2 * Log(p.h2 / 10.0);
-        if (p.h2 >= 10.0) {
+        double c10 = kh2 * Log(h2 / 10.0);
+        if (h2 >= 10.0) {
             s.rxCorrection = c10;
         } else {
-            double d10 = D06(f, p.h1, 10.0), dh2 = D06(f, p.h1, p.h2);
+            double d10 = D06(f, p.h1, 10.0), dh2 = D06(f, p.h1, h2);
             if (d <= dh2)
                 s.rxCorrection = 0.0;
             else if (d < d10)
@@ -326,11 +332,11 @@ P1546Steps P1546FieldStrength(const P1546Params& p) {
         }
     } else if (p.rxEnv == RxEnvironment::Rural) {
         s.rPrime = 10.0;
-        s.rxCorrection = kh2 * Log(p.h2 / s.rPrime);
+        s.rxCorrection = kh2 * Log(h2 / s.rPrime);
     } else {
         double r = p.r2;
         s.rPrime = std::max(1.0, (1000.0 * d * r - 15.0 * p.h1) / (1000.0 * d - 15.0));
-        s.rxCorrection = p.h2 < s.rPrime ? clutterLoss(s.rPrime - p.h2) : kh2 * Log(p.h2 / s.rPrime);
+        s.rxCorrection = h2 < s.rPrime ? clutterLoss(s.rPrime - h2) : kh2 * Log(h2 / s.rPrime);
         // The curves hold for a receiving height of at least 10 m; lower clutter lowers the field.
         if (s.rPrime < 10.0)
             s.rxCorrection -= kh2 * Log(10.0 / s.rPrime);
