@@ -1,7 +1,7 @@
 #pragma once
 // The engine's work behind its entries: one path (active) or two legs through a passive repeater,
 // from the program's records to its result record.
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The module's entries as the program calls them: no NaN or infinity ever leaves with error 0.
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 
 #include <cmath>
 #include <cstring>
