@@ -1,5 +1,5 @@
 // Gaseous attenuation by the line-by-line sum of ITU-R P.676 Annex 1.
-#include "engines/ombrelfs/P452.h"
+#include "engines/ombrelfs/P676.h"
 
 #include <cmath>
 
