@@ -359,11 +359,11 @@ void Diffraction(const P452Input& in, const Profile& pr, const double* zero, P45
 // §4.3: troposcatter, with the aperture-to-medium coupling loss of the antenna gains and the
 // gaseous attenuation at 3 g/m³ of water vapour.
 void Troposcatter(const P452Input& in, const Profile& pr, double tempK, P452Result& r) {
-    const double lf = 25.0 * std::log10(in.f) - 2.5 * std::pow(std::log10(in.f / 2.0), 2);
-    const double lc = r.Lc = 0.051 * std::exp(0.055 * (in.Gt + in.Gr));
+    const double lf = 25.0 * std::log10(in.f) - 2.5 * std::pow(std::log10(in.f / 2.0), 2); // (45a)
+    const double lc = r.Lc = 0.051 * std::exp(0.055 * (in.Gt + in.Gr));                    // (45b)
     const double ag = GasRate(in.f, 3.0, in.press, tempK) * pr.dn;
     r.Lbs = 190.0 + lf + 20.0 * std::log10(pr.dn) + 0.573 * r.theta - 0.15 * in.N0 + lc + ag -
-            10.1 * std::pow(-std::log10(in.p / 50.0), 0.7);
+            10.1 * std::pow(-std::log10(in.p / 50.0), 0.7); // (45)
 }
 
 // §4.4: ducting and layer reflection.
@@ -371,7 +371,7 @@ void DuctingLayerReflection(const P452Input& in, const Profile& pr, double gasRa
     const double f = in.f, dn = pr.dn, ae = r.ae;
     // Site-shielding and over-sea surface-duct coupling losses.
     const double tpt = r.theta_t - 0.1 * r.dlt, tpr = r.theta_r - 0.1 * r.dlr; // (48a)
-    const double ast =
+    const double ast =                                                         // (48)
         tpt > 0 ? 20 * std::log10(1 + 0.361 * tpt * std::sqrt(f * r.dlt)) + 0.264 * tpt * std::cbrt(f) : 0.0;
     const double asr =
         tpr > 0 ? 20 * std::log10(1 + 0.361 * tpr * std::sqrt(f * r.dlr)) + 0.264 * tpr * std::cbrt(f) : 0.0;
@@ -419,9 +419,9 @@ void Combination(const P452Input& in, const Profile& pr, P452Result& r) {
     for (std::size_t i = 1; i + 1 < n; ++i)
         stim = std::max(stim, (h[i] + 500.0 / ae * dd[i] * (dn - dd[i]) - hts) / dd[i]);
     const double str = (hrs - hts) / dn;
-    const double fj = 1.0 - 0.5 * (1.0 + std::tanh(3.0 * 0.8 * (stim - str) / 0.3));
-    const double fk = 1.0 - 0.5 * (1.0 + std::tanh(3.0 * 0.5 * (dn - 20.0) / 20.0));
-    double lminb0p;
+    const double fj = 1.0 - 0.5 * (1.0 + std::tanh(3.0 * 0.8 * (stim - str) / 0.3)); // (58)
+    const double fk = 1.0 - 0.5 * (1.0 + std::tanh(3.0 * 0.5 * (dn - 20.0) / 20.0)); // (59)
+    double lminb0p;                                                                  // (60)
     if (in.p < r.beta0)
         lminb0p = r.Lb0p + (1 - r.omega) * r.Ldp;
     else
@@ -429,10 +429,10 @@ void Combination(const P452Input& in, const Profile& pr, P452Result& r) {
     const double eta = 2.5;
     // ln(e^a + e^b) without overflow for losses of a few hundred dB.
     const double a = r.Lba / eta, b = r.Lb0p / eta, mx = std::max(a, b);
-    const double lminbap = eta * (mx + std::log(std::exp(a - mx) + std::exp(b - mx)));
-    const double lbda = lminbap > r.Lbd ? r.Lbd : lminbap + (r.Lbd - lminbap) * fk;
-    r.Lbam = lbda + (lminb0p - lbda) * fj;
-    r.Lb = -5.0 * std::log10(std::pow(10.0, -0.2 * r.Lbs) + std::pow(10.0, -0.2 * r.Lbam));
+    const double lminbap = eta * (mx + std::log(std::exp(a - mx) + std::exp(b - mx)));      // (61)
+    const double lbda = lminbap > r.Lbd ? r.Lbd : lminbap + (r.Lbd - lminbap) * fk;         // (62)
+    r.Lbam = lbda + (lminb0p - lbda) * fj;                                                  // (63)
+    r.Lb = -5.0 * std::log10(std::pow(10.0, -0.2 * r.Lbs) + std::pow(10.0, -0.2 * r.Lbam)); // (64)
 }
 
 } // namespace
