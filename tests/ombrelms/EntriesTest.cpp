@@ -33,6 +33,9 @@ protected:
             tiles->write("t/e010/" + cell + "E", FlatTerrainTile(0));
             tiles->write("m/e010/" + cell + "M", FlatTerrainTile(1));
         }
+        // Flat land beside it, for a receiver on land.
+        tiles->write("t/e011/e011n00.33E", FlatTerrainTile(0));
+        tiles->write("m/e011/e011n00.33M", FlatTerrainTile(2));
     }
     static void TearDownTestSuite() {
         delete tiles;
@@ -129,26 +132,32 @@ TEST_F(SeaEntries, NoClearanceAngleCorrectionAtSea) {
     EXPECT_NEAR(out.maxFieldStrength, 37.432, 0.005);
 }
 
-// Below 1 m the receiving height correction holds at its 1 m value: 0 m gives what 1 m gives, and
-// a negative height is refused.
+// Below 1 m the receiving height correction holds at its 1 m value: 0 m gives what 1 m gives at
+// sea; on land the clearance angle still sees the antenna's true height (a few hundredths of a dB
+// here). A negative height is refused.
 TEST_F(SeaEntries, ReceivingHeightBelowOneMetreHoldsItsCorrection) {
-    North(50);
-    in.rxAntennaHeight = 1;
-    Run();
-    ASSERT_EQ(out.error, 0);
-    const double e1 = out.maxFieldStrength, lb1 = out.basicLossDb;
-    for (double h2 : {0.0, 0.5}) {
-        SCOPED_TRACE(h2);
-        in.rxAntennaHeight = h2;
+    for (double lon : {10.5, 11.5}) {
+        SCOPED_TRACE(lon == 10.5 ? "sea" : "land");
+        const double tolerance = lon == 10.5 ? 1e-6 : 0.05;
+        in.txLon = in.rxLon = lon;
+        North(50);
+        in.rxAntennaHeight = 1;
         Run();
         ASSERT_EQ(out.error, 0);
-        EXPECT_NEAR(out.maxFieldStrength, e1, 1e-6);
-        EXPECT_NEAR(out.basicLossDb, lb1, 1e-6);
-        EXPECT_TRUE(std::isfinite(out.margin));
+        const double e1 = out.maxFieldStrength, lb1 = out.basicLossDb;
+        for (double h2 : {0.0, 0.5}) {
+            SCOPED_TRACE(h2);
+            in.rxAntennaHeight = h2;
+            Run();
+            ASSERT_EQ(out.error, 0);
+            EXPECT_NEAR(out.maxFieldStrength, e1, tolerance);
+            EXPECT_NEAR(out.basicLossDb, lb1, tolerance);
+            EXPECT_TRUE(std::isfinite(out.margin));
+        }
+        in.rxAntennaHeight = -1;
+        Run();
+        EXPECT_EQ(out.error, 1022);
     }
-    in.rxAntennaHeight = -1;
-    Run();
-    EXPECT_EQ(out.error, 1022);
 }
 
 // No NaN or infinity leaves with error 0, whatever number of the record carries one.
