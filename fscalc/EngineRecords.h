@@ -2,7 +2,7 @@
 // The engine records on the program's side: the C layouts shared with the library, with
 // construction, release and conversion to and from the program's types. Texts and lists live on
 // malloc'ed blocks, as the library expects, so either side may replace or free them.
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 
 #include <QList>
 #include <QPointF>

@@ -2,7 +2,7 @@
 // The terrain between two stations as the engine takes it: great-circle distance, the azimuths
 // both ways and a height and morphology point about every 0.1 km. Tiles come through the terrain
 // library's cache, so a run that shares one cache reads each tile once.
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 #include "terrain/TileCache.h"
 
 #include <QString>

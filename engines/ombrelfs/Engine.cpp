@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace ombrelfs {
@@ -29,6 +30,7 @@ constexpr ErrorEntry kErrors[] = {
     {ErrNone, "There are no errors"},
     {ErrBadCoordinates, "Invalid geographical coordinates"},
     {ErrTerrainRecord, "Error reading terrain record"},
+    {ErrRecordNumber, "Error reading record"},
     {ErrDistanceZero, "Distance = 0"},
     {ErrNoBorderData, "No borderline data found"},
     {ErrBorderCoordinates, "Bad coordinates"},
@@ -98,6 +100,36 @@ bool SamePosition(const EngineStationRec* a, const EngineStationRec* b) {
 bool PositionValid(const EngineStationRec* s) {
     return std::isfinite(s->latitude) && std::isfinite(s->longitude) && std::fabs(s->latitude) <= 90 &&
            std::fabs(s->longitude) <= 360;
+}
+
+bool PointsFinite(const OmbrelList& l) {
+    for (const OmbrelPoint& p : Points(l))
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
+
+// Every number of a station record is finite: one that is not would leave as a NaN or an infinity.
+bool StationNumbersFinite(const EngineStationRec* s) {
+    for (double v : {s->frequency, s->latitude, s->longitude, s->channel_spacing, s->power, s->atpc,
+                     s->azimuth, s->elevation, s->noise, s->losses, s->gain})
+        if (!std::isfinite(v))
+            return false;
+    return PointsFinite(s->mask) && PointsFinite(s->cpData) && PointsFinite(s->xpData);
+}
+
+bool ParamsFinite(const CalcParamsRec* p) {
+    for (double v : {p->time_percentage, p->press, p->temp, p->dN, p->n0, p->minTD})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 bool FrequencyValid(double f) {
@@ -408,6 +440,9 @@ void Finish(EngineResultRec* r, double power, double aTot, double noise) {
     r->a_tot = aTot;
     r->I = power - aTot;
     r->TD = 10 * std::log10(1 + std::pow(10.0, (r->I - noise) / 10));
+    // Finite numbers far out of range can still overflow; no such result leaves as a success.
+    if (!AllFinite({r->a_tot, r->I, r->TD, r->NFD, r->MD, r->Tx_Area, r->O_Area, r->O_AreaCoChannel}))
+        return Fail(r, ErrRecordNumber);
     r->error = 0;
     SetText(r->errorText, ErrorText(0));
 }
@@ -481,6 +516,9 @@ void CalcActive(EngineResultRec* r, const EngineStationRec* tx, const EngineStat
         return Fail(r, ErrTxPolarization);
     if (!pr)
         return Fail(r, ErrRxPolarization);
+    if (!StationNumbersFinite(tx) || !StationNumbersFinite(rx) || !ParamsFinite(params) ||
+        !AllFinite({r->hDirTxRx, r->hDirRxTx}))
+        return Fail(r, ErrRecordNumber);
 
     LegOutput leg;
     const LegInput in{tx, rx, r->distTxRx, r->hDirTxRx, r->hDirRxTx, &r->profileTxRx, tx->frequency};
@@ -500,7 +538,7 @@ void CalcActive(EngineResultRec* r, const EngineStationRec* tx, const EngineStat
     double nfd = 0;
     // Nothing of the transmitter reaches the receiver's band: no interference, and no error.
     if (!FilterDiscrimination(r, tx, rx, nfd))
-        return Fail(r, 0);
+        return Fail(r, AllFinite({r->Tx_Area, r->O_Area, r->O_AreaCoChannel}) ? 0 : ErrRecordNumber);
     const double aTot = leg.pv.Lb + leg.aAnt - tx->gain - rx->gain + tx->losses + rx->losses + nfd;
     Finish(r, tx->power, aTot, rx->noise);
 }
@@ -539,6 +577,11 @@ void CalcPassive(EngineResultRec* r, const EngineStationRec* tx, const EngineSta
         return Fail(r, ErrPrxPolarization);
     if (!pptx)
         return Fail(r, ErrPtxPolarization);
+    for (const EngineStationRec* s : {tx, prx, ptx, rx})
+        if (!StationNumbersFinite(s))
+            return Fail(r, ErrRecordNumber);
+    if (!ParamsFinite(params) || !AllFinite({r->hDirTxPRx, r->hDirPRxTx, r->hDirPTxRx, r->hDirRxPTx}))
+        return Fail(r, ErrRecordNumber);
 
     // Both legs carry the transmitter's frequency: the repeater only redirects it.
     LegOutput a, b;
@@ -574,7 +617,7 @@ void CalcPassive(EngineResultRec* r, const EngineStationRec* tx, const EngineSta
     double nfd = 0;
     // Nothing of the transmitter reaches the receiver's band: no interference, and no error.
     if (!FilterDiscrimination(r, tx, rx, nfd))
-        return Fail(r, 0);
+        return Fail(r, AllFinite({r->Tx_Area, r->O_Area, r->O_AreaCoChannel}) ? 0 : ErrRecordNumber);
     const double gains = tx->gain + prx->gain + ptx->gain + rx->gain;
     const double losses = tx->losses + prx->losses + ptx->losses + rx->losses;
     const double aTot = a.pv.Lb + b.pv.Lb + a.aAnt + b.aAnt - gains + losses + nfd;

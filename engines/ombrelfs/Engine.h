@@ -1,7 +1,7 @@
 #pragma once
 // The engine's work behind its entries: one path (active) or two legs through a passive repeater,
 // from the program's records to its result record.
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 
 #include <vector>
 
@@ -13,6 +13,7 @@ enum EngineError {
     ErrNone = 0,
     ErrBadCoordinates = 101,
     ErrTerrainRecord = 220,
+    ErrRecordNumber = 402,
     ErrDistanceZero = 406,
     ErrNoBorderData = 601,
     ErrBorderCoordinates = 602,

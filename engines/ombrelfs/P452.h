@@ -1,6 +1,6 @@
 #pragma once
 // ITU-R P.452 clear-air basic transmission loss over a terrain profile, with the gaseous
-// attenuation of ITU-R P.676 (Annex 1, line by line). Plain C++: the engine library builds on it
+// attenuation of ITU-R P.676 (P676.h). Plain C++: the engine library builds on it
 // and the validation tests call it directly.
 #include <cstddef>
 #include <vector>
@@ -60,10 +60,6 @@ bool P452BasicLoss(const P452Input& in, P452Result& out, P452Scratch& scratch);
 
 // Only troposcatter depends on the antenna gains: new gains give new Lbs and Lb without the rest.
 void P452SetGains(double Gt, double Gr, P452Result& r);
-
-// Specific attenuation of dry air and of water vapour, dB/km (ITU-R P.676 Annex 1).
-double DryAirAttenuation(double fGHz, double pressHpa, double tempK, double rho);
-double WaterVapourAttenuation(double fGHz, double pressHpa, double tempK, double rho);
 
 // The point at dist km from (lat1, lon1) along the great circle towards (lat2, lon2); degrees.
 void GreatCirclePoint(double lat1, double lon1, double lat2, double lon2, double distKm, double& lat,

@@ -1,5 +1,5 @@
-// Gaseous attenuation by the line-by-line sum of ITU-R P.676 Annex 1.
-#include "engines/ombrelfs/P452.h"
+// Gaseous attenuation by the line-by-line sum of ITU-R P.676 Annex 1 (§1, equations (1) to (9)).
+#include "engines/ombrelfs/P676.h"
 
 #include <cmath>
 
@@ -103,21 +103,21 @@ double DryAirAttenuation(double f, double P, double T, double rho) {
     double npp = 0;
     for (const auto& a : kOxygen) {
         const double fi = a[0];
-        const double S = a[1] * 1e-7 * P * th * th * th * std::exp(a[2] * (1 - th));
-        double df = a[3] * 1e-4 * (P * std::pow(th, 0.8 - a[4]) + 1.1 * e * th);
-        df = std::sqrt(df * df + 2.25e-6);
-        const double delta = (a[5] + a[6] * th) * 1e-4 * (P + e) * th08;
-        const double F = f / fi *
+        const double S = a[1] * 1e-7 * P * th * th * th * std::exp(a[2] * (1 - th)); // (3)
+        double df = a[3] * 1e-4 * (P * std::pow(th, 0.8 - a[4]) + 1.1 * e * th);     // (6a)
+        df = std::sqrt(df * df + 2.25e-6);                                           // (6b)
+        const double delta = (a[5] + a[6] * th) * 1e-4 * (P + e) * th08;             // (7)
+        const double F = f / fi *                                                    // (5)
                          ((df - delta * (fi - f)) / ((fi - f) * (fi - f) + df * df) +
                           (df - delta * (fi + f)) / ((fi + f) * (fi + f) + df * df));
-        npp += S * F;
+        npp += S * F; // (2a)
     }
     // Dry continuum: pressure-induced nitrogen absorption and the Debye spectrum.
-    const double dw = 5.6e-4 * (P + e) * th08;
-    npp += f * P * th * th *
+    const double dw = 5.6e-4 * (P + e) * th08; // (9)
+    npp += f * P * th * th *                   // (8)
            (6.14e-5 / (dw * (1 + (f / dw) * (f / dw))) +
             1.4e-12 * P * std::pow(th, 1.5) / (1 + 1.9e-5 * std::pow(f, 1.5)));
-    return 0.1820 * f * npp;
+    return 0.1820 * f * npp; // (1)
 }
 
 double WaterVapourAttenuation(double f, double P, double T, double rho) {
@@ -126,14 +126,14 @@ double WaterVapourAttenuation(double f, double P, double T, double rho) {
     double npp = 0;
     for (const auto& b : kWater) {
         const double fi = b[0];
-        const double S = b[1] * 0.1 * e * std::pow(th, 3.5) * std::exp(b[2] * (1 - th));
-        double df = b[3] * 1e-4 * (P * std::pow(th, b[4]) + b[5] * e * std::pow(th, b[6]));
-        df = 0.535 * df + std::sqrt(0.217 * df * df + 2.1316e-12 * fi * fi / th);
-        const double F =
+        const double S = b[1] * 0.1 * e * std::pow(th, 3.5) * std::exp(b[2] * (1 - th));    // (3)
+        double df = b[3] * 1e-4 * (P * std::pow(th, b[4]) + b[5] * e * std::pow(th, b[6])); // (6a)
+        df = 0.535 * df + std::sqrt(0.217 * df * df + 2.1316e-12 * fi * fi / th);           // (6b)
+        const double F =                                                                    // (5)
             f / fi * (df / ((fi - f) * (fi - f) + df * df) + df / ((fi + f) * (fi + f) + df * df));
-        npp += S * F;
+        npp += S * F; // (2b)
     }
-    return 0.1820 * f * npp;
+    return 0.1820 * f * npp; // (1)
 }
 
 } // namespace ombrelfs

@@ -1,4 +1,4 @@
 /* The record header is plain C: compiling it as C here checks its layout assertions in C as well. */
-#include "engines/include/ombrelfs_records.h"
+#include "engines/include/OmbrelfsRecords.h"
 
 size_t ombrel_records_size(void) { return sizeof(EngineStationRec) + sizeof(EngineResultRec); }

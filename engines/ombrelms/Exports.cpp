@@ -36,7 +36,7 @@ template <typename F> void Guarded(MsEngineInput* in, MsEngineOutput* out, F cal
         calc(SamplerFor(*in), in, out);
     } catch (...) {
         // Nothing may leave through the C boundary; the record reports a read failure instead.
-        out->error = 220;
+        out->error = ombrelms::kEngineFailure;
     }
 }
 

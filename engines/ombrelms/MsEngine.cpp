@@ -1,6 +1,7 @@
 #include "engines/ombrelms/MsEngine.h"
 
 #include "engines/ombrelms/P1546.h"
+#include "engines/ombrelms/SaveBeside.h"
 #include "terrain/TileFormat.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::string Number(double v) {
     return std::string(buf, r.ptr);
 }
 
-// "key = value" lines, written beside the debug path and renamed over it once complete.
+// "key = value" lines, written beside the debug file (or where its link points) and renamed over it.
 class DebugLog {
 public:
     explicit DebugLog(const MsEngineInput& in) : path_(Text(in.debugPath, sizeof in.debugPath)) {}
@@ -47,18 +48,8 @@ public:
     void Add(const std::string& key, double value) { Add(key, Number(value)); }
     void Add(const std::string& key, int value) { Add(key, std::to_string(value)); }
     void Write() const {
-        if (path_.empty())
-            return;
-        std::string temp = path_ + ".part";
-        {
-            std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-            if (!f)
-                return;
-            f << text_;
-            if (!f.flush())
-                return;
-        }
-        std::rename(temp.c_str(), path_.c_str());
+        if (!path_.empty())
+            SaveBeside(path_, text_);
     }
 
 private:
@@ -230,6 +221,7 @@ PathResult EvaluatePath(const terrain::Sampler& sampler, const Transmitter& tx, 
     p.ha = tx.ha;
     p.h2 = h2;
     p.rxEnv = r.rxAtSea ? RxEnvironment::Sea : RxEnvironment::Rural;
+    p.rxOnLand = !r.rxAtSea;
     p.txAntennaAslM = txAsl;
     p.rxAntennaAslM = rxAsl;
     if (tx.annex1) {
@@ -344,7 +336,20 @@ void LogInput(DebugLog& log, const char* entry, const MsEngineInput& in) {
     log.Add("border_folder", Text(in.borderFolder, sizeof in.borderFolder));
 }
 
+// Finite numbers far out of range (a power of 1e308 dBW) can still overflow: such a result is
+// reported as a failure, never as a success.
+bool OutputFinite(const MsEngineOutput& out) {
+    for (double v : {out.distanceKm, out.azimuth, out.rxAzimuth, out.fieldStrength1kW, out.basicLossDb,
+                     out.h1, out.seaKm, out.timePercent, out.h2, out.maxFieldStrength, out.permissibleFs,
+                     out.margin, out.lineLon1, out.lineLat1, out.lineLon2, out.lineLat2})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 void Finish(DebugLog& log, const MsEngineInput& in, MsEngineOutput& out) {
+    if (out.error == kNoError && !OutputFinite(out))
+        out.error = kEngineFailure;
     log.Add("out_distance_km", out.distanceKm);
     log.Add("out_azimuth_deg", out.azimuth);
     log.Add("out_rx_azimuth_deg", out.rxAzimuth);

@@ -13,6 +13,7 @@ enum EngineError {
     kTerrainMissing = 36,
     kTxHeightMissing = 41,
     kRxHeightMissing = 42,
+    kEngineFailure = 220,
     kZeroDistance = 1000,
     kTxLongitude = 1001,
     kTxLatitude = 1005,

@@ -22,6 +22,7 @@ struct P1546Params {
     bool hasTerrain = false;  // thetaEff1 and tcaDeg come from a terrain profile
     double thetaEff1Deg = 0;  // transmitter's effective clearance angle toward the receiver
     double tcaDeg = 0;        // terrain clearance angle at the receiver
+    bool rxOnLand = true;     // the clearance-angle correction is for a receiver on land only
     double txAntennaAslM = 0; // antenna heights above sea level, for the slope-path terms
     double rxAntennaAslM = 0;
     double powerKw = 1; // e.r.p.

@@ -10,7 +10,10 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace ombrelfs;
 
@@ -112,22 +115,31 @@ TEST(P452Validation, EveryRowOfEveryFileMatches) {
             P452Scratch scratch;
             ASSERT_TRUE(P452BasicLoss(in, out, scratch));
 
-            const struct {
-                const char* key;
-                double ours;
-            } geometry[] = {{"ae", out.ae},       {"dtot", out.dtot},       {"hts", out.hts},
-                            {"hrs", out.hrs},     {"theta_t", out.theta_t}, {"theta_r", out.theta_r},
-                            {"theta", out.theta}, {"hm", out.hm},           {"hte", out.hte},
-                            {"hre", out.hre},     {"hstd", out.hstd},       {"hsrd", out.hsrd},
-                            {"dlt", out.dlt},     {"dlr", out.dlr},         {"dtm", out.dtm},
-                            {"dlm", out.dlm},     {"b0", out.beta0},        {"omega", out.omega}};
-            for (const auto& g : geometry) {
-                const QString text = row[col.value(QLatin1String(g.key))];
-                double tol = PrintedTolerance(text);
-                // ae follows from DN, whose printed digits are themselves rounded.
-                if (qstrcmp(g.key, "ae") == 0)
-                    tol += out.ae / (157.0 - in.DN) * PrintedTolerance(row[col.value(QStringLiteral("DN"))]);
-                EXPECT_NEAR(g.ours, text.toDouble(), tol) << g.key;
+            // DN is printed rounded, and ae follows from it: every quantity computed from ae may
+            // differ from the published one by what half a unit of DN's last digit moves it.
+            const double dnRounding = PrintedTolerance(row[col.value(QStringLiteral("DN"))]);
+            P452Result lower, upper;
+            P452Input moved = in;
+            moved.DN = in.DN - dnRounding;
+            ASSERT_TRUE(P452BasicLoss(moved, lower, scratch));
+            moved.DN = in.DN + dnRounding;
+            ASSERT_TRUE(P452BasicLoss(moved, upper, scratch));
+            auto geometry = [](const P452Result& o) {
+                return std::vector<std::pair<const char*, double>>{
+                    {"ae", o.ae},           {"dtot", o.dtot},       {"hts", o.hts},     {"hrs", o.hrs},
+                    {"theta_t", o.theta_t}, {"theta_r", o.theta_r}, {"theta", o.theta}, {"hm", o.hm},
+                    {"hte", o.hte},         {"hre", o.hre},         {"hstd", o.hstd},   {"hsrd", o.hsrd},
+                    {"dlt", o.dlt},         {"dlr", o.dlr},         {"dtm", o.dtm},     {"dlm", o.dlm},
+                    {"b0", o.beta0},        {"omega", o.omega}};
+            };
+            const auto ours = geometry(out), low = geometry(lower), high = geometry(upper);
+            for (std::size_t g = 0; g < ours.size(); ++g) {
+                const char* key = ours[g].first;
+                const QString text = row[col.value(QLatin1String(key))];
+                const double tol =
+                    PrintedTolerance(text) + std::max(std::fabs(low[g].second - ours[g].second),
+                                                      std::fabs(high[g].second - ours[g].second));
+                EXPECT_NEAR(ours[g].second, text.toDouble(), tol) << key;
             }
             const QString path = row[col.value(QStringLiteral("path"))];
             EXPECT_EQ(out.lineOfSight, !path.contains(QStringLiteral("Trans"), Qt::CaseInsensitive));

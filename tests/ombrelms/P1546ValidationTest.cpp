@@ -125,6 +125,8 @@ TEST(P1546Validation, EveryLogAgrees) {
         p.hasTerrain = Number(log["Terrain profile information available"]) == 1;
         p.thetaEff1Deg = Number(log["Tx effective TCA  theta_eff1 (deg)"]);
         p.tcaDeg = Number(log["Terrain clearance angle tca (deg)"]);
+        // The logs correct for the clearance angle wherever they print one, a receiver at sea too.
+        p.rxOnLand = true;
         p.txAntennaAslM = prof.h.front() + p.ha;
         p.rxAntennaAslM = prof.h.back() + p.h2;
 
