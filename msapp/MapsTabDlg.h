@@ -32,6 +32,8 @@ public:
 
     // Copies the layer options into the map's flags and repaints.
     void OnLayerOption();
+    // Shows or hides the result lines (the results option belongs to the main window).
+    void ShowResults(bool on);
     // The status fields from the map's last cursor readouts.
     void RefreshStatus();
 
