@@ -94,7 +94,7 @@ void GisMap::Paint(QPainter& w) {
 void GisMap::MouseMove(QPoint p) {
     if (view_.MouseMove(model_, p, keyboard_()))
         update();
-    emit cursorChanged();
+    CursorChanged();
 }
 
 void GisMap::LeftDrag(QPoint p) {
@@ -115,7 +115,12 @@ void GisMap::MouseWheel(QPoint p, int zdelta) {
     if (!view_.MouseWheel(p, zdelta))
         return;
     update();
-    emit cursorChanged(); // the zoom readout
+    CursorChanged(); // the zoom readout
+}
+
+void GisMap::CursorChanged() {
+    emit cursorChanged();
+    emit positionTextChanged(PositionText());
 }
 
 void GisMap::mouseMoveEvent(QMouseEvent* e) {

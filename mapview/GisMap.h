@@ -67,8 +67,10 @@ public:
     int PaintCount() const { return paintCount_; }
 
 signals:
-    // The cursor's position or readout changed; hosts refresh their status lines.
+    // The cursor's position, readout or the zoom changed; hosts refresh their status lines from
+    // the readout calls or take the position text as it comes.
     void cursorChanged();
+    void positionTextChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -90,6 +92,7 @@ private:
     void LeftUp(QPoint p);
     void LeftDouble(QPoint p);
     void MouseWheel(QPoint p, int zdelta);
+    void CursorChanged();
 
     MapModel model_;
     MapViewState view_;

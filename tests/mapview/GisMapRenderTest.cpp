@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -404,4 +405,27 @@ TEST(GisMapRender, StationsWithoutAPositionAreNotDrawn) {
     Access(map).model().stations = {none};
     const QImage img = Render(map);
     EXPECT_FALSE(Near(img, map.GeoToScreen({-180, -85.05}), QColor(192, 0, 50), 6));
+}
+
+TEST(GisMapRender, TheCursorSignalsCarryThePositionTextOfEachBuild) {
+    TempProgramFolder program;
+    for (MapBuild build : {MapBuild::Velantra, MapBuild::Korvessa}) {
+        GisMap map(build);
+        map.resize(400, 300);
+        map.SetCenter(12.5, -45.5, 7);
+        Render(map);
+        Access(map).keyboard() = [] { return Qt::KeyboardModifiers(); };
+        QSignalSpy moved(&map, &GisMap::cursorChanged);
+        QSignalSpy texts(&map, &GisMap::positionTextChanged);
+        Access(map).MouseMove({200, 150});
+        Access(map).MouseWheel({200, 150}, -120); // the zoom readout changes too
+        ASSERT_EQ(moved.size(), 2);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1][0].toString(), map.PositionText());
+        // Both builds write the readout and the zoom alike; Korvessa the position in HCM form.
+        EXPECT_TRUE(texts[0][0].toString().endsWith("  H=0 m  M=0  Z=7"));
+        EXPECT_TRUE(texts[1][0].toString().endsWith("  H=0 m  M=0  Z=6"));
+        EXPECT_TRUE(texts[1][0].toString().startsWith(build == MapBuild::Velantra ? "12.49" : "012E3000"))
+            << texts[1][0].toString().toStdString();
+    }
 }
