@@ -1,7 +1,7 @@
 // The map's paint: every border of Africa's 57 countries with thousands of stations at each zoom,
 // and the 400 x 400 height patch over cached terrain tiles.
 #include "bench/BenchData.h"
-#include "mapview/GisMap.h"
+#include "mapview/MapPainter.h"
 #include "terrain/Sampler.h"
 
 #include <QImage>
@@ -59,20 +59,24 @@ QList<StationRec> Stations(int count) {
 
 void BM_MapRepaintAfrica(benchmark::State& state) {
     const int zoom = int(state.range(0));
-    GisMap map;
-    map.resize(1280, 800);
-    map.mapData.borders = AfricaBorders();
-    map.stations = Stations(3000);
-    map.showDegreeLines = true;
-    map.SetCenter(20, 3, zoom);
-    QImage img(map.size(), QImage::Format_RGB32);
+    MapModel model;
+    model.folders.borders = AfricaBorders();
+    model.stations = Stations(3000);
+    model.layers.degreeLines = true;
+    MapViewState view;
+    view.SetCenter(20, 3, zoom);
+    view.BeginFrame(QSize(1280, 800));
+    MapPainter painter;
+    const MapPaintContext ctx;
+    QImage img(view.viewSize, QImage::Format_RGB32);
     {
         QPainter p(&img);
-        map.Paint(p); // projects the borders once
+        painter.Paint(p, model, view, ctx); // projects the borders once
     }
     for (auto _ : state) {
         QPainter p(&img);
-        map.Paint(p);
+        view.BeginFrame(img.size());
+        painter.Paint(p, model, view, ctx);
     }
     state.SetLabel("57 countries, 171000 border points, 3000 stations, 1280 x 800");
 }
@@ -93,22 +97,21 @@ void BM_HeightPatch(benchmark::State& state) {
             bench::WriteTile(topo, {lon, lat}, terrain::Kind::Height, 4);
             bench::WriteTile(morpho, {lon, lat}, terrain::Kind::Morpho, 4);
         }
-    GisMap map;
-    map.resize(800, 600);
-    map.terrain.topoFolder = QString::fromStdString(topo);
-    map.terrain.morphoFolder = QString::fromStdString(morpho);
-    const bool ctrl = state.range(0) != 0;
-    map.keyboard = [ctrl] { return ctrl ? Qt::ControlModifier : Qt::NoModifier; };
-    map.SetCenter(37.5, -3.0, 9); // the 400 px square spans four cells
-    QImage img(map.size(), QImage::Format_RGB32);
+    MapModel model;
+    model.terrain.topoFolder = QString::fromStdString(topo);
+    model.terrain.morphoFolder = QString::fromStdString(morpho);
+    const bool morphology = state.range(0) != 0;
+    MapViewState view;
+    view.SetCenter(37.5, -3.0, 9); // the 400 px square spans four cells
+    view.BeginFrame(QSize(800, 600));
+    view.LeftDouble(model, {400, 300});
+    QImage img(view.viewSize, QImage::Format_RGB32);
     QPainter p(&img);
-    map.Paint(p);
-    map.LeftDouble({400, 300});
-    map.PaintHeightPatch(p); // tiles read before timing
+    MapPainter::PaintHeightPatch(p, model, view, morphology); // tiles read before timing
     for (auto _ : state)
-        map.PaintHeightPatch(p);
+        MapPainter::PaintHeightPatch(p, model, view, morphology);
     state.SetItemsProcessed(state.iterations() * 160000);
-    state.SetLabel(ctrl ? "morphology" : "heights");
+    state.SetLabel(morphology ? "morphology" : "heights");
 }
 BENCHMARK(BM_HeightPatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

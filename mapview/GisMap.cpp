@@ -6,46 +6,23 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHash>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
 
 using namespace base;
 
 namespace mapview {
 
-namespace {
-
-QColor Qc(MapColour c) {
-    return QColor(c.r, c.g, c.b);
-}
-
-// Top-left placement of a text, as the map's labels are positioned.
-void TextAt(QPainter& w, int x, int y, const QString& text) {
-    w.drawText(x, y + w.fontMetrics().ascent(), text);
-}
-
-long long Trunc(double v) {
-    return (long long)(v);
-}
-
-} // namespace
-
-GisMap::GisMap(MapBuild b, QWidget* parent) : QWidget(parent), build(b), tiles_(new TileLoader(this)) {
-    keyboard = [] { return QGuiApplication::queryKeyboardModifiers(); };
+GisMap::GisMap(MapBuild b, QWidget* parent) : QWidget(parent), tiles_(new TileLoader(this)) {
+    model_.build = b;
+    keyboard_ = [] { return QGuiApplication::queryKeyboardModifiers(); };
     tiles_->server = TileServerAddress();
-    if (build == MapBuild::Korvessa)
+    if (b == MapBuild::Korvessa)
         tiles_->hybridLayer = TileLayer::HybridFixed;
-    connect(tiles_, &TileLoader::repaintWanted, this, [this] { OnTileDone(); });
+    connect(tiles_, &TileLoader::repaintWanted, this, [this] { update(); });
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ResetDrag();
-    SetZoom(5);
 }
 
 GisMap::~GisMap() {
@@ -53,57 +30,40 @@ GisMap::~GisMap() {
     delete tiles_;
 }
 
-void GisMap::OnTileDone() {
-    lastTileRefresh = QDateTime::currentDateTime();
+void GisMap::SetFolders(const MapFolders& folders) {
+    model_.folders = folders;
     update();
 }
 
-QImage GisMap::GetTileImage(int col, int row, int z, bool hybrid) {
-    return tiles_->GetTileImage(col, row, z, hybrid);
-}
-
-MapViewport GisMap::Viewport() const {
-    MapViewport v;
-    v.maxLat = maxLat;
-    v.maxLon = maxLon;
-    v.centre = centre;
-    v.screenAnchor = screenAnchor;
-    v.metresPerPixel = metresPerPixel;
-    return v;
-}
-
-QPointF GisMap::GeoToScreen(QPointF p) const {
-    return Viewport().GeoToScreen(p);
-}
-QPointF GisMap::ScreenToGeo(QPointF s) const {
-    return Viewport().ScreenToGeo(s);
-}
-
-void GisMap::SetCenter(double lon, double lat, int z) {
-    centre = QPointF(lon, lat);
-    // Before the first paint the size is unknown: the first paint puts the centre in the middle.
-    anchorPending_ = viewSize.width() <= 0 || viewSize.height() <= 0;
-    screenAnchor = QPoint(viewSize.width() / 2, viewSize.height() / 2);
-    SetZoom(z);
-    ResetDrag();
-}
-
-void GisMap::SetZoom(int z) {
-    zoom = std::clamp(z, 1, maxZoom);
-    metresPerPixel = MetresPerPixel(0, zoom);
+void GisMap::SetTerrainFolders(const QString& topo, const QString& morpho) {
+    model_.terrain.topoFolder = topo;
+    model_.terrain.morphoFolder = morpho;
     update();
 }
 
-void GisMap::ResetDrag() {
-    dragging = false;
-    screenAnchor = dragBase = QPoint(viewSize.width() / 2, viewSize.height() / 2);
-    dragStart = QPointF(0, 0);
+void GisMap::SetStations(const QList<StationRec>& stations) {
+    model_.stations = stations;
+    update();
 }
 
-void GisMap::CheckLimits() {
-    const QPointF g = ScreenToGeo(QPointF(viewSize.width() / 2, viewSize.height() / 2));
-    if (g.x() == maxLon || g.x() == -maxLon || g.y() == maxLat || g.y() == -maxLat)
-        ResetDrag();
+void GisMap::SetResultLines(const QList<MapResultLine>& lines) {
+    model_.resultLines = lines;
+    update();
+}
+
+void GisMap::SetLayers(const MapLayers& layers) {
+    model_.layers = layers;
+    update();
+}
+
+void GisMap::SetCenter(double lon, double lat, int zoom) {
+    view_.SetCenter(lon, lat, zoom);
+    update();
+}
+
+void GisMap::SetZoom(int zoom) {
+    view_.SetZoom(zoom);
+    update();
 }
 
 void GisMap::paintEvent(QPaintEvent*) {
@@ -111,471 +71,61 @@ void GisMap::paintEvent(QPaintEvent*) {
     Paint(w);
 }
 
+MapPaintContext GisMap::PaintContext() const {
+    MapPaintContext ctx;
+    ctx.ink = palette().color(QPalette::WindowText);
+    ctx.font = font();
+    // Only Velantra's height patch reads the keyboard.
+    if (model_.build == MapBuild::Velantra && view_.heightPatch)
+        ctx.morphoPatch = keyboard_().testFlag(Qt::ControlModifier);
+    ctx.tiles = [this](int col, int row, int zoom, bool hybrid) {
+        return tiles_->GetTileImage(col, row, zoom, hybrid);
+    };
+    return ctx;
+}
+
 void GisMap::Paint(QPainter& w) {
-    viewSize = size();
-    if (viewSize.width() <= 0)
+    if (!view_.BeginFrame(size()))
         return;
     ++paintCount_;
-    if (anchorPending_ && viewSize.height() > 0) {
-        anchorPending_ = false;
-        ResetDrag();
-    }
-    w.fillRect(QRect(QPoint(0, 0), viewSize), QColor(224, 224, 224));
-    CheckLimits();
-    PaintLayers(w);
-}
-
-void GisMap::PaintLayers(QPainter& w) {
-    // Both builds lay the ground the same way; they differ in what is drawn over it and in order.
-    if (!mapData.borders.isEmpty())
-        PaintBorders(w);
-    if (!dragging)
-        PaintTiles(w);
-    if (showDegreeLines)
-        PaintDegreeLines(w);
-    if (showTopoTiles)
-        PaintTileOutlines(w, true);
-    if (showMorphoTiles)
-        PaintTileOutlines(w, false);
-    const bool stations = viewSize.width() != 0 && zoom >= 2;
-    if (build == MapBuild::Korvessa) {
-        if (distanceTool)
-            PaintDistance(w);
-        if (stations)
-            PaintStations(w);
-        return;
-    }
-    if (heightPatch && zoom > 6)
-        PaintHeightPatch(w);
-    if (distanceTool && viewSize.width() >= 800 && viewSize.height() >= 600)
-        PaintProfile(w);
-    if (stations)
-        PaintStations(w);
-    if (showResults && stations && !resultLines.isEmpty())
-        PaintResults(w);
-    if (distanceTool)
-        PaintDistance(w);
-}
-
-void GisMap::ProjectBorders() {
-    // The projection is redone when the list may have changed: its storage, a shape's name,
-    // extension, storage, length or end points.
-    size_t sig = qHash(quintptr(mapData.borders.constData()));
-    for (const BorderShape& s : mapData.borders) {
-        sig = qHashMulti(sig, s.name, s.ext, quintptr(s.points.constData()), s.points.size());
-        if (!s.points.isEmpty())
-            sig = qHashMulti(sig, s.points.first().x(), s.points.first().y(), s.points.last().x(),
-                             s.points.last().y());
-    }
-    if (sig == bordersSignature_ && !projected_.empty() == !mapData.borders.isEmpty())
-        return;
-    bordersSignature_ = sig;
-    projected_.clear();
-    projected_.reserve(size_t(mapData.borders.size()));
-    for (const BorderShape& s : mapData.borders) {
-        ProjectedShape p;
-        if (s.ext == QLatin1String("ALL")) {
-            p.metres.reserve(size_t(s.points.size()));
-            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-            for (const QPointF& g : s.points) {
-                const QPointF m = GeoToMercator(
-                    QPointF(std::clamp(g.x(), -maxLon, maxLon), std::clamp(g.y(), -maxLat, maxLat)), maxLat);
-                p.metres.push_back(m);
-                x0 = std::min(x0, m.x()), x1 = std::max(x1, m.x());
-                y0 = std::min(y0, m.y()), y1 = std::max(y1, m.y());
-            }
-            p.bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-            p.fill = BorderColor(s.name);
-        }
-        projected_.push_back(std::move(p));
-    }
-}
-
-void GisMap::PaintBorders(QPainter& w) {
-    // The outlines are projected once; a paint only shifts and scales them and skips the shapes
-    // that lie wholly outside the control.
-    ProjectBorders();
-    const QPointF c = GeoToMercator(centre, maxLat);
-    const double mpp = metresPerPixel;
-    const QRectF view(
-        QPointF(c.x() - screenAnchor.x() * mpp, c.y() - (viewSize.height() - screenAnchor.y()) * mpp),
-        QSizeF(viewSize.width() * mpp, viewSize.height() * mpp));
-    const bool thin = build == MapBuild::Velantra && zoom <= 5;
-    w.setPen(QPen(Qt::black, 1));
-    QPolygonF poly;
-    for (const ProjectedShape& s : projected_) {
-        const size_t n = s.metres.size();
-        if (n == 0 || !view.intersects(s.bounds.adjusted(-mpp, -mpp, mpp, mpp)))
-            continue;
-        poly.clear();
-        auto add = [&](const QPointF& m) {
-            poly.append(QPointF(double(Trunc(screenAnchor.x() + (m.x() - c.x()) / mpp)),
-                                double(Trunc(screenAnchor.y() - (m.y() - c.y()) / mpp))));
-        };
-        if (thin) {
-            for (size_t i = 0; i < n; i += 30)
-                add(s.metres[i]);
-            if ((n - 1) % 30 != 0)
-                add(s.metres[n - 1]);
-        } else {
-            for (const QPointF& m : s.metres)
-                add(m);
-        }
-        w.setBrush(Qc(s.fill));
-        w.drawPolygon(poly);
-    }
-    w.setBrush(Qt::NoBrush);
-}
-
-void GisMap::PaintTiles(QPainter& w) {
-    if (viewSize.width() == 0 || zoom <= 0 || !(showHybrid || showMap))
-        return;
-    const QPointF g0 = ScreenToGeo(QPointF(0, 0));
-    const QPointF g1 = ScreenToGeo(QPointF(viewSize.width(), viewSize.height()));
-    const TileIndex a = GeoToTile(g0.x(), g0.y(), zoom);
-    const TileIndex b = GeoToTile(g1.x(), g1.y(), zoom);
-    for (int col = std::min(a.col, b.col) - 2; col <= std::max(a.col, b.col) + 2; ++col) {
-        for (int row = std::min(a.row, b.row) - 2; row <= std::max(a.row, b.row) + 2; ++row) {
-            const QImage image = GetTileImage(col, row, zoom, showHybrid);
-            if (image.isNull())
-                continue;
-            const QPointF p = GeoToScreen(TileToGeo(col, row, zoom));
-            w.drawImage(QPoint(int(p.x()), int(p.y())), image);
-        }
-    }
-}
-
-void GisMap::PaintDegreeLines(QPainter& w) {
-    w.setPen(QPen(QColor(200, 200, 200), 1));
-    const int step = build == MapBuild::Korvessa ? 5 : 1;
-    // Lines are cut to the control before drawing: at high zooms their ends lie far outside.
-    const double W = viewSize.width(), H = viewSize.height();
-    for (int lon = -180; lon <= 180; lon += step) {
-        const QPointF a = GeoToScreen(QPointF(lon, -maxLat));
-        const QPointF b = GeoToScreen(QPointF(lon, maxLat));
-        const double x = double(Trunc(a.x()));
-        if (x < -1 || x > W + 1)
-            continue;
-        w.drawLine(QLineF(x, std::min(double(Trunc(a.y())), H + 1), x, std::max(double(Trunc(b.y())), -1.0)));
-    }
-    for (int lat = int(-maxLat) / step * step; lat <= maxLat; lat += step) {
-        const QPointF a = GeoToScreen(QPointF(-maxLon, lat));
-        const QPointF b = GeoToScreen(QPointF(maxLon, lat));
-        const double y = double(Trunc(a.y()));
-        if (y < -1 || y > H + 1)
-            continue;
-        w.drawLine(QLineF(std::max(double(Trunc(a.x())), -1.0), y, std::min(double(Trunc(b.x())), W + 1), y));
-    }
-}
-
-void GisMap::PaintTileOutlines(QPainter& w, bool topo) {
-    w.setPen(QPen(palette().color(QPalette::WindowText), 0));
-    const int offset = topo ? 0 : 18;
-    for (const TerrainTileInfo& t : mapData.tiles) {
-        if (t.topo != topo)
-            continue;
-        auto px = [&](double lon, double lat) {
-            const QPointF p = GeoToScreen(QPointF(lon, lat));
-            return QPoint(int(p.x()), int(p.y()));
-        };
-        const QPoint p0 = px(t.lonDeg, t.latDeg), p1 = px(t.lonDeg + 1, t.latDeg);
-        const QPoint p2 = px(t.lonDeg + 1, t.latDeg + 1), p3 = px(t.lonDeg, t.latDeg + 1);
-        w.drawLine(p0, p1);
-        w.drawLine(p1, p2);
-        w.drawLine(p2, p3);
-        w.drawLine(p3, p0);
-        if (zoom > 8) {
-            QString name = t.path;
-            name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-            TextAt(w, p0.x() + (p2.x() - p0.x()) / 2 - 2 * int(name.size()),
-                   p0.y() - (p0.y() - p3.y()) / 2 - offset, name);
-        }
-    }
-}
-
-void GisMap::PaintHeightPatch(QPainter& w) {
-    const bool morpho = keyboard().testFlag(Qt::ControlModifier);
-    // Within the square a longitude depends only on the column and a latitude only on the row.
-    double lons[400], lats[400];
-    for (int i = 0; i < 400; ++i) {
-        lons[i] = ScreenToGeo(QPointF(patchPoint.x() - 200 + i, patchPoint.y())).x();
-        lats[i] = ScreenToGeo(QPointF(patchPoint.x(), patchPoint.y() - 200 + i)).y();
-    }
-    QImage patch(400, 400, QImage::Format_RGB32);
-    for (int j = 0; j < 400; ++j) {
-        QRgb* line = reinterpret_cast<QRgb*>(patch.scanLine(j));
-        for (int i = 0; i < 400; ++i) {
-            const MapColour c = morpho ? MorphoColor(terrain.Morpho(lons[i], lats[j]))
-                                       : HeightColor(terrain.Height(lons[i], lats[j]));
-            line[i] = qRgb(c.r, c.g, c.b);
-        }
-    }
-    w.drawImage(QPoint(patchPoint.x() - 200, patchPoint.y() - 200), patch);
-}
-
-void GisMap::PaintProfile(QPainter& w) {
-    const QPointF g1 = ScreenToGeo(distanceStart), g2 = ScreenToGeo(cursor);
-    terrain.Profile(g1.x(), g1.y(), g2.x(), g2.y());
-    const QList<double>& h = terrain.profileHeights;
-    if (h.isEmpty())
-        return;
-    const int bottom = viewSize.height() - 10, top = bottom - 187, left = 10, right = 310;
-    const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
-    const double minH = std::min(std::round(*lo), 9999.0);
-    const double maxH = std::round(*hi);
-    const QColor ink = palette().color(QPalette::WindowText);
-    w.setPen(ink);
-    w.setFont(font());
-    const int cw = w.fontMetrics().averageCharWidth();
-    TextAt(w, 10, top - 16, FormatDouble(g1.x(), 6) + u' ' + FormatDouble(g1.y(), 6));
-    TextAt(w, 10, top - 32, FormatDouble(g2.x(), 6) + u' ' + FormatDouble(g2.y(), 6));
-    const QString minText = QStringLiteral("Min H=") + FormatDouble(minH) + QStringLiteral(" m Azimut=") +
-                            FormatDouble(TerrainReader::Azimuth(g2.x(), g2.y(), g1.x(), g1.y()), 4) +
-                            QChar(0xB0);
-    const QString maxText = QStringLiteral("Max H=") + FormatDouble(maxH) + QStringLiteral(" m Azimut=") +
-                            FormatDouble(TerrainReader::Azimuth(g1.x(), g1.y(), g2.x(), g2.y()), 4) +
-                            QChar(0xB0);
-    TextAt(w, 310 - int(minText.size()) * cw - 10, top - 16, minText);
-    TextAt(w, 310 - int(maxText.size()) * cw - 10, top - 32, maxText);
-    w.fillRect(QRect(left, top, 300, 187), Qt::white);
-    w.setPen(QPen(Qt::black, 1));
-    w.drawLine(left, top, left, bottom);
-    w.drawLine(left, top, right, top);
-    w.drawLine(right, top, right, bottom);
-    w.drawLine(left, bottom, right, bottom);
-    const int n = int(h.size());
-    const double step = 300.0 / n;
-    // A flat profile has no height range: it is drawn along the lowest level.
-    const double scale = maxH > minH ? (187 - 2 * 10) / (maxH - minH) : 0.0;
-    for (int i = 0; i + 1 < n; ++i) {
-        w.drawLine(int(10 + i * step), int(bottom - (h[i] - minH) * scale - 10), int(10 + (i + 1) * step),
-                   int(bottom - (h[i + 1] - minH) * scale - 10));
-    }
-}
-
-namespace {
-// Small station marks drawn once into transparent images: blitting one at whole pixels gives the
-// same pixels as drawing it there, at a fraction of the cost of a 2-pixel stroke. The key is the
-// mark's kind, its size or direction and its colour.
-struct SpriteKey {
-    int kind, a, b;
-    QRgb colour;
-    friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
-    friend size_t qHash(const SpriteKey& k, size_t seed = 0) {
-        return qHashMulti(seed, k.kind, k.a, k.b, k.colour);
-    }
-};
-constexpr int kSpritePad = 3;
-constexpr int kSpriteMax = 48;    // larger circles are drawn directly
-constexpr int kLineSpriteMax = 8; // so are longer lines (few distinct short ones exist)
-
-// The sprite and the image point that corresponds to the mark's reference point.
-const QImage& Sprite(const SpriteKey& key, QPoint& origin) {
-    static QHash<SpriteKey, QImage> sprites;
-    auto it = sprites.find(key);
-    if (it == sprites.end()) {
-        QImage img;
-        const int pad = kSpritePad;
-        if (key.kind == 0) { // triangle of half-size a
-            img =
-                QImage(2 * key.a + 2 * pad + 1, 2 * key.a + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
-        } else if (key.kind == 1) { // circle of side a
-            img = QImage(key.a + 2 * pad + 1, key.a + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
-        } else { // line by (a, b)
-            img = QImage(std::abs(key.a) + 2 * pad + 1, std::abs(key.b) + 2 * pad + 1,
-                         QImage::Format_ARGB32_Premultiplied);
-        }
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setPen(QPen(QColor::fromRgb(key.colour), 2));
-        const QPoint o = origin = key.kind == 0 ? QPoint(pad + key.a, pad + key.a)
-                                  : key.kind == 1
-                                      ? QPoint(pad, pad)
-                                      : QPoint(pad + std::max(0, -key.a), pad + std::max(0, -key.b));
-        if (key.kind == 0) {
-            const QPoint tri[3] = {
-                {o.x() - key.a, o.y() + key.a}, {o.x(), o.y() - key.a}, {o.x() + key.a, o.y() + key.a}};
-            p.drawPolygon(tri, 3);
-        } else if (key.kind == 1) {
-            p.drawEllipse(QRect(o.x(), o.y(), key.a, key.a));
-        } else {
-            p.drawLine(o, o + QPoint(key.a, key.b));
-        }
-        p.end();
-        it = sprites.insert(key, img);
-    }
-    origin = key.kind == 0   ? QPoint(kSpritePad + key.a, kSpritePad + key.a)
-             : key.kind == 1 ? QPoint(kSpritePad, kSpritePad)
-                             : QPoint(kSpritePad + std::max(0, -key.a), kSpritePad + std::max(0, -key.b));
-    return *it;
-}
-
-void DrawSprite(QPainter& w, const SpriteKey& key, QPoint at) {
-    QPoint origin;
-    const QImage& img = Sprite(key, origin);
-    w.drawImage(at - origin, img);
-}
-} // namespace
-
-void GisMap::PaintStations(QPainter& w) {
-    const int c = zoom >= 7 ? 5 : 3;
-    const QColor ref = build == MapBuild::Korvessa ? QColor(192, 0, 50) : QColor(50, 0, 192);
-    const QColor other = build == MapBuild::Korvessa ? QColor(50, 0, 192) : QColor(192, 0, 50);
-    const QColor ink = palette().color(QPalette::WindowText);
-    const QRect view(QPoint(0, 0), viewSize);
-    const int labelRoom = zoom >= 8 ? 8 * w.fontMetrics().averageCharWidth() + 40 : 0;
-    w.setBrush(Qt::NoBrush);
-    for (const StationRec& st : stations) {
-        // A station without a valid position (-900) has no place on the map, not the world's corner.
-        if (!(std::fabs(st.longitude) <= 180.0 && std::fabs(st.latitude) <= 90.0))
-            continue;
-        const QPointF g(st.longitude, st.latitude);
-        const QPointF sf = GeoToScreen(g);
-        const QPoint s(int(sf.x()), int(sf.y()));
-        // Stations whose marks cannot reach the control are skipped: an upper bound of the
-        // circle's or the azimuth line's reach at the station's Mercator scale, and the label.
-        const double cosLat =
-            std::max(std::cos(std::clamp(st.latitude, -maxLat, maxLat) * M_PI / 180.0), 1e-3);
-        const double reachKm = st.radius > 0 ? st.radius : 3.0;
-        const double reach = reachKm * 1000.0 / metresPerPixel / cosLat * 1.1 + c + 4 + labelRoom +
-                             (zoom >= 8 ? int(st.name.size()) * 5 : 0);
-        if (sf.x() < -reach || sf.y() < -reach || sf.x() > view.width() + reach ||
-            sf.y() > view.height() + reach)
-            continue;
-        if (st.radius > 0) {
-            const int topY = int(GeoToScreen(DestinationPoint(g, 0, st.radius)).y());
-            const int bottomY = int(GeoToScreen(DestinationPoint(g, 180, st.radius)).y());
-            const int leftX = int(GeoToScreen(DestinationPoint(g, 270, st.radius)).x());
-            const int side = std::abs(topY - bottomY);
-            if (side <= kSpriteMax) {
-                DrawSprite(w, {1, side, 0, qRgb(0, 128, 128)}, QPoint(leftX, topY));
-            } else {
-                w.setPen(QPen(QColor(0, 128, 128), 2));
-                w.drawEllipse(QRect(leftX, topY, side, side));
-            }
-        } else {
-            const QPointF ef = GeoToScreen(DestinationPoint(g, st.azimut, 3.0));
-            const QPoint e(int(ef.x()), int(ef.y()));
-            if (std::abs(e.x() - s.x()) <= kLineSpriteMax && std::abs(e.y() - s.y()) <= kLineSpriteMax) {
-                DrawSprite(w, {2, e.x() - s.x(), e.y() - s.y(), qRgb(0, 0, 0)}, s);
-            } else {
-                w.setPen(QPen(Qt::black, 2));
-                w.drawLine(s, e);
-            }
-        }
-        DrawSprite(w, {0, c, 0, (st.isRef ? ref : other).rgb()}, s);
-        if (zoom >= 8) {
-            w.setPen(ink);
-            TextAt(w, s.x() + c - int(st.name.size()) * 5 / 2, s.y() + c, st.name);
-        }
-    }
-}
-
-void GisMap::PaintResults(QPainter& w) {
-    const QColor ink = palette().color(QPalette::WindowText);
-    for (const MapResultLine& line : resultLines) {
-        if (line.points.size() < 2)
-            continue;
-        const QPen pen(Qc(line.colour), 2);
-        for (qsizetype i = 0; i + 1 < line.points.size(); ++i) {
-            const QPointF a = GeoToScreen(line.points[i]), b = GeoToScreen(line.points[i + 1]);
-            w.setPen(pen);
-            w.drawLine(QPoint(int(a.x()), int(a.y())), QPoint(int(b.x()), int(b.y())));
-            if (zoom > 12) {
-                w.setPen(QPen(ink, 1));
-                w.setBrush(QColor(128, 128, 128));
-                w.drawEllipse(QRect(int(a.x()) - 2, int(a.y()) - 2, 2, 2));
-                w.setBrush(Qt::NoBrush);
-            }
-        }
-    }
-}
-
-void GisMap::PaintDistance(QPainter& w) {
-    w.setPen(QPen(QColor(50, 50, 50), 2));
-    w.drawLine(distanceStart, cursor);
-    const QPointF a = ScreenToGeo(distanceStart), b = ScreenToGeo(cursor);
-    const double d = DistanceKm(a.x(), a.y(), b.x(), b.y());
-    const QString label = FormatDouble(std::round(d * 10.0) / 10.0) + QStringLiteral(" km");
-    w.setFont(font());
-    const QFontMetrics fm = w.fontMetrics();
-    if (build == MapBuild::Velantra)
-        w.fillRect(QRect(distanceStart, QSize(int(label.size()) * fm.averageCharWidth(), fm.height())),
-                   Qt::white);
-    w.setPen(palette().color(QPalette::WindowText));
-    TextAt(w, distanceStart.x(), distanceStart.y(), label);
+    painter_.Paint(w, model_, view_, PaintContext());
 }
 
 void GisMap::MouseMove(QPoint p) {
-    cursor = p;
-    cursorGeo = ScreenToGeo(p);
-    if (dragging) {
-        screenAnchor =
-            QPoint(int(dragBase.x() - dragStart.x() + p.x()), int(dragBase.y() - dragStart.y() + p.y()));
-        centre = ScreenToGeo(screenAnchor);
+    if (view_.MouseMove(model_, p, keyboard_()))
         update();
-    }
-    const Qt::KeyboardModifiers keys = keyboard();
-    if (build == MapBuild::Korvessa) {
-        // Read where the cursor is (the readout once looked one degree south of it).
-        if (keys.testFlag(Qt::ControlModifier)) {
-            cursorHeight = int(mapData.HeightAt(cursorGeo));
-            cursorMorpho = mapData.MorphoAt(cursorGeo);
-        }
-    } else if (keys.testFlag(Qt::ControlModifier) || zoom > 8) {
-        cursorHeight = int(terrain.Height(cursorGeo.x(), cursorGeo.y()));
-        cursorMorpho = terrain.Morpho(cursorGeo.x(), cursorGeo.y());
-    }
-    if (keys.testFlag(Qt::ShiftModifier)) {
-        if (!distanceTool) {
-            distanceStart = p;
-            distanceTool = true;
-        }
-        update();
-    } else {
-        distanceTool = false;
-    }
-    emit cursorChanged();
+    CursorChanged();
 }
 
 void GisMap::LeftDrag(QPoint p) {
-    dragging = true;
-    dragStart = p;
-    heightPatch = false;
+    view_.LeftDrag(p);
 }
 
 void GisMap::LeftUp(QPoint p) {
-    if (!dragging)
-        return;
-    dragging = false;
-    dragBase = p;
-    const QPointF g = ScreenToGeo(p);
-    screenAnchor = p;
-    centre = g;
-    dragStart = p;
-    update();
+    if (view_.LeftUp(p))
+        update();
 }
 
 void GisMap::LeftDouble(QPoint p) {
-    if (build == MapBuild::Korvessa)
-        return;
-    patchPoint = p;
-    heightPatch = true;
-    update();
+    if (view_.LeftDouble(model_, p))
+        update();
 }
 
-void GisMap::MouseWheel(QPoint, int zdelta) {
-    heightPatch = false;
-    const int z = std::clamp(zoom + (zdelta > 0) - (zdelta < 0), 1, 20);
-    if (z == zoom)
+void GisMap::MouseWheel(QPoint p, int zdelta) {
+    if (!view_.MouseWheel(p, zdelta))
         return;
-    SetCenter(cursorGeo.x(), cursorGeo.y(), z);
-    emit cursorChanged(); // the zoom readout
+    update();
+    CursorChanged(); // the zoom readout
+}
+
+void GisMap::CursorChanged() {
+    emit cursorChanged();
+    emit positionTextChanged(PositionText());
 }
 
 void GisMap::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
-    if (leftArmed_ && !dragging && (e->buttons() & Qt::LeftButton) &&
+    if (leftArmed_ && !view_.dragging && (e->buttons() & Qt::LeftButton) &&
         (p - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
         leftArmed_ = false;
         LeftDrag(pressPoint_);
@@ -607,13 +157,13 @@ void GisMap::wheelEvent(QWheelEvent* e) {
 }
 
 QString GisMap::PositionText() const {
-    if (build == MapBuild::Korvessa)
-        return QString::fromLatin1(LonLatToHcmText(cursorGeo.x(), cursorGeo.y())) + QStringLiteral("  H=") +
-               QString::number(cursorHeight) + QStringLiteral(" m  M=") + QString::number(cursorMorpho) +
-               QStringLiteral("  Z=") + QString::number(zoom);
-    return FormatDouble(cursorGeo.x(), 8) + u' ' + FormatDouble(cursorGeo.y(), 8) + QStringLiteral("  H=") +
-           QString::number(cursorHeight) + QStringLiteral(" m  M=") + QString::number(cursorMorpho) +
-           QStringLiteral("  Z=") + QString::number(zoom);
+    const QPointF g = view_.cursorGeo;
+    const QString readout = QStringLiteral("  H=") + QString::number(view_.cursorHeight) +
+                            QStringLiteral(" m  M=") + QString::number(view_.cursorMorpho) +
+                            QStringLiteral("  Z=") + QString::number(view_.zoom);
+    if (model_.build == MapBuild::Korvessa)
+        return QString::fromLatin1(LonLatToHcmText(g.x(), g.y())) + readout;
+    return FormatDouble(g.x(), 8) + u' ' + FormatDouble(g.y(), 8) + readout;
 }
 
 QString GisMap::TileStatusText() const {

@@ -1,28 +1,22 @@
 #pragma once
 // The map control of both programs: a Web-Mercator view with online tiles, borders, graticule,
 // terrain tile outlines, stations, result lines, the height patch, the profile chart and the
-// distance tool. Hosts set the public members and read the cursor readouts.
-#include "base/StationRec.h"
-#include "mapview/MapFolders.h"
-#include "mapview/MapProjection.h"
-#include "mapview/MapResultLine.h"
-#include "mapview/TerrainReader.h"
+// distance tool. The data and the view live in a MapModel and a MapViewState, the picture comes
+// from a MapPainter; the widget forwards its events, fetches the online tiles and tells its host
+// when the cursor readout changes.
+#include "mapview/MapModel.h"
+#include "mapview/MapPainter.h"
+#include "mapview/MapViewState.h"
 
-#include <QDateTime>
-#include <QList>
 #include <QWidget>
 #include <functional>
-#include <vector>
 
 class QPainter;
 
 namespace mapview {
 
 class TileLoader;
-
-// Which program's map: Korvessa's has no terrain layers, no result lines and no double click, a
-// 5-degree graticule, unthinned borders, swapped station colours and a readout under Ctrl only.
-enum class MapBuild { Velantra, Korvessa };
+struct GisMapTestAccess;
 
 class GisMap : public QWidget {
     Q_OBJECT
@@ -30,84 +24,53 @@ public:
     explicit GisMap(MapBuild build = MapBuild::Velantra, QWidget* parent = nullptr);
     ~GisMap() override;
 
-    const MapBuild build;
-    double maxLat = 85.05;
-    double maxLon = 180.0;
-    int maxZoom = 20;
-    bool dragging = false;
-    bool distanceTool = false;
-    bool heightPatch = false;
-    QPoint screenAnchor;
-    QPoint dragBase;
-    QPoint patchPoint;
-    QPoint cursor;
-    QPoint distanceStart;
-    double metresPerPixel = 0;
-    QSize viewSize{0, 0};
-    QDateTime lastTileRefresh = QDateTime::currentDateTime();
-    QPointF dragStart;
-    QPointF centre;
-    QPointF cursorGeo;
-    QList<base::StationRec> stations;
-    QList<MapResultLine> resultLines;
-    int zoom = 5;
-    int cursorHeight = 0;
-    int cursorMorpho = 0;
-    bool showTopoTiles = false;
-    bool showMorphoTiles = false;
-    bool showDegreeLines = false;
-    bool showHybrid = false;
-    bool showMap = false;
-    MapFolders mapData;
-    TerrainReader terrain;
-    bool showResults = false;
+    MapBuild Build() const { return model_.build; }
 
-    // The keyboard state as the system has it now; tests script it.
-    std::function<Qt::KeyboardModifiers()> keyboard;
+    // The data; each setter repaints.
+    void SetFolders(const MapFolders& folders);
+    const MapFolders& Folders() const { return model_.folders; }
+    // Velantra's height and morphology folders (readout, height patch, profile).
+    void SetTerrainFolders(const QString& topo, const QString& morpho);
+    void SetStations(const QList<base::StationRec>& stations);
+    const QList<base::StationRec>& Stations() const { return model_.stations; }
+    void SetResultLines(const QList<MapResultLine>& lines);
+    const QList<MapResultLine>& ResultLines() const { return model_.resultLines; }
 
+    // The layer options.
+    void SetLayers(const MapLayers& layers);
+    const MapLayers& Layers() const { return model_.layers; }
+
+    // The view: centre on a point at a zoom (1 to 20), or change the zoom alone.
     void SetCenter(double lon, double lat, int zoom);
-    void SetZoom(int z);
-    void ResetDrag();
-    void CheckLimits();
-    QPointF GeoToScreen(QPointF lonLat) const;
-    QPointF ScreenToGeo(QPointF pixel) const;
+    void SetZoom(int zoom);
+    int Zoom() const { return view_.zoom; }
+    QPointF Centre() const { return view_.centre; }
+    QPointF GeoToScreen(QPointF lonLat) const { return view_.GeoToScreen(lonLat); }
+    QPointF ScreenToGeo(QPointF pixel) const { return view_.ScreenToGeo(pixel); }
 
-    // The paint entry and its layers, on any painter (the widget, an image in tests and benches).
-    void Paint(QPainter& w);
-    void PaintLayers(QPainter& w);
-    void PaintBorders(QPainter& w);
-    void PaintTiles(QPainter& w);
-    void PaintDegreeLines(QPainter& w);
-    void PaintTileOutlines(QPainter& w, bool topo);
-    void PaintHeightPatch(QPainter& w);
-    void PaintProfile(QPainter& w);
-    void PaintStations(QPainter& w);
-    void PaintResults(QPainter& w);
-    void PaintDistance(QPainter& w);
-
-    // Mouse handling in control pixels, as the widget's events call it.
-    void MouseMove(QPoint p);
-    void LeftDrag(QPoint p);
-    void LeftUp(QPoint p);
-    void LeftDouble(QPoint p);
-    void MouseWheel(QPoint p, int zdelta);
+    // The cursor readout: position, and height and morphology where they were last read.
+    QPointF CursorGeo() const { return view_.cursorGeo; }
+    int CursorHeight() const { return view_.cursorHeight; }
+    int CursorMorpho() const { return view_.cursorMorpho; }
+    // The status line's texts: position, zoom and readout; and the tile source.
+    QString PositionText() const;
+    QString TileStatusText() const;
 
     // The online tiles: server address (from "tiles.ini" beside the program at construction),
     // cache and downloads.
     TileLoader& Tiles() { return *tiles_; }
-    // Tile image of the cache, starting its download when it is missing.
-    QImage GetTileImage(int col, int row, int zoom, bool hybrid);
 
-    // The status line's texts: position, zoom and readout; and the tile source.
-    QString PositionText() const;
-    QString TileStatusText() const;
+    const MapModel& Model() const { return model_; }
+    const MapViewState& View() const { return view_; }
 
     // Number of paints so far (tests watch the tile repaints with it).
     int PaintCount() const { return paintCount_; }
 
 signals:
-    // The cursor's position or readout changed; hosts refresh their status lines.
+    // The cursor's position, readout or the zoom changed; hosts refresh their status lines from
+    // the readout calls or take the position text as it comes.
     void cursorChanged();
+    void positionTextChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -118,20 +81,25 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    MapViewport Viewport() const;
-    void OnTileDone();
-    // Border outlines in Mercator metres with their bounds, rebuilt when the border list changes.
-    struct ProjectedShape {
-        std::vector<QPointF> metres;
-        QRectF bounds;
-        MapColour fill;
-    };
-    void ProjectBorders();
+    friend struct GisMapTestAccess;
 
+    // A frame of the widget's size on any painter.
+    void Paint(QPainter& w);
+    MapPaintContext PaintContext() const;
+    // The pointer's steps in control pixels, as the widget's events call them.
+    void MouseMove(QPoint p);
+    void LeftDrag(QPoint p);
+    void LeftUp(QPoint p);
+    void LeftDouble(QPoint p);
+    void MouseWheel(QPoint p, int zdelta);
+    void CursorChanged();
+
+    MapModel model_;
+    MapViewState view_;
+    MapPainter painter_;
     TileLoader* tiles_;
-    std::vector<ProjectedShape> projected_;
-    size_t bordersSignature_ = 0;
-    bool anchorPending_ = false;
+    // The keyboard state as the system has it now; tests script it.
+    std::function<Qt::KeyboardModifiers()> keyboard_;
     bool leftArmed_ = false;
     QPoint pressPoint_;
     int paintCount_ = 0;

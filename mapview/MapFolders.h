@@ -1,7 +1,7 @@
 #pragma once
-// The map data a GisMap draws besides the online tiles: border outlines, the country codes and
-// the list of terrain tile files, with the folders they come from. The hosts set the folders and
-// call the loaders; the map only reads the lists.
+// The map data a map draws besides the online tiles: border outlines, the country codes and the
+// list of terrain tile files, with the folders they come from. The hosts set the folders, call the
+// loaders and hand the map a copy (copies share the lists and the readout's tiles).
 #include "base/FileScan.h"
 
 #include <QList>

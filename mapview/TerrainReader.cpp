@@ -39,6 +39,11 @@ void TerrainReader::Profile(double lon1, double lat1, double lon2, double lat2) 
     profileCount = int(p.Count());
 }
 
+QList<double> TerrainReader::ProfileHeights(double lon1, double lat1, double lon2, double lat2) const {
+    const terrain::Profile p = terrain::MakeProfile(Synced(), lon1, lat1, lon2, lat2, stepKm, earthRadiusKm);
+    return QList<double>(p.heights.begin(), p.heights.end());
+}
+
 double TerrainReader::Azimuth(double lon1, double lat1, double lon2, double lat2) {
     return terrain::Azimuth(lon1, lat1, lon2, lat2);
 }

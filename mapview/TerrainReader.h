@@ -45,6 +45,8 @@ public:
     // Fills the profile lists: sample i lies i steps of about stepKm from point 1, the last on
     // point 2 (two samples for points closer than one step).
     void Profile(double lon1, double lat1, double lon2, double lat2);
+    // The heights of that profile alone, leaving the lists as they are.
+    QList<double> ProfileHeights(double lon1, double lat1, double lon2, double lat2) const;
     // Initial great-circle bearing from point 1 to point 2, 0 to below 360 degrees.
     static double Azimuth(double lon1, double lat1, double lon2, double lat2);
     // The cached tile of the cell covering the point, read whole on first use; null without one.

@@ -77,25 +77,32 @@ MapsTabDlg::MapsTabDlg(QWidget* parent) : QWidget(parent), map(MapBuild::Velantr
     RefreshStatus();
 }
 
+void MapsTabDlg::ShowResults(bool on) {
+    MapLayers layers = map.Layers();
+    layers.results = on;
+    map.SetLayers(layers);
+}
+
 MapsTabDlg::~MapsTabDlg() {
     statusTimer.stop();
 }
 
 void MapsTabDlg::OnLayerOption() {
-    map.showTopoTiles = optionTopo.isChecked();
-    map.showMorphoTiles = optionMorpho.isChecked();
-    map.showDegreeLines = optionDegLines.isChecked();
-    map.showHybrid = optionGoogleHybrid.isChecked();
-    map.showMap = optionGoogle.isChecked();
+    MapLayers layers = map.Layers();
+    layers.topoTiles = optionTopo.isChecked();
+    layers.morphoTiles = optionMorpho.isChecked();
+    layers.degreeLines = optionDegLines.isChecked();
+    layers.hybrid = optionGoogleHybrid.isChecked();
+    layers.map = optionGoogle.isChecked();
+    map.SetLayers(layers);
     update();
-    map.update();
 }
 
 void MapsTabDlg::RefreshStatus() {
-    cursorField.setText(CursorFieldText(map.cursorGeo));
-    zoomField.setText(QStringLiteral("Zoom = ") + QString::number(map.zoom));
-    heightField.setText(QStringLiteral("Height = ") + QString::number(map.cursorHeight));
-    morphoField.setText(QStringLiteral("Morpho = ") + QString::number(map.cursorMorpho));
+    cursorField.setText(CursorFieldText(map.CursorGeo()));
+    zoomField.setText(QStringLiteral("Zoom = ") + QString::number(map.Zoom()));
+    heightField.setText(QStringLiteral("Height = ") + QString::number(map.CursorHeight()));
+    morphoField.setText(QStringLiteral("Morpho = ") + QString::number(map.CursorMorpho()));
 }
 
 QTreeWidgetItem* MapsTabDlg::AddNode(QTreeWidgetItem* parent, const QString& text) {
@@ -128,7 +135,7 @@ void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapRes
     QTreeWidgetItem* stationsNode = AddNode(root, QStringLiteral("Stations"));
     nodes.clear();
 
-    map.stations.clear();
+    QList<StationRec> stations;
     for (const StationItem& it : items) {
         StationRec rec;
         rec.name = it.name;
@@ -137,9 +144,10 @@ void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapRes
         rec.azimut = it.azimuth;
         rec.radius = it.radiusKm;
         rec.isRef = it.isRef;
-        map.stations.append(rec);
+        stations.append(rec);
     }
-    map.resultLines = lines;
+    map.SetStations(stations);
+    map.SetResultLines(lines);
 
     QTreeWidgetItem* refNode = AddNode(stationsNode, QStringLiteral("Reference list"));
     QTreeWidgetItem* testNode = AddNode(stationsNode, QStringLiteral("Test list"));

@@ -30,8 +30,10 @@ public:
     explicit MapsTabDlg(QWidget* parent = nullptr);
     ~MapsTabDlg() override;
 
-    // Copies the layer options into the map's flags and repaints.
+    // Copies the layer options into the map's layers and repaints.
     void OnLayerOption();
+    // Shows or hides the result lines (the results option belongs to the main window).
+    void ShowResults(bool on);
     // The status fields from the map's last cursor readouts.
     void RefreshStatus();
 

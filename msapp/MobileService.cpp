@@ -160,14 +160,14 @@ void MobileService::ApplySettings() {
     map.countriesFile = settings.countriesFile;
     map.morphoFolder = settings.morphoPath;
     map.topoFolder = settings.topoPath;
-    mapsTab.map.terrain.topoFolder = settings.topoPath;
-    mapsTab.map.terrain.morphoFolder = settings.morphoPath;
+    mapsTab.map.SetTerrainFolders(settings.topoPath, settings.morphoPath);
     SaveSettings(settings);
     if (changed) {
         map.LoadBorders();
         map.LoadCountries();
         map.LoadTerrainTiles();
     }
+    mapsTab.map.SetFolders(map);
 }
 
 void MobileService::PrepareResultLayouts() {
@@ -304,11 +304,8 @@ void MobileService::PrepareCountriesList() {
 
 void MobileService::PrepareMapTree() {
     mapsTab.optionResults.setChecked(true);
-    mapsTab.map.showResults = true;
-    connect(&mapsTab.optionResults, &QCheckBox::toggled, this, [this](bool on) {
-        mapsTab.map.showResults = on;
-        mapsTab.map.update();
-    });
+    mapsTab.ShowResults(true);
+    connect(&mapsTab.optionResults, &QCheckBox::toggled, this, [this](bool on) { mapsTab.ShowResults(on); });
     connect(&mainTab, &QTabWidget::currentChanged, this, [this](int index) {
         if (mapTreeStale && index == int(MainTabSlot::Maps))
             UpdateMapTree();

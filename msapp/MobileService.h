@@ -70,7 +70,7 @@ public:
     const QList<msstation::StationItem>& StationItems() const override { return stationItems; }
     const QList<mapview::MapResultLine>& ResultLines() const override { return runResultLines; }
     RunSettings CurrentRunSettings() const override;
-    mapview::MapFolders& MapData() override { return mapsTab.map.mapData; }
+    mapview::MapFolders& MapData() override { return mapFolders; }
     void OpenDebugFile(int row) override;
 
 private:
@@ -157,6 +157,8 @@ private:
     QStringList debugFiles;
     // The result lines of the most recent run, for the map.
     QList<mapview::MapResultLine> runResultLines;
+    // The map data the settings feed; the map gets a copy after each change.
+    mapview::MapFolders mapFolders;
     // The map tree's nodes and the positions they centre the map on.
     QList<MapNode> mapNodes;
     bool hasP2pResults = false;

@@ -2,11 +2,13 @@
 
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/GisMapTestAccess.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -20,7 +22,7 @@ namespace {
 QImage Render(GisMap& map) {
     QImage img(map.size(), QImage::Format_RGB32);
     QPainter p(&img);
-    map.Paint(p);
+    Access(map).Paint(p);
     return img;
 }
 
@@ -63,20 +65,20 @@ TEST(GisMapRender, BordersStationsResultsAndDegreeLinesAtSeveralZooms) {
         GisMap map;
         map.resize(800, 600);
         map.SetCenter(15.5, 5.5, zoom);
-        map.mapData.borders = {Square("KEN", 10, 0, 21, 11), Square("KEN", 30, 0, 31, 1)};
-        map.mapData.borders[1].ext = "000"; // not drawn
-        map.showDegreeLines = true;
-        map.showResults = true;
+        Access(map).model().folders.borders = {Square("KEN", 10, 0, 21, 11), Square("KEN", 30, 0, 31, 1)};
+        Access(map).model().folders.borders[1].ext = "000"; // not drawn
+        Access(map).model().layers.degreeLines = true;
+        Access(map).model().layers.results = true;
         StationRec ref;
         ref.name = "REF";
         ref.longitude = 15.3, ref.latitude = 5.3, ref.isRef = true;
         StationRec other = ref;
         other.isRef = false, other.longitude = 15.7, other.latitude = 5.7;
-        map.stations = {ref, other};
+        Access(map).model().stations = {ref, other};
         MapResultLine line;
         line.points = {{15.1, 5.9}, {15.9, 5.9}};
         line.colour = {0, 200, 0};
-        map.resultLines = {line};
+        Access(map).model().resultLines = {line};
         const QImage img = Render(map);
 
         // The middle is the centre, inside the KEN square: filled with its colour, outside grey.
@@ -118,8 +120,8 @@ TEST(GisMapRender, ThinnedBordersAtLowZoomAndKorvessaVariant) {
         GisMap map(build);
         map.resize(800, 600);
         map.SetCenter(3, 0, 5);
-        map.mapData.borders = {s};
-        map.showDegreeLines = true;
+        Access(map).model().folders.borders = {s};
+        Access(map).model().layers.degreeLines = true;
         const QImage img = Render(map);
         const QPointF spike = map.GeoToScreen({5.5, 0.3});
         // Velantra thins at zoom 5; Korvessa draws every point.
@@ -137,14 +139,14 @@ TEST(GisMapRender, KorvessaStationsResultsAndDoubleClick) {
     map.SetCenter(20, 40, 9);
     StationRec ref;
     ref.longitude = 20, ref.latitude = 40, ref.isRef = true, ref.azimut = 90;
-    map.stations = {ref};
+    Access(map).model().stations = {ref};
     MapResultLine line;
     line.points = {{19.9, 40.02}, {20.1, 40.02}};
     line.colour = {0, 200, 0};
-    map.resultLines = {line};
-    map.showResults = true;
-    map.LeftDouble({400, 300});
-    EXPECT_FALSE(map.heightPatch);
+    Access(map).model().resultLines = {line};
+    Access(map).model().layers.results = true;
+    Access(map).LeftDouble({400, 300});
+    EXPECT_FALSE(Access(map).view().heightPatch);
     const QImage img = Render(map);
     EXPECT_TRUE(Near(img, {400, 300}, QColor(192, 0, 50), 5));
     // The 3-km azimuth line runs east in black.
@@ -165,14 +167,14 @@ TEST(GisMapRender, HeightPatchColoursAndProfile) {
                               })));
     GisMap map;
     map.resize(800, 600);
-    map.terrain.topoFolder = tmp.file("TOPO");
-    map.terrain.morphoFolder = tmp.file("MORPHO");
+    Access(map).model().terrain.topoFolder = tmp.file("TOPO");
+    Access(map).model().terrain.morphoFolder = tmp.file("MORPHO");
     map.SetCenter(12.5, 45.5, 9);
     Render(map);
-    map.LeftDouble({400, 300});
-    ASSERT_TRUE(map.heightPatch);
+    Access(map).LeftDouble({400, 300});
+    ASSERT_TRUE(Access(map).view().heightPatch);
     bool ctrl = false;
-    map.keyboard = [&ctrl] { return ctrl ? Qt::ControlModifier : Qt::NoModifier; };
+    Access(map).keyboard() = [&ctrl] { return ctrl ? Qt::ControlModifier : Qt::NoModifier; };
     QImage img = Render(map);
     EXPECT_EQ(At(img, {380, 300}), QColor(0, 255, 0));
     EXPECT_EQ(At(img, {420, 300}), QColor(197, 117, 9));
@@ -184,8 +186,8 @@ TEST(GisMapRender, HeightPatchColoursAndProfile) {
     EXPECT_EQ(At(img, {380, 300}), QColor(128, 255, 0));
     EXPECT_EQ(At(img, {420, 300}), QColor(0, 0, 255));
     // No patch at zoom 6 or below; a wheel event clears it.
-    map.MouseWheel({400, 300}, 120);
-    EXPECT_FALSE(map.heightPatch);
+    Access(map).MouseWheel({400, 300}, 120);
+    EXPECT_FALSE(Access(map).view().heightPatch);
 
     // Profile over the step and over flat ground (all heights equal) in the bottom-left box.
     ctrl = false;
@@ -193,9 +195,9 @@ TEST(GisMapRender, HeightPatchColoursAndProfile) {
     Render(map);
     for (double lon2 : {12.7, 12.3}) {
         SCOPED_TRACE(lon2);
-        map.distanceTool = true;
-        map.distanceStart = map.GeoToScreen({12.2, 45.5}).toPoint();
-        map.cursor = map.GeoToScreen({lon2, 45.5}).toPoint();
+        Access(map).view().distanceTool = true;
+        Access(map).view().distanceStart = map.GeoToScreen({12.2, 45.5}).toPoint();
+        Access(map).view().cursor = map.GeoToScreen({lon2, 45.5}).toPoint();
         img = Render(map);
         const int bottom = 600 - 10;
         // The lowest sample 10 pixels above the bottom edge, black; the box white.
@@ -222,19 +224,19 @@ TEST(GisMapRender, KorvessaReadoutAtTheCursorItself) {
     for (MapBuild build : {MapBuild::Korvessa, MapBuild::Velantra}) {
         GisMap map(build);
         map.resize(800, 600);
-        map.mapData.topoFolder = tmp.file("TOPO");
-        map.terrain.topoFolder = tmp.file("TOPO");
+        Access(map).model().folders.topoFolder = tmp.file("TOPO");
+        Access(map).model().terrain.topoFolder = tmp.file("TOPO");
         map.SetCenter(12.5, 45.5, 12);
         Render(map);
         Qt::KeyboardModifiers keys = Qt::NoModifier;
-        map.keyboard = [&keys] { return keys; };
-        map.MouseMove({400, 300});
+        Access(map).keyboard() = [&keys] { return keys; };
+        Access(map).MouseMove({400, 300});
         // Velantra reads without Ctrl past zoom 8; Korvessa only with Ctrl.
-        EXPECT_EQ(map.cursorHeight, build == MapBuild::Velantra ? 321 : 0);
+        EXPECT_EQ(map.CursorHeight(), build == MapBuild::Velantra ? 321 : 0);
         keys = Qt::ControlModifier;
-        map.MouseMove({401, 300});
-        EXPECT_EQ(map.cursorHeight, 321);
-        EXPECT_NEAR(map.cursorGeo.y(), 45.5, 0.001);
+        Access(map).MouseMove({401, 300});
+        EXPECT_EQ(map.CursorHeight(), 321);
+        EXPECT_NEAR(map.CursorGeo().y(), 45.5, 0.001);
     }
 }
 
@@ -246,16 +248,16 @@ TEST(GisMapRender, DistanceToolAndSetCenterBeforeFirstPaint) {
     Render(map);
     EXPECT_EQ(map.GeoToScreen({-21, 28}), QPointF(320, 240));
     Qt::KeyboardModifiers keys = Qt::ShiftModifier;
-    map.keyboard = [&keys] { return keys; };
-    map.MouseMove({100, 100});
-    EXPECT_TRUE(map.distanceTool);
-    EXPECT_EQ(map.distanceStart, QPoint(100, 100));
-    map.MouseMove({300, 100});
+    Access(map).keyboard() = [&keys] { return keys; };
+    Access(map).MouseMove({100, 100});
+    EXPECT_TRUE(Access(map).view().distanceTool);
+    EXPECT_EQ(Access(map).view().distanceStart, QPoint(100, 100));
+    Access(map).MouseMove({300, 100});
     const QImage img = Render(map);
     EXPECT_TRUE(Near(img, {200, 100}, QColor(50, 50, 50), 1));
     keys = Qt::NoModifier;
-    map.MouseMove({300, 120});
-    EXPECT_FALSE(map.distanceTool);
+    Access(map).MouseMove({300, 120});
+    EXPECT_FALSE(Access(map).view().distanceTool);
 }
 
 TEST(GisMapRender, DragKeepsThePointUnderTheMouse) {
@@ -265,21 +267,21 @@ TEST(GisMapRender, DragKeepsThePointUnderTheMouse) {
     map.SetCenter(10, 50, 8);
     Render(map);
     const QPointF grabbed = map.ScreenToGeo(QPointF(300, 200));
-    map.LeftDrag({300, 200});
-    map.MouseMove({350, 260});
-    map.LeftUp({350, 260});
-    EXPECT_FALSE(map.dragging);
+    Access(map).LeftDrag({300, 200});
+    Access(map).MouseMove({350, 260});
+    Access(map).LeftUp({350, 260});
+    EXPECT_FALSE(Access(map).view().dragging);
     const QPointF now = map.ScreenToGeo(QPointF(350, 260));
     EXPECT_LT(DistanceKm(grabbed.x(), grabbed.y(), now.x(), now.y()), 0.7);
     // Wheel at the limit changes nothing.
     map.SetZoom(20);
-    map.MouseWheel({0, 0}, 120);
-    EXPECT_EQ(map.zoom, 20);
+    Access(map).MouseWheel({0, 0}, 120);
+    EXPECT_EQ(map.Zoom(), 20);
     map.SetZoom(25);
-    EXPECT_EQ(map.zoom, 20);
-    EXPECT_DOUBLE_EQ(map.metresPerPixel, 156543.03392804097 / (1 << 20));
+    EXPECT_EQ(map.Zoom(), 20);
+    EXPECT_DOUBLE_EQ(Access(map).view().metresPerPixel, 156543.03392804097 / (1 << 20));
     map.SetZoom(0);
-    EXPECT_EQ(map.zoom, 1);
+    EXPECT_EQ(map.Zoom(), 1);
 }
 
 TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
@@ -299,7 +301,7 @@ TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
             s.isRef = i % 3 == 0;
             list.append(s);
         }
-        map.stations = list;
+        Access(map).model().stations = list;
         const QImage img = Render(map);
         // The same marks drawn one by one with a 2-pixel pen.
         QImage ref(map.size(), QImage::Format_RGB32);
@@ -332,7 +334,7 @@ TEST(GisMapRender, StationMarksAsIfDrawnDirectly) {
 TEST(GisMapRender, WidgetEventsDriveTheMap) {
     TempProgramFolder program;
     GisMap map;
-    map.keyboard = [] { return Qt::KeyboardModifiers(); };
+    Access(map).keyboard() = [] { return Qt::KeyboardModifiers(); };
     map.resize(800, 600);
     map.SetCenter(10, 50, 8);
     map.show();
@@ -342,20 +344,20 @@ TEST(GisMapRender, WidgetEventsDriveTheMap) {
     QMouseEvent move(QEvent::MouseMove, QPointF(360, 250), map.mapToGlobal(QPointF(360, 250)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&map, &move);
-    EXPECT_TRUE(map.dragging);
+    EXPECT_TRUE(Access(map).view().dragging);
     QTest::mouseRelease(&map, Qt::LeftButton, {}, {360, 250});
-    EXPECT_FALSE(map.dragging);
+    EXPECT_FALSE(Access(map).view().dragging);
     const QPointF now = map.ScreenToGeo(QPointF(360, 250));
     EXPECT_LT(DistanceKm(grabbed.x(), grabbed.y(), now.x(), now.y()), 0.7);
 
     QTest::mouseDClick(&map, Qt::LeftButton, {}, {200, 100});
-    EXPECT_TRUE(map.heightPatch);
-    EXPECT_EQ(map.patchPoint, QPoint(200, 100));
+    EXPECT_TRUE(Access(map).view().heightPatch);
+    EXPECT_EQ(Access(map).view().patchPoint, QPoint(200, 100));
     QWheelEvent wheel(QPointF(100, 100), map.mapToGlobal(QPointF(100, 100)), {}, {0, 120}, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&map, &wheel);
-    EXPECT_EQ(map.zoom, 9);
-    EXPECT_FALSE(map.heightPatch);
+    EXPECT_EQ(map.Zoom(), 9);
+    EXPECT_FALSE(Access(map).view().heightPatch);
 }
 
 TEST(GisMapRender, TileOutlinesAndTheDistanceLabelOfEachBuild) {
@@ -364,13 +366,13 @@ TEST(GisMapRender, TileOutlinesAndTheDistanceLabelOfEachBuild) {
         GisMap map(build);
         map.resize(800, 600);
         map.SetCenter(12.5, 45.5, 8);
-        map.mapData.tiles = {{true, 12, 45, "/x/TOPO/E012/E012N45.33E"},
-                             {false, 13, 45, "/x/MORPHO/E013/E013N45.33M"}};
-        map.showTopoTiles = true;
+        Access(map).model().folders.tiles = {{true, 12, 45, "/x/TOPO/E012/E012N45.33E"},
+                                             {false, 13, 45, "/x/MORPHO/E013/E013N45.33M"}};
+        Access(map).model().layers.topoTiles = true;
         Render(map);
-        map.distanceTool = true;
-        map.distanceStart = {100, 500};
-        map.cursor = {300, 500};
+        Access(map).view().distanceTool = true;
+        Access(map).view().distanceStart = {100, 500};
+        Access(map).view().cursor = {300, 500};
         const QImage img = Render(map);
         // The height tile's south edge; the morphology tile is not outlined without its flag.
         EXPECT_TRUE(Near(img, map.GeoToScreen({12.5, 45}), Qt::black, 1));
@@ -386,11 +388,11 @@ TEST(GisMapRender, ReplacedBordersAreDrawnAnew) {
     GisMap map;
     map.resize(400, 300);
     map.SetCenter(15.5, 5.5, 5);
-    map.mapData.borders = {Square("KEN", 10, 0, 21, 11)};
+    Access(map).model().folders.borders = {Square("KEN", 10, 0, 21, 11)};
     EXPECT_EQ(Render(map).pixelColor(200, 150), QColor(255, 182, 193));
-    map.mapData.borders[0].name = "ALG"; // same storage and points, another country
+    Access(map).model().folders.borders[0].name = "ALG"; // same storage and points, another country
     EXPECT_EQ(Render(map).pixelColor(200, 150), QColor(152, 251, 152));
-    map.mapData.borders = {Square("ALG", 30, 0, 41, 11)}; // same size elsewhere
+    Access(map).model().folders.borders = {Square("ALG", 30, 0, 41, 11)}; // same size elsewhere
     EXPECT_EQ(Render(map).pixelColor(200, 150), kGrey);
 }
 
@@ -400,7 +402,30 @@ TEST(GisMapRender, StationsWithoutAPositionAreNotDrawn) {
     map.resize(400, 300);
     map.SetCenter(-179, -84, 4);
     StationRec none; // -900, -900
-    map.stations = {none};
+    Access(map).model().stations = {none};
     const QImage img = Render(map);
     EXPECT_FALSE(Near(img, map.GeoToScreen({-180, -85.05}), QColor(192, 0, 50), 6));
+}
+
+TEST(GisMapRender, TheCursorSignalsCarryThePositionTextOfEachBuild) {
+    TempProgramFolder program;
+    for (MapBuild build : {MapBuild::Velantra, MapBuild::Korvessa}) {
+        GisMap map(build);
+        map.resize(400, 300);
+        map.SetCenter(12.5, -45.5, 7);
+        Render(map);
+        Access(map).keyboard() = [] { return Qt::KeyboardModifiers(); };
+        QSignalSpy moved(&map, &GisMap::cursorChanged);
+        QSignalSpy texts(&map, &GisMap::positionTextChanged);
+        Access(map).MouseMove({200, 150});
+        Access(map).MouseWheel({200, 150}, -120); // the zoom readout changes too
+        ASSERT_EQ(moved.size(), 2);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1][0].toString(), map.PositionText());
+        // Both builds write the readout and the zoom alike; Korvessa the position in HCM form.
+        EXPECT_TRUE(texts[0][0].toString().endsWith("  H=0 m  M=0  Z=7"));
+        EXPECT_TRUE(texts[1][0].toString().endsWith("  H=0 m  M=0  Z=6"));
+        EXPECT_TRUE(texts[1][0].toString().startsWith(build == MapBuild::Velantra ? "12.49" : "012E3000"))
+            << texts[1][0].toString().toStdString();
+    }
 }

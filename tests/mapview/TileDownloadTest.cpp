@@ -2,6 +2,7 @@
 #include "mapview/TileLoader.h"
 
 #include "tests/common/TestUtil.h"
+#include "tests/support/GisMapTestAccess.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -146,7 +147,7 @@ TEST(TileDownload, TheMapAbortsItsRequestsWhenItGoesAway) {
         GisMap map;
         map.Tiles().server = server.Url();
         for (int col = 0; col < 4; ++col)
-            map.GetTileImage(col, 0, 2, true);
+            Access(map).GetTileImage(col, 0, 2, true);
         EXPECT_EQ(map.Tiles().InFlight(), 4);
         QTRY_COMPARE_WITH_TIMEOUT(server.total, 4, 3000);
     }
@@ -182,7 +183,7 @@ TEST(TileDownload, BurstOfFiftyTilesRepaintsFewTimesAndShowsTheLast) {
     const int paintsBefore = map.PaintCount();
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < 50; ++i)
-            map.GetTileImage(i % 10, i / 10, 7, false);
+            Access(map).GetTileImage(i % 10, i / 10, 7, false);
     EXPECT_EQ(map.Tiles().RequestsStarted(), 50);
     QTRY_COMPARE_WITH_TIMEOUT(cached(), 50, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!cachedAtRepaint.isEmpty() && cachedAtRepaint.last() == 50, 2000);
@@ -195,12 +196,12 @@ TEST(TileDownload, BurstOfFiftyTilesRepaintsFewTimesAndShowsTheLast) {
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 
     // A painted map shows the cached tiles where they belong.
-    map.showMap = true;
+    Access(map).model().layers.map = true;
     const QPointF mid = TileToGeo(2, 2, 7);
     map.SetCenter(mid.x(), mid.y(), 7);
     QImage img(map.size(), QImage::Format_RGB32);
     QPainter p(&img);
-    map.Paint(p);
+    Access(map).Paint(p);
     const QPointF corner = map.GeoToScreen(TileToGeo(1, 1, 7));
     EXPECT_EQ(img.pixelColor(int(corner.x()) + 5, int(corner.y()) + 5), QColor(10, 20, 30));
 }
@@ -210,10 +211,10 @@ TEST(TileDownload, NoServerMeansNoDownloads) {
     GisMap map;
     EXPECT_EQ(map.TileStatusText(), "No tile server is set");
     map.resize(400, 300);
-    map.showHybrid = true;
+    Access(map).model().layers.hybrid = true;
     QImage img(map.size(), QImage::Format_RGB32);
     QPainter p(&img);
-    map.Paint(p);
+    Access(map).Paint(p);
     EXPECT_EQ(map.Tiles().RequestsStarted(), 0);
     EXPECT_EQ(img.pixelColor(200, 150), QColor(224, 224, 224));
 }

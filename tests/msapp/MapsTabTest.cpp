@@ -1,11 +1,14 @@
 #include "msapp/MapsTabDlg.h"
 #include "msapp/MobileService.h"
+#include "tests/support/GisMapTestAccess.h"
 #include "tests/support/MobileServiceTestAccess.h"
 
 #include "tests/common/TestUtil.h"
 #include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
 
+#include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace velantra;
@@ -40,10 +43,10 @@ TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
     MapsTabDlg& tab = Access(w).mapsTab();
     EXPECT_EQ(Access(w).mainTab().widget(int(MainTabSlot::Maps)), &tab);
     EXPECT_TRUE(tab.optionResults.isChecked());
-    EXPECT_TRUE(tab.map.showResults);
-    EXPECT_EQ(tab.map.zoom, 4);
-    EXPECT_NEAR(tab.map.centre.x(), -21.0, 1e-9);
-    EXPECT_NEAR(tab.map.centre.y(), 28.0, 1e-9);
+    EXPECT_TRUE(tab.map.Layers().results);
+    EXPECT_EQ(tab.map.Zoom(), 4);
+    EXPECT_NEAR(tab.map.Centre().x(), -21.0, 1e-9);
+    EXPECT_NEAR(tab.map.Centre().y(), 28.0, 1e-9);
 
     tab.RefreshStatus();
     EXPECT_EQ(tab.cursorField.text(), "000E0000 00N0000  0 0");
@@ -85,13 +88,13 @@ TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
     EXPECT_EQ(Children(ref), QStringList({"TWIN", "ALPHA"}));
     EXPECT_EQ(Children(test), QStringList({"TWIN"}));
     EXPECT_EQ(Children(root->child(1)), QStringList({"TWIN - ALPHA"}));
-    ASSERT_EQ(tab.map.stations.size(), 3);
-    EXPECT_EQ(tab.map.stations[1].longitude, 11.5);
-    EXPECT_EQ(tab.map.stations[1].azimut, 45);
-    EXPECT_EQ(tab.map.stations[1].radius, 7);
-    EXPECT_FALSE(tab.map.stations[1].isRef);
-    ASSERT_EQ(tab.map.resultLines.size(), 1);
-    EXPECT_EQ(tab.map.resultLines[0].points, line.points);
+    ASSERT_EQ(tab.map.Stations().size(), 3);
+    EXPECT_EQ(tab.map.Stations()[1].longitude, 11.5);
+    EXPECT_EQ(tab.map.Stations()[1].azimut, 45);
+    EXPECT_EQ(tab.map.Stations()[1].radius, 7);
+    EXPECT_FALSE(tab.map.Stations()[1].isRef);
+    ASSERT_EQ(tab.map.ResultLines().size(), 1);
+    EXPECT_EQ(tab.map.ResultLines()[0].points, line.points);
     EXPECT_EQ(Access(w).mapNodes().size(), 4);
 
     struct Case {
@@ -101,16 +104,16 @@ TEST(MapsTab, TreeNodesCentreTheMapOnTheirOwnPlace) {
     for (const Case& c : {Case{ref->child(0), 10.5, 45.25}, Case{test->child(0), 11.5, 46.25},
                           Case{root->child(1)->child(0), 13.125, 48.5}}) {
         tab.mapTree.setCurrentItem(const_cast<QTreeWidgetItem*>(c.node));
-        EXPECT_NEAR(tab.map.centre.x(), c.lon, 1e-9) << c.node->text(0).toStdString();
-        EXPECT_NEAR(tab.map.centre.y(), c.lat, 1e-9);
-        EXPECT_EQ(tab.map.zoom, 12);
+        EXPECT_NEAR(tab.map.Centre().x(), c.lon, 1e-9) << c.node->text(0).toStdString();
+        EXPECT_NEAR(tab.map.Centre().y(), c.lat, 1e-9);
+        EXPECT_EQ(tab.map.Zoom(), 12);
     }
     // A heading node has no place: the map stays where it is.
     tab.mapTree.setCurrentItem(root->child(1));
-    EXPECT_NEAR(tab.map.centre.x(), 13.125, 1e-9);
+    EXPECT_NEAR(tab.map.Centre().x(), 13.125, 1e-9);
 
     tab.optionResults.setChecked(false);
-    EXPECT_FALSE(tab.map.showResults);
+    EXPECT_FALSE(tab.map.Layers().results);
     EXPECT_EQ(tab.mapTree.topLevelItem(0)->child(1)->childCount(), 1);
 }
 
@@ -132,7 +135,7 @@ TEST(MapsTab, TheTreeFollowsTheListsWhenTheTabIsShown) {
     EXPECT_EQ(refNames(), QStringList({"A", "B"}));
     Access(w).mainTab().setCurrentIndex(int(MainTabSlot::Maps));
     EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station"}));
-    EXPECT_EQ(tab.map.stations.size(), 4);
+    EXPECT_EQ(tab.map.Stations().size(), 4);
     EXPECT_EQ(Access(w).mapNodes().size(), 4);
 
     // Changed while it is shown: at once.
@@ -140,7 +143,7 @@ TEST(MapsTab, TheTreeFollowsTheListsWhenTheTabIsShown) {
     EXPECT_EQ(refNames(), QStringList({"A", "B", "New Station", "New Station"}));
     EXPECT_EQ(Children(tab.mapTree.topLevelItem(0)->child(0)->child(1)), QStringList({"T"}));
     tab.mapTree.setCurrentItem(tab.mapTree.topLevelItem(0)->child(0)->child(0)->child(3));
-    EXPECT_EQ(tab.map.zoom, 12);
+    EXPECT_EQ(tab.map.Zoom(), 12);
     EXPECT_EQ(prompts.Count(), 0);
 }
 
@@ -150,21 +153,52 @@ TEST(MapsTab, LayerOptionsSetTheMapFlags) {
     EXPECT_EQ(tab.optionGoogleHybrid.text(), "Hybrid map");
     tab.optionGoogle.setChecked(true);
     tab.optionGoogleHybrid.setChecked(true);
-    EXPECT_TRUE(tab.map.showMap);
-    EXPECT_TRUE(tab.map.showHybrid);
-    EXPECT_FALSE(tab.map.showTopoTiles);
+    EXPECT_TRUE(tab.map.Layers().map);
+    EXPECT_TRUE(tab.map.Layers().hybrid);
+    EXPECT_FALSE(tab.map.Layers().topoTiles);
     tab.optionTopo.setChecked(true);
     tab.optionMorpho.setChecked(true);
     tab.optionDegLines.setChecked(true);
-    EXPECT_TRUE(tab.map.showTopoTiles && tab.map.showMorphoTiles && tab.map.showDegreeLines);
+    EXPECT_TRUE(tab.map.Layers().topoTiles && tab.map.Layers().morphoTiles && tab.map.Layers().degreeLines);
     tab.optionGoogle.setChecked(false);
-    EXPECT_FALSE(tab.map.showMap);
-    EXPECT_TRUE(tab.map.showHybrid);
+    EXPECT_FALSE(tab.map.Layers().map);
+    EXPECT_TRUE(tab.map.Layers().hybrid);
 
-    tab.map.cursorGeo = {-21.1234567, 28.0};
-    tab.map.cursorHeight = 1234;
+    Access(tab.map).view().cursorGeo = {-21.1234567, 28.0};
+    Access(tab.map).view().cursorHeight = 1234;
     tab.RefreshStatus();
     EXPECT_TRUE(tab.cursorField.text().endsWith("  -21.123457 28")) << tab.cursorField.text().toStdString();
     EXPECT_EQ(tab.cursorField.text().mid(8, 1), " ");
     EXPECT_EQ(tab.heightField.text(), "Height = 1234");
+}
+
+TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    // A square of 4 degrees around the start centre (-21, 28) beside the program, in radians.
+    QByteArray border;
+    auto add = [&border](double lon, double lat) {
+        for (double v : {lon * M_PI / 180.0, lat * M_PI / 180.0})
+            border.append(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    for (int i = 0; i < 40; ++i)
+        add(-23 + i / 10.0, 26);
+    for (int i = 0; i < 40; ++i)
+        add(-19, 26 + i / 10.0);
+    for (int i = 0; i < 40; ++i)
+        add(-19 - i / 10.0, 30);
+    for (int i = 0; i < 40; ++i)
+        add(-23, 30 - i / 10.0);
+    pf.write("Maps/Border/KEN.ALL", border);
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    MapsTabDlg& tab = Access(w).mapsTab();
+    ASSERT_EQ(tab.map.Folders().borders.size(), 1);
+    EXPECT_EQ(tab.map.Folders().borders[0].points, w.MapData().borders[0].points);
+    EXPECT_EQ(tab.map.Model().terrain.topoFolder, Access(w).settings().topoPath);
+    EXPECT_EQ(tab.map.Model().terrain.morphoFolder, Access(w).settings().morphoPath);
+    tab.map.resize(400, 300);
+    const QImage img = tab.map.grab().toImage();
+    const QPoint centre = tab.map.GeoToScreen({-21, 28}).toPoint();
+    EXPECT_EQ(img.pixelColor(centre), QColor(255, 182, 193));
 }
