@@ -93,17 +93,19 @@ QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes) {
         return QByteArray();
     if (bytes.size() <= maxBytes)
         return bytes;
-    // Step back over continuation bytes to the lead byte of the character that would be split; stray
-    // continuation bytes belong to no character, so the cut before them drops nothing valid.
-    int lead = maxBytes;
-    while (lead > 0 && maxBytes - lead < 3 && (uchar(bytes[lead]) & 0xC0) == 0x80)
+    // The cut ends after the last whole character before it: a character it would split goes, and so
+    // do continuation bytes that belong to no character, however many there are.
+    int lead = maxBytes - 1;
+    while (lead > 0 && (uchar(bytes[lead]) & 0xC0) == 0x80)
         lead--;
     const uchar first = uchar(bytes[lead]);
+    if ((first & 0xC0) == 0x80)
+        return QByteArray(); // nothing but continuation bytes
     const int length = (first & 0xE0) == 0xC0   ? 2
                        : (first & 0xF0) == 0xE0 ? 3
                        : (first & 0xF8) == 0xF0 ? 4
                                                 : 1;
-    return bytes.left(length > 1 && lead + length > maxBytes ? lead : maxBytes);
+    return bytes.left(lead + length <= maxBytes ? lead + length : lead);
 }
 
 QByteArray Utf8FitLeft(const QByteArray& bytes, int width) {

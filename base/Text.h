@@ -24,7 +24,8 @@ QString QuoteCsvValue(const QString& value, QChar separator = u';');
 
 // UTF-8 byte widths.
 int Utf8Width(const QString& s);
-// The longest prefix of `bytes` of at most `maxBytes` bytes that ends on a character boundary.
+// `bytes` when it fits in `maxBytes`; else its prefix up to the end of the last whole character
+// within `maxBytes`, so a cut text never ends in part of a character or in stray continuation bytes.
 QByteArray Utf8CutBytes(const QByteArray& bytes, int maxBytes);
 // Cut to at most `width` bytes at a character boundary, then pad with blanks to exactly `width`.
 QByteArray Utf8FitLeft(const QByteArray& bytes, int width);

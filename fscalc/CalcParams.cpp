@@ -1,34 +1,33 @@
 #include "fscalc/CalcParams.h"
 
-#include "fsmodel/AppCFG.h"
+#include "fsmodel/IniKeys.h"
 
 using namespace fsmodel;
 
 namespace fscalc {
 
+IniKeys<CalcParams> CalcParams::Keys() {
+    static const IniKey<CalcParams> keys[] = {
+        {"plz", &CalcParams::plz, 1},
+        {"time_percentage", &CalcParams::time_percentage, 20.0},
+        {"press", &CalcParams::press, 1013.0},
+        {"temp", &CalcParams::temp, 15.0},
+        {"dN", &CalcParams::dN, 45.0},
+        {"n0", &CalcParams::n0, 325.0},
+        {"isInputDN", &CalcParams::isInputDN, false},
+        {"minTD", &CalcParams::minTD, 0.0},
+        {"isShowUnCalc", &CalcParams::isShowUnCalc, false},
+    };
+    return keys;
+}
+
 void CalcParams::ReadIni(const IniCfg& from) {
     SetDefaults();
-    IniReadInt(from, QStringLiteral("plz"), plz);
-    IniReadDouble(from, QStringLiteral("time_percentage"), time_percentage);
-    IniReadDouble(from, QStringLiteral("press"), press);
-    IniReadDouble(from, QStringLiteral("temp"), temp);
-    IniReadDouble(from, QStringLiteral("dN"), dN);
-    IniReadDouble(from, QStringLiteral("n0"), n0);
-    IniReadFlag(from, QStringLiteral("isInputDN"), isInputDN);
-    IniReadDouble(from, QStringLiteral("minTD"), minTD);
-    IniReadFlag(from, QStringLiteral("isShowUnCalc"), isShowUnCalc);
+    IniReadKeys(Keys(), from, *this);
 }
 
 void CalcParams::WriteIni(IniCfg& to) const {
-    to.Set(QStringLiteral("plz"), QString::number(plz));
-    to.Set(QStringLiteral("time_percentage"), IniNumberText(time_percentage));
-    to.Set(QStringLiteral("press"), IniNumberText(press));
-    to.Set(QStringLiteral("temp"), IniNumberText(temp));
-    to.Set(QStringLiteral("dN"), IniNumberText(dN));
-    to.Set(QStringLiteral("n0"), IniNumberText(n0));
-    to.Set(QStringLiteral("isInputDN"), IniFlagText(isInputDN));
-    to.Set(QStringLiteral("minTD"), IniNumberText(minTD));
-    to.Set(QStringLiteral("isShowUnCalc"), IniFlagText(isShowUnCalc));
+    IniWriteKeys(Keys(), *this, to);
 }
 
 bool CalcParams::SaveIni() {

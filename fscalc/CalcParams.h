@@ -2,22 +2,24 @@
 // The calculation parameters. The engine library takes a pointer to the leading record, so its
 // layout is fixed; the parameters also keep nine keys in the program's ini file.
 #include "fsmodel/IniCfg.h"
+#include "fsmodel/IniKeys.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace fscalc {
 
+// The defaults are those of CalcParams's key table.
 struct CalcParamsRecord {
-    int32_t plz = 1;               // polarisation: 1 horizontal, 2 vertical
-    double time_percentage = 20.0; // %
-    double press = 1013.0;         // hPa
-    double temp = 15.0;            // degrees Celsius
-    double dN = 45.0;
-    double n0 = 325.0;
-    double minTD = 0.0;        // list runs keep rows whose TD is at least this
-    bool isShowUnCalc = false; // list runs also keep rows that were not calculated
-    bool isInputDN = false;    // kept in the ini file only
+    int32_t plz;            // polarisation: 1 horizontal, 2 vertical
+    double time_percentage; // %
+    double press;           // hPa
+    double temp;            // degrees Celsius
+    double dN;
+    double n0;
+    double minTD;      // list runs keep rows whose TD is at least this
+    bool isShowUnCalc; // list runs also keep rows that were not calculated
+    bool isInputDN;    // kept in the ini file only
 };
 
 static_assert(offsetof(CalcParamsRecord, plz) == 0);
@@ -33,15 +35,18 @@ static_assert(sizeof(bool) == 1);
 static_assert(sizeof(CalcParamsRecord) == 64);
 
 struct CalcParams : CalcParamsRecord {
-    CalcParams() = default;
+    CalcParams() { SetDefaults(); }
     // The parameters on another ini file than the program's (tests).
-    explicit CalcParams(const QString& iniFileName) : ini(iniFileName) {}
+    explicit CalcParams(const QString& iniFileName) : ini(iniFileName) { SetDefaults(); }
+
+    // The nine keys, in the order they are written.
+    static fsmodel::IniKeys<CalcParams> Keys();
 
     // What the engine is handed.
     CalcParamsRecord* EngineRecord() { return this; }
     const CalcParamsRecord* EngineRecord() const { return this; }
 
-    void SetDefaults() { static_cast<CalcParamsRecord&>(*this) = CalcParamsRecord(); }
+    void SetDefaults() { fsmodel::IniSetDefaults(Keys(), *this); }
     // Defaults first, then every key that reads as a number.
     void ReadIni(const fsmodel::IniCfg& from);
     void WriteIni(fsmodel::IniCfg& to) const;

@@ -6,19 +6,19 @@
 
 namespace fscalc {
 
-namespace {
-
-template <class Row> void FillValues(Row& row, const EngineResult& r) {
-    row.date = QDateTime::currentDateTime();
-    row.td = r.TD;
-    row.i = r.I;
-    row.o_area = r.O_Area;
-    row.nfd = r.NFD;
-    row.md = r.MD;
-    row.a_tot = r.a_tot;
-    row.error = r.error;
-    row.msgError = r.ErrorText();
+void CalcOutput::TakeValues(const EngineResult& r) {
+    date = QDateTime::currentDateTime();
+    td = r.TD;
+    i = r.I;
+    o_area = r.O_Area;
+    nfd = r.NFD;
+    md = r.MD;
+    a_tot = r.a_tot;
+    error = r.error;
+    msgError = r.ErrorText();
 }
+
+namespace {
 
 // The station tables, each followed by an empty line, then the output values.
 QString JoinReport(std::initializer_list<QString> parts) {
@@ -53,7 +53,7 @@ void SingleCalcResultRow::Clear() {
 
 void SingleCalcResultRow::FromActive(const EngineResult& r, const CalcStation& tx, const CalcStation& rx) {
     Clear();
-    FillValues(*this, r);
+    TakeValues(r);
     txName = tx.name_of_station;
     rxName = rx.name_of_station;
     txCountry = tx.country;
@@ -64,7 +64,7 @@ void SingleCalcResultRow::FromActive(const EngineResult& r, const CalcStation& t
 void SingleCalcResultRow::FromPassive(const EngineResult& r, const CalcStation& tx, const CalcStation& prx,
                                       const CalcStation& ptx, const CalcStation& rx) {
     Clear();
-    FillValues(*this, r);
+    TakeValues(r);
     txName = tx.name_of_station;
     prxName = prx.name_of_station;
     ptxName = ptx.name_of_station;
@@ -81,7 +81,7 @@ void CalcResultRow::Clear() {
 void CalcResultRow::FromActive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
                                const CalcStation& rx) {
     Clear();
-    FillValues(*this, r);
+    TakeValues(r);
     uid = uid_;
     report = ActiveReport(r, tx, rx);
     if (rowType != 0 && rowType != 1)
@@ -95,7 +95,7 @@ void CalcResultRow::FromActive(int uid_, int rowType, const EngineResult& r, con
 void CalcResultRow::FromPassive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
                                 const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx) {
     Clear();
-    FillValues(*this, r);
+    TakeValues(r);
     uid = uid_;
     report = PassiveReport(r, tx, prx, ptx, rx);
     // Which file each of Tx, repeater and Rx came from, by row type.

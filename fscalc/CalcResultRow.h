@@ -12,15 +12,9 @@ class EngineResult;
 
 inline constexpr double kNotDelivered = -2222.0;
 
-struct SingleCalcResultRow {
-    int id = 0;
+// What one engine call gives a row, the same in every kind of row.
+struct CalcOutput {
     QDateTime date; // when the row was filled; null when never
-    QString txName;
-    QString prxName;
-    QString ptxName;
-    QString rxName;
-    QString txCountry;
-    QString rxCountry;
     double td = kNotDelivered;
     double i = kNotDelivered;
     double o_area = kNotDelivered;
@@ -30,6 +24,19 @@ struct SingleCalcResultRow {
     int error = 0;
     QString msgError;
     QString report; // the detailed report text
+
+    // The values and error of `result`, dated now; the report is the caller's.
+    void TakeValues(const EngineResult& result);
+};
+
+struct SingleCalcResultRow : CalcOutput {
+    int id = 0;
+    QString txName;
+    QString prxName;
+    QString ptxName;
+    QString rxName;
+    QString txCountry;
+    QString rxCountry;
 
     void Clear();
     void FromActive(const EngineResult& result, const CalcStation& tx, const CalcStation& rx);
@@ -43,10 +50,9 @@ struct SingleCalcResultRow {
 //            2 Test Tx, Test repeater, Ref Rx;  3 Test Tx, Ref repeater, Ref Rx;
 //            4 Ref Tx, Ref repeater, Test Rx;   5 Test Tx, Ref repeater, Test Rx.
 // Any other value leaves every name and country empty.
-struct CalcResultRow {
+struct CalcResultRow : CalcOutput {
     int id = 0;
     int uid = 0; // the hash of the Testing station the row is about
-    QDateTime date;
     QString txTestName;
     QString prxTestName;
     QString ptxTestName;
@@ -58,15 +64,6 @@ struct CalcResultRow {
     QString prxRefName;
     QString ptxRefName;
     QString rxRefName;
-    double td = kNotDelivered;
-    double i = kNotDelivered;
-    double o_area = kNotDelivered;
-    double nfd = kNotDelivered;
-    double md = kNotDelivered;
-    double a_tot = kNotDelivered;
-    int error = 0;
-    QString msgError;
-    QString report;
 
     void Clear();
     void FromActive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,

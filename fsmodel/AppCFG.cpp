@@ -41,12 +41,6 @@ QString IniNumberText(double v) {
 
 namespace {
 
-void ReadText(const IniCfg& ini, const QString& key, QString& field) {
-    QString v = ini.Get(key);
-    if (!v.isEmpty())
-        field = v;
-}
-
 bool IsFolder(const QString& path) {
     return !TrimBoth(path).isEmpty() && QFileInfo(path).isDir();
 }
@@ -56,41 +50,42 @@ void SetIfFolder(QString& field, const QString& path) {
         field = path;
 }
 
+// The default of a map folder: <home>/_MAP/<name>.
+QString MapFolder(const QString& name) {
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/_MAP/") + name);
+}
+
 } // namespace
 
 PathCfg::PathCfg()
     : topo_name(QStringLiteral("TOPO")), morpho_name(QStringLiteral("MORPHO")),
       border_name(QStringLiteral("BORDER")) {}
 
+IniKeys<PathCfg> PathCfg::Keys() {
+    using K = IniKey<PathCfg>;
+    static const K::TextDefault home = [](const PathCfg&) { return QDir::homePath(); };
+    static const K keys[] = {
+        {"topo_path", &PathCfg::topo_path, [](const PathCfg& p) { return MapFolder(p.topo_name); }},
+        {"morpho_path", &PathCfg::morpho_path, [](const PathCfg& p) { return MapFolder(p.morpho_name); }},
+        {"border_path", &PathCfg::border_path, [](const PathCfg& p) { return MapFolder(p.border_name); }},
+        {"calc_test_dir", &PathCfg::calc_test_dir, home},
+        {"calc_ref_dir", &PathCfg::calc_ref_dir, home},
+        {"edit_work_dir", &PathCfg::edit_work_dir, home},
+        {"trig_work_dir", &PathCfg::trig_work_dir, home},
+    };
+    return keys;
+}
+
 void PathCfg::SetDefaults() {
-    const QString home = QDir::homePath();
-    topo_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + topo_name);
-    morpho_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + morpho_name);
-    border_path = QDir::toNativeSeparators(home + QStringLiteral("/_MAP/") + border_name);
-    calc_test_dir = home;
-    calc_ref_dir = home;
-    edit_work_dir = home;
-    trig_work_dir = home;
+    IniSetDefaults(Keys(), *this);
 }
 
 void PathCfg::ReadIni(const IniCfg& ini) {
-    ReadText(ini, QStringLiteral("topo_path"), topo_path);
-    ReadText(ini, QStringLiteral("morpho_path"), morpho_path);
-    ReadText(ini, QStringLiteral("border_path"), border_path);
-    ReadText(ini, QStringLiteral("calc_test_dir"), calc_test_dir);
-    ReadText(ini, QStringLiteral("calc_ref_dir"), calc_ref_dir);
-    ReadText(ini, QStringLiteral("edit_work_dir"), edit_work_dir);
-    ReadText(ini, QStringLiteral("trig_work_dir"), trig_work_dir);
+    IniReadKeys(Keys(), ini, *this);
 }
 
 void PathCfg::WriteIni(IniCfg& ini) const {
-    ini.Set(QStringLiteral("topo_path"), topo_path);
-    ini.Set(QStringLiteral("morpho_path"), morpho_path);
-    ini.Set(QStringLiteral("border_path"), border_path);
-    ini.Set(QStringLiteral("calc_test_dir"), calc_test_dir);
-    ini.Set(QStringLiteral("calc_ref_dir"), calc_ref_dir);
-    ini.Set(QStringLiteral("edit_work_dir"), edit_work_dir);
-    ini.Set(QStringLiteral("trig_work_dir"), trig_work_dir);
+    IniWriteKeys(Keys(), *this, ini);
 }
 
 void PathCfg::SetTopoPath(const QString& path) {
@@ -121,44 +116,47 @@ bool PathCfg::CheckMapDirs() const {
            border_path.contains(border_name);
 }
 
+IniKeys<CalcCfg> CalcCfg::Keys() {
+    static const IniKey<CalcCfg> keys[] = {
+        {"maxDeltaFreqTxRx", &CalcCfg::maxDeltaFreqTxRx, 300.0},
+        {"maxDistTxRX", &CalcCfg::maxDistTxRX, 1000.0},
+        {"maxDistPtxRX", &CalcCfg::maxDistPtxRX, 2.0},
+        {"coMinTD", &CalcCfg::coMinTD, 0.001},
+        {"fPackTest", &CalcCfg::fPackTest, ""},
+        {"fPackRef", &CalcCfg::fPackRef, ""},
+        {"fEditPack", &CalcCfg::fEditPack, ""},
+    };
+    return keys;
+}
+
 void CalcCfg::ReadIni(const IniCfg& ini) {
-    *this = CalcCfg();
-    IniReadDouble(ini, QStringLiteral("maxDeltaFreqTxRx"), maxDeltaFreqTxRx);
-    IniReadDouble(ini, QStringLiteral("maxDistTxRX"), maxDistTxRX);
-    IniReadDouble(ini, QStringLiteral("maxDistPtxRX"), maxDistPtxRX);
-    IniReadDouble(ini, QStringLiteral("coMinTD"), coMinTD);
-    ReadText(ini, QStringLiteral("fPackTest"), fPackTest);
-    ReadText(ini, QStringLiteral("fPackRef"), fPackRef);
-    ReadText(ini, QStringLiteral("fEditPack"), fEditPack);
+    IniSetDefaults(Keys(), *this);
+    IniReadKeys(Keys(), ini, *this);
 }
 
 void CalcCfg::WriteIni(IniCfg& ini) const {
-    ini.Set(QStringLiteral("maxDeltaFreqTxRx"), IniNumberText(maxDeltaFreqTxRx));
-    ini.Set(QStringLiteral("maxDistTxRX"), IniNumberText(maxDistTxRX));
-    ini.Set(QStringLiteral("maxDistPtxRX"), IniNumberText(maxDistPtxRX));
-    ini.Set(QStringLiteral("coMinTD"), IniNumberText(coMinTD));
-    ini.Set(QStringLiteral("fPackTest"), fPackTest);
-    ini.Set(QStringLiteral("fPackRef"), fPackRef);
-    ini.Set(QStringLiteral("fEditPack"), fEditPack);
+    IniWriteKeys(Keys(), *this, ini);
+}
+
+IniKeys<EditCfg> EditCfg::Keys() {
+    static const IniKey<EditCfg> keys[] = {
+        {"isInControl", &EditCfg::isInControl, true},
+        {"Countries", &EditCfg::Countries, "Countries"},
+        {"CategoryOfUse", &EditCfg::CategoryOfUse, "CategoryOfUse"},
+        {"FreqCategory", &EditCfg::FreqCategory, "FreqCategory"},
+        {"MaxCapacitLink", &EditCfg::MaxCapacitLink, "MaxCapacitLink"},
+        {"StatusOfCoo", &EditCfg::StatusOfCoo, "StatusOfCoo"},
+    };
+    return keys;
 }
 
 void EditCfg::ReadIni(const IniCfg& ini) {
-    *this = EditCfg();
-    IniReadFlag(ini, QStringLiteral("isInControl"), isInControl);
-    ReadText(ini, QStringLiteral("Countries"), Countries);
-    ReadText(ini, QStringLiteral("CategoryOfUse"), CategoryOfUse);
-    ReadText(ini, QStringLiteral("FreqCategory"), FreqCategory);
-    ReadText(ini, QStringLiteral("MaxCapacitLink"), MaxCapacitLink);
-    ReadText(ini, QStringLiteral("StatusOfCoo"), StatusOfCoo);
+    IniSetDefaults(Keys(), *this);
+    IniReadKeys(Keys(), ini, *this);
 }
 
 void EditCfg::WriteIni(IniCfg& ini) const {
-    ini.Set(QStringLiteral("isInControl"), IniFlagText(isInControl));
-    ini.Set(QStringLiteral("Countries"), Countries);
-    ini.Set(QStringLiteral("CategoryOfUse"), CategoryOfUse);
-    ini.Set(QStringLiteral("FreqCategory"), FreqCategory);
-    ini.Set(QStringLiteral("MaxCapacitLink"), MaxCapacitLink);
-    ini.Set(QStringLiteral("StatusOfCoo"), StatusOfCoo);
+    IniWriteKeys(Keys(), *this, ini);
 }
 
 AppCFG::AppCFG() : AppCFG(IniCfg::DefaultFileName()) {}

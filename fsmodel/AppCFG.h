@@ -2,20 +2,11 @@
 // Korvessa's configuration: map-data and work folders, the list-calculation limits, the editor
 // options and code-list names, kept in the program's ini file beside the calculation parameters.
 #include "fsmodel/IniCfg.h"
+#include "fsmodel/IniKeys.h"
 
 #include <QString>
 
 namespace fsmodel {
-
-// Reads a number or a flag the way the configuration stores them (shared with the calculation
-// parameters, which keep their keys in the same file).
-bool IniReadDouble(const IniCfg& ini, const QString& key, double& field);
-bool IniReadInt(const IniCfg& ini, const QString& key, int& field);
-bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field);
-QString IniNumberText(double v);
-inline QString IniFlagText(bool b) {
-    return b ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 struct PathCfg {
     QString topo_name;
@@ -30,7 +21,10 @@ struct PathCfg {
     QString trig_work_dir;
 
     PathCfg();
+    // The keys of the struct; the seven folders, defaults under the user's home.
+    static IniKeys<PathCfg> Keys();
     void SetDefaults();
+    // Takes the keys the file gives; the others keep what they held.
     void ReadIni(const IniCfg& ini);
     void WriteIni(IniCfg& ini) const;
 
@@ -47,27 +41,34 @@ struct PathCfg {
     bool CheckMapDirs() const;
 };
 
+// The defaults of this struct and the next are those of their key tables.
 struct CalcCfg {
-    double maxDeltaFreqTxRx = 300.0;
-    double maxDistTxRX = 1000.0;
-    double maxDistPtxRX = 2.0;
-    double coMinTD = 0.001;
+    double maxDeltaFreqTxRx;
+    double maxDistTxRX;
+    double maxDistPtxRX;
+    double coMinTD;
     QString fPackTest;
     QString fPackRef;
     QString fEditPack;
 
+    CalcCfg() { IniSetDefaults(Keys(), *this); }
+    static IniKeys<CalcCfg> Keys();
+    // Defaults first, then the keys the file gives.
     void ReadIni(const IniCfg& ini);
     void WriteIni(IniCfg& ini) const;
 };
 
 struct EditCfg {
-    bool isInControl = true;
-    QString Countries = QStringLiteral("Countries");
-    QString CategoryOfUse = QStringLiteral("CategoryOfUse");
-    QString FreqCategory = QStringLiteral("FreqCategory");
-    QString MaxCapacitLink = QStringLiteral("MaxCapacitLink");
-    QString StatusOfCoo = QStringLiteral("StatusOfCoo");
+    bool isInControl;
+    QString Countries;
+    QString CategoryOfUse;
+    QString FreqCategory;
+    QString MaxCapacitLink;
+    QString StatusOfCoo;
 
+    EditCfg() { IniSetDefaults(Keys(), *this); }
+    static IniKeys<EditCfg> Keys();
+    // Defaults first, then the keys the file gives.
     void ReadIni(const IniCfg& ini);
     void WriteIni(IniCfg& ini) const;
 };

@@ -46,32 +46,33 @@ MaskDb::MaskDb(MaskDbPrompts* prompts) : path_(AppendFileName(ProgramFolder(), Q
         return;
     }
     std::unique_ptr<Progress> progress = prompts ? prompts->CreationProgress() : nullptr;
+    const QString csv = AppendFileName(ProgramFolder(), QLatin1String(kMaskCsvFolder));
     const OpenResult opened = OpenOrCreate(
         connection, path_, [prompts](const QString& q) { return prompts && prompts->ConfirmCreate(q); },
-        progress.get());
+        progress.get(), [this, &csv] { return ImportTextFiles(csv); });
     openStatus_ = opened.status;
     if (opened.status == OpenResult::Failed) {
+        connection.SetError(opened.error);
         if (prompts)
             prompts->Failed(tr_("Can't create database file: ") + path_ + u'\n' + opened.error);
         return;
     }
-    if (opened.status != OpenResult::Created)
-        return;
-    if (prompts)
-        prompts->Created(RestartNote());
-    ImportTextFiles(AppendFileName(ProgramFolder(), QLatin1String(kMaskCsvFolder)));
     connection.ClearError();
+    if (opened.status == OpenResult::Created && prompts)
+        prompts->Created(RestartNote());
 }
 
 MaskDb::~MaskDb() = default;
 
-void MaskDb::ImportTextFiles(const QString& folder) {
+Result MaskDb::ImportTextFiles(const QString& folder) {
     if (!QFileInfo(folder).isDir())
-        return;
+        return Result::Ok();
     auto importInto = [&](const auto& table, const char* file) {
-        if (table.SelectAll(connection).isEmpty())
-            table.Import(connection, AppendFileName(folder, QLatin1String(file)), true);
+        if (connection.HasError() || !table.SelectAll(connection).isEmpty())
+            return;
+        table.Import(connection, AppendFileName(folder, QLatin1String(file)), true);
     };
+    connection.ClearError();
     importInto(maskGroupTable, "maskgroup.txt");
     importInto(bandTable, "bands.txt");
     importInto(chSpacingTable, "channel_spacing.txt");
@@ -81,6 +82,9 @@ void MaskDb::ImportTextFiles(const QString& folder) {
     importInto(mgBndCspTable, "cchannel.txt");
     importInto(maskTable, "cmask.txt");
     importInto(mPointTable, "mpoints.txt");
+    if (connection.HasError())
+        return Result::Fail(connection.LastError());
+    return Result::Ok();
 }
 
 int MaskDb::GetPoints(int maskId, QList<MPointRow>& points) {

@@ -4,6 +4,7 @@
 // as nodes with ids of our own, numbered in the order they are added, so the same database gives
 // every node the same id in every dialog.
 #include "base/Progress.h"
+#include "base/Result.h"
 #include "maskdb/MaskRows.h"
 #include "maskdb/MaskTables.h"
 #include "maskdb/Sqlite3Session.h"
@@ -62,8 +63,10 @@ public:
     void FillTree(MaskTreeSink& tree);
     // Adds the children of one node (levels 1 to 5: groups, bands, spacings, masks, points).
     void FillNode(int parentId, int parentKey, int level, MaskTreeSink& tree);
-    // Fills every empty table from its text file in `folder`; a missing folder or file imports nothing.
-    void ImportTextFiles(const QString& folder);
+    // Fills every empty table from its text file in `folder`. A missing folder imports nothing; a
+    // file of an empty table that is missing or cannot be read, or a database failure, fails with
+    // the reason (the tables imported before it keep their rows).
+    base::Result ImportTextFiles(const QString& folder);
     // Appends the points of mask `maskId`; returns the list's count. A failed read leaves its reason
     // in LastError().
     int GetPoints(int maskId, QList<MPointRow>& points);

@@ -91,7 +91,8 @@ QString RestartNote() {
 }
 
 OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
-                        const std::function<bool(const QString&)>& confirm, Progress* progress) {
+                        const std::function<bool(const QString&)>& confirm, Progress* progress,
+                        const std::function<Result()>& fill) {
     if (QFileInfo::exists(path)) {
         if (session.Open(path))
             return {OpenResult::Opened, {}};
@@ -102,6 +103,16 @@ OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
     const SchemaResult made = CreateSchema(session, path, progress);
     if (!made.ok)
         return {OpenResult::Failed, made.error};
+    if (fill) {
+        const Result filled = fill();
+        if (!filled) {
+            // A file whose tables stay empty would be opened as it is from then on, never filled.
+            session.Close();
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+            return {OpenResult::Failed, filled.Reason()};
+        }
+    }
     return {OpenResult::Created, {}};
 }
 

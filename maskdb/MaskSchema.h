@@ -2,6 +2,8 @@
 // The mask database's names and tables: one identifier per table and column name (SQL text is put
 // together from these constants only), the count of tables in an open file, the creation of the
 // nine tables, and the opening of a missing mask.db after the user's answer.
+#include "base/Result.h"
+
 #include <QString>
 #include <functional>
 
@@ -88,10 +90,13 @@ QString CreateQuestion(const QString& path);
 QString RestartNote();
 
 // Opens mask.db at `path`. When no file is there, `confirm` is asked CreateQuestion(path) first:
-// Yes creates the file with its tables; No leaves no file behind, so the question comes again at the
-// next opening.
+// Yes creates the file with its tables and then runs `fill` (when given) on the open session; No
+// leaves no file behind, so the question comes again at the next opening. A failed `fill` fails the
+// creation with its reason: the session is closed and the file removed, so the question comes again
+// too.
 [[nodiscard]] OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
                                       const std::function<bool(const QString& question)>& confirm,
-                                      base::Progress* progress = nullptr);
+                                      base::Progress* progress = nullptr,
+                                      const std::function<base::Result()>& fill = nullptr);
 
 } // namespace maskdb

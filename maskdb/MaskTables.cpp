@@ -2,8 +2,10 @@
 
 #include "base/Null.h"
 #include "base/Text.h"
+#include "base/Tr.h"
 #include "maskdb/Sqlite3Session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -67,6 +69,13 @@ template <class Traits> const QString& UpdateText() {
 
 template <class Traits> QString KeyName() {
     return Traits::columns[0].id.ToString();
+}
+
+// SQLite's refusal of one row (a key already used), as against a failure of the file or the disk.
+bool IsConstraintRefusal(const QSqlError& e) {
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok && (code & 0xFF) == 19; // SQLITE_CONSTRAINT, with or without its extended part
 }
 
 template <class Traits> void BindRow(QSqlQuery& q, const typename Traits::Row& row) {
@@ -242,22 +251,33 @@ template <class Traits> bool MaskTableAccess<Traits>::Delete(Sqlite3Session& s, 
 
 template <class Traits>
 int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool parseOption) const {
-    if (!QFileInfo(path).isFile())
-        return 0;
-    QFile file(path);
-    // A file that cannot be read counts as empty.
-    const bool readable = file.open(QIODevice::ReadOnly);
-
-    const bool open = s.IsOpen();
     s.ClearError();
-    if (open && !s.Begin())
+    QFile file(path);
+    const bool folder = QFileInfo(path).isDir();
+    if (folder || !file.open(QIODevice::ReadOnly)) {
+        const QString why = folder ? tr_("it is a folder") : file.errorString();
+        s.SetError(tr_("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), why));
         return 0;
+    }
+    if (!s.IsOpen()) {
+        s.SetError(tr_("The mask database is not open."));
+        return 0;
+    }
+    QSqlQuery insert(s.Db());
+    auto fail = [&](const QString& why) {
+        insert = QSqlQuery();
+        s.Rollback();
+        s.SetError(tr_("Cannot import %1: %2").arg(QDir::toNativeSeparators(path), why));
+        return 0;
+    };
+    if (!s.Begin())
+        return fail(s.LastError());
     // One statement prepared for the whole file: the inserts are the bulk of an import.
-    QSqlQuery insert(open ? s.Db() : QSqlDatabase());
-    const bool prepared = open && insert.prepare(InsertText<Traits>());
+    if (!insert.prepare(InsertText<Traits>()))
+        return fail(Sqlite3Session::ErrorText(insert.lastError()));
 
     int count = 0;
-    while (readable && !file.atEnd()) {
+    while (!file.atEnd()) {
         QByteArray bytes = file.readLine();
         if (bytes.endsWith('\n'))
             bytes.chop(1);
@@ -268,18 +288,20 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
             continue;
         Row row;
         ParseRow(row, line, parseOption);
-        if (prepared && Traits::Accept(row)) {
+        if (Traits::Accept(row)) {
             BindRow<Traits>(insert, row);
-            // A refused row (a key already used) is lost; the rest of the file goes on.
-            insert.exec();
+            // A refused row (a key already used) is lost and the rest of the file goes on; any
+            // other failure (a full disk) ends the import.
+            if (!insert.exec() && !IsConstraintRefusal(insert.lastError()))
+                return fail(Sqlite3Session::ErrorText(insert.lastError()));
         }
         ++count;
     }
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
     insert = QSqlQuery();
-    if (open && !s.Commit()) {
-        s.Rollback();
-        return 0;
-    }
+    if (!s.Commit())
+        return fail(s.LastError());
     return count;
 }
 

@@ -117,6 +117,7 @@ const StationHeaderFieldDef* FindStationHeaderField(const QByteArray& code);
 
 // The text cut to `width` bytes at a character boundary, padded with spaces on the right to exactly
 // `width` bytes. A UTF-8 character is never split: a cut falls before it and a space fills its place.
+// A cut text never ends in stray continuation bytes either; a text that fits is kept byte for byte.
 QByteArray FitFieldLeft(const QByteArray& text, int width);
 
 // One record to and from its 219 bytes. Parsing never trims; bytes missing at the end leave the

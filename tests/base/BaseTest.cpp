@@ -385,14 +385,14 @@ TEST(Text, CutNeverDropsAValidCharacter) {
         int width;
         QByteArray out;
     } cases[] = {
-        {"abc\x80\x80\x80", 4, "abc\x80"},             // stray continuation bytes: "c" stays
-        {"abc\x80\x80\x80\x80\x80", 5, "abc\x80\x80"}, // more stray bytes than a character holds
-        {"ab\xD0\x96", 3, "ab"},                       // a two-byte character is not split
+        {"abc\x80\x80\x80", 4, "abc"},         // stray continuation bytes go, "c" stays
+        {"abc\x80\x80\x80\x80\x80", 5, "abc"}, // more stray bytes than a character holds
+        {"ab\xD0\x96", 3, "ab"},               // a two-byte character is not split
         {"ab\xD0\x96", 4, "ab\xD0\x96"},
         {"a\xE2\x82\xAC", 3, "a"}, // three-byte character cut after two of its bytes
         {"\xF0\x9F\x98\x80z", 4, "\xF0\x9F\x98\x80"},
         {"\xF0\x9F\x98\x80z", 2, ""},
-        {"a\xD0\x96\x80\x80", 4, "a\xD0\x96\x80"}, // a stray byte after a whole character
+        {"a\xD0\x96\x80\x80", 4, "a\xD0\x96"}, // a stray byte after a whole character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8CutBytes(c.in, c.width), c.out) << c.in.toHex().toStdString() << " " << c.width;

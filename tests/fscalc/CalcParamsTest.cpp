@@ -4,6 +4,7 @@
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace fscalc;
@@ -145,4 +146,20 @@ TEST(CalcParams, AFailedSaveIsReported) {
     CalcParams p;
     EXPECT_FALSE(p.SaveIni());
     EXPECT_FALSE(p.ini.LastError().isEmpty());
+}
+
+TEST(CalcParams, NoKeyIsSharedWithTheConfiguration) {
+    // Both keep their keys in one file: a shared name would make two members share a value.
+    QSet<QString> names;
+    auto add = [&](const auto& keys) {
+        for (const auto& k : keys)
+            EXPECT_FALSE(names.contains(QString::fromLatin1(k.name))) << k.name;
+        for (const auto& k : keys)
+            names.insert(QString::fromLatin1(k.name));
+    };
+    add(CalcParams::Keys());
+    add(PathCfg::Keys());
+    add(CalcCfg::Keys());
+    add(EditCfg::Keys());
+    EXPECT_EQ(names.size(), 29);
 }

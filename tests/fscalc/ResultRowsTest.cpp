@@ -146,6 +146,28 @@ TEST(ResultRows, SingleRowsAndTheirFillTimes) {
     EXPECT_TRUE(b.report.endsWith(OutputValuesReportPassive(untouched)));
 }
 
+TEST(ResultRows, BothRowKindsTakeTheSameOutput) {
+    EngineResult r;
+    Fill(r);
+    r.error = 1118;
+    SetEngineText(r.errorText, QStringLiteral("message"));
+    auto text = [](const CalcOutput& o) {
+        return QStringList({QString::number(o.td), QString::number(o.i), QString::number(o.o_area),
+                            QString::number(o.nfd), QString::number(o.md), QString::number(o.a_tot),
+                            QString::number(o.error), o.msgError, o.report})
+            .join(u'|');
+    };
+    SingleCalcResultRow single;
+    CalcResultRow row;
+    single.FromActive(r, kTx, kRx);
+    row.FromActive(1, 0, r, kTx, kRx);
+    EXPECT_EQ(text(single), text(row));
+    single.FromPassive(r, kTx, kPrx, kPtx, kRx);
+    row.FromPassive(1, 0, r, kTx, kPrx, kPtx, kRx);
+    EXPECT_EQ(text(single), text(row));
+    EXPECT_FALSE(row.date.isNull());
+}
+
 TEST(ResultRows, TriggerRowFromTheStation) {
     const TriggerResultRow row(kPtx, QStringLiteral("AUT, SVN"), 5);
     EXPECT_EQ(row.id, 0);

@@ -2,13 +2,18 @@
 #include "base/Program.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/IniCfg.h"
+#include "fsmodel/IniKeys.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <variant>
 
 using namespace fsmodel;
 using namespace base;
@@ -356,4 +361,68 @@ TEST(CfgIni, ACarriageReturnInsideAValueDoesNotBlockSaving) {
     IniCfg back;
     EXPECT_EQ(back.Get("user_key"), "a\rb");
     EXPECT_TRUE(t.read(Ini()).startsWith("user_key=a\rb\ntopo_path="));
+}
+
+namespace {
+
+// A value of the member's kind unlike any default, different for each key.
+template <class S> void SetOther(const IniKey<S>& k, S& s, int n) {
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(s.*member)>;
+            if constexpr (std::is_same_v<T, double>)
+                s.*member = 0.125 + n;
+            else if constexpr (std::is_same_v<T, int>)
+                s.*member = -7 - n;
+            else if constexpr (std::is_same_v<T, bool>)
+                s.*member = !(s.*member);
+            else
+                s.*member = QStringLiteral("/other ü/%1").arg(n);
+        },
+        k.member);
+}
+
+template <class S> QString ValueText(const IniKey<S>& k, const S& s) {
+    IniCfg one;
+    IniWriteKeys(IniKeys<S>(&k, 1), s, one);
+    return one.Get(QString::fromLatin1(k.name));
+}
+
+} // namespace
+
+TEST(CfgIni, EveryKeyOfEveryTableRoundTripsAndNoKeyIsShared) {
+    TempCurrentFolder t;
+    AppCFG cfg;
+    cfg.LoadIni();
+    int n = 0;
+    for (const auto& k : PathCfg::Keys())
+        SetOther(k, cfg.paths, n++);
+    for (const auto& k : CalcCfg::Keys())
+        SetOther(k, cfg.calc, n++);
+    for (const auto& k : EditCfg::Keys())
+        SetOther(k, cfg.edit, n++);
+    ASSERT_TRUE(cfg.SaveIni());
+
+    AppCFG back;
+    back.LoadIni();
+    QStringList names;
+    auto check = [&](const auto& keys, const auto& written, const auto& read, const auto& fresh) {
+        for (const auto& k : keys) {
+            names << QString::fromLatin1(k.name);
+            EXPECT_EQ(ValueText(k, read), ValueText(k, written)) << k.name;
+            EXPECT_NE(ValueText(k, read), ValueText(k, fresh)) << k.name; // the default did not win
+        }
+    };
+    AppCFG defaults;
+    check(PathCfg::Keys(), cfg.paths, back.paths, defaults.paths);
+    check(CalcCfg::Keys(), cfg.calc, back.calc, defaults.calc);
+    check(EditCfg::Keys(), cfg.edit, back.edit, defaults.edit);
+    // One file holds every table: a name used twice would make two members share a value.
+    EXPECT_EQ(names.size(), 20);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    // The file holds the keys in table order, and nothing else.
+    IniCfg file;
+    ASSERT_EQ(file.values.size(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(file.values[i].first, names[i]);
 }

@@ -5,8 +5,11 @@
 #include "tests/common/TestUtil.h"
 #include "tests/maskdb/MaskFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace maskdb;
@@ -131,16 +134,83 @@ TEST(MaskDb, MissingCsvFolderGivesEmptyTables) {
     EXPECT_TRUE(db.maskGroupTable.SelectAll(db.connection).isEmpty());
 }
 
+TEST(MaskDb, AFailedImportIsAFailedCreationAndTheQuestionComesAgain) {
+    // Enough points that the tables outgrow the file size the disk leaves.
+    QByteArray manyPoints = "MP_ID;MSK_ID;MP_FREQ;MP_ATTEN\n";
+    for (int i = 1; i <= 4000; ++i)
+        manyPoints +=
+            QByteArray::number(i) + ";1;" + QByteArray::number(i) + ";" + QByteArray::number(i % 60) + "\n";
+    const struct {
+        const char* what;
+        std::function<void(TempProgramFolder&)> spoil;
+        qint64 fileSizeLimit; // 0: none
+        const char* reason;   // the text the reason starts with, after the database's path
+    } cases[] = {
+        {"a missing file", [](TempProgramFolder& p) { QFile::remove(p.file("CSV/cmask.txt")); }, 0,
+         "Cannot read %1/CSV/cmask.txt: No such file or directory"},
+        {"a folder in a file's place",
+         [](TempProgramFolder& p) {
+             QFile::remove(p.file("CSV/bands.txt"));
+             QDir(p.path()).mkpath("CSV/bands.txt");
+         },
+         0, "Cannot read %1/CSV/bands.txt: it is a folder"},
+        {"a disk that fills up", [&](TempProgramFolder& p) { p.write("CSV/mpoints.txt", manyPoints); },
+         48 * 1024, "Cannot import %1/CSV/mpoints.txt: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder program;
+        WriteMaskFixture(program);
+        c.spoil(program);
+        const QString path = program.file("mask.db");
+        const QString reason = QString::fromUtf8(c.reason).arg(program.path());
+        auto open = [](QString& said) {
+            ScriptedMaskPrompts prompts;
+            MaskDb db(&prompts);
+            said = prompts.shown.join(u'\n');
+            return db.OpenStatus() == OpenResult::Created;
+        };
+        bool created = true;
+        QString said;
+        if (c.fileSizeLimit) {
+            const LimitedRun run = RunWithFileSizeLimit(c.fileSizeLimit, open);
+            ASSERT_TRUE(run.finished);
+            created = run.ok;
+            said = run.said;
+        } else {
+            created = open(said);
+        }
+        EXPECT_FALSE(created);
+        const QStringList shown = said.split(u'\n');
+        ASSERT_EQ(shown.size(), 3) << said.toStdString();
+        EXPECT_TRUE(shown[0].startsWith("ask: "));
+        EXPECT_EQ(shown[1], "failed: Can't create database file: " + path);
+        EXPECT_TRUE(shown[2].startsWith(reason)) << shown[2].toStdString(); // no restart note
+        EXPECT_EQ(FilesIn(program.path()).filter("mask.db"), QStringList());
+
+        // Mended, the next opening asks again and fills every table.
+        QDir(program.file("CSV/bands.txt")).removeRecursively();
+        WriteMaskFixture(program);
+        ScriptedMaskPrompts prompts;
+        MaskDb again(&prompts);
+        EXPECT_EQ(again.OpenStatus(), OpenResult::Created);
+        ASSERT_EQ(prompts.shown.size(), 2);
+        EXPECT_TRUE(prompts.shown[0].startsWith("ask: "));
+        EXPECT_EQ(again.maskTable.SelectAll(again.connection).size(), 5);
+        EXPECT_EQ(again.mPointTable.SelectAll(again.connection).size(), 13);
+    }
+}
+
 TEST(MaskDb, ImportFillsOnlyEmptyTables) {
     TempProgramFolder program;
     ScriptedMaskPrompts prompts;
     MaskDb db(&prompts);
     db.bandTable.Insert(db.connection, {40, "Kept band"});
     WriteMaskFixture(program, "later");
-    db.ImportTextFiles(program.file("later"));
+    EXPECT_TRUE(db.ImportTextFiles(program.file("later")));
     ASSERT_EQ(db.bandTable.SelectAll(db.connection).size(), 1);
     EXPECT_EQ(db.maskGroupTable.SelectAll(db.connection).size(), 3);
-    db.ImportTextFiles(program.file("later"));
+    EXPECT_TRUE(db.ImportTextFiles(program.file("later")));
     EXPECT_EQ(db.maskGroupTable.SelectAll(db.connection).size(), 3);
 }
 

@@ -255,6 +255,7 @@ TEST(MaskTables, ImportFollowsTheFileRules) {
     // Five data lines: the column names and blank lines do not count; the empty name and the
     // duplicate key are counted, not stored.
     EXPECT_EQ(groups.Import(s, f.folder.file("CSV/maskgroup.txt"), true), 5);
+    EXPECT_TRUE(s.LastError().isEmpty()); // a refused duplicate key is no failure
     const QList<MaskGroupRow> stored = groups.SelectAll(s);
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].MG_NAME, "Group A");
@@ -262,6 +263,7 @@ TEST(MaskTables, ImportFollowsTheFileRules) {
     EXPECT_EQ(stored[2].MG_ID, 5);
 
     EXPECT_EQ(groups.Import(s, f.folder.file("CSV/none.txt"), true), 0);
+    EXPECT_EQ(s.LastError(), "Cannot read " + f.folder.file("CSV/none.txt") + ": No such file or directory");
 
     f.folder.write("only_names.txt", "MG_ID;MG_NAME\n");
     f.folder.write("lower.txt", "mg_id;mg_name\n");

@@ -131,6 +131,38 @@ TEST(StationFile, WriterFitsFieldsToTheirByteWidth) {
     }
 }
 
+TEST(StationFile, AFittedFieldEndsOnAWholeCharacter) {
+    const QByteArray stray(20, '\x80');
+    const struct {
+        const char* what;
+        QByteArray text;
+        int width;
+        QByteArray fitted;
+    } cases[] = {
+        {"a two-byte letter cut at its boundary", "ABCDEFGHIJKLMNOPQRЖЖ", 20, "ABCDEFGHIJKLMNOPQRЖ"},
+        {"a two-byte letter the cut would split", "ABCDEFGHIJKLMNOPQRSЖ", 20, "ABCDEFGHIJKLMNOPQRS "},
+        {"a four-byte letter the cut would split", "ABCDEFGHIJKLMNOPQ\xF0\x9F\x98\x80", 20,
+         "ABCDEFGHIJKLMNOPQ   "},
+        {"a run of stray bytes", "abc" + stray, 20, "abc" + QByteArray(17, ' ')},
+        {"stray bytes after a whole letter", "ABЖ" + stray, 20, "ABЖ" + QByteArray(16, ' ')},
+        {"nothing but stray bytes", stray + "abc", 20, QByteArray(20, ' ')},
+        {"exact width", "ABCDEFGHIJKLMNOPQRSЖ", 21, "ABCDEFGHIJKLMNOPQRSЖ"},
+        {"exact width ending in a stray byte", "abc\x80", 4, "abc\x80"}, // kept as it came
+        {"shorter than the width", "Ж\x80z", 8, "Ж\x80z    "},
+        {"empty", "", 3, "   "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitFieldLeft(c.text, c.width), c.fitted) << c.what;
+        if (c.width != 20)
+            continue;
+        // A record is built the same way.
+        const QByteArray record = StationRecordToText(Named(c.text));
+        ASSERT_EQ(record.size(), StationTxtRecordSize) << c.what;
+        EXPECT_EQ(record.mid(28, 20), c.fitted) << c.what;
+        EXPECT_EQ(record.mid(48), QByteArray(StationTxtRecordSize - 48, ' ')) << c.what;
+    }
+}
+
 TEST(StationFile, LineFeedBytesInsideTheDataAreData) {
     TempProgramFolder tmp;
     StationFile file;
