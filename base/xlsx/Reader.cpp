@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <atomic>
 #include <optional>
+#include <thread>
 
 namespace base {
 
@@ -58,16 +59,22 @@ QString RelsPath(const QString& part) {
 }
 
 // Runs `read` as one piece of a job (RunParallel) whose `helpers` other pieces help it (see Help),
-// until it ends. The first piece to start reads, so the reading never waits for a piece that the
-// executor has not started: it does the helpers' work itself when none came.
+// until it ends. The calling thread reads when it takes a piece, so that what the reading builds is
+// its memory; a piece of another thread helps while there are helpers to be, and reads when it is
+// the last piece: the reading never waits for a piece that the executor has not started, and does
+// the helpers' work itself when none came.
 Result Together(Crew& crew, int helpers, InflateAhead* ahead, RowRuns* runs,
                 const std::function<Result()>& read) {
     if (helpers <= 0)
         return read();
+    const std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> claimed{false};
+    std::atomic<int> helping{0};
     Result result;
     RunParallel(helpers + 1, [&](int) {
-        if (claimed.exchange(true)) {
+        const bool reads = (std::this_thread::get_id() == caller || helping.fetch_add(1) >= helpers) &&
+                           !claimed.exchange(true);
+        if (!reads) {
             Help(crew, ahead, runs);
             return;
         }

@@ -9,8 +9,10 @@ namespace base::xlsx {
 
 RowRuns::RowRuns(Crew& crew, int slotCount, const QStringList* shared, const XlsxReader::BatchRows& fns,
                  XlsxStreamInfo& info, qint64& earned)
-    : crew_(crew), slots_(slotCount), shared_(shared), fns_(fns), info_(info), earned_(earned),
-      limit_(size_t(slotCount) + 1) {}
+    : crew_(crew), shared_(shared), fns_(fns), info_(info), earned_(earned), limit_(size_t(slotCount) + 1) {
+    for (int k = slotCount - 1; k >= 0; --k)
+        freeSlots_.push_back(k);
+}
 
 bool RowRuns::Add(std::string_view bytes, qint64 end) {
     if (!ok_)
@@ -30,7 +32,7 @@ bool RowRuns::Add(std::string_view bytes, qint64 end) {
         std::lock_guard<std::mutex> lock(crew_.mutex);
         queue_.push_back(r.get());
     }
-    crew_.changed.notify_all();
+    crew_.toHelpers.notify_all();
     underWay_.push_back(std::move(r));
     Collect(underWay_.size() >= limit_);
     return ok_;
@@ -50,21 +52,28 @@ bool RowRuns::Refusable(qint64 left, size_t chunkBytes) const {
     return left + earned_ < lag;
 }
 
-bool RowRuns::Wanted(int slot) const {
-    return !queue_.empty() && (slot >= 0 || slotsGiven_ < slots_) && !crew_.over;
+int RowRuns::Join() {
+    if (freeSlots_.empty())
+        return -1;
+    ++helpersReading_;
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
 }
 
-void RowRuns::ReadNext(std::unique_lock<std::mutex>& lock, int& slot) {
+bool RowRuns::Wanted(int slot) const {
+    return slot >= 0 && !queue_.empty() && !crew_.over;
+}
+
+void RowRuns::ReadNext(std::unique_lock<std::mutex>& lock, int slot) {
     Run_* r = queue_.front();
     queue_.pop_front();
     r->taken = true;
-    if (slot < 0)
-        slot = slotsGiven_++;
     lock.unlock();
     Read(*r, slot);
     lock.lock();
     r->done = true;
-    crew_.changed.notify_all();
+    crew_.toReader.notify_all();
 }
 
 void RowRuns::Collect(bool waitForOne) {
@@ -74,14 +83,18 @@ void RowRuns::Collect(bool waitForOne) {
             std::unique_lock<std::mutex> lock(crew_.mutex);
             if (!r->done && !waitForOne)
                 return;
-            // The first run under way, not taken yet, is the first waiting: read here when no
-            // helper took it, or wait for the helper that did.
+            // The first run under way, when not taken yet, is the first waiting: read here in a
+            // slot lent for it while no helper holds one (none came yet, or none is to come), else
+            // left to them.
             while (!r->done) {
-                if (!r->taken && (readerSlot_ >= 0 || slotsGiven_ < slots_)) {
-                    ReadNext(lock, readerSlot_);
+                if (!r->taken && helpersReading_ == 0) {
+                    const int slot = freeSlots_.back();
+                    freeSlots_.pop_back();
+                    ReadNext(lock, slot);
+                    freeSlots_.push_back(slot);
                     continue;
                 }
-                crew_.changed.wait(lock);
+                crew_.toReader.wait(lock);
             }
         }
         waitForOne = false;
@@ -166,17 +179,18 @@ void RowRuns::Read(Run_& r, int slot) {
 }
 
 void Help(Crew& crew, InflateAhead* ahead, RowRuns* runs) {
-    int slot = -1;
     std::unique_lock<std::mutex> lock(crew.mutex);
+    const int slot = runs ? runs->Join() : -1;
     for (;;) {
-        if (ahead && ahead->Wanted())
-            ahead->Unpack(lock);
-        else if (runs && runs->Wanted(slot))
+        // A helper with a row slot reads runs first, the others unpack: the reader waits for both.
+        if (slot >= 0 && runs->Wanted(slot))
             runs->ReadNext(lock, slot);
+        else if (ahead && ahead->Wanted())
+            ahead->Unpack(lock);
         else if (crew.over)
             return;
         else
-            crew.changed.wait(lock);
+            crew.toHelpers.wait(lock);
     }
 }
 

@@ -37,10 +37,11 @@ public:
     // a run.
     bool Refusable(qint64 left, size_t chunkBytes) const;
 
-    // A helper's side, under the crew's lock: whether a run is waiting that the helper holding
-    // `slot` (-1: none yet) may read, and reading it (the lock is let go meanwhile).
+    // A helper's side, under the crew's lock: a slot of its own as it comes (-1: none left), whether
+    // a run is waiting, and reading it in `slot` (the lock is let go meanwhile).
+    int Join();
     bool Wanted(int slot) const;
-    void ReadNext(std::unique_lock<std::mutex>& lock, int& slot);
+    void ReadNext(std::unique_lock<std::mutex>& lock, int slot);
 
 private:
     struct Run_ {
@@ -58,7 +59,6 @@ private:
     void Read(Run_& r, int slot);
 
     Crew& crew_;
-    const int slots_;
     const QStringList* shared_;
     const XlsxReader::BatchRows& fns_;
     XlsxStreamInfo& info_;
@@ -70,13 +70,13 @@ private:
     std::vector<std::unique_ptr<Run_>> spare_;      // the reader's own
     size_t next_ = 0;
     bool ok_ = true;
-    int readerSlot_ = -1;     // the slot the reader reads runs in, once it needed one
-    std::deque<Run_*> queue_; // under the lock
-    int slotsGiven_ = 0;      // under the lock
+    std::deque<Run_*> queue_;    // under the lock
+    std::vector<int> freeSlots_; // under the lock
+    int helpersReading_ = 0;     // under the lock: helpers holding a slot
 };
 
-// What a helper of a reading does until the reading ends: unpacking ahead first, as the reader
-// waits for it, then runs of rows. Either may be null.
+// What a helper of a reading does until the reading ends: reading runs of rows when it holds a row
+// slot, unpacking ahead otherwise or when no run waits. Either may be null.
 void Help(Crew& crew, InflateAhead* ahead, RowRuns* runs);
 
 } // namespace base::xlsx

@@ -20,13 +20,13 @@ void InflateAhead::Start(zip_file_t* file) {
         std::lock_guard<std::mutex> lock(crew_.mutex);
         file_ = file;
     }
-    crew_.changed.notify_all();
+    crew_.toHelpers.notify_all();
 }
 
 void InflateAhead::Stop() {
     std::unique_lock<std::mutex> lock(crew_.mutex);
     file_ = nullptr;
-    crew_.changed.wait(lock, [this] { return !busy_; });
+    crew_.toReader.wait(lock, [this] { return !busy_; });
 }
 
 bool InflateAhead::Wanted() const {
@@ -53,7 +53,7 @@ void InflateAhead::Unpack(std::unique_lock<std::mutex>& lock) {
     const zip_int64_t n = zip_fread(file, ring_[slot].bytes.data(), blockBytes_);
     lock.lock();
     Unpacked(n, slot);
-    crew_.changed.notify_all();
+    crew_.toReader.notify_all();
 }
 
 zip_int64_t InflateAhead::Read(char* out, size_t max) {
@@ -72,8 +72,9 @@ zip_int64_t InflateAhead::Read(char* out, size_t max) {
             if (taken_ == b.n) {
                 taken_ = 0;
                 tail_ = (tail_ + 1) % ring_.size();
-                --filled_;
-                crew_.changed.notify_all();
+                // Room for a block: a helper may have stopped for the want of it.
+                if (filled_-- == ring_.size())
+                    crew_.toHelpers.notify_all();
             }
             continue;
         }
@@ -81,7 +82,7 @@ zip_int64_t InflateAhead::Read(char* out, size_t max) {
         if (ended_)
             return got > 0 ? zip_int64_t(got) : endValue_;
         if (busy_) {
-            crew_.changed.wait(lock); // a helper's block is coming
+            crew_.toReader.wait(lock); // a helper's block is coming
             continue;
         }
         // No block ready and nobody unpacking: the next bytes are unpacked here, straight into place.
@@ -90,7 +91,7 @@ zip_int64_t InflateAhead::Read(char* out, size_t max) {
         const zip_int64_t n = zip_fread(file_, out + got, max - got);
         lock.lock();
         Unpacked(n, ring_.size());
-        crew_.changed.notify_all();
+        crew_.toHelpers.notify_all();
         if (n > 0)
             got += size_t(n);
     }

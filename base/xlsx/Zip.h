@@ -13,11 +13,12 @@
 
 namespace base::xlsx {
 
-// What the pieces of one reading share (see base::RunParallel): one lock and one signal for all
-// their hand-overs, and the end of the reading, after which the helpers leave.
+// What the pieces of one reading share (see base::RunParallel): one lock for all their hand-overs,
+// a signal each way (the reader waits for blocks and runs, the helpers for room and work), and the
+// end of the reading, after which the helpers leave.
 struct Crew {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable toReader, toHelpers;
     bool over = false; // under mutex
 
     void End() {
@@ -25,7 +26,7 @@ struct Crew {
             std::lock_guard<std::mutex> lock(mutex);
             over = true;
         }
-        changed.notify_all();
+        toHelpers.notify_all();
     }
 };
 
