@@ -368,6 +368,72 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
     }
 }
 
+// A reading started inside a job of the executor runs its pieces one after another on one thread:
+// the reader then unpacks and reads every run itself, and gives what it gives at the top.
+TEST(XlsxReader, AReadingInsideAJobReadsTheSame) {
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.xlsx"));
+    {
+        XlsxWriter w(path, QStringLiteral("Rows"), true);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c <= r % 5; ++c)
+                w.SetText(r, c, QStringLiteral("cell %1").arg(r * 10 + c));
+        ASSERT_TRUE(w.Save());
+    }
+    XlsxReader::Tuning t;
+    t.aheadFromBytes = 0;
+    t.aheadBlockBytes = 1000;
+    t.runBytes = 200;
+    // The rows of a streaming, then those of the runs in order, then the used area.
+    auto read = [&](int threads) {
+        XlsxReader r;
+        r.SetTuning(t);
+        if (!r.Open(path))
+            return QStringList{QStringLiteral("cannot open")};
+        QStringList lines;
+        const XlsxReader::RowFn onRow = [&](int row, const std::vector<XlsxRowCell>& cells) {
+            lines << RowLine(r, row, cells);
+        };
+        XlsxStreamInfo info;
+        if (threads == 0) {
+            if (!r.StreamSheet(r.ActiveSheet(), onRow, &info))
+                return QStringList{QStringLiteral("stream failed")};
+        } else {
+            std::vector<QStringList> perSlot(static_cast<size_t>(threads));
+            std::map<size_t, QStringList> built;
+            std::mutex m;
+            XlsxReader::BatchRows b;
+            b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
+                perSlot[size_t(slot)] << RowLine(r, row, cells);
+            };
+            b.batchEnd = [&](int slot, size_t run) {
+                std::lock_guard<std::mutex> lock(m);
+                built[run] = std::move(perSlot[size_t(slot)]);
+                perSlot[size_t(slot)].clear();
+            };
+            b.taken = [&](size_t run) {
+                std::lock_guard<std::mutex> lock(m);
+                lines << built[run];
+            };
+            if (!r.StreamSheetInBatches(r.ActiveSheet(), threads, 1, onRow, b, &info))
+                return QStringList{QStringLiteral("runs failed")};
+        }
+        lines << InfoText(info);
+        return lines;
+    };
+    const QStringList expected = read(0);
+    ASSERT_EQ(expected.size(), 301);
+    for (int threads : {0, 1, 3}) {
+        QStringList inside;
+        RunParallel(2, [&](int k) {
+            if (k == 0)
+                inside = read(threads);
+        });
+        EXPECT_EQ(inside, expected) << threads;
+        EXPECT_EQ(read(threads), expected) << threads;
+    }
+}
+
 // The scanner finds a tag's end sixteen bytes at a time where the machine allows: from every
 // starting point of tags with quotes of both kinds, '>' inside values and long values, it finds the
 // same end as the plain loop.
