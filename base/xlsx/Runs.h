@@ -16,11 +16,11 @@ namespace base::xlsx {
 // Runs of whole rows read by the helpers, taken back in order by the reader that cut them. Each run
 // is read as a part of its own by the same scanner and handler; a run that does not read cleanly as
 // whole rows, or rows out of order with what came before, makes the whole reading give up, so that
-// what is handed out always equals what reading the sheet at once gives. The reader reads a run
-// itself when it has to wait for one that no helper took.
+// what is handed out always equals what reading the sheet at once gives. While no helper holds a
+// row slot (none came yet, or there are none), the reader reads the runs it waits for itself.
 class RowRuns {
 public:
-    // `slotCount`: the row slots of `fns` (each read at a time by one reader of runs). `earned`: the
+    // `slotCount`: the row slots of `fns` (one run at a time in each). `earned`: the
     // room the part earned so far, to which each run taken adds its own.
     RowRuns(Crew& crew, int slotCount, const QStringList* shared, const XlsxReader::BatchRows& fns,
             XlsxStreamInfo& info, qint64& earned);
