@@ -32,7 +32,7 @@ bool RowRuns::Add(std::string_view bytes, qint64 end) {
         std::lock_guard<std::mutex> lock(crew_.mutex);
         queue_.push_back(r.get());
     }
-    crew_.toHelpers.notify_all();
+    crew_.toRunReaders.notify_one();
     underWay_.push_back(std::move(r));
     Collect(underWay_.size() >= limit_);
     return ok_;
@@ -180,17 +180,21 @@ void RowRuns::Read(Run_& r, int slot) {
 
 void Help(Crew& crew, InflateAhead* ahead, RowRuns* runs) {
     std::unique_lock<std::mutex> lock(crew.mutex);
-    const int slot = runs ? runs->Join() : -1;
-    for (;;) {
-        // A helper with a row slot reads runs first, the others unpack: the reader waits for both.
-        if (slot >= 0 && runs->Wanted(slot))
-            runs->ReadNext(lock, slot);
-        else if (ahead && ahead->Wanted())
+    // The first helpers read runs, one in each row slot; the others unpack.
+    if (const int slot = runs ? runs->Join() : -1; slot >= 0) {
+        while (!crew.over) {
+            if (runs->Wanted(slot))
+                runs->ReadNext(lock, slot);
+            else
+                crew.toRunReaders.wait(lock);
+        }
+        return;
+    }
+    while (ahead && !crew.over) {
+        if (ahead->Wanted())
             ahead->Unpack(lock);
-        else if (crew.over)
-            return;
         else
-            crew.toHelpers.wait(lock);
+            crew.toUnpacker.wait(lock);
     }
 }
 

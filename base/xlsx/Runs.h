@@ -75,8 +75,8 @@ private:
     int helpersReading_ = 0;     // under the lock: helpers holding a slot
 };
 
-// What a helper of a reading does until the reading ends: reading runs of rows when it holds a row
-// slot, unpacking ahead otherwise or when no run waits. Either may be null.
+// What a helper of a reading does until the reading ends: reading runs of rows in a row slot of its
+// own while there are slots to be had, unpacking ahead otherwise. Either may be null.
 void Help(Crew& crew, InflateAhead* ahead, RowRuns* runs);
 
 } // namespace base::xlsx

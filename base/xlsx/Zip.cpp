@@ -20,7 +20,7 @@ void InflateAhead::Start(zip_file_t* file) {
         std::lock_guard<std::mutex> lock(crew_.mutex);
         file_ = file;
     }
-    crew_.toHelpers.notify_all();
+    crew_.toUnpacker.notify_one();
 }
 
 void InflateAhead::Stop() {
@@ -74,7 +74,7 @@ zip_int64_t InflateAhead::Read(char* out, size_t max) {
                 tail_ = (tail_ + 1) % ring_.size();
                 // Room for a block: a helper may have stopped for the want of it.
                 if (filled_-- == ring_.size())
-                    crew_.toHelpers.notify_all();
+                    crew_.toUnpacker.notify_one();
             }
             continue;
         }
@@ -91,7 +91,7 @@ zip_int64_t InflateAhead::Read(char* out, size_t max) {
         const zip_int64_t n = zip_fread(file_, out + got, max - got);
         lock.lock();
         Unpacked(n, ring_.size());
-        crew_.toHelpers.notify_all();
+        crew_.toUnpacker.notify_one();
         if (n > 0)
             got += size_t(n);
     }

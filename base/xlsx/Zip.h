@@ -14,11 +14,12 @@
 namespace base::xlsx {
 
 // What the pieces of one reading share (see base::RunParallel): one lock for all their hand-overs,
-// a signal each way (the reader waits for blocks and runs, the helpers for room and work), and the
-// end of the reading, after which the helpers leave.
+// a signal for each kind of piece that waits (the reader for blocks and runs, the unpacking helpers
+// for room, the helpers reading runs for runs), and the end of the reading, after which the helpers
+// leave.
 struct Crew {
     std::mutex mutex;
-    std::condition_variable toReader, toHelpers;
+    std::condition_variable toReader, toUnpacker, toRunReaders;
     bool over = false; // under mutex
 
     void End() {
@@ -26,7 +27,8 @@ struct Crew {
             std::lock_guard<std::mutex> lock(mutex);
             over = true;
         }
-        toHelpers.notify_all();
+        toUnpacker.notify_all();
+        toRunReaders.notify_all();
     }
 };
 
