@@ -160,9 +160,10 @@ int ThreadCountBackTo(int expected) {
     return ThreadCount();
 }
 
-// The threads before a reading: the executor's, which live as long as the program, started already.
+// The threads before a reading: the executor's, which live as long as the program, started already
+// for a job of more pieces than any reading here asks for (8 row slots, an unpacker, the reader).
 int ThreadsBeforeReading() {
-    RunParallel(64, [](int) {});
+    RunParallel(16, [](int) {});
     return ThreadCount();
 }
 
