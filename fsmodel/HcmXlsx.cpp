@@ -758,9 +758,8 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
     }
     XlsxReader reader;
     reader.SetTuning(tuning);
-    QString why;
-    if (!reader.Open(name, &why))
-        return fail(why);
+    if (const base::Result opened = reader.Open(name); !opened)
+        return fail(opened.Reason());
     const int sheetIndex = reader.ActiveSheet();
 
     HcmHeader newHeader(pack.header);
@@ -791,8 +790,8 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
         };
-        if (!reader.StreamSheet(sheetIndex, row, &streamed, &why))
-            return fail(why);
+        if (const base::Result r = reader.StreamSheet(sheetIndex, row, &streamed); !r)
+            return fail(r.Reason());
         whole = !load.Finish(streamed);
     }
     int rowCount = streamed.rowCount;
@@ -801,8 +800,8 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
         newEntries.clear();
         newColumns.clear();
         XlsxSheet sheet;
-        if (!reader.ReadSheet(sheetIndex, sheet, &why))
-            return fail(why);
+        if (const base::Result r = reader.ReadSheet(sheetIndex, sheet); !r)
+            return fail(r.Reason());
         LoadFromSheet(sheet, newHeader, newEntries, newColumns);
         rowCount = sheet.RowCount();
     }

@@ -1,5 +1,7 @@
 #include "base/XlsxReader.h"
+#include "base/Parallel.h"
 #include "base/XlsxWriter.h"
+#include "base/xlsx/Scan.h"
 #include "tests/common/TestUtil.h"
 
 #include <QDir>
@@ -15,11 +17,18 @@
 using namespace base;
 
 namespace {
+// The outcome as a flag, its reason put in `error`.
+bool Told(const Result& r, QString* error) {
+    if (!r)
+        *error = r.Reason();
+    return r.IsOk();
+}
+
 XlsxSheet ReadFixture(const char* name) {
     XlsxSheet s;
     QString error;
     EXPECT_TRUE(
-        ReadXlsxActiveSheet(TestDataPath(QStringLiteral("base/") + QLatin1StringView(name)), s, &error))
+        Told(ReadXlsxActiveSheet(TestDataPath(QStringLiteral("base/") + QLatin1StringView(name)), s), &error))
         << name << ": " << error.toStdString();
     return s;
 }
@@ -37,13 +46,13 @@ TEST(XlsxReader, InlineSharedAndFormulaStrings) {
 TEST(XlsxReader, ActiveSheetThatIsNotTheFirst) {
     XlsxReader r;
     QString error;
-    ASSERT_TRUE(r.Open(TestDataPath("base/active_second.xlsx"), &error)) << error.toStdString();
+    ASSERT_TRUE(Told(r.Open(TestDataPath("base/active_second.xlsx")), &error)) << error.toStdString();
     EXPECT_EQ(r.SheetNames(), (QStringList{"First", "Second"}));
     EXPECT_EQ(r.ActiveSheet(), 1);
     XlsxSheet s;
-    ASSERT_TRUE(r.ReadSheet(r.ActiveSheet(), s, &error)) << error.toStdString();
+    ASSERT_TRUE(Told(r.ReadSheet(r.ActiveSheet(), s), &error)) << error.toStdString();
     EXPECT_EQ(s.DisplayText(0, 0), QStringLiteral("second"));
-    ASSERT_TRUE(r.ReadSheet(0, s, &error));
+    ASSERT_TRUE(Told(r.ReadSheet(0, s), &error));
     EXPECT_EQ(s.DisplayText(0, 0), QStringLiteral("first"));
 }
 
@@ -87,15 +96,15 @@ TEST(XlsxReader, BrokenFilesAreRefusedWithAReason) {
     for (const char* name : names) {
         XlsxSheet s;
         QString error;
-        EXPECT_FALSE(
-            ReadXlsxActiveSheet(TestDataPath(QStringLiteral("base/") + QLatin1StringView(name)), s, &error))
+        EXPECT_FALSE(Told(
+            ReadXlsxActiveSheet(TestDataPath(QStringLiteral("base/") + QLatin1StringView(name)), s), &error))
             << name;
         EXPECT_FALSE(error.isEmpty()) << name;
         EXPECT_EQ(s.RowCount(), 0) << name;
     }
     XlsxSheet s;
     QString error;
-    EXPECT_FALSE(ReadXlsxActiveSheet(TestDataPath("base"), s, &error)); // a folder
+    EXPECT_FALSE(Told(ReadXlsxActiveSheet(TestDataPath("base"), s), &error)); // a folder
 }
 
 TEST(XlsxReader, NumberFormats) {
@@ -151,13 +160,20 @@ int ThreadCountBackTo(int expected) {
     return ThreadCount();
 }
 
+// The threads before a reading: the executor's, which live as long as the program, started already
+// for a job of more pieces than any reading here asks for (8 row slots, an unpacker, the reader).
+int ThreadsBeforeReading() {
+    RunParallel(16, [](int) {});
+    return ThreadCount();
+}
+
 // Every cell of the active sheet as a spreadsheet shows it, or the error.
 QString SheetOrError(const QString& path, const XlsxReader::Tuning& tuning) {
     XlsxReader r;
     r.SetTuning(tuning);
     QString error;
     XlsxSheet s;
-    if (!r.Open(path, &error) || !r.ReadSheet(r.ActiveSheet(), s, &error))
+    if (!Told(r.Open(path), &error) || !Told(r.ReadSheet(r.ActiveSheet(), s), &error))
         return QStringLiteral("error: ") + error;
     QString out;
     for (int row = 0; row < s.RowCount(); ++row)
@@ -182,7 +198,7 @@ TEST(XlsxReader, UnpackingAheadReadsTheSameAndFailsTheSame) {
         {5, 0, 3, 64 * 1024},           // the scanner fed a few bytes at a time
         {1, -1, 4, 0},
     };
-    const int threads = ThreadCount();
+    const int threads = ThreadsBeforeReading();
     for (const char* name : names) {
         const QString path = TestDataPath(QStringLiteral("base/") + QLatin1StringView(name));
         const QString expected = SheetOrError(path, plain);
@@ -242,7 +258,7 @@ TEST(XlsxReader, AFailureOnARowThreadGivesTheRunsUp) {
             w.SetText(r, 0, QStringLiteral("row %1").arg(r));
         ASSERT_TRUE(w.Save());
     }
-    const int threads = ThreadCount();
+    const int threads = ThreadsBeforeReading();
     for (int n : {1, 3}) {
         XlsxReader r;
         ASSERT_TRUE(r.Open(path));
@@ -297,17 +313,19 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
         {TestDataPath("base/late_bad_row.xlsx"), false, false},
         {TestDataPath("base/long_tokens.xlsx"), true, false}, // a comment after its first row
     };
-    const int threads = ThreadCount();
+    const int threads = ThreadsBeforeReading();
     for (const Case& c : cases) {
         XlsxReader r;
         QString error;
-        ASSERT_TRUE(r.Open(c.path, &error)) << error.toStdString();
+        ASSERT_TRUE(Told(r.Open(c.path), &error)) << error.toStdString();
         QStringList expected;
         XlsxStreamInfo expectedInfo;
-        const bool ok = r.StreamSheet(
-            r.ActiveSheet(),
-            [&](int row, const std::vector<XlsxRowCell>& cells) { expected << RowLine(r, row, cells); },
-            &expectedInfo, &error);
+        const bool ok = Told(
+            r.StreamSheet(
+                r.ActiveSheet(),
+                [&](int row, const std::vector<XlsxRowCell>& cells) { expected << RowLine(r, row, cells); },
+                &expectedInfo),
+            &error);
         EXPECT_EQ(ok, c.readable) << c.path.toStdString();
         for (int n : {1, 2, 3, 8})
             for (size_t chunk : {size_t(256 * 1024), size_t(3)}) {
@@ -349,4 +367,96 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
                 EXPECT_EQ(ThreadCountBackTo(threads), threads) << what;
             }
     }
+}
+
+// A reading started inside a job of the executor runs its pieces one after another on one thread:
+// the reader then unpacks and reads every run itself, and gives what it gives at the top.
+TEST(XlsxReader, AReadingInsideAJobReadsTheSame) {
+    TempFolder tmp;
+    const QString path = tmp.file(QStringLiteral("rows.xlsx"));
+    {
+        XlsxWriter w(path, QStringLiteral("Rows"), true);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c <= r % 5; ++c)
+                w.SetText(r, c, QStringLiteral("cell %1").arg(r * 10 + c));
+        ASSERT_TRUE(w.Save());
+    }
+    XlsxReader::Tuning t;
+    t.aheadFromBytes = 0;
+    t.aheadBlockBytes = 1000;
+    t.runBytes = 200;
+    // The rows of a streaming, then those of the runs in order, then the used area.
+    auto read = [&](int threads) {
+        XlsxReader r;
+        r.SetTuning(t);
+        if (!r.Open(path))
+            return QStringList{QStringLiteral("cannot open")};
+        QStringList lines;
+        const XlsxReader::RowFn onRow = [&](int row, const std::vector<XlsxRowCell>& cells) {
+            lines << RowLine(r, row, cells);
+        };
+        XlsxStreamInfo info;
+        if (threads == 0) {
+            if (!r.StreamSheet(r.ActiveSheet(), onRow, &info))
+                return QStringList{QStringLiteral("stream failed")};
+        } else {
+            std::vector<QStringList> perSlot(static_cast<size_t>(threads));
+            std::map<size_t, QStringList> built;
+            std::mutex m;
+            XlsxReader::BatchRows b;
+            b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
+                perSlot[size_t(slot)] << RowLine(r, row, cells);
+            };
+            b.batchEnd = [&](int slot, size_t run) {
+                std::lock_guard<std::mutex> lock(m);
+                built[run] = std::move(perSlot[size_t(slot)]);
+                perSlot[size_t(slot)].clear();
+            };
+            b.taken = [&](size_t run) {
+                std::lock_guard<std::mutex> lock(m);
+                lines << built[run];
+            };
+            if (!r.StreamSheetInBatches(r.ActiveSheet(), threads, 1, onRow, b, &info))
+                return QStringList{QStringLiteral("runs failed")};
+        }
+        lines << InfoText(info);
+        return lines;
+    };
+    const QStringList expected = read(0);
+    ASSERT_EQ(expected.size(), 301);
+    for (int threads : {0, 1, 3}) {
+        QStringList inside;
+        RunParallel(2, [&](int k) {
+            if (k == 0)
+                inside = read(threads);
+        });
+        EXPECT_EQ(inside, expected) << threads;
+        EXPECT_EQ(read(threads), expected) << threads;
+    }
+}
+
+// The scanner finds a tag's end sixteen bytes at a time where the machine allows: from every
+// starting point of tags with quotes of both kinds, '>' inside values and long values, it finds the
+// same end as the plain loop.
+TEST(XlsxScan, TagEndFindsWhatThePlainLoopFinds) {
+    const std::string pieces[] = {"c r=\"A1\" s=\"3\"",
+                                  "a='>'",
+                                  "b=\"'>'\"",
+                                  "x='\"'",
+                                  ">",
+                                  "\"",
+                                  "'",
+                                  "  ",
+                                  "v=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
+                                  "w='bbbbbbbbbbbbbbbbbbbbbbbbbbbb'"};
+    std::string text;
+    uint32_t seed = 12345;
+    while (text.size() < 4000) {
+        seed = seed * 1103515245u + 12345u;
+        text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    for (size_t from = 0; from < text.size(); ++from)
+        for (size_t end : {text.size(), std::min(text.size(), from + 17), std::min(text.size(), from + 40)})
+            ASSERT_EQ(xlsx::TagEnd(text.data(), from, end), xlsx::TagEndPlain(text.data(), from, end))
+                << "from " << from << " to " << end;
 }

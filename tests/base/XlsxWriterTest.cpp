@@ -31,8 +31,8 @@ TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
         ASSERT_TRUE(w.Save(&error)) << error.toStdString();
     }
     XlsxSheet s;
-    QString error;
-    ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
+    const Result read = ReadXlsxActiveSheet(path, s);
+    ASSERT_TRUE(read) << read.Reason().toStdString();
     EXPECT_EQ(s.name, QStringLiteral("2025.01.31 14-05-09"));
     ASSERT_EQ(s.RowCount(), 6);
     ASSERT_EQ(s.ColumnCount(), 4);
@@ -141,8 +141,8 @@ TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
         EXPECT_TRUE(xml.contains("width=\"12.")) << rowsInOrder << xml.toStdString();
 
         XlsxSheet s;
-        QString error;
-        ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
+        const Result read = ReadXlsxActiveSheet(path, s);
+        ASSERT_TRUE(read) << read.Reason().toStdString();
         ASSERT_NE(s.Cell(0, 0), nullptr);
         EXPECT_EQ(s.Cell(0, 0)->number, 1234.5);
         EXPECT_EQ(s.DisplayText(0, 0), QStringLiteral("1234.50"));

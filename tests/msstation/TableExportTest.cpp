@@ -59,7 +59,8 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths) {
     const QDateTime after = QDateTime::currentDateTime();
 
     XlsxSheet s;
-    ASSERT_TRUE(ReadXlsxActiveSheet(path, s, &error)) << error.toStdString();
+    const Result read = ReadXlsxActiveSheet(path, s);
+    ASSERT_TRUE(read) << read.Reason().toStdString();
     // Named after the local time of the export.
     EXPECT_TRUE(s.name == TableSheetName(before) || s.name == TableSheetName(after)) << s.name.toStdString();
     for (int c = 0; c < 3; ++c) {
