@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,6 @@ constexpr double kRad = kPi / 180.0;
 constexpr double kNull = -999.0;
 // Morphology category of open water in the tiles.
 constexpr int kMorphoSea = 1;
-// Line and border outlines are evaluated at no more than this many points.
-constexpr int kMaxLinePoints = 180;
 
 std::string Text(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size));
@@ -400,32 +399,84 @@ std::string FolderFile(const std::string& folder, const std::string& name) {
     return terrain::ResolvePathNoCase(terrain::JoinPath(folder, name));
 }
 
-// The worst point of an outline for the transmitter: the highest field strength within range.
+// An outline walked by distance: each vertex's distance from the first along it, km.
+class OutlineWalk {
+public:
+    explicit OutlineWalk(const std::vector<std::pair<double, double>>& pts) : pts_(pts), at_(pts.size()) {
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            at_[i] = at_[i - 1] +
+                     terrain::DistanceKm(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second);
+    }
+    double Length() const { return at_.back(); }
+    // The point `s` km along; straight in degrees between vertices, which lie a few km apart.
+    void PointAt(double s, double& lon, double& lat) const {
+        s = std::clamp(s, 0.0, Length());
+        const std::size_t i = std::size_t(std::upper_bound(at_.begin(), at_.end(), s) - at_.begin());
+        if (i >= pts_.size()) {
+            lon = pts_.back().first;
+            lat = pts_.back().second;
+            return;
+        }
+        const auto& a = pts_[i - 1];
+        const auto& b = pts_[i];
+        const double span = at_[i] - at_[i - 1];
+        const double f = span > 0 ? (s - at_[i - 1]) / span : 0.0;
+        double dLon = b.first - a.first;
+        if (dLon > 180)
+            dLon -= 360;
+        else if (dLon < -180)
+            dLon += 360;
+        lon = f == 0 ? a.first : std::remainder(a.first + f * dLon, 360.0);
+        lat = a.second + f * (b.second - a.second);
+    }
+
+private:
+    const std::vector<std::pair<double, double>>& pts_;
+    std::vector<double> at_;
+};
+
+// The search along the outline: a first pass a step apart that grows with the distance (the field
+// changes more slowly far away), then around the strongest local maxima steps halved down to 50 m.
+constexpr double kNearStepKm = 1.0;
+constexpr double kStepPerKm = 0.02;
+constexpr double kFarStepKm = 5.0;
+constexpr double kFinestStepKm = 0.05;
+constexpr int kRefinedMaxima = 6;
+constexpr double kNone = std::numeric_limits<double>::lowest();
+
+// The strongest point of an outline for the transmitter: the highest field strength within range.
 void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
                 const std::vector<std::pair<double, double>>& pts, double extraKm, double h2,
                 const MsEngineInput& in, MsEngineOutput& out, DebugLog& log) {
     const int maxKm = MaxDistance(in);
-    std::size_t stride = std::max<std::size_t>(1, (pts.size() + kMaxLinePoints - 1) / kMaxLinePoints);
+    const OutlineWalk walk(pts);
     int firstError = kNoError, evaluated = 0;
     bool found = false, inRange = false;
     PathResult best;
     double bestLon = 0, bestLat = 0;
-    for (std::size_t i = 0; i < pts.size(); i += stride) {
-        double lon = pts[i].first, lat = pts[i].second;
+    // The point `s` km along (moved by extraKm away from the transmitter) and its distance.
+    auto PointDistance = [&](double s, double& lon, double& lat) {
+        walk.PointAt(s, lon, lat);
+        double distKm = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
         if (extraKm > 0) {
-            double dist = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
-            double az = terrain::Azimuth(tx.lon, tx.lat, lon, lat);
-            Destination(tx.lon, tx.lat, az, dist + extraKm, lon, lat);
+            Destination(tx.lon, tx.lat, terrain::Azimuth(tx.lon, tx.lat, lon, lat), distKm + extraKm, lon,
+                        lat);
+            distKm = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
         }
-        if (terrain::DistanceKm(tx.lon, tx.lat, lon, lat) > maxKm)
-            continue;
+        return distKm;
+    };
+    // The field strength `s` km along; kNone where there is none.
+    auto evaluate = [&](double s) {
+        double lon, lat;
+        if (PointDistance(s, lon, lat) > maxKm)
+            return kNone;
         inRange = true;
         PathResult r = EvaluatePath(sampler, tx, lon, lat, h2, kNull);
         ++evaluated;
         if (r.error != kNoError) {
             if (firstError == kNoError)
                 firstError = r.error;
-            continue;
+            return kNone;
         }
         if (!found || r.fieldStrength > best.fieldStrength) {
             best = r;
@@ -433,8 +484,73 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
             bestLat = lat;
             found = true;
         }
+        return r.fieldStrength;
+    };
+
+    // The first pass's points and their distances, then evaluated nearest first: a point whose
+    // free-space field with the greatest sea enhancement (the most any path gives) is below the
+    // strongest found so far is left out.
+    struct Sample {
+        double s, dist, step, fs;
+    };
+    std::vector<Sample> coarse;
+    const double length = walk.Length();
+    for (double s = 0;;) {
+        double lon, lat, dist = PointDistance(s, lon, lat);
+        // Beyond range the outline cannot come back within it sooner than the distance over.
+        double step = std::clamp(dist * kStepPerKm, kNearStepKm, kFarStepKm);
+        if (dist > maxKm)
+            step = std::max(step, dist - maxKm);
+        coarse.push_back({s, dist, step, kNone});
+        if (s >= length)
+            break;
+        s = std::min(length, s + step);
+    }
+    std::vector<std::size_t> order(coarse.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return coarse[a].dist < coarse[b].dist; });
+    const double seaGain = 2.38 * std::log10(50.0 / tx.timePercent);
+    for (std::size_t i : order) {
+        Sample& c = coarse[i];
+        if (c.dist > maxKm)
+            break;
+        inRange = true;
+        if (found && 106.9 - 20.0 * std::log10(std::max(c.dist, 0.001)) + seaGain + tx.erpDbw - 30.0 <
+                         best.fieldStrength)
+            continue;
+        c.fs = evaluate(c.s);
+    }
+    std::vector<std::size_t> maxima;
+    for (std::size_t i = 0; i < coarse.size(); ++i) {
+        const double fs = coarse[i].fs;
+        if (fs == kNone)
+            continue;
+        if ((i == 0 || coarse[i - 1].fs <= fs) && (i + 1 == coarse.size() || coarse[i + 1].fs <= fs))
+            maxima.push_back(i);
+    }
+    std::sort(maxima.begin(), maxima.end(),
+              [&](std::size_t a, std::size_t b) { return coarse[a].fs > coarse[b].fs; });
+    if (maxima.size() > std::size_t(kRefinedMaxima))
+        maxima.resize(std::size_t(kRefinedMaxima));
+    for (std::size_t i : maxima) {
+        double s = coarse[i].s, fs = coarse[i].fs;
+        for (double step = coarse[i].step / 2; step >= kFinestStepKm; step /= 2) {
+            const double lo = s - step, hi = s + step;
+            const double fsLo = lo >= 0 ? evaluate(lo) : kNone;
+            const double fsHi = hi <= length ? evaluate(hi) : kNone;
+            if (fsLo > fs && fsLo >= fsHi) {
+                s = lo;
+                fs = fsLo;
+            } else if (fsHi > fs) {
+                s = hi;
+                fs = fsHi;
+            }
+        }
     }
     log.Add("outline_points", int(pts.size()));
+    log.Add("outline_km", length);
     log.Add("points_evaluated", evaluated);
     if (!inRange) {
         out.error = kBorderTooFar;
@@ -462,6 +578,7 @@ bool SafeCountryCode(const char* field) {
 
 // Line and CBR calculations share everything but the outline they read.
 void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOutput* out, bool cbr) {
+    terrain::TileCache::MissMemory misses(sampler.Cache());
     DebugLog log(*in);
     LogInput(log, cbr ? "CbrCalc" : "LineCalc", *in);
     Transmitter tx;
