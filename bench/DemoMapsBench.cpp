@@ -1,14 +1,19 @@
-// LineCalc and CbrCalc of a demo station over the demo map data (laid out once in the build folder
-// by tools/make_demo_maps.py): a line of 1,400 points along Tanzania's border, and the whole border.
+// The engine over the demo map data (laid out once in the build folder by tools/make_demo_maps.py):
+// LineCalc and CbrCalc of a demo station against a line of 1,400 points along Tanzania's border and
+// against the whole border, and Velantra's default point-to-point run over the demo lists, whose
+// field strengths it reports.
 #include "engines/include/MsEngineRecords.h"
 #include "engines/ombrelms/MsEngine.h"
 #include "msengine/EngineInput.h"
+#include "msengine/P2pRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
@@ -110,5 +115,54 @@ void BM_CbrCalcDemoTanzania(benchmark::State& state) {
     RunOutline(state, true);
 }
 BENCHMARK(BM_CbrCalcDemoTanzania)->Unit(benchmark::kMillisecond);
+
+// Every Test station against every Reference station of the demo lists with the run's defaults
+// (mode 0, the demo settings' 500 km): the lowest and highest field strength of the rows.
+void BM_P2pRunDemoLists(benchmark::State& state) {
+    const QString maps = DemoMaps();
+    void* lib = dlopen(OMBRELMS_MODULE, RTLD_NOW | RTLD_LOCAL);
+    auto entry = lib ? reinterpret_cast<MsEngineEntry>(dlsym(lib, "PointToPoint")) : nullptr;
+    if (maps.isEmpty() || !entry) {
+        state.SkipWithError("demo maps or ombrelms.so missing");
+        return;
+    }
+    QList<msstation::StationItem> items;
+    for (const char* list : {"RefList", "TestList"})
+        for (int i = 0; i < (list[0] == 'R' ? 4 : 3); ++i) {
+            msstation::StationItem s;
+            s.isRef = list[0] == 'R';
+            s.file = QStringLiteral(HCM_SOURCE_DIR "/data/Stations/") + list + "/stations.txt";
+            s.index = i;
+            items.append(s);
+        }
+    velantra::RunSettings settings;
+    settings.topoPath = maps + "/TOPO/";
+    settings.morphoPath = maps + "/MORPHO/";
+    settings.borderPath = maps + "/BORDER/";
+    settings.maxCalcDistKm = 500;
+    settings.debugFolder = kDemo + "/debug/";
+    velantra::ResultTableModel table;
+    QList<mapview::MapResultLine> lines;
+    QStringList debugFiles;
+    bool hasResults = false;
+    for (auto _ : state)
+        velantra::RunP2p(items, settings, velantra::P2pOptions(), entry,
+                         {table, lines, debugFiles, hasResults}, nullptr);
+    double low = 1e300, high = -1e300;
+    int good = 0;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (!table.Text(r, 21).startsWith(QStringLiteral("0 ")))
+            continue;
+        ++good;
+        low = std::min(low, table.Text(r, 18).toDouble());
+        high = std::max(high, table.Text(r, 18).toDouble());
+    }
+    if (good != 12)
+        state.SkipWithError("not every pair calculated");
+    state.counters["lowest_dBuV_m"] = low;
+    state.counters["highest_dBuV_m"] = high;
+    QDir(settings.debugFolder).removeRecursively();
+}
+BENCHMARK(BM_P2pRunDemoLists)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

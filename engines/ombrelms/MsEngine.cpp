@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrelms {
@@ -399,49 +400,55 @@ std::string FolderFile(const std::string& folder, const std::string& name) {
     return terrain::ResolvePathNoCase(terrain::JoinPath(folder, name));
 }
 
-// An outline walked by distance: each vertex's distance from the first along it, km.
-class OutlineWalk {
+// The points of an outline every 100 m or a little less: each segment divided evenly into as many
+// parts as that takes, straight in degrees between its vertices (which lie a few km apart).
+class OutlinePoints {
 public:
-    explicit OutlineWalk(const std::vector<std::pair<double, double>>& pts) : pts_(pts), at_(pts.size()) {
-        for (std::size_t i = 1; i < pts.size(); ++i)
-            at_[i] = at_[i - 1] +
-                     terrain::DistanceKm(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second);
+    explicit OutlinePoints(const std::vector<std::pair<double, double>>& pts)
+        : pts_(pts), first_(pts.size()) {
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const double km =
+                terrain::DistanceKm(pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second);
+            const std::size_t parts = std::max<std::size_t>(1, std::size_t(std::ceil(km / kSpacingKm)));
+            first_[i + 1] = first_[i] + parts;
+        }
     }
-    double Length() const { return at_.back(); }
-    // The point `s` km along; straight in degrees between vertices, which lie a few km apart.
-    void PointAt(double s, double& lon, double& lat) const {
-        s = std::clamp(s, 0.0, Length());
-        const std::size_t i = std::size_t(std::upper_bound(at_.begin(), at_.end(), s) - at_.begin());
-        if (i >= pts_.size()) {
-            lon = pts_.back().first;
-            lat = pts_.back().second;
+    static constexpr double kSpacingKm = 0.1;
+    // Indexes 0 ... Last().
+    std::size_t Last() const { return first_.back(); }
+    void At(std::size_t j, double& lon, double& lat) const {
+        const std::size_t i =
+            std::size_t(std::upper_bound(first_.begin(), first_.end(), j) - first_.begin()) - 1;
+        const auto& a = pts_[i];
+        if (i + 1 >= pts_.size() || j == first_[i]) {
+            lon = a.first;
+            lat = a.second;
             return;
         }
-        const auto& a = pts_[i - 1];
-        const auto& b = pts_[i];
-        const double span = at_[i] - at_[i - 1];
-        const double f = span > 0 ? (s - at_[i - 1]) / span : 0.0;
+        const auto& b = pts_[i + 1];
+        const double f = double(j - first_[i]) / double(first_[i + 1] - first_[i]);
         double dLon = b.first - a.first;
         if (dLon > 180)
             dLon -= 360;
         else if (dLon < -180)
             dLon += 360;
-        lon = f == 0 ? a.first : std::remainder(a.first + f * dLon, 360.0);
-        lat = a.second + f * (b.second - a.second);
+        lon = std::remainder(a.first + dLon * f, 360.0);
+        lat = a.second + (b.second - a.second) * f;
     }
 
 private:
     const std::vector<std::pair<double, double>>& pts_;
-    std::vector<double> at_;
+    std::vector<std::size_t> first_; // the index of each vertex
 };
 
-// The search along the outline: a first pass a step apart that grows with the distance (the field
-// changes more slowly far away), then around the strongest local maxima steps halved down to 50 m.
+// The search along the outline: a first pass whose step grows with the distance (the field
+// changes more slowly far away), then around the strongest local maxima steps halved down to the
+// neighbouring point, and a climb from point to point while a neighbour is stronger.
 constexpr double kNearStepKm = 1.0;
-constexpr double kStepPerKm = 0.02;
-constexpr double kFarStepKm = 5.0;
-constexpr double kFinestStepKm = 0.05;
-constexpr int kRefinedMaxima = 6;
+constexpr double kStepPerKm = 0.03;
+constexpr double kFarStepKm = 10.0;
+constexpr int kRefinedMaxima = 4;
+constexpr int kMostClimbSteps = 20;
 constexpr double kNone = std::numeric_limits<double>::lowest();
 
 // The strongest point of an outline for the transmitter: the highest field strength within range.
@@ -449,14 +456,15 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
                 const std::vector<std::pair<double, double>>& pts, double extraKm, double h2,
                 const MsEngineInput& in, MsEngineOutput& out, DebugLog& log) {
     const int maxKm = MaxDistance(in);
-    const OutlineWalk walk(pts);
+    const OutlinePoints points(pts);
+    const std::size_t last = points.Last();
     int firstError = kNoError, evaluated = 0;
     bool found = false, inRange = false;
     PathResult best;
     double bestLon = 0, bestLat = 0;
-    // The point `s` km along (moved by extraKm away from the transmitter) and its distance.
-    auto PointDistance = [&](double s, double& lon, double& lat) {
-        walk.PointAt(s, lon, lat);
+    // Point j (moved by extraKm away from the transmitter) and its distance.
+    auto pointAt = [&](std::size_t j, double& lon, double& lat) {
+        points.At(j, lon, lat);
         double distKm = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
         if (extraKm > 0) {
             Destination(tx.lon, tx.lat, terrain::Azimuth(tx.lon, tx.lat, lon, lat), distKm + extraKm, lon,
@@ -465,69 +473,58 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
         }
         return distKm;
     };
-    // The field strength `s` km along; kNone where there is none.
-    auto evaluate = [&](double s) {
+    // The field strength at point j, each point evaluated once; kNone where there is none.
+    std::unordered_map<std::size_t, double> known;
+    auto evaluate = [&](std::size_t j, double& distKm) {
         double lon, lat;
-        if (PointDistance(s, lon, lat) > maxKm)
+        distKm = pointAt(j, lon, lat);
+        if (distKm > maxKm)
             return kNone;
         inRange = true;
+        if (const auto it = known.find(j); it != known.end())
+            return it->second;
         PathResult r = EvaluatePath(sampler, tx, lon, lat, h2, kNull);
         ++evaluated;
+        double fs = kNone;
         if (r.error != kNoError) {
             if (firstError == kNoError)
                 firstError = r.error;
-            return kNone;
+        } else {
+            fs = r.fieldStrength;
+            if (!found || fs > best.fieldStrength) {
+                best = r;
+                bestLon = lon;
+                bestLat = lat;
+                found = true;
+            }
         }
-        if (!found || r.fieldStrength > best.fieldStrength) {
-            best = r;
-            bestLon = lon;
-            bestLat = lat;
-            found = true;
-        }
-        return r.fieldStrength;
+        known.emplace(j, fs);
+        return fs;
     };
 
-    // The first pass's points and their distances, then evaluated nearest first: a point whose
-    // free-space field with the greatest sea enhancement (the most any path gives) is below the
-    // strongest found so far is left out.
     struct Sample {
-        double s, dist, step, fs;
+        std::size_t j, step;
+        double fs;
     };
     std::vector<Sample> coarse;
-    const double length = walk.Length();
-    for (double s = 0;;) {
-        double lon, lat, dist = PointDistance(s, lon, lat);
+    for (std::size_t j = 0;;) {
+        double dist;
+        const double fs = evaluate(j, dist);
+        double km = std::clamp(dist * kStepPerKm, kNearStepKm, kFarStepKm);
         // Beyond range the outline cannot come back within it sooner than the distance over.
-        double step = std::clamp(dist * kStepPerKm, kNearStepKm, kFarStepKm);
         if (dist > maxKm)
-            step = std::max(step, dist - maxKm);
-        coarse.push_back({s, dist, step, kNone});
-        if (s >= length)
+            km = std::max(km, dist - maxKm);
+        const std::size_t step = std::max<std::size_t>(1, std::size_t(km / OutlinePoints::kSpacingKm));
+        coarse.push_back({j, step, fs});
+        if (j >= last)
             break;
-        s = std::min(length, s + step);
-    }
-    std::vector<std::size_t> order(coarse.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return coarse[a].dist < coarse[b].dist; });
-    const double seaGain = 2.38 * std::log10(50.0 / tx.timePercent);
-    for (std::size_t i : order) {
-        Sample& c = coarse[i];
-        if (c.dist > maxKm)
-            break;
-        inRange = true;
-        if (found && 106.9 - 20.0 * std::log10(std::max(c.dist, 0.001)) + seaGain + tx.erpDbw - 30.0 <
-                         best.fieldStrength)
-            continue;
-        c.fs = evaluate(c.s);
+        j = std::min(last, j + step);
     }
     std::vector<std::size_t> maxima;
     for (std::size_t i = 0; i < coarse.size(); ++i) {
         const double fs = coarse[i].fs;
-        if (fs == kNone)
-            continue;
-        if ((i == 0 || coarse[i - 1].fs <= fs) && (i + 1 == coarse.size() || coarse[i + 1].fs <= fs))
+        if (fs != kNone && (i == 0 || coarse[i - 1].fs <= fs) &&
+            (i + 1 == coarse.size() || coarse[i + 1].fs <= fs))
             maxima.push_back(i);
     }
     std::sort(maxima.begin(), maxima.end(),
@@ -535,22 +532,28 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
     if (maxima.size() > std::size_t(kRefinedMaxima))
         maxima.resize(std::size_t(kRefinedMaxima));
     for (std::size_t i : maxima) {
-        double s = coarse[i].s, fs = coarse[i].fs;
-        for (double step = coarse[i].step / 2; step >= kFinestStepKm; step /= 2) {
-            const double lo = s - step, hi = s + step;
-            const double fsLo = lo >= 0 ? evaluate(lo) : kNone;
-            const double fsHi = hi <= length ? evaluate(hi) : kNone;
+        std::size_t j = coarse[i].j;
+        double fs = coarse[i].fs, dist;
+        // Halving the step, then climbing while a neighbour is stronger.
+        int climbs = 0;
+        for (std::size_t step = std::max<std::size_t>(1, coarse[i].step / 2);;) {
+            const double fsLo = j >= step ? evaluate(j - step, dist) : kNone;
+            const double fsHi = j + step <= last ? evaluate(j + step, dist) : kNone;
+            const bool moved = fsLo > fs || fsHi > fs;
             if (fsLo > fs && fsLo >= fsHi) {
-                s = lo;
+                j -= step;
                 fs = fsLo;
             } else if (fsHi > fs) {
-                s = hi;
+                j += step;
                 fs = fsHi;
             }
+            if (step > 1)
+                step /= 2;
+            else if (!moved || ++climbs >= kMostClimbSteps)
+                break;
         }
     }
     log.Add("outline_points", int(pts.size()));
-    log.Add("outline_km", length);
     log.Add("points_evaluated", evaluated);
     if (!inRange) {
         out.error = kBorderTooFar;
