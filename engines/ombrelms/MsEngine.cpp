@@ -462,6 +462,7 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
     bool found = false, inRange = false;
     PathResult best;
     double bestLon = 0, bestLat = 0;
+    const bool txNoGround = !Given(tx.siteHeight) && sampler.Height(tx.lon, tx.lat) == terrain::kNoData;
     // Point j (moved by extraKm away from the transmitter) and its distance.
     auto pointAt = [&](std::size_t j, double& lon, double& lat) {
         points.At(j, lon, lat);
@@ -483,6 +484,14 @@ void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
         inRange = true;
         if (const auto it = known.find(j); it != known.end())
             return it->second;
+        // Without terrain under the point (and not Annex 1) the path cannot be calculated: told
+        // without sampling the whole path.
+        if (!tx.annex1 && sampler.Height(lon, lat) == terrain::kNoData) {
+            if (firstError == kNoError)
+                firstError = txNoGround ? kTxHeightMissing : kRxHeightMissing;
+            known.emplace(j, kNone);
+            return kNone;
+        }
         PathResult r = EvaluatePath(sampler, tx, lon, lat, h2, kNull);
         ++evaluated;
         double fs = kNone;

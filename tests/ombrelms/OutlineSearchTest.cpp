@@ -37,7 +37,7 @@ struct Case {
     int extraKm; // 0: LineCalc; otherwise CbrCalc with this cross-border range
 };
 
-class OutlineSearch : public ::testing::TestWithParam<Case> {
+class OutlineSearchTiles : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int lon : {12, 13})
@@ -104,6 +104,8 @@ protected:
     terrain::Sampler sampler;
 };
 
+class OutlineSearch : public OutlineSearchTiles, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(OutlineSearch, StrongestPointWithinATenthOfADecibelOfEvery100Metres) {
     const Case& c = GetParam();
     MsEngineInput in = Input(c);
@@ -122,6 +124,22 @@ TEST_P(OutlineSearch, StrongestPointWithinATenthOfADecibelOfEvery100Metres) {
     EXPECT_NEAR(out.maxFieldStrength, Dense(c), 0.1);
 }
 
+TEST_F(OutlineSearchTiles, ALineWhollyBeyondTheTilesHasNoGroundHeight) {
+    const Case c{"Beyond", 13.5, 45.5, 37, {{14.2, 45.2}, {14.3, 45.8}}, 0};
+    dir.write("b/AAABBB.000", LineFileBytes(c.outline));
+    MsEngineInput in = Input(c);
+    in.mode = -10;
+    MsEngineOutput out;
+    ombrelms::LineCalcWith(sampler, &in, &out);
+    EXPECT_EQ(out.error, ombrelms::kRxHeightMissing);
+    in = Input(c);
+    in.txLon = 14.5;
+    in.txSiteHeight = -999;
+    in.mode = -10;
+    ombrelms::LineCalcWith(sampler, &in, &out);
+    EXPECT_EQ(out.error, ombrelms::kTxHeightMissing);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outlines, OutlineSearch,
     ::testing::Values(
@@ -131,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Zigzag", 12.3, 45.3, 20, {{13.0, 45.1}, {12.6, 45.4}, {13.2, 45.6}, {12.55, 45.9}}, 0},
         // A long line over the ridges, partly beyond the 200 km range.
         Case{"Long", 12.1, 45.1, 60, {{12.4, 46.9}, {13.1, 46.2}, {13.9, 45.8}, {13.5, 45.05}}, 0},
+        // A line that leaves the tiles: the points beyond them cannot be calculated.
+        Case{"OffTheTiles", 13.5, 45.5, 37, {{13.8, 45.2}, {14.6, 45.6}, {13.8, 46.0}}, 0},
         // A closed border around the transmitter, 6 km beyond it.
         Case{"Border",
              13.0,
