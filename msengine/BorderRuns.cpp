@@ -25,32 +25,14 @@ namespace velantra {
 
 namespace {
 
-// Columns 0 to 20 of a Line or CBR row: the transmitter as the record stands after the call, the
-// distance the call was made for, and the output values; the correction is added to the
-// permissible field strength and taken from the margin.
-QList<QVariant> BorderRowValues(int rowNumber, const QString& txName, const MsEngineInput& in, int km,
-                                const MsEngineOutput& out, double correctionDb) {
-    return {rowNumber,
-            txName,
-            EngineFieldText(in.txCountry, sizeof in.txCountry),
-            in.txAntennaHeight,
-            in.txAzimuth,
-            in.txPowerDbw,
-            in.txRadiusKm,
-            in.txFreqMHz,
-            QString(),
-            EngineFieldText(in.rxCountry, sizeof in.rxCountry),
-            in.rxAntennaHeight,
-            FormatFixed(out.rxAzimuth, 2),
-            in.rxRadiusKm,
-            in.rxFreqMHz,
-            QString(),
-            QString::number(km),
-            FormatFixed(out.distanceKm, 2),
-            FormatFixed(out.azimuth, 1),
-            FormatFixed(out.maxFieldStrength, 2),
-            FormatFixed(out.permissibleFs + correctionDb, 2),
-            FormatFixed(out.margin - correctionDb, 2)};
+// A Line or CBR row: no receiver's name, the azimuth the engine gives from the line's point, the
+// distance the call was made for, and the correction (Line only).
+RowExtras BorderExtras(int km, const MsEngineOutput& out, double correctionDb) {
+    RowExtras extras;
+    extras.rxAzimuth = FormatFixed(out.rxAzimuth, 2);
+    extras.km = QString::number(km);
+    extras.correctionDb = correctionDb;
+    return extras;
 }
 
 // What a call's row adds to the values: the correction (Line only) and the comment.
@@ -120,7 +102,7 @@ bool CallWithRow(MsEngineEntry entry, MsEngineInput& in, int row, const QString&
     try {
         entry(&in, &out);
         const CallNote n = note(in, out);
-        QList<QVariant> values = BorderRowValues(row, txName, in, km, out, n.correctionDb);
+        QList<QVariant> values = ResultRowValues(row, txName, in, out, BorderExtras(km, out, n.correctionDb));
         values << n.comment << t.file << t.index << QVariant();
         results.table.AddRow(std::move(values));
         rowAdded = true;
@@ -134,7 +116,7 @@ bool CallWithRow(MsEngineEntry entry, MsEngineInput& in, int row, const QString&
         return true;
     } catch (...) {
         if (!rowAdded) {
-            QList<QVariant> values = BorderRowValues(row, txName, in, km, out, 0);
+            QList<QVariant> values = ResultRowValues(row, txName, in, out, BorderExtras(km, out, 0));
             values << QStringLiteral("ERROR IN DLL") << QString() << QString();
             results.table.AddRow(std::move(values));
         }

@@ -30,30 +30,12 @@ namespace velantra {
 
 namespace {
 
-// Columns 0 to 20 of a row: the pair as the record stands after the call, and the output values.
-QList<QVariant> PairValues(int rowNumber, const QString& txName, const QString& rxName,
-                           const MsEngineInput& in, const MsEngineOutput& out) {
-    return {rowNumber,
-            txName,
-            EngineFieldText(in.txCountry, sizeof in.txCountry),
-            in.txAntennaHeight,
-            in.txAzimuth,
-            in.txPowerDbw,
-            in.txRadiusKm,
-            in.txFreqMHz,
-            rxName,
-            EngineFieldText(in.rxCountry, sizeof in.rxCountry),
-            in.rxAntennaHeight,
-            in.rxAzimuth,
-            in.rxRadiusKm,
-            in.rxFreqMHz,
-            QString(),
-            QString(),
-            FormatFixed(out.distanceKm, 2),
-            FormatFixed(out.azimuth, 1),
-            FormatFixed(out.maxFieldStrength, 2),
-            FormatFixed(out.permissibleFs, 2),
-            FormatFixed(out.margin, 2)};
+// A pair's row names its receiver and shows the receiver's azimuth from the record.
+RowExtras PairExtras(const QString& rxName, const MsEngineInput& in) {
+    RowExtras extras;
+    extras.rxName = rxName;
+    extras.rxAzimuth = in.rxAzimuth;
+    return extras;
 }
 
 QString CallComment(const MsEngineInput& in, const MsEngineOutput& out) {
@@ -174,6 +156,31 @@ void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStrin
     CopyEngineText(in.debugPath, sizeof in.debugPath, path.toUtf8());
 }
 
+QList<QVariant> ResultRowValues(int rowNumber, const QString& txName, const MsEngineInput& in,
+                                const MsEngineOutput& out, const RowExtras& extras) {
+    return {rowNumber,
+            txName,
+            EngineFieldText(in.txCountry, sizeof in.txCountry),
+            in.txAntennaHeight,
+            in.txAzimuth,
+            in.txPowerDbw,
+            in.txRadiusKm,
+            in.txFreqMHz,
+            extras.rxName,
+            EngineFieldText(in.rxCountry, sizeof in.rxCountry),
+            in.rxAntennaHeight,
+            extras.rxAzimuth,
+            in.rxRadiusKm,
+            in.rxFreqMHz,
+            QString(),
+            extras.km,
+            FormatFixed(out.distanceKm, 2),
+            FormatFixed(out.azimuth, 1),
+            FormatFixed(out.maxFieldStrength, 2),
+            FormatFixed(out.permissibleFs + extras.correctionDb, 2),
+            FormatFixed(out.margin - extras.correctionDb, 2)};
+}
+
 QString CheckRunFolders(const RunSettings& settings) {
     for (const QString& folder : {settings.topoPath, settings.morphoPath, settings.borderPath}) {
         if (Utf8Width(folder) > kEngineFolderFieldBytes)
@@ -259,7 +266,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
             bool rowAdded = false;
             try {
                 entry(&in, &out);
-                QList<QVariant> values = PairValues(row, txName, rxName, in, out);
+                QList<QVariant> values = ResultRowValues(row, txName, in, out, PairExtras(rxName, in));
                 values << CallComment(in, out) << t.file << t.index << QVariant();
                 results.table.AddRow(std::move(values));
                 rowAdded = true;
@@ -268,7 +275,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
                     results.hasResults = true;
             } catch (...) {
                 if (!rowAdded) {
-                    QList<QVariant> values = PairValues(row, txName, rxName, in, out);
+                    QList<QVariant> values = ResultRowValues(row, txName, in, out, PairExtras(rxName, in));
                     values << QStringLiteral("ERROR IN DLL") << QString() << QString();
                     results.table.AddRow(std::move(values));
                 }

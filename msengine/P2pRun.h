@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace base {
 class Progress;
@@ -72,6 +73,21 @@ int P2pEngineMode(int modeIndex);
 // be created is left out silently; the path is still used.
 void MakeDebugFile(QDateTime& when, QString& path, const QString& folder, QStringList& debugFiles,
                    MsEngineInput& in);
+
+// What a result row shows beside the record and the engine's output: the receiver's name and
+// azimuth column (the pair runs), the line distance (the Line and CBR runs), and a correction added
+// to the permissible field strength and taken from the margin.
+struct RowExtras {
+    QString rxName;
+    QVariant rxAzimuth;
+    QString km;
+    double correctionDb = 0;
+};
+
+// Columns 0 to 20 of a result row: the record as it stands after the call, the extras and the
+// output values.
+QList<QVariant> ResultRowValues(int rowNumber, const QString& txName, const MsEngineInput& in,
+                                const MsEngineOutput& out, const RowExtras& extras);
 
 // Why the run cannot hand these folders to the engine ("" when every one fits its field).
 QString CheckRunFolders(const RunSettings& settings);

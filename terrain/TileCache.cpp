@@ -68,27 +68,45 @@ std::shared_ptr<const Tile> TileCache::Get(const std::string& folder, Cell cell,
             const auto it = tiles_.find(key);
             if (it != tiles_.end())
                 return it->second;
+            if (misses_.contains(key))
+                return nullptr;
         }
     }
     // Read outside the lock: other threads keep reading cached tiles meanwhile; two threads that
     // miss the same tile both read it and the first one stored wins.
     auto tile = ReadTile(ResolvePathNoCase(TilePath(folder, cell, kind, w)), w);
-    if (!tile)
-        return nullptr;
-    auto shared = std::make_shared<const Tile>(std::move(*tile));
     std::unique_lock lock(mutex_);
+    if (!tile) {
+        // Remembered for the folder the kind's tiles come from (its first tile sets it).
+        if (memories_ > 0 && folder_[k] == folder)
+            misses_.insert(key);
+        return nullptr;
+    }
     if (folder_[k] != folder) {
         std::erase_if(tiles_, [k](const auto& e) { return int(e.first & 1u) == k; });
+        std::erase_if(misses_, [k](std::uint64_t e) { return int(e & 1u) == k; });
         folder_[k] = folder;
     }
-    return tiles_.emplace(key, std::move(shared)).first->second;
+    return tiles_.emplace(key, std::make_shared<const Tile>(std::move(*tile))).first->second;
 }
 
 void TileCache::Clear() {
     std::unique_lock lock(mutex_);
     tiles_.clear();
+    misses_.clear();
     folder_[0].clear();
     folder_[1].clear();
+}
+
+TileCache::MissMemory::MissMemory(TileCache& cache) : cache_(cache) {
+    std::unique_lock lock(cache_.mutex_);
+    ++cache_.memories_;
+}
+
+TileCache::MissMemory::~MissMemory() {
+    std::unique_lock lock(cache_.mutex_);
+    if (--cache_.memories_ == 0)
+        cache_.misses_.clear();
 }
 
 std::size_t TileCache::Size() const {

@@ -5,7 +5,8 @@
 //   Tile::Sample(block, r, c)  one sample; none where the file ends before it
 //   Tile::Four(pos, out)       the sample at pos and its east, north and north-east neighbours
 //   TileCache::Get(...)        a tile read at most once while it can be opened; a failed read is
-//                              not remembered, so the next request tries the file again
+//                              not remembered, so the next request tries the file again, except
+//                              while a TileCache::MissMemory of the cache lives
 #include "terrain/TileFormat.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace terrain {
@@ -59,12 +61,28 @@ public:
     void Clear();
     std::size_t Size() const;
 
+    // While one lives, a tile that could not be read is not looked for again: a calculation over
+    // many paths samples cells without tiles thousands of times, each look a search of the folders.
+    // The last one to end forgets the misses.
+    class MissMemory {
+    public:
+        explicit MissMemory(TileCache& cache);
+        ~MissMemory();
+        MissMemory(const MissMemory&) = delete;
+        MissMemory& operator=(const MissMemory&) = delete;
+
+    private:
+        TileCache& cache_;
+    };
+
 private:
     static std::uint64_t Key(Cell cell, Kind kind, int w);
 
     mutable std::shared_mutex mutex_;
     std::string folder_[2]; // the folder each kind's tiles came from; a new folder empties the kind
     std::unordered_map<std::uint64_t, std::shared_ptr<const Tile>> tiles_;
+    int memories_ = 0; // MissMemory objects alive
+    std::unordered_set<std::uint64_t> misses_;
 };
 
 } // namespace terrain

@@ -8,8 +8,9 @@ PROGRAM_FOLDER/Maps/BORDER/<CODE>.ALL  real country outlines (DCW polygons of th
                                        its own there: the largest outline as <CODE>.ALL (drawn),
                                        further ones (islands) as <CODE>.001, .002 ... (not drawn)
 PROGRAM_FOLDER/Maps/MORPHO/e037/e037s03.33M  morphology of the box: 1 sea, 4 coast, 0 land
-PROGRAM_FOLDER/Maps/TOPO/e037/e037s03.33E    synthetic heights of the box (seeded noise over a rise
-                                             inland; 0 m at sea)
+PROGRAM_FOLDER/Maps/TOPO/e037/e037s03.33E    synthetic heights of the box, smooth: a coastal plain
+                                             rising gently inland to a plateau, seeded hills on it
+                                             (none at the shore); 0 m at sea
 PROGRAM_FOLDER/settings.ini, PROGRAM_FOLDER/korvessa.ini   folder settings of both programs
 
 Nothing that exists is overwritten, and a second run with everything in place returns at once.
@@ -220,16 +221,64 @@ def tile_bytes(grid, w):
     return np.ascontiguousarray(np.stack(blocks), dtype="<i2").tobytes()
 
 
+def distance_inland(land, step_km):
+    """Distance to the sea in km on the grid (chamfer: steps and diagonal steps); the box's edges
+    continue outward as they are."""
+    import numpy as np
+    big = 1e9
+    dist = np.where(land, big, 0.0)
+    diag = step_km * 2 ** 0.5
+    while True:
+        p = np.pad(dist, 1, mode="edge")
+        nxt = np.minimum.reduce([
+            dist,
+            p[:-2, 1:-1] + step_km, p[2:, 1:-1] + step_km, p[1:-1, :-2] + step_km, p[1:-1, 2:] + step_km,
+            p[:-2, :-2] + diag, p[:-2, 2:] + diag, p[2:, :-2] + diag, p[2:, 2:] + diag])
+        if np.array_equal(nxt, dist):
+            break
+        dist = nxt
+    # A box without any sea: everything far inland.
+    return np.where(dist >= big, 1000.0, dist)
+
+
+def bilinear(coarse, rows, cols, every):
+    """The coarse grid (every `every` fine samples) at fine rows and columns, interpolated."""
+    import numpy as np
+    fr, fc = rows / every, cols / every
+    r0 = np.clip(np.floor(fr).astype(np.int64), 0, coarse.shape[0] - 2)
+    c0 = np.clip(np.floor(fc).astype(np.int64), 0, coarse.shape[1] - 2)
+    wr, wc = (fr - r0)[:, None], (fc - c0)[None, :]
+    r0, c0 = r0[:, None], c0[None, :]
+    top = coarse[r0, c0] * (1 - wc) + coarse[r0, c0 + 1] * wc
+    bottom = coarse[r0 + 1, c0] * (1 - wc) + coarse[r0 + 1, c0 + 1] * wc
+    return top * (1 - wr) + bottom * wr
+
+
+def smoothstep(x):
+    import numpy as np
+    x = np.clip(x, 0, 1)
+    return x * x * (3 - 2 * x)
+
+
+def ground_height(inland_km, relief):
+    """Height over the distance inland: a coastal plain a few metres high at the shore that rises
+    gently (about 65 m 25 km inland), then the slope up to a plateau near 1100 m some 150 km inland;
+    the seeded relief (-1..1) raises or lowers it by up to half, so the shore stays low."""
+    import numpy as np
+    base = 3 + 100 * (1 - np.exp(-inland_km / 25.0)) + 1000 * smoothstep((inland_km - 20) / 130.0)
+    return base * (1 + 0.5 * relief)
+
+
 def terrain_tiles(root, box, land, seed):
     import numpy as np
     lon0, lat0, lon1, lat1 = box
     land = close_gaps(land, 2)
     coast = coast_band(land, int(round(COAST_KM / 0.0926)))
     morpho = np.where(land, np.where(coast, 4, 0), 1).astype(np.int16)
-    # A rise inland: the share of land within about 25 km and 80 km, then seeded hills and valleys.
-    coarse = land[::10, ::10]
-    near = box_blur(coarse, 8)
-    far = box_blur(coarse, 27)
+    # The distance inland on a grid of every 10th sample (about 0.9 km), rounded off over a few km
+    # and interpolated between its points, so heights change smoothly everywhere.
+    every = 10
+    inland = box_blur(distance_inland(land[::every, ::every], every * 0.0926), 2)
     written = 0
     for lon_i, lat_i in box_cells(box):
         r0, c0 = (lat_i - lat0) * 1200, (lon_i - lon0) * 1200
@@ -243,15 +292,10 @@ def terrain_tiles(root, box, land, seed):
         rows = np.arange(1201)
         lat = lat_i + rows[:, None] / 1200.0
         lon = lon_i + rows[None, :] / 1200.0
-        cr = np.clip((r0 + rows) // 10, 0, near.shape[0] - 1)[:, None]
-        cc = np.clip((c0 + rows) // 10, 0, near.shape[1] - 1)[None, :]
-        # 0 on the coastline (half the neighbourhood is sea), 1 some 25 km and 80 km inland.
-        inland = np.clip((near[cr, cc] - 0.45) / 0.55, 0, 1)
-        inland_far = np.clip((far[cr, cc] - 0.45) / 0.55, 0, 1)
-        rise = 15 + 250 * inland + 700 * inland_far
-        hills = (420 * value_noise(seed, lon, lat, 0.35) + 160 * value_noise(seed + 1, lon, lat, 0.09) +
-                 45 * value_noise(seed + 2, lon, lat, 0.02))
-        h = rise + hills * (0.05 + 0.95 * inland)
+        km = bilinear(inland, (r0 + rows).astype(np.float64), (c0 + rows).astype(np.float64), every)
+        relief = (420 * value_noise(seed, lon, lat, 0.35) + 160 * value_noise(seed + 1, lon, lat, 0.09) +
+                  45 * value_noise(seed + 2, lon, lat, 0.02)) / 625.0
+        h = ground_height(km, relief)
         sub = land[r0:r0 + 1201, c0:c0 + 1201]
         h = np.where(sub, np.clip(h, 1, 5800), 0).round().astype(np.int16)
         written += write_new(h_path, tile_bytes(h, w))

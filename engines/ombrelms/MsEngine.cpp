@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrelms {
@@ -22,8 +24,6 @@ constexpr double kRad = kPi / 180.0;
 constexpr double kNull = -999.0;
 // Morphology category of open water in the tiles.
 constexpr int kMorphoSea = 1;
-// Line and border outlines are evaluated at no more than this many points.
-constexpr int kMaxLinePoints = 180;
 
 std::string Text(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size));
@@ -405,38 +405,166 @@ std::string FolderFile(const std::string& folder, const std::string& name) {
     return terrain::ResolvePathNoCase(terrain::JoinPath(folder, name));
 }
 
-// The worst point of an outline for the transmitter: the highest field strength within range.
+// The points of an outline every 100 m or a little less: each segment divided evenly into as many
+// parts as that takes, straight in degrees between its vertices (which lie a few km apart).
+class OutlinePoints {
+public:
+    explicit OutlinePoints(const std::vector<std::pair<double, double>>& pts)
+        : pts_(pts), first_(pts.size()) {
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const double km =
+                terrain::DistanceKm(pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second);
+            const std::size_t parts = std::max<std::size_t>(1, std::size_t(std::ceil(km / kSpacingKm)));
+            first_[i + 1] = first_[i] + parts;
+        }
+    }
+    static constexpr double kSpacingKm = 0.1;
+    // Indexes 0 ... Last().
+    std::size_t Last() const { return first_.back(); }
+    void At(std::size_t j, double& lon, double& lat) const {
+        const std::size_t i =
+            std::size_t(std::upper_bound(first_.begin(), first_.end(), j) - first_.begin()) - 1;
+        const auto& a = pts_[i];
+        if (i + 1 >= pts_.size() || j == first_[i]) {
+            lon = a.first;
+            lat = a.second;
+            return;
+        }
+        const auto& b = pts_[i + 1];
+        const double f = double(j - first_[i]) / double(first_[i + 1] - first_[i]);
+        double dLon = b.first - a.first;
+        if (dLon > 180)
+            dLon -= 360;
+        else if (dLon < -180)
+            dLon += 360;
+        lon = std::remainder(a.first + dLon * f, 360.0);
+        lat = a.second + (b.second - a.second) * f;
+    }
+
+private:
+    const std::vector<std::pair<double, double>>& pts_;
+    std::vector<std::size_t> first_; // the index of each vertex
+};
+
+// The search along the outline: a first pass whose step grows with the distance (the field
+// changes more slowly far away), then around the strongest local maxima steps halved down to the
+// neighbouring point, and a climb from point to point while a neighbour is stronger.
+constexpr double kNearStepKm = 1.0;
+constexpr double kStepPerKm = 0.03;
+constexpr double kFarStepKm = 10.0;
+constexpr int kRefinedMaxima = 4;
+constexpr int kMostClimbSteps = 20;
+constexpr double kNone = std::numeric_limits<double>::lowest();
+
+// The strongest point of an outline for the transmitter: the highest field strength within range.
 void WorstPoint(const terrain::Sampler& sampler, const Transmitter& tx,
                 const std::vector<std::pair<double, double>>& pts, double extraKm, double h2,
                 const MsEngineInput& in, MsEngineOutput& out, DebugLog& log) {
     const int maxKm = MaxDistance(in);
-    std::size_t stride = std::max<std::size_t>(1, (pts.size() + kMaxLinePoints - 1) / kMaxLinePoints);
+    const OutlinePoints points(pts);
+    const std::size_t last = points.Last();
     int firstError = kNoError, evaluated = 0;
     bool found = false, inRange = false;
     PathResult best;
     double bestLon = 0, bestLat = 0;
-    for (std::size_t i = 0; i < pts.size(); i += stride) {
-        double lon = pts[i].first, lat = pts[i].second;
+    const bool txNoGround = !Given(tx.siteHeight) && sampler.Height(tx.lon, tx.lat) == terrain::kNoData;
+    // Point j (moved by extraKm away from the transmitter) and its distance.
+    auto pointAt = [&](std::size_t j, double& lon, double& lat) {
+        points.At(j, lon, lat);
+        double distKm = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
         if (extraKm > 0) {
-            double dist = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
-            double az = terrain::Azimuth(tx.lon, tx.lat, lon, lat);
-            Destination(tx.lon, tx.lat, az, dist + extraKm, lon, lat);
+            Destination(tx.lon, tx.lat, terrain::Azimuth(tx.lon, tx.lat, lon, lat), distKm + extraKm, lon,
+                        lat);
+            distKm = terrain::DistanceKm(tx.lon, tx.lat, lon, lat);
         }
-        if (terrain::DistanceKm(tx.lon, tx.lat, lon, lat) > maxKm)
-            continue;
+        return distKm;
+    };
+    // The field strength at point j, each point evaluated once; kNone where there is none.
+    std::unordered_map<std::size_t, double> known;
+    auto evaluate = [&](std::size_t j, double& distKm) {
+        double lon, lat;
+        distKm = pointAt(j, lon, lat);
+        if (distKm > maxKm)
+            return kNone;
         inRange = true;
+        if (const auto it = known.find(j); it != known.end())
+            return it->second;
+        // Without terrain under the point (and not Annex 1) the path cannot be calculated: told
+        // without sampling the whole path.
+        if (!tx.annex1 && sampler.Height(lon, lat) == terrain::kNoData) {
+            if (firstError == kNoError)
+                firstError = txNoGround ? kTxHeightMissing : kRxHeightMissing;
+            known.emplace(j, kNone);
+            return kNone;
+        }
         PathResult r = EvaluatePath(sampler, tx, lon, lat, h2, kNull);
         ++evaluated;
+        double fs = kNone;
         if (r.error != kNoError) {
             if (firstError == kNoError)
                 firstError = r.error;
-            continue;
+        } else {
+            fs = r.fieldStrength;
+            if (!found || fs > best.fieldStrength) {
+                best = r;
+                bestLon = lon;
+                bestLat = lat;
+                found = true;
+            }
         }
-        if (!found || r.fieldStrength > best.fieldStrength) {
-            best = r;
-            bestLon = lon;
-            bestLat = lat;
-            found = true;
+        known.emplace(j, fs);
+        return fs;
+    };
+
+    struct Sample {
+        std::size_t j, step;
+        double fs;
+    };
+    std::vector<Sample> coarse;
+    for (std::size_t j = 0;;) {
+        double dist;
+        const double fs = evaluate(j, dist);
+        double km = std::clamp(dist * kStepPerKm, kNearStepKm, kFarStepKm);
+        // Beyond range the outline cannot come back within it sooner than the distance over.
+        if (dist > maxKm)
+            km = std::max(km, dist - maxKm);
+        const std::size_t step = std::max<std::size_t>(1, std::size_t(km / OutlinePoints::kSpacingKm));
+        coarse.push_back({j, step, fs});
+        if (j >= last)
+            break;
+        j = std::min(last, j + step);
+    }
+    std::vector<std::size_t> maxima;
+    for (std::size_t i = 0; i < coarse.size(); ++i) {
+        const double fs = coarse[i].fs;
+        if (fs != kNone && (i == 0 || coarse[i - 1].fs <= fs) &&
+            (i + 1 == coarse.size() || coarse[i + 1].fs <= fs))
+            maxima.push_back(i);
+    }
+    std::sort(maxima.begin(), maxima.end(),
+              [&](std::size_t a, std::size_t b) { return coarse[a].fs > coarse[b].fs; });
+    if (maxima.size() > std::size_t(kRefinedMaxima))
+        maxima.resize(std::size_t(kRefinedMaxima));
+    for (std::size_t i : maxima) {
+        std::size_t j = coarse[i].j;
+        double fs = coarse[i].fs, dist;
+        // Halving the step, then climbing while a neighbour is stronger.
+        int climbs = 0;
+        for (std::size_t step = std::max<std::size_t>(1, coarse[i].step / 2);;) {
+            const double fsLo = j >= step ? evaluate(j - step, dist) : kNone;
+            const double fsHi = j + step <= last ? evaluate(j + step, dist) : kNone;
+            const bool moved = fsLo > fs || fsHi > fs;
+            if (fsLo > fs && fsLo >= fsHi) {
+                j -= step;
+                fs = fsLo;
+            } else if (fsHi > fs) {
+                j += step;
+                fs = fsHi;
+            }
+            if (step > 1)
+                step /= 2;
+            else if (!moved || ++climbs >= kMostClimbSteps)
+                break;
         }
     }
     log.Add("outline_points", int(pts.size()));
@@ -467,6 +595,7 @@ bool SafeCountryCode(const char* field) {
 
 // Line and CBR calculations share everything but the outline they read.
 void OutlineCalc(const terrain::Sampler& sampler, MsEngineInput* in, MsEngineOutput* out, bool cbr) {
+    terrain::TileCache::MissMemory misses(sampler.Cache());
     DebugLog log(*in);
     LogInput(log, cbr ? "CbrCalc" : "LineCalc", *in);
     Transmitter tx;

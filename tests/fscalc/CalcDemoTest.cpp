@@ -185,8 +185,8 @@ TEST_F(CalcDemoTest, TriggerOverTheDemoFile) {
         put(lon0, lat0);
         dir.write("BORDER/" + name, bytes);
     };
-    square(QStringLiteral("KEN.ALL"), 38.0, -6.0);
-    square(QStringLiteral("TZA.ALL"), 37.0, -6.0);
+    square(QStringLiteral("KEN.ALL"), 38.0, -5.0);
+    square(QStringLiteral("TZA.ALL"), 37.0, -5.0);
     cfg.paths.border_path = dir.file("BORDER");
     std::vector<TriggerResultRow> rows;
     CalcTrigger(rows, lists, cfg);

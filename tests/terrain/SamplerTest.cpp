@@ -143,6 +143,23 @@ TEST(Sampler, TilesAreReadOnceAndMissesAreRetried) {
     EXPECT_EQ(s.TileFileName(-0.5, -21.5, Kind::Morpho), t.morpho + "/w001/w001s22.33M");
 }
 
+// While a miss memory lives a missing tile stays missing, even once laid out; after it, the tile
+// is read.
+TEST(Sampler, MissesAreRememberedOnlyWhileAMissMemoryLives) {
+    Tiles t;
+    t.Height("e012n45.33E", 101);
+    const Sampler s = t.Reader();
+    EXPECT_DOUBLE_EQ(s.Height(12.5, 45.5), Expected(12.5, 45.5));
+    {
+        TileCache::MissMemory memory(s.Cache());
+        EXPECT_DOUBLE_EQ(s.Height(13.5, 45.5), kNoData);
+        t.Height("e013n45.33E", 101);
+        EXPECT_DOUBLE_EQ(s.Height(13.5, 45.5), kNoData);
+        EXPECT_DOUBLE_EQ(s.Height(12.25, 45.25), Expected(12.25, 45.25));
+    }
+    EXPECT_DOUBLE_EQ(s.Height(13.5, 45.5), Expected(13.5, 45.5));
+}
+
 TEST(Sampler, ConcurrentLookupsAgree) {
     Tiles t;
     for (const char* n : {"e012n45.33E", "e013n45.33E", "e012n46.33E", "e013n46.33E"})
