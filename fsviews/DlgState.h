@@ -16,7 +16,8 @@ template <class Dlg> void LoadDlgState(Dlg& dlg, const QString& key, const DlgSt
         return;
     uikit::WindowState state;
     dlg.Serialize(state);
-    state.Restore(bytes);
+    // A state that does not read changes nothing, which is all a damaged text should do.
+    static_cast<void>(state.Restore(bytes));
 }
 
 // Replaces the key's text, or adds the key.

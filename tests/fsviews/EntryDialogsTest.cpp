@@ -636,6 +636,7 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
     DlgStateMap map;
     QList<int> widths;
     QList<int> splitter;
+    QList<int> antSplitter;
     {
         EntryEditDlg dlg(true);
         dlg.ShowEntry(AwkwardEntry());
@@ -648,6 +649,7 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
         dlg.equip->splitter->setSizes({100, 200});
         dlg.ant->splitter->setSizes({150, 150});
         splitter = dlg.equip->splitter->sizes();
+        antSplitter = dlg.ant->splitter->sizes();
         StoreDlgState(dlg, "EditEntryDlg", map);
     }
     {
@@ -660,12 +662,12 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
         WindowState state;
         state.AddCustom(
             "dlgState", [&] { return StoreStateTexts(map); }, [](const QByteArray&) { return true; });
-        ASSERT_TRUE(state.SaveToFile(folder.file("state.cfg")));
+        ASSERT_TRUE(bool(state.SaveToFile(folder.file("state.cfg"))));
     }
     DlgStateMap read;
     WindowState state;
     state.AddCustom("dlgState", {}, [&](const QByteArray& b) { return LoadStateTexts(b, read); });
-    ASSERT_TRUE(state.RestoreFromFile(folder.file("state.cfg")));
+    ASSERT_TRUE(bool(state.RestoreFromFile(folder.file("state.cfg"))));
     EXPECT_EQ(read, map);
 
     EntryEditDlg dlg(true);
@@ -678,6 +680,7 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
     EXPECT_EQ(dlg.ant->xp->grid->horizontalHeader()->sectionSize(0), 266);
     EXPECT_EQ(dlg.ant->tab->currentIndex(), 1);
     EXPECT_EQ(dlg.equip->splitter->sizes(), splitter);
+    EXPECT_EQ(dlg.ant->splitter->sizes(), antSplitter);
 
     SetLayoutScale(1.0);
     PackHeadViewDlg head;
