@@ -478,4 +478,8 @@ QIcon Images::Icon(int index) {
     return QIcon(QPixmap::fromImage(Get(index)));
 }
 
+void Images::Register() {
+    RegisterImageList(QStringLiteral("Images"), [](const QString& id) { return Images::Get(id); });
+}
+
 } // namespace korvessa

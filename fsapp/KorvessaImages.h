@@ -54,6 +54,9 @@ struct Images {
     static QImage Get(const QString& name) { return Iml().Get(name); }
     // The image as an icon for buttons, menu items and windows.
     static QIcon Icon(int index);
+    // Registers the list under the name "Images", where the grids' menus find their images
+    // (done at start; repeating it does no harm).
+    static void Register();
 
     static QImage CALC() { return Get(I_CALC); }
     static QImage TRIG() { return Get(I_TRIG); }

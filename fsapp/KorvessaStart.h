@@ -1,6 +1,8 @@
 #pragma once
 // What Korvessa decides at start and exit apart from its windows: the version, the window-state
 // file, the start window's title, the About text, the log file and the saved dialog states.
+#include "fsviews/DlgStateMap.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMap>
@@ -34,12 +36,10 @@ inline constexpr qint64 LogSizeLimit = 10485760;
 // the folder cannot take the file.
 bool StartLogFile(const QString& path, qint64 limit = LogSizeLimit);
 
-// The saved states of the child windows' dialogs, by key ("frmEdit_", "frmCalc_").
-using StateTexts = QMap<QString, QString>;
-// Stream form: the version 0, the keys, then the values.
-QByteArray StoreStateTexts(const StateTexts& texts);
-// False, with `texts` left alone, for a damaged or foreign stream (also when the key and value
-// counts differ).
-bool LoadStateTexts(const QByteArray& data, StateTexts& texts);
+// The saved states of the child windows' dialogs, by key ("frmEdit_", "frmCalc_"), in the form the
+// panels keep their dialogs' states.
+using StateTexts = fsviews::DlgStateMap;
+using fsviews::LoadStateTexts;
+using fsviews::StoreStateTexts;
 
 } // namespace korvessa

@@ -1,4 +1,5 @@
 #include "base/Allocator.h"
+#include "fsapp/KorvessaImages.h"
 #include "fsapp/KorvessaMain.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     // QApplication took the numeric locale from the environment; numbers are read and written
     // in the C form everywhere.
     std::setlocale(LC_NUMERIC, "C");
+    Images::Register();
     return KorvessaMain();
 }

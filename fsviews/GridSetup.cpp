@@ -125,6 +125,13 @@ QToolBar* AddGridToolStrip(LayoutPlacer* placer, QTableView* grid, bool navigati
     return strip;
 }
 
+QFont LayoutButtonFont() {
+    QFont f = QApplication::font();
+    f.setPixelSize(LayoutPx(14));
+    f.setBold(true);
+    return f;
+}
+
 void MoveGridCursor(QTableView* grid, int move) {
     const QAbstractItemModel* m = grid->model();
     if (!m || m->rowCount() == 0)

@@ -1,6 +1,7 @@
 #pragma once
 // The look and manners every record grid of Korvessa shares: alternately coloured rows, the row
 // indicator, the cell display and its fonts, absolute column widths, copying cells.
+#include <QFont>
 #include <QString>
 
 class QTableView;
@@ -24,6 +25,9 @@ QString SelectedCellsText(const QTableView* grid);
 // line. With `navigation` the strip holds, at its right end, the buttons that make the first,
 // previous, next and last row current; otherwise it holds no tools.
 QToolBar* AddGridToolStrip(uikit::LayoutPlacer* placer, QTableView* grid, bool navigation);
+// The bold font of the dialogs' buttons: the standard face, 14 layout units high.
+QFont LayoutButtonFont();
+
 // What the navigation buttons do: -2 first, -1 previous, +1 next, +2 last.
 void MoveGridCursor(QTableView* grid, int move);
 

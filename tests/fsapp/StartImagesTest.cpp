@@ -99,3 +99,10 @@ TEST(StartImages, FieldEditorImagesAreTheListsOwn) {
     EXPECT_EQ(Images::EDIT(), FieldImages::EDIT());
     EXPECT_EQ(Images::ADD_2(), FieldImages::ADD_2());
 }
+
+TEST(StartImages, RegisteredUnderImages) {
+    Images::Register();
+    for (const char* id : {"EDIT", "ADD", "DEL"})
+        EXPECT_EQ(RegisteredImage("Images", id), Images::Get(QString(id))) << id;
+    EXPECT_TRUE(RegisteredImage("Images", "NOPE").isNull());
+}
