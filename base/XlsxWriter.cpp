@@ -196,12 +196,10 @@ void XlsxWriter::SetColumnWidth(int col, double width) {
         Fail(LxwText(e));
 }
 
-bool XlsxWriter::Save(QString* error) {
+Result XlsxWriter::Save() {
     auto failed = [&](const QString& what) {
         Fail(what);
-        if (error)
-            *error = error_;
-        return false;
+        return Result::Fail(error_);
     };
     if (saved_)
         return failed(QStringLiteral("The workbook was saved already"));
@@ -225,15 +223,15 @@ bool XlsxWriter::Save(QString* error) {
                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(d_->tempPath, perms);
-    QString why;
-    if (!SyncFileToDisk(d_->tempPath, &why))
-        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + why);
+    const Result synced = SyncFileToDisk(d_->tempPath);
+    if (!synced)
+        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + synced.Reason());
     // rename() replaces the target in one step, so readers see either the old or the new file.
     if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)
         return failed(QStringLiteral("Cannot replace ") + path_ + QStringLiteral(": ") +
                       SystemErrorText(errno));
     saved_ = true;
-    return true;
+    return Result::Ok();
 }
 
 } // namespace base

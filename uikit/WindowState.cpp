@@ -120,8 +120,8 @@ bool WindowState::Restore(const QByteArray& data) {
     return true;
 }
 
-bool WindowState::SaveToFile(const QString& path, QString* error) const {
-    return SaveFileAtomic(path, Save(), error);
+Result WindowState::SaveToFile(const QString& path) const {
+    return SaveFileAtomic(path, Save());
 }
 
 bool WindowState::RestoreFromFile(const QString& path) {

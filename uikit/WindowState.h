@@ -3,6 +3,8 @@
 // value a window wants to keep, written with QDataStream. Reading checks the whole stream
 // first; a damaged or foreign state changes nothing, so the windows keep the state they were
 // built with.
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -33,7 +35,7 @@ public:
     bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.
-    bool SaveToFile(const QString& path, QString* error = nullptr) const;
+    base::Result SaveToFile(const QString& path) const;
     bool RestoreFromFile(const QString& path);
 
 private:

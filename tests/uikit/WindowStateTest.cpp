@@ -100,8 +100,7 @@ TEST(WindowState, StateFileOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     const QByteArray old = QByteArray("an older state file").repeated(8);
     const QString path = dir.write("Korvessa.cfg", old);
     Windows w;
-    const LimitedRun run =
-        RunWithFileSizeLimit(16, [&](QString& said) { return w.state.SaveToFile(path, &said); });
+    const LimitedRun run = RunWithFileSizeLimit(16, [&] { return w.state.SaveToFile(path); });
     ASSERT_TRUE(run.finished);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.said, "File too large");
