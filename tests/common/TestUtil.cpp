@@ -186,6 +186,15 @@ LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<
     return result;
 }
 
+// The address space the process has now, from the kernel's account of it.
+rlim_t AddressSpaceNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ').value(0).toLongLong()) * 1024;
+    return 0;
+}
 } // namespace
 
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work) {
@@ -203,6 +212,16 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<Result()>& wor
         said = r.Reason();
         return r.IsOk();
     });
+}
+
+LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work) {
+    return RunWithLimit(
+        [extra] {
+            const rlim_t most = AddressSpaceNow() + rlim_t(extra);
+            const struct rlimit cap = {most, most};
+            return most > rlim_t(extra) && ::setrlimit(RLIMIT_AS, &cap) == 0;
+        },
+        work);
 }
 
 bool Said(const Result& result, QString& said) {
