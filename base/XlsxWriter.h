@@ -29,7 +29,8 @@ public:
     // Width in the spreadsheet's character units, as a user sees it in the column dialog.
     void SetColumnWidth(int col, double width);
 
-    // Writes the workbook and replaces the file at the path; fails with the reason.
+    // Writes the workbook and replaces the file at the path; fails with the reason (the system's own
+    // words when the disk refused a write).
     Result Save();
 
     // False once any call failed; the first reason is kept.

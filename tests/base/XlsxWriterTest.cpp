@@ -223,3 +223,22 @@ TEST(XlsxWriter, SaveWritesThroughALink) {
     EXPECT_EQ(sheet.DisplayText(0, 0), QStringLiteral("through"));
 }
 
+TEST(XlsxWriter, FullDiskSaysTheSystemsReason) {
+    TempFolder tmp;
+    const QString path = tmp.write("book.xlsx", "old contents");
+    // A workbook of a few cells, and one larger than the library's buffers.
+    for (const int rows : {1, 20000}) {
+        SCOPED_TRACE(rows);
+        const LimitedRun run = RunWithFileSizeLimit(16, [&] {
+            XlsxWriter w(path, QStringLiteral("Sheet"), true);
+            for (int r = 0; r < rows; ++r)
+                w.SetText(r, 0, QStringLiteral("row %1").arg(r));
+            return w.Save();
+        });
+        ASSERT_TRUE(run.finished);
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.said, "Cannot write " + path + ": File too large") << run.said.toStdString();
+        EXPECT_EQ(tmp.read("book.xlsx"), "old contents");
+        EXPECT_EQ(FilesIn(tmp.path()), QStringList{"book.xlsx"});
+    }
+}

@@ -26,7 +26,6 @@ struct WriterCase {
     QByteArray old;
     // Writes new contents over `path`; false with the reported text in `said`.
     std::function<bool(const QString& path, QString& said)> write;
-    bool systemReason = true; // the text names the system's reason itself
 };
 
 StationFile Sample() {
@@ -90,8 +89,7 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
              return ok;
          }},
         {"a.xlsx", someText,
-         [](const QString& p, QString& said) { return Said(WriteStationFileXlsx(p, Sample()), said); },
-         false},
+         [](const QString& p, QString& said) { return Said(WriteStationFileXlsx(p, Sample()), said); }},
         {"from.txt", someText,
          [&](const QString& p, QString& said) {
              return Prompted(said, [&] { return ConvertStationXlsxToTxt(sourceXlsx, p); });
@@ -132,8 +130,7 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
         {"table.xlsx", someText,
          [](const QString& p, QString& said) {
              return Said(WriteTableXlsx(p, {{"1", "two"}, {"3", "four"}}, {"A", "B"}), said);
-         },
-         false},
+         }},
     };
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -144,10 +141,8 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
         const LimitedRun run = RunWithFileSizeLimit(16, [&](QString& said) { return c.write(path, said); });
         ASSERT_TRUE(run.finished);
         EXPECT_FALSE(run.ok);
-        if (c.systemReason)
-            EXPECT_TRUE(run.said.contains("File too large")) << run.said.toStdString();
-        else
-            EXPECT_FALSE(run.said.isEmpty());
+        // Every writer names the system's reason, the workbooks too.
+        EXPECT_TRUE(run.said.contains("File too large")) << run.said.toStdString();
         EXPECT_EQ(dir.read(c.file), c.old);
         EXPECT_EQ(FilesIn(folder), files); // nothing left behind
 
