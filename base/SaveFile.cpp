@@ -17,10 +17,8 @@ namespace base {
 
 namespace {
 
-bool Fail(QString* error, int errnum) {
-    if (error)
-        *error = SystemErrorText(errnum);
-    return false;
+Result Fail(int errnum) {
+    return Result::Fail(SystemErrorText(errnum));
 }
 
 // Whether a transfer loop goes on after a call returned n: after bytes moved, or after an interrupt
@@ -81,14 +79,14 @@ QString SaveTargetPath(const QString& path) {
     return target;
 }
 
-bool SyncFileToDisk(const QString& path, QString* error) {
+Result SyncFileToDisk(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Fail(error, errno);
+        return Fail(errno);
     const bool synced = ::fsync(fd) == 0;
     const int why = errno;
     ::close(fd);
-    return synced || Fail(error, why);
+    return synced ? Result::Ok() : Fail(why);
 }
 
 bool WriteAllTo(int fd, const char* data, qint64 size) {
@@ -126,25 +124,24 @@ bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd) {
     return true;
 }
 
-bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error) {
-    return SaveFileAtomicWith(
-        path, [&data](int fd) { return WriteAll(fd, data.constData(), data.size()); }, error);
+Result SaveFileAtomic(const QString& path, const QByteArray& data) {
+    return SaveFileAtomicWith(path, [&data](int fd) { return WriteAll(fd, data.constData(), data.size()); });
 }
 
-bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill, QString* error) {
+Result SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill) {
     if (path.isEmpty())
-        return Fail(error, ENOENT);
+        return Fail(ENOENT);
     const QString target = SaveTargetPath(path);
     const QByteArray targetName = QFile::encodeName(target);
     struct stat old {};
     const bool hadFile = ::stat(targetName.constData(), &old) == 0;
     if (hadFile && S_ISDIR(old.st_mode))
-        return Fail(error, EISDIR);
+        return Fail(EISDIR);
 
     QByteArray tempName;
     const int fd = CreateBeside(target, tempName);
     if (fd < 0)
-        return Fail(error, errno);
+        return Fail(errno);
     // Every step is checked: a buffered write that fails late would otherwise leave a cut file to
     // be renamed over the old one.
     bool ok = fill(fd);
@@ -164,7 +161,7 @@ bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& 
     }
     if (!ok) {
         ::unlink(tempName.constData());
-        return Fail(error, why);
+        return Fail(why);
     }
     // The rename itself reaches the disk with the folder; its failure cannot lose the old data.
     const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
@@ -173,23 +170,17 @@ bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& 
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Result::Ok();
 }
 
-bool LoadFileBytes(const QString& path, QByteArray& data, QString* error) {
+Result LoadFileBytes(const QString& path, QByteArray& data) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return Result::Fail(f.errorString());
     data = f.readAll();
-    if (f.error() != QFile::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    if (f.error() != QFile::NoError)
+        return Result::Fail(f.errorString());
+    return Result::Ok();
 }
 
 FileInSteps::~FileInSteps() {
@@ -197,19 +188,19 @@ FileInSteps::~FileInSteps() {
         ::close(fd_);
 }
 
-bool FileInSteps::Open(const QString& path, QString* error) {
+Result FileInSteps::Open(const QString& path) {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return Fail(error, errno);
+        return Fail(errno);
     if (S_ISDIR(st.st_mode))
-        return Fail(error, EISDIR);
+        return Fail(EISDIR);
     try {
         bytes_ = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
-        return Fail(error, ENOMEM);
+        return Fail(ENOMEM);
     }
-    return true;
+    return Result::Ok();
 }
 
 QByteArray FileInSteps::Take() {

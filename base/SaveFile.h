@@ -1,6 +1,8 @@
 #pragma once
 // Every writer goes through here: the data is written beside the target and renamed over it,
 // so a failed write leaves the old file as it was.
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,22 +10,21 @@
 
 namespace base {
 
-// False with the system's reason ("No space left on device") when any step fails: creating the file
+// Fails with the system's reason ("No space left on device") when any step fails: creating the file
 // beside the target, any write, the sync to disk, closing or the rename. A symbolic link is written
 // through: the file it points to is replaced, the link stays.
-bool SaveFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+Result SaveFileAtomic(const QString& path, const QByteArray& data);
 // The same, with the new file's content written by `fill` into its open descriptor (see WriteAllTo
 // and CopyFileBytes): a large file is then never held whole in memory. `fill` returns false, with
 // errno set, when it could not write; the old file then stays as it was.
-bool SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill,
-                        QString* error = nullptr);
+Result SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>& fill);
 // Writes all of the bytes to the descriptor; false with errno set.
 bool WriteAllTo(int fd, const char* data, qint64 size);
 // Copies `length` bytes from `offset` of the file open at `fromFd` to the descriptor `toFd` at its
 // position, inside the system where it can; false with errno set (EIO when the file ends early).
 bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd);
-// Reads a whole file; false when it cannot be opened or read.
-bool LoadFileBytes(const QString& path, QByteArray& data, QString* error = nullptr);
+// Reads a whole file; fails with the reason when it cannot be opened or read.
+Result LoadFileBytes(const QString& path, QByteArray& data);
 
 // Reads a file in steps into one buffer of the size the file had when opened, so that other
 // threads can work on the bytes that have arrived while the rest is read. Not copyable; the buffer
@@ -35,8 +36,8 @@ public:
     FileInSteps& operator=(const FileInSteps&) = delete;
     ~FileInSteps();
 
-    // Opens the file and makes room for it; false with the system's reason.
-    bool Open(const QString& path, QString* error = nullptr);
+    // Opens the file and makes room for it; fails with the system's reason.
+    Result Open(const QString& path);
     // The file's size when it was opened.
     qint64 size() const { return qint64(bytes_.size()); }
     const char* data() const { return bytes_.constData(); }
@@ -65,8 +66,8 @@ private:
 // The file a save of `path` replaces: `path` itself, or where its chain of symbolic links ends
 // (which need not exist yet).
 QString SaveTargetPath(const QString& path);
-// Flushes a finished file to the disk before it is renamed over an old one; false with the reason.
-bool SyncFileToDisk(const QString& path, QString* error = nullptr);
+// Flushes a finished file to the disk before it is renamed over an old one.
+Result SyncFileToDisk(const QString& path);
 // The text of a system error number, as the save functions report it.
 QString SystemErrorText(int errnum);
 

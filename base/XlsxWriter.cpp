@@ -50,6 +50,25 @@ QString LxwText(lxw_error e) {
     return QString::fromUtf8(lxw_strerror(e));
 }
 
+// Why closing the workbook failed: the library names a failed write of its zip or temporary files
+// only by its own code ("Zip generic error ZIP_ERRNO..."), the system's errno says what the user
+// can act on ("No space left on device").
+QString CloseFailureText(lxw_error e, int errnum) {
+    switch (e) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (errnum != 0)
+            return SystemErrorText(errnum);
+        break;
+    default:
+        break;
+    }
+    return LxwText(e);
+}
+
 bool IsHex(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
@@ -196,12 +215,10 @@ void XlsxWriter::SetColumnWidth(int col, double width) {
         Fail(LxwText(e));
 }
 
-bool XlsxWriter::Save(QString* error) {
+Result XlsxWriter::Save() {
     auto failed = [&](const QString& what) {
         Fail(what);
-        if (error)
-            *error = error_;
-        return false;
+        return Result::Fail(error_);
     };
     if (saved_)
         return failed(QStringLiteral("The workbook was saved already"));
@@ -209,14 +226,18 @@ bool XlsxWriter::Save(QString* error) {
         return failed(QString());
 
     lxw_error e;
+    int why = 0;
     {
         CNumericLocale cLocale;
+        errno = 0;
         e = workbook_close(d_->book); // frees the workbook, whatever the outcome
+        why = errno;
     }
     d_->book = nullptr;
     d_->sheet = nullptr;
     if (e != LXW_NO_ERROR)
-        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + LxwText(e));
+        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") +
+                      CloseFailureText(e, why));
 
     // The temporary file was made private; give the workbook the permissions a new file would get,
     // or those of the file it replaces.
@@ -225,15 +246,15 @@ bool XlsxWriter::Save(QString* error) {
                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(d_->tempPath, perms);
-    QString why;
-    if (!SyncFileToDisk(d_->tempPath, &why))
-        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + why);
+    const Result synced = SyncFileToDisk(d_->tempPath);
+    if (!synced)
+        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + synced.Reason());
     // rename() replaces the target in one step, so readers see either the old or the new file.
     if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)
         return failed(QStringLiteral("Cannot replace ") + path_ + QStringLiteral(": ") +
                       SystemErrorText(errno));
     saved_ = true;
-    return true;
+    return Result::Ok();
 }
 
 } // namespace base

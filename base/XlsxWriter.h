@@ -2,6 +2,8 @@
 // One-sheet workbook writer. Cells are put into a workbook that is written beside the target
 // file and renamed over it on Save, so a failed save leaves the old file as it was. Errors are
 // kept (the first one) and reported by Save; nothing here throws or ends the program.
+#include "base/Result.h"
+
 #include <QString>
 #include <memory>
 
@@ -27,8 +29,9 @@ public:
     // Width in the spreadsheet's character units, as a user sees it in the column dialog.
     void SetColumnWidth(int col, double width);
 
-    // Writes the workbook and replaces the file at the path. False with the reason in `error`.
-    bool Save(QString* error = nullptr);
+    // Writes the workbook and replaces the file at the path; fails with the reason (the system's own
+    // words when the disk refused a write).
+    Result Save();
 
     // False once any call failed; the first reason is kept.
     bool ok() const { return error_.isEmpty(); }

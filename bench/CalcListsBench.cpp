@@ -84,7 +84,8 @@ struct BenchFile {
         for (int i = 0; i < kEntries; i++)
             data += Line(i) + "\r\n";
         path = dir.path() + "/calc.txt";
-        SaveFileAtomic(path, data);
+        if (const Result saved = SaveFileAtomic(path, data); !saved)
+            qFatal("cannot write the benchmark's file: %s", qPrintable(saved.Reason()));
     }
 };
 

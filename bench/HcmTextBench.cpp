@@ -80,7 +80,8 @@ struct BenchFile {
         for (int i = 0; i < kEntries; i++)
             data += EntryLine(i) + "\r\n";
         path = dir.path() + "/bench.txt";
-        SaveFileAtomic(path, data);
+        if (const Result saved = SaveFileAtomic(path, data); !saved)
+            qFatal("cannot write the benchmark's file: %s", qPrintable(saved.Reason()));
         bytes = data.size();
     }
 };

@@ -176,7 +176,10 @@ void BM_StationXlsxToTxt(benchmark::State& state) {
     ScriptedPrompter silent; // answers every box with its first button, showing nothing
     silent.defaultAnswer = 0;
     QTemporaryDir dir;
-    WriteStationFileXlsx(dir.path() + "/st.xlsx", MakeStations());
+    if (!WriteStationFileXlsx(dir.path() + "/st.xlsx", MakeStations())) {
+        state.SkipWithError("write failed");
+        return;
+    }
     ResetPeak();
     for (auto _ : state)
         if (!ConvertStationXlsxToTxt(dir.path() + "/st.xlsx", dir.path() + "/st.txt"))

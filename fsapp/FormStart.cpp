@@ -185,9 +185,8 @@ void LoadAppState(FormStart& form) {
 void StoreAppState(FormStart& form) {
     WindowState state;
     form.Serialize(state);
-    QString error;
-    if (!state.SaveToFile(WindowStateFile(), &error))
-        LogLine(QStringLiteral("Window state not saved to %1: %2").arg(WindowStateFile(), error));
+    if (const Result saved = state.SaveToFile(WindowStateFile()); !saved)
+        LogLine(QStringLiteral("Window state not saved to %1: %2").arg(WindowStateFile(), saved.Reason()));
     // SaveIni reloads the file first, so keys written by others meanwhile stay in it.
     if (!GetAppCFG().SaveIni())
         LogLine(QStringLiteral("Settings not saved to %1: %2")

@@ -25,10 +25,10 @@ QByteArray ReportFileBytes(const QString& text) {
 }
 
 Result SaveReportFile(const QString& path, const QString& text) {
-    QString error;
-    if (!SaveFileAtomic(path, ReportFileBytes(text), &error))
-        return Result::Fail(
-            tr_("The report could not be saved to %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+    const Result saved = SaveFileAtomic(path, ReportFileBytes(text));
+    if (!saved)
+        return Result::Fail(tr_("The report could not be saved to %1:\n%2")
+                                .arg(QDir::toNativeSeparators(path), saved.Reason()));
     return Result::Ok();
 }
 

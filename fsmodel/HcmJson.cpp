@@ -1513,8 +1513,11 @@ bool HcmPack::Jsonize(HcmJsonIn& in) {
 
 bool HcmPack::LoadJson(const QString& name, QString* error) {
     FileInSteps file;
-    if (!file.Open(name, error))
+    if (const Result opened = file.Open(name); !opened) {
+        if (error)
+            *error = opened.Reason();
         return false;
+    }
     // A large file's entries are read on several cores while the rest of it is still coming in.
     const int workers = JsonWorkers(file.size());
     if (workers > 0) {
@@ -1547,8 +1550,11 @@ bool HcmPack::LoadJson(const QString& name, QString* error) {
     // than when it was opened (or one whose size the system does not give) is read again whole.
     QByteArray bytes;
     if (file.grew()) {
-        if (!LoadFileBytes(name, bytes, error))
+        if (const Result loaded = LoadFileBytes(name, bytes); !loaded) {
+            if (error)
+                *error = loaded.Reason();
             return false;
+        }
     } else {
         bytes = file.Take();
     }
@@ -1568,7 +1574,10 @@ bool HcmPack::LoadJson(const QString& name, QString* error) {
 bool HcmPack::SaveJson(const QString& name, QString* error) const {
     QByteArray out;
     Jsonize(out);
-    return SaveFileAtomic(name, out, error);
+    const Result saved = SaveFileAtomic(name, out);
+    if (!saved && error)
+        *error = saved.Reason();
+    return saved.IsOk();
 }
 
 } // namespace fsmodel

@@ -979,11 +979,10 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
             *error = tr_("File not found: %1").arg(name);
         return false;
     }
-    QString why;
     FileInSteps file;
-    if (!file.Open(name, &why)) {
+    if (const Result opened = file.Open(name); !opened) {
         if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, why);
+            *error = tr_("Cannot read %1: %2").arg(name, opened.Reason());
         return false;
     }
     HcmHeader newHeader(header);
@@ -1030,9 +1029,9 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
     if (file.grew()) {
         // Longer than when it was opened (being written, or a file whose size the system does not
         // know in advance): read through to its end and then taken as it stands.
-        if (!LoadFileBytes(name, whole, &why)) {
+        if (const Result loaded = LoadFileBytes(name, whole); !loaded) {
             if (error)
-                *error = tr_("Cannot read %1: %2").arg(name, why);
+                *error = tr_("Cannot read %1: %2").arg(name, loaded.Reason());
             return false;
         }
         startOver();
@@ -1107,10 +1106,9 @@ bool HcmPack::SaveTxt(const QString& name, QString* error) const {
     QByteArray bytes;
     if (!ToTxtBytes(bytes, error))
         return false;
-    QString why;
-    if (!SaveFileAtomic(name, bytes, &why)) {
+    if (const Result saved = SaveFileAtomic(name, bytes); !saved) {
         if (error)
-            *error = tr_("Cannot write %1: %2").arg(name, why);
+            *error = tr_("Cannot write %1: %2").arg(name, saved.Reason());
         return false;
     }
     return true;

@@ -358,10 +358,10 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
             book.SetText(row, int(c), cells[c]);
         ++row;
     }
-    QString why;
-    if (!book.Save(&why)) {
+    const Result saved = book.Save();
+    if (!saved) {
         if (error)
-            *error = tr_("Cannot write %1: %2").arg(name, why);
+            *error = tr_("Cannot write %1: %2").arg(name, saved.Reason());
         return false;
     }
     return true;

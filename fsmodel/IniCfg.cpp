@@ -112,8 +112,10 @@ bool IniCfg::Save() {
             return false;
         }
     }
-    if (SaveFileAtomic(fileName, ToBytes(), &lastError_))
+    const Result saved = SaveFileAtomic(fileName, ToBytes());
+    if (saved)
         return true;
+    lastError_ = saved.Reason();
     if (lastError_.isEmpty())
         lastError_ = tr_("cannot write the file");
     LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));

@@ -42,12 +42,8 @@ QString TileServerAddress() {
     return ini.value(QStringLiteral("server")).toString().trimmed();
 }
 
-bool CheckTileBody(const QByteArray& body, QString* why) {
-    auto refuse = [why](const char* reason) {
-        if (why)
-            *why = QString::fromLatin1(reason);
-        return false;
-    };
+Result CheckTileBody(const QByteArray& body) {
+    auto refuse = [](const char* reason) { return Result::Fail(QString::fromLatin1(reason)); };
     if (body.size() > kMaxTileBytes)
         return refuse("tile too large");
     static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
@@ -59,7 +55,7 @@ bool CheckTileBody(const QByteArray& body, QString* why) {
     const quint32 h = qFromBigEndian<quint32>(body.constData() + 20);
     if (w != 256 || h != 256)
         return refuse("not a 256 x 256 tile");
-    return true;
+    return Result::Ok();
 }
 
 } // namespace mapview

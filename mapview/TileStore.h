@@ -1,6 +1,8 @@
 #pragma once
 // The on-disk cache of online map tiles beside the program and what a tile server is asked and
 // must answer. The download itself lives with the map (it needs the network and a window).
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,7 +27,7 @@ inline constexpr const char* kTileSettingsFile = "tiles.ini";
 inline constexpr qint64 kMaxTileBytes = 512 * 1024;
 
 // Whether a server's body may go into the cache: within the size cap, a PNG whose header
-// declares 256 x 256 pixels. `why` gets the reason for a refusal.
-[[nodiscard]] bool CheckTileBody(const QByteArray& body, QString* why = nullptr);
+// declares 256 x 256 pixels; a refusal says why.
+base::Result CheckTileBody(const QByteArray& body);
 
 } // namespace mapview

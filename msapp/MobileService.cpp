@@ -124,7 +124,7 @@ void MobileService::PrepareSettings() {
         if (!AcceptChecks(&settingsWindow))
             return;
         settings.maxCalcDistKm = settingsWindow.EdMaxCalcDistKm.Value();
-        SaveSettings(settings);
+        KeepSettings(settings);
         settingsWindow.done(QDialog::Accepted);
     });
     connect(&settingsWindow.Deny, &QPushButton::clicked, this,
@@ -135,10 +135,9 @@ void MobileService::BrowseFolder(QString& folder, const QString& title) {
     const QString chosen = ChooseFolder(title, folder);
     if (chosen.isEmpty())
         return;
-    QString problem;
-    const QString value = FolderChoiceToSetting(chosen, &problem);
-    if (value.isEmpty()) {
-        PromptExclamation(problem);
+    QString value;
+    if (const Result fits = FolderChoiceToSetting(chosen, value); !fits) {
+        PromptExclamation(fits.Reason());
         return;
     }
     folder = value;
@@ -161,7 +160,7 @@ void MobileService::ApplySettings() {
     map.morphoFolder = settings.morphoPath;
     map.topoFolder = settings.topoPath;
     mapsTab.map.SetTerrainFolders(settings.topoPath, settings.morphoPath);
-    SaveSettings(settings);
+    KeepSettings(settings);
     if (changed) {
         map.LoadBorders();
         map.LoadCountries();

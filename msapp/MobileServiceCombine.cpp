@@ -126,7 +126,7 @@ void MobileService::SaveCombinedFile() {
         else if (StationFileFormOf(chosen) == StationFileForm::Json)
             StationStdout(QStringLiteral("JSON saved to: ") + chosen + u'\n');
         settings.stationFolder = FolderOfFile(chosen);
-        SaveSettings(settings);
+        KeepSettings(settings);
     }
     saveStationSel.types = settings.saveTypes;
 }

@@ -191,16 +191,15 @@ void MobileService::ListOpen(bool isRef) {
     const QString chosen = ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder,
                                           FileTypesToFilters(openStationSel.types));
     if (!chosen.isEmpty()) {
-        QString problem;
-        bool ok = false;
+        Result opened;
         {
             BusyCursor busy;
-            ok = OpenIntoListFile(chosen, ListStationsFile(isRef), &problem);
+            opened = OpenIntoListFile(chosen, ListStationsFile(isRef));
         }
-        if (!ok)
-            ShowProblem(problem);
+        if (!opened)
+            ShowProblem(opened.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        SaveSettings(settings);
+        KeepSettings(settings);
     }
     RefreshStations({ListStationsFile(isRef)});
 }
@@ -212,8 +211,7 @@ void MobileService::ListSave(bool isRef) {
                                                FileTypesToFilters(saveStationSel.types), &filter),
                                 filter);
     if (!chosen.isEmpty()) {
-        QString problem;
-        bool ok = false;
+        Result saved;
         {
             BusyCursor busy;
             // A large list converted to JSON or a workbook shows how far it got.
@@ -223,34 +221,32 @@ void MobileService::ListSave(bool isRef) {
                 progress = MakeProgress(QStringLiteral("Save as"));
                 progress->SetText(chosen);
             }
-            ok = SaveListFileAs(ListStationsFile(isRef), chosen, &problem, progress.get());
+            saved = SaveListFileAs(ListStationsFile(isRef), chosen, progress.get());
             if (progress)
                 progress->Close();
         }
-        if (!ok)
-            ShowProblem(problem);
+        if (!saved)
+            ShowProblem(saved.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        SaveSettings(settings);
+        KeepSettings(settings);
     }
     RefreshStations({chosen});
 }
 
 void MobileService::ListAddNew(bool isRef) {
-    QString problem;
-    bool ok = false;
+    Result added;
     {
         BusyCursor busy;
-        ok = AppendDefaultStationRecord(ListStationsFile(isRef), &problem);
+        added = AppendDefaultStationRecord(ListStationsFile(isRef));
     }
-    if (!ok)
-        ShowProblem(problem);
+    if (!added)
+        ShowProblem(added.Reason());
     RefreshStations({ListStationsFile(isRef)}, {ListChange::Appended, ListStationsFile(isRef)});
 }
 
 void MobileService::ListDeleteAll(bool isRef) {
-    QString problem;
-    if (!DeleteListFile(ListStationsFile(isRef), &problem))
-        ShowProblem(problem);
+    if (const Result deleted = DeleteListFile(ListStationsFile(isRef)); !deleted)
+        ShowProblem(deleted.Reason());
     ReloadStations();
 }
 
@@ -258,16 +254,15 @@ void MobileService::ListAppend(bool isRef) {
     const QString chosen = ChooseOpenFile(QStringLiteral("Open"), settings.stationFolder,
                                           FileTypesToFilters(saveStationSel.types));
     if (!chosen.isEmpty()) {
-        QString problem;
-        bool ok = false;
+        Result appended;
         {
             BusyCursor busy;
-            ok = AppendStationRecords(ListStationsFile(isRef), chosen, &problem);
+            appended = AppendStationRecords(ListStationsFile(isRef), chosen);
         }
-        if (!ok)
-            ShowProblem(problem);
+        if (!appended)
+            ShowProblem(appended.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        SaveSettings(settings);
+        KeepSettings(settings);
     }
     RefreshStations({ListStationsFile(isRef)});
 }
@@ -290,14 +285,13 @@ void MobileService::ListCopySelected(bool isRef) {
         PromptOK(NotInWorkingFileText(stationsTxt));
         return;
     }
-    QString problem;
-    bool ok = false;
+    Result copied;
     {
         BusyCursor busy;
-        ok = DuplicateStationRecord(stationsTxt, record, &problem);
+        copied = DuplicateStationRecord(stationsTxt, record);
     }
-    if (!ok)
-        ShowProblem(problem);
+    if (!copied)
+        ShowProblem(copied.Reason());
     RefreshStations({stationsTxt}, {ListChange::Appended, stationsTxt});
 }
 
@@ -311,16 +305,15 @@ void MobileService::ListDeleteOne(bool isRef) {
             PromptOK(NotInWorkingFileText(stationsTxt));
             return;
         }
-        QString problem;
-        bool deleted = false;
+        Result deleted;
         {
             BusyCursor busy;
-            deleted = DeleteStationRecord(stationsTxt, record, &problem);
+            deleted = DeleteStationRecord(stationsTxt, record);
         }
         if (deleted)
             change = {ListChange::Removed, stationsTxt, record};
         else
-            ShowProblem(problem);
+            ShowProblem(deleted.Reason());
     }
     RefreshStations({stationsTxt}, change);
 }

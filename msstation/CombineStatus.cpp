@@ -57,12 +57,8 @@ Result SaveAnswerFile(const QString& path, const StationFile& file) {
     switch (StationFileFormOf(path)) {
     case StationFileForm::Json:
         return SaveStationFileJson(path, file);
-    case StationFileForm::Xlsx: {
-        QString why;
-        if (!WriteStationFileXlsx(path, file, &why))
-            return Result::Fail(why);
-        return Result::Ok();
-    }
+    case StationFileForm::Xlsx:
+        return WriteStationFileXlsx(path, file);
     case StationFileForm::Text:
         break;
     }

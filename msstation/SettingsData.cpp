@@ -1,5 +1,6 @@
 #include "msstation/SettingsData.h"
 
+#include "base/Log.h"
 #include "base/Null.h"
 #include "base/Program.h"
 #include "base/SaveFile.h"
@@ -93,8 +94,13 @@ QByteArray SettingsIniBytes(const SettingsData& s) {
     return out;
 }
 
-bool SaveSettings(const SettingsData& s, QString* error) {
-    return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s), error);
+Result SaveSettings(const SettingsData& s) {
+    return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
+}
+
+void KeepSettings(const SettingsData& s) {
+    if (const Result saved = SaveSettings(s); !saved)
+        LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
 }
 
 QString AddTrailingBackslash(const QString& path) {
@@ -113,19 +119,18 @@ bool SameFolderPath(const QString& a, const QString& b) {
     return norm(a) == norm(b);
 }
 
-QString FolderChoiceToSetting(const QString& chosen, QString* problem) {
-    QString folder = AddTrailingBackslash(chosen);
-    if (Utf8Width(folder) > kEngineFolderFieldBytes) {
-        if (problem)
-            *problem =
-                QStringLiteral("The folder path is too long (%1 bytes); the calculation accepts at most %2 "
-                               "bytes. Choose a folder with a shorter path.\n%3")
-                    .arg(Utf8Width(folder))
-                    .arg(kEngineFolderFieldBytes)
-                    .arg(folder);
-        return QString();
-    }
-    return folder;
+Result FolderChoiceToSetting(const QString& chosen, QString& setting) {
+    const QString folder = AddTrailingBackslash(chosen);
+    setting.clear();
+    if (Utf8Width(folder) > kEngineFolderFieldBytes)
+        return Result::Fail(
+            QStringLiteral("The folder path is too long (%1 bytes); the calculation accepts at most %2 "
+                           "bytes. Choose a folder with a shorter path.\n%3")
+                .arg(Utf8Width(folder))
+                .arg(kEngineFolderFieldBytes)
+                .arg(folder));
+    setting = folder;
+    return Result::Ok();
 }
 
 QString FileTypesToFilters(const QString& types) {
@@ -156,20 +161,21 @@ const QStringList& BuiltInCountryCodes() {
     return codes;
 }
 
-bool WriteBuiltInCountryList(const QString& path, QString* error) {
+Result WriteBuiltInCountryList(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     QByteArray out;
     for (const QString& code : BuiltInCountryCodes())
         out += code.toLatin1() + '\n';
-    return SaveFileAtomic(path, out, error);
+    return SaveFileAtomic(path, out);
 }
 
 void EnsureCountriesFile(SettingsData& s) {
     if (QFileInfo(s.countriesFile).isFile())
         return;
     const QString fallback = FallbackCountriesFile();
-    // Nothing to report when the copy cannot be written: the caller's existence check tells.
-    WriteBuiltInCountryList(fallback);
+    // Only logged when the copy cannot be written: the caller's existence check tells.
+    if (const Result written = WriteBuiltInCountryList(fallback); !written)
+        LogLine(QStringLiteral("Country list not written to %1: %2").arg(fallback, written.Reason()));
     s.countriesFile = fallback;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Velantra's settings: settings.ini beside the program (five positional lines) and the country
 // list with its built-in fallback. Logic only; the Settings window wires these to its controls.
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,9 +38,12 @@ constexpr int kMaxCalcDistKm = 999;
 QString SettingsIniPath();
 // Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
 void LoadSettings(SettingsData& s);
-// Writes the five lines, each ending in CR LF; false with the reason in *error when the file could
-// not be written (the old file stays).
-bool SaveSettings(const SettingsData& s, QString* error = nullptr);
+// Writes the five lines, each ending in CR LF; fails with the reason when the file could not be
+// written (the old file stays).
+base::Result SaveSettings(const SettingsData& s);
+// SaveSettings where the windows keep the settings in passing (a chosen folder, an applied value):
+// nothing waits on it, so a failure goes to the log.
+void KeepSettings(const SettingsData& s);
 // The exact bytes SaveSettings writes.
 QByteArray SettingsIniBytes(const SettingsData& s);
 
@@ -53,18 +58,18 @@ QString AddTrailingBackslash(const QString& path);
 // "." and ".." resolved, a trailing separator dropped. Letter case counts, as the file system's does.
 bool SameFolderPath(const QString& a, const QString& b);
 
-// The folder a Browse choice stores: the chosen path with a trailing separator. Empty, with
-// `problem` set to the message to show, when the path does not fit the engine's folder field.
-QString FolderChoiceToSetting(const QString& chosen, QString* problem);
+// The folder a Browse choice stores in `setting`: the chosen path with a trailing separator. Fails,
+// with the message to show and `setting` emptied, when the path does not fit the engine's folder
+// field.
+base::Result FolderChoiceToSetting(const QString& chosen, QString& setting);
 
 // The country list the settings name, and the fallback copy written when that one is missing.
 QString ConfiguredCountriesFile();
 QString FallbackCountriesFile();
 // The 58 built-in country codes, in their order.
 const QStringList& BuiltInCountryCodes();
-// Writes the built-in codes, each followed by a line feed, creating the folder when missing; false
-// with the reason in *error.
-bool WriteBuiltInCountryList(const QString& path, QString* error = nullptr);
+// Writes the built-in codes, each followed by a line feed, creating the folder when missing.
+base::Result WriteBuiltInCountryList(const QString& path);
 // Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
 // list to the fallback file and points countriesFile at it (whether or not the writing worked).
 void EnsureCountriesFile(SettingsData& s);

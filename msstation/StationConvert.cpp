@@ -113,67 +113,75 @@ Typed ReadTyped(const QString& text, double& value) {
     return Typed::Number;
 }
 
-QByteArray Refuse(const QString& text, const char* code, int width, QString* error) {
-    if (error)
-        *error = tr_("The value %1 does not fit field %2 (%3 characters)")
-                     .arg(TrimBoth(text), QString::fromLatin1(code))
-                     .arg(width);
-    return QByteArray();
+Result Refuse(const QString& text, const char* code, int width, QByteArray& field) {
+    field.clear();
+    return Result::Fail(tr_("The value %1 does not fit field %2 (%3 characters)")
+                            .arg(TrimBoth(text), QString::fromLatin1(code))
+                            .arg(width));
 }
 } // namespace
 
-QByteArray FormatFreqField(const QString& text, QString* error, const char* code) {
+Result FormatFreqField(const QString& text, QByteArray& field, const char* code) {
     double v;
-    if (ReadTyped(text, v) == Typed::Blank)
-        return QByteArray(11, ' ');
+    if (ReadTyped(text, v) == Typed::Blank) {
+        field = QByteArray(11, ' ');
+        return Result::Ok();
+    }
     const QByteArray s = FormatFixed(v, 5).toLatin1();
     if (s.size() > 11)
-        return Refuse(text, code, 11, error);
-    return JustifyText(s, 11, false);
+        return Refuse(text, code, 11, field);
+    field = JustifyText(s, 11, false);
+    return Result::Ok();
 }
 
-QByteArray FormatPowerField(const QString& text, QString* error) {
+Result FormatPowerField(const QString& text, QByteArray& field) {
     double v;
-    if (ReadTyped(text, v) == Typed::Blank)
-        return QByteArray(6, ' ');
+    if (ReadTyped(text, v) == Typed::Blank) {
+        field = QByteArray(6, ' ');
+        return Result::Ok();
+    }
     // The sign has its own byte, so the magnitude has five.
     const QByteArray a = FormatFixed(std::fabs(v), 1).toLatin1();
     if (a.size() > 5)
-        return Refuse(text, "8B1", 6, error);
-    return (v < 0 ? "-" : "+") + JustifyText(a, 5, false);
+        return Refuse(text, "8B1", 6, field);
+    field = (v < 0 ? "-" : "+") + JustifyText(a, 5, false);
+    return Result::Ok();
 }
 
-QByteArray FormatAzimuthField(const QString& text, QString* error) {
+Result FormatAzimuthField(const QString& text, QByteArray& field) {
     double v;
-    if (ReadTyped(text, v) == Typed::Blank)
-        return QByteArray(5, ' ');
+    if (ReadTyped(text, v) == Typed::Blank) {
+        field = QByteArray(5, ' ');
+        return Result::Ok();
+    }
     const QByteArray s = FormatFixed(v, 2).toLatin1();
     // Cutting may drop decimals, never a digit of the integer part.
     if (s.indexOf('.') > 5)
-        return Refuse(text, "9A", 5, error);
-    return JustifyText(s.left(5), 5, false);
+        return Refuse(text, "9A", 5, field);
+    field = JustifyText(s.left(5), 5, false);
+    return Result::Ok();
 }
 
-QByteArray FormatElevationField(const QString& text, QString* error) {
+Result FormatElevationField(const QString& text, QByteArray& field) {
     double v;
-    if (ReadTyped(text, v) == Typed::Blank)
-        return QByteArray(5, ' ');
+    if (ReadTyped(text, v) == Typed::Blank) {
+        field = QByteArray(5, ' ');
+        return Result::Ok();
+    }
     QByteArray s = JustifyText(FormatFixed(std::fabs(v), 1).toLatin1(), 5, false);
     // The minus takes the first byte, which must be a pad space, not a digit.
     if (s.size() > 5 || (v < 0 && s[0] != ' '))
-        return Refuse(text, "9B", 5, error);
+        return Refuse(text, "9B", 5, field);
     if (v < 0)
         s[0] = '-';
-    return s;
+    field = s;
+    return Result::Ok();
 }
 
-bool ReadDropListLines(const QString& path, QStringList& lines, QString* message) {
+Result ReadDropListLines(const QString& path, QStringList& lines) {
     QByteArray data;
-    if (!LoadFileBytes(path, data)) {
-        if (message)
-            *message = QStringLiteral("Failed to open file: ") + path;
-        return false;
-    }
+    if (!LoadFileBytes(path, data))
+        return Result::Fail(QStringLiteral("Failed to open file: ") + path);
     lines.clear();
     qsizetype start = 0;
     while (start < data.size()) {
@@ -183,7 +191,7 @@ bool ReadDropListLines(const QString& path, QStringList& lines, QString* message
         lines << QString::fromUtf8(TrimBoth(data.mid(start, end - start)));
         start = end + 1;
     }
-    return true;
+    return Result::Ok();
 }
 
 } // namespace msstation

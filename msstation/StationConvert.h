@@ -1,5 +1,7 @@
 #pragma once
 // Station field values to numbers and numbers back to fixed-width field text.
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
@@ -28,19 +30,19 @@ QByteArray LonLatToHcm(double lon, double lat);
 double FreqToMHz(const QByteArray& text);
 double FreqToMHz(const QString& text);
 
-// Station Editor formatters: the typed number to the field text. Empty input or "-" gives a field
-// of spaces, as does a text that is no number. A value that cannot be written in the field's
-// width without changing it is refused: the result is empty (not a field) and `error` names the
-// field. Only the azimuth gives up decimals to its width (123.45 -> "123.4"), never an integer
+// Station Editor formatters: the typed number to the field text in `field`. Empty input or "-"
+// gives a field of spaces, as does a text that is no number. A value that cannot be written in the
+// field's width without changing it is refused: `field` is empty (not a field) and the reason names
+// the field. Only the azimuth gives up decimals to its width (123.45 -> "123.4"), never an integer
 // digit. FormatFreqField serves 1A and 1Y (the number part, 11 bytes); `code` names it.
-QByteArray FormatFreqField(const QString& text, QString* error = nullptr, const char* code = "1A");
-QByteArray FormatPowerField(const QString& text, QString* error = nullptr);     // 8B1, 6 bytes
-QByteArray FormatAzimuthField(const QString& text, QString* error = nullptr);   // 9A, 5 bytes
-QByteArray FormatElevationField(const QString& text, QString* error = nullptr); // 9B, 5 bytes
+base::Result FormatFreqField(const QString& text, QByteArray& field, const char* code = "1A");
+base::Result FormatPowerField(const QString& text, QByteArray& field);     // 8B1, 6 bytes
+base::Result FormatAzimuthField(const QString& text, QByteArray& field);   // 9A, 5 bytes
+base::Result FormatElevationField(const QString& text, QByteArray& field); // 9B, 5 bytes
 
 // The entries of a drop list file: one a line, trimmed, a CR before the LF dropped; blank lines in
-// the middle give empty entries, a final line feed none. False with "Failed to open file: " + path
-// in `message` when the file cannot be opened (LoadDropListFromFile shows it).
-bool ReadDropListLines(const QString& path, QStringList& lines, QString* message = nullptr);
+// the middle give empty entries, a final line feed none. Fails with "Failed to open file: " + path
+// when the file cannot be opened (LoadDropListFromFile shows it).
+base::Result ReadDropListLines(const QString& path, QStringList& lines);
 
 } // namespace msstation

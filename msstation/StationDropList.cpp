@@ -11,9 +11,8 @@ namespace msstation {
 
 void LoadDropListFromFile(const QString& path, QComboBox& list) {
     QStringList lines;
-    QString message;
-    if (!ReadDropListLines(path, lines, &message)) {
-        PromptOK(message);
+    if (const base::Result read = ReadDropListLines(path, lines); !read) {
+        PromptOK(read.Reason());
         return;
     }
     list.clear();

@@ -698,12 +698,12 @@ bool StationEditor::RecordToEditor(const QByteArray& text, int n) {
     return true;
 }
 
-bool StationEditor::EditorToHeader(QByteArray& out, QString* error) const {
-    return EditorHeaderToText(HeaderFields(), out, error);
+Result StationEditor::EditorToHeader(QByteArray& out) const {
+    return EditorHeaderToText(HeaderFields(), out);
 }
 
-bool StationEditor::EditorToRecord(QByteArray& out, QString* error) const {
-    return EditorRecordToText(RecordFields(), out, error);
+Result StationEditor::EditorToRecord(QByteArray& out) const {
+    return EditorRecordToText(RecordFields(), out);
 }
 
 // ---------------------------------------------------------------- actions
@@ -778,15 +778,17 @@ bool StationEditor::SaveEditorStation(int n) {
         }
     }
     QByteArray header, record;
-    QString error;
-    if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error)) {
-        PromptOK(error);
+    Result built = EditorToHeader(header);
+    if (built)
+        built = EditorToRecord(record);
+    if (!built) {
+        PromptOK(built.Reason());
         return false;
     }
-    if (!SaveEditorRecord(stationEditorFile, n, header, record, &error)) {
-        if (error.isEmpty())
+    if (const Result saved = SaveEditorRecord(stationEditorFile, n, header, record); !saved) {
+        if (saved.Reason().isEmpty())
             return true;
-        PromptOK(error);
+        PromptOK(saved.Reason());
         return false;
     }
     writtenFiles << stationEditorFile;
@@ -794,19 +796,22 @@ bool StationEditor::SaveEditorStation(int n) {
 }
 
 void StationEditor::DeleteEditorStation(int n) {
-    QString error;
-    if (DeleteStationRecord(stationEditorFile, n, &error))
+    const Result deleted = DeleteStationRecord(stationEditorFile, n);
+    if (deleted)
         writtenFiles << stationEditorFile;
-    else if (!error.isEmpty())
-        PromptOK(error);
+    else if (!deleted.Reason().isEmpty())
+        PromptOK(deleted.Reason());
 }
 
 bool StationEditor::WriteEditorFile(const QString& path) {
     QByteArray header, record;
-    QString error;
-    if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error) ||
-        !WriteEditorFileText(path, header, record, &error)) {
-        PromptOK(error);
+    Result written = EditorToHeader(header);
+    if (written)
+        written = EditorToRecord(record);
+    if (written)
+        written = WriteEditorFileText(path, header, record);
+    if (!written) {
+        PromptOK(written.Reason());
         return false;
     }
     writtenFiles << path;
@@ -836,11 +841,12 @@ void StationEditor::OnCopyOrAdd() {
     const int n = CursorRow();
     if (n < 0)
         return;
-    QString error;
-    if (CopyEditorRecord(stationEditorFile, n, &error) >= 0)
+    int copied = -1;
+    const Result copy = CopyEditorRecord(stationEditorFile, n, copied);
+    if (copied >= 0)
         writtenFiles << stationEditorFile;
-    else if (!error.isEmpty())
-        PromptOK(error);
+    else if (!copy.Reason().isEmpty())
+        PromptOK(copy.Reason());
     FillEditorTable();
     ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
 }

@@ -70,12 +70,12 @@ private:
     // Writes a file of the shown header and record (no control calls it).
     bool WriteEditorFile(const QString& path);
 
-    // The four conversions: file text to the fields and the fields to the texts (false, with the
-    // message in `error`, when a value does not fit its field).
+    // The four conversions: file text to the fields and the fields to the texts (failing with the
+    // message when a value does not fit its field).
     bool HeaderToEditor(const QByteArray& text);
     bool RecordToEditor(const QByteArray& text, int n);
-    bool EditorToHeader(QByteArray& out, QString* error = nullptr) const;
-    bool EditorToRecord(QByteArray& out, QString* error = nullptr) const;
+    base::Result EditorToHeader(QByteArray& out) const;
+    base::Result EditorToRecord(QByteArray& out) const;
     StationEditorHeader HeaderFields() const;
     StationEditorRecord RecordFields() const;
     void SetHeaderFields(const StationEditorHeader& h);

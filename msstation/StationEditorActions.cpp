@@ -80,61 +80,47 @@ QStringList EditorStationNames(const QString& path) {
     return names;
 }
 
-bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record,
-                      QString* error) {
+Result SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record) {
     if (header.size() != R || record.size() != R) {
         // The texts are built to fit; anything else would shift every later record.
-        if (error)
-            *error = tr_("The station was not saved: its text is not %1 bytes long.").arg(R);
-        return false;
+        return Result::Fail(tr_("The station was not saved: its text is not %1 bytes long.").arg(R));
     }
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        if (error)
-            *error = SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT);
-        return false;
-    }
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return Result::Fail(SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT));
     QFile old(path);
-    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = old.errorString();
-        return false;
-    }
+    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Result::Fail(old.errorString());
     const qint64 size = old.size();
     if (size % R != 0)
-        return false;
+        return Result::Fail({});
     const qint64 count = size / R - 1;
     if (n < 0 || n >= count)
-        return false;
+        return Result::Fail({});
     // The other records are copied from the old file, not read into memory.
     const qint64 at = R + qint64(R) * n;
-    return SaveFileAtomicWith(
-        path,
-        [&](int fd) {
-            return WriteAllTo(fd, header.constData(), R) && CopyFileBytes(old.handle(), R, at - R, fd) &&
-                   WriteAllTo(fd, record.constData(), R) &&
-                   CopyFileBytes(old.handle(), at + R, size - at - R, fd);
-        },
-        error);
+    return SaveFileAtomicWith(path, [&](int fd) {
+        return WriteAllTo(fd, header.constData(), R) && CopyFileBytes(old.handle(), R, at - R, fd) &&
+               WriteAllTo(fd, record.constData(), R) &&
+               CopyFileBytes(old.handle(), at + R, size - at - R, fd);
+    });
 }
 
-int CopyEditorRecord(const QString& path, int n, QString* error) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        if (error)
-            *error = SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT);
-        return -1;
-    }
-    if (!DuplicateStationRecord(path, n, error))
-        return -1;
+Result CopyEditorRecord(const QString& path, int n, int& copied) {
+    copied = -1;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return Result::Fail(SystemErrorText(QFileInfo(path).isDir() ? EISDIR : ENOENT));
+    if (const Result duplicated = DuplicateStationRecord(path, n); !duplicated)
+        return duplicated;
     const int count = CountStationRecords(path);
     QByteArray prefix("Copy");
-    PrefixStationRecordName(path, count, prefix, error);
-    return count - 1;
+    copied = count - 1;
+    // The copy stands even when its new name could not be written.
+    return PrefixStationRecordName(path, count, prefix);
 }
 
-bool WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record,
-                         QString* error) {
+Result WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return SaveFileAtomic(path, header + record, error);
+    return SaveFileAtomic(path, header + record);
 }
 
 } // namespace msstation

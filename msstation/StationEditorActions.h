@@ -37,17 +37,15 @@ QByteArray EditorFileHead(const QString& path);
 QStringList EditorStationNames(const QString& path);
 
 // Puts `header` and `record` (219 bytes each) over the header and record n. Nothing happens
-// (false, no error) when the file does not have record n; false with `error` when the texts are
-// not 219 bytes or the write failed.
-bool SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record,
-                      QString* error = nullptr);
+// (a failure with no reason) when the file does not have record n; fails with the reason when the
+// texts are not 219 bytes or the write failed.
+base::Result SaveEditorRecord(const QString& path, int n, const QByteArray& header, const QByteArray& record);
 
-// Appends a copy of record n and prefixes the copy's name with "Copy_". Returns the new record's
-// number, or -1 when nothing was copied.
-int CopyEditorRecord(const QString& path, int n, QString* error = nullptr);
+// Appends a copy of record n and prefixes the copy's name with "Copy_". `copied` receives the new
+// record's number, or -1 when nothing was copied.
+base::Result CopyEditorRecord(const QString& path, int n, int& copied);
 
 // Writes a station file of one header and one record, creating its folder when missing.
-bool WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record,
-                         QString* error = nullptr);
+base::Result WriteEditorFileText(const QString& path, const QByteArray& header, const QByteArray& record);
 
 } // namespace msstation

@@ -85,7 +85,7 @@ QString Pick(EditorList list, const QByteArray& part) {
 // Collects the fields of one text in order; the first one that does not fit its width stops it.
 class Builder {
 public:
-    explicit Builder(QString* error) : error_(error) {}
+    Builder() = default;
 
     // The value right-justified in `width` bytes.
     void Field(const char* member, const QByteArray& value, int width) {
@@ -99,36 +99,36 @@ public:
     }
     void Field(const char* member, const QString& value, int width) { Field(member, value.toUtf8(), width); }
 
-    // A formatter's result: empty when it refused the typed value.
-    void Formatted(const char* member, const QByteArray& value, const QString& typed, int width) {
+    // A formatter's result: refused, or empty when it refused the typed value.
+    void Formatted(const char* member, const base::Result& formatted, const QByteArray& value,
+                   const QString& typed, int width) {
         if (failed_)
             return;
-        if (value.size() != width) {
+        if (!formatted || value.size() != width) {
             Refuse(member, typed, width);
             return;
         }
         text_ += value;
     }
 
-    bool Finish(QByteArray& out) {
+    Result Finish(QByteArray& out) {
         if (failed_)
-            return false;
+            return Result::Fail(reason_);
         Q_ASSERT(text_.size() == StationTxtRecordSize);
         out = text_;
-        return true;
+        return Result::Ok();
     }
 
 private:
     void Refuse(const char* member, const QString& value, int width) {
         failed_ = true;
-        if (error_)
-            *error_ = tr_("%1: the value \"%2\" does not fit in the field's %3 bytes. Nothing was saved.")
-                          .arg(TrimBoth(EditorCaption(member)), value)
-                          .arg(width);
+        reason_ = tr_("%1: the value \"%2\" does not fit in the field's %3 bytes. Nothing was saved.")
+                      .arg(TrimBoth(EditorCaption(member)), value)
+                      .arg(width);
     }
 
     QByteArray text_;
-    QString* error_;
+    QString reason_;
     bool failed_ = false;
 };
 
@@ -337,8 +337,8 @@ StationEditorRecord EditorRecordFromText(const QByteArray& record) {
     return r;
 }
 
-bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error) {
-    Builder b(error);
+Result EditorHeaderToText(const StationEditorHeader& h, QByteArray& out) {
+    Builder b;
     for (const HeaderPart& p : kHeaderParts) {
         switch (p.put) {
         case HeadPut::Text:
@@ -364,8 +364,9 @@ bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* 
     return b.Finish(out);
 }
 
-bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error) {
-    Builder b(error);
+Result EditorRecordToText(const StationEditorRecord& r, QByteArray& out) {
+    Builder b;
+    QByteArray field;
     for (const RecordPart& p : kRecordParts) {
         switch (p.put) {
         case Put::Date:
@@ -374,17 +375,17 @@ bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* 
         case Put::Freq: {
             // The code, 1A or 1Y, stands in the control's name.
             const char code[] = {p.caption[2], p.caption[3], '\0'};
-            b.Formatted(p.caption, FormatFreqField(r.*p.text, nullptr, code), r.*p.text, p.width);
+            b.Formatted(p.caption, FormatFreqField(r.*p.text, field, code), field, r.*p.text, p.width);
             break;
         }
         case Put::Power:
-            b.Formatted(p.caption, FormatPowerField(r.*p.text), r.*p.text, p.width);
+            b.Formatted(p.caption, FormatPowerField(r.*p.text, field), field, r.*p.text, p.width);
             break;
         case Put::Azimuth:
-            b.Formatted(p.caption, FormatAzimuthField(r.*p.text), r.*p.text, p.width);
+            b.Formatted(p.caption, FormatAzimuthField(r.*p.text, field), field, r.*p.text, p.width);
             break;
         case Put::Elevation:
-            b.Formatted(p.caption, FormatElevationField(r.*p.text), r.*p.text, p.width);
+            b.Formatted(p.caption, FormatElevationField(r.*p.text, field), field, r.*p.text, p.width);
             break;
         case Put::Gain: {
             double gain = ScanDouble(r.*p.text);

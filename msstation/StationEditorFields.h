@@ -8,6 +8,7 @@
 // in their fixed forms and refuses a value that does not fit its field's byte width, so that a
 // written header or record is always exactly 219 bytes.
 #include "base/Date.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,9 +68,9 @@ StationEditorHeader EditorHeaderFromText(const QByteArray& text);
 // One 219-byte record text.
 StationEditorRecord EditorRecordFromText(const QByteArray& record);
 
-// Build the texts. False, with `error` naming the field and nothing in `out`, when a value does
-// not fit its field's byte width.
-bool EditorHeaderToText(const StationEditorHeader& h, QByteArray& out, QString* error = nullptr);
-bool EditorRecordToText(const StationEditorRecord& r, QByteArray& out, QString* error = nullptr);
+// Build the texts. Fails, naming the field and with nothing in `out`, when a value does not fit its
+// field's byte width.
+base::Result EditorHeaderToText(const StationEditorHeader& h, QByteArray& out);
+base::Result EditorRecordToText(const StationEditorRecord& r, QByteArray& out);
 
 } // namespace msstation

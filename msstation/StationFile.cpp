@@ -194,9 +194,9 @@ Result LoadStationFile(const QString& path, StationFile& file) {
 }
 
 Result SaveStationFile(const QString& path, const StationFile& file) {
-    QString why;
-    if (!SaveFileAtomic(path, StationFileToText(file), &why))
-        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
+    const Result saved = SaveFileAtomic(path, StationFileToText(file));
+    if (!saved)
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + saved.Reason());
     return Result::Ok();
 }
 

@@ -234,9 +234,9 @@ bool StationFileFromJson(const QByteArray& json, StationFile& file) {
 }
 
 Result SaveStationFileJson(const QString& path, const StationFile& file) {
-    QString why;
-    if (!SaveFileAtomic(path, StationFileToJson(file), &why))
-        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
+    const Result saved = SaveFileAtomic(path, StationFileToJson(file));
+    if (!saved)
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + saved.Reason());
     return Result::Ok();
 }
 
@@ -246,43 +246,39 @@ Result SaveStationFileJson(const QString& path, StationTextReader& reader, Progr
     if (progress)
         progress->SetTotal(int(reader.Count() / kStationsPerStep));
     bool canceled = false;
-    QString why;
-    const bool saved = SaveFileAtomicWith(
-        path,
-        [&](int fd) {
-            QByteArray out;
-            out.reserve(kFlush + 4096);
-            out += "{\"header\":";
-            reader.Header().Jsonize(out);
-            out += ",\"stations\":[";
-            StationRecord rec;
-            for (qsizetype n = 0; reader.Next(rec); ++n) {
-                if (n)
-                    out += ',';
-                rec.Jsonize(out);
-                if (out.size() >= kFlush) {
-                    if (!WriteAllTo(fd, out.constData(), out.size()))
-                        return false;
-                    out.resize(0);
-                }
-                if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step()) {
-                    canceled = true;
-                    errno = ECANCELED;
+    const Result saved = SaveFileAtomicWith(path, [&](int fd) {
+        QByteArray out;
+        out.reserve(kFlush + 4096);
+        out += "{\"header\":";
+        reader.Header().Jsonize(out);
+        out += ",\"stations\":[";
+        StationRecord rec;
+        for (qsizetype n = 0; reader.Next(rec); ++n) {
+            if (n)
+                out += ',';
+            rec.Jsonize(out);
+            if (out.size() >= kFlush) {
+                if (!WriteAllTo(fd, out.constData(), out.size()))
                     return false;
-                }
+                out.resize(0);
             }
-            if (reader.ReadFailed()) {
-                errno = EIO;
+            if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step()) {
+                canceled = true;
+                errno = ECANCELED;
                 return false;
             }
-            out += "]}";
-            return WriteAllTo(fd, out.constData(), out.size());
-        },
-        &why);
+        }
+        if (reader.ReadFailed()) {
+            errno = EIO;
+            return false;
+        }
+        out += "]}";
+        return WriteAllTo(fd, out.constData(), out.size());
+    });
     if (canceled)
         return Result::Fail(tr_("The file was not saved: ") + path);
     if (!saved)
-        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + why);
+        return Result::Fail(tr_("Error cant open file to write: ") + path + u'\n' + saved.Reason());
     return Result::Ok();
 }
 
@@ -290,7 +286,8 @@ Result LoadStationFileJson(const QString& path, StationFile& file) {
     if (!QFileInfo::exists(path))
         return Result::Fail(tr_("File JSON not found: ") + path);
     QByteArray line;
-    LoadFileBytes(path, line);
+    if (!LoadFileBytes(path, line))
+        line.clear(); // read as empty: refused below
     // Our writer puts the document on one line; only that line is read.
     const qsizetype lf = line.indexOf('\n');
     if (lf >= 0) {

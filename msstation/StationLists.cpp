@@ -237,42 +237,32 @@ QString FolderOfFile(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-bool CopyStationFileBytes(const QString& from, const QString& to, QString* error) {
-    if (SameFilePath(from, to)) {
-        if (error)
-            *error = QStringLiteral("A file cannot be copied onto itself: ") + to;
-        return false;
-    }
+Result CopyStationFileBytes(const QString& from, const QString& to) {
+    if (SameFilePath(from, to))
+        return Result::Fail(QStringLiteral("A file cannot be copied onto itself: ") + to);
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error =
-                QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") + source.errorString();
-        return false;
-    }
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Result::Fail(QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") +
+                            source.errorString());
     // Copied file to file: a list of 100,000 stations is not held in memory on its way.
     const qint64 size = source.size();
-    QString why;
-    if (!SaveFileAtomicWith(
-            to, [&](int fd) { return CopyFileBytes(source.handle(), 0, size, fd); }, &why)) {
-        if (error)
-            *error = QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") + why;
-        return false;
-    }
-    return true;
+    const Result saved =
+        SaveFileAtomicWith(to, [&](int fd) { return CopyFileBytes(source.handle(), 0, size, fd); });
+    if (!saved)
+        return Result::Fail(QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") +
+                            saved.Reason());
+    return Result::Ok();
 }
 
-bool DeleteListFile(const QString& stationsTxt, QString* error) {
+Result DeleteListFile(const QString& stationsTxt) {
     QFileInfo info(stationsTxt);
     if (!info.exists() && !info.isSymLink())
-        return true;
+        return Result::Ok();
     QFile f(stationsTxt);
     if (f.remove())
-        return true;
-    if (error)
-        *error =
-            QStringLiteral("Cannot delete file: ") + stationsTxt + QStringLiteral("\n") + f.errorString();
-    return false;
+        return Result::Ok();
+    return Result::Fail(QStringLiteral("Cannot delete file: ") + stationsTxt + QStringLiteral("\n") +
+                        f.errorString());
 }
 
 } // namespace msstation

@@ -2,6 +2,8 @@
 // The Reference and Test station lists: every text station file under a list folder, one item per
 // record, and the operations of the list buttons on the list's working file stations.txt.
 // Logic only; the main window wires the list tabs to these.
+#include "base/Result.h"
+
 #include "base/FileScan.h"
 
 #include <QList>
@@ -78,9 +80,9 @@ QString StationTextFileProblem(const QString& path);
 QString FolderOfFile(const QString& path);
 
 // Byte copy for Open and Save. Refuses to copy a file onto itself and leaves the target as it was
-// on failure; `error` receives the text to show.
-bool CopyStationFileBytes(const QString& from, const QString& to, QString* error);
+// on failure, with the text to show.
+base::Result CopyStationFileBytes(const QString& from, const QString& to);
 // Delete All: removes stations.txt; a missing file is no error.
-bool DeleteListFile(const QString& stationsTxt, QString* error);
+base::Result DeleteListFile(const QString& stationsTxt);
 
 } // namespace msstation

@@ -28,22 +28,16 @@ struct SourceFile {
     QFile file;
     qint64 size = 0;
 
-    // False with the reason when it is missing, a folder or unreadable.
-    bool Open(const QString& path, QString* error) {
+    // Fails with the reason when it is missing, a folder or unreadable.
+    Result Open(const QString& path) {
         const QFileInfo info(path);
-        if (info.isDir() || !info.exists()) {
-            if (error)
-                *error = SystemErrorText(info.isDir() ? EISDIR : ENOENT);
-            return false;
-        }
+        if (info.isDir() || !info.exists())
+            return Result::Fail(SystemErrorText(info.isDir() ? EISDIR : ENOENT));
         file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return Result::Fail(file.errorString());
         size = file.size();
-        return true;
+        return Result::Ok();
     }
     qsizetype Count() const { return size % R ? 0 : size / R - 1; }
     QByteArray Read(qint64 at, qint64 length) {
@@ -54,22 +48,15 @@ struct SourceFile {
     bool CopyTo(int fd, qint64 at, qint64 length) {
         return length <= 0 || CopyFileBytes(file.handle(), at, length, fd);
     }
-    bool Failed(QString* error) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    Result Failed() const { return Result::Fail(file.errorString()); }
 };
 
 // The whole file, or nothing with the reason when it is missing, a folder or unreadable.
-bool LoadWhole(const QString& path, QByteArray& bytes, QString* error = nullptr) {
+Result LoadWhole(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
-    if (info.isDir() || !info.exists()) {
-        if (error)
-            *error = SystemErrorText(info.isDir() ? EISDIR : ENOENT);
-        return false;
-    }
-    return LoadFileBytes(path, bytes, error);
+    if (info.isDir() || !info.exists())
+        return Result::Fail(SystemErrorText(info.isDir() ? EISDIR : ENOENT));
+    return LoadFileBytes(path, bytes);
 }
 } // namespace
 
@@ -143,94 +130,95 @@ QList<QByteArray> ReadStationRecords(const QString& path) {
     return records;
 }
 
-bool DuplicateStationRecord(const QString& path, int n, QString* error) {
+Result DuplicateStationRecord(const QString& path, int n) {
     SourceFile src;
-    if (n < 0 || !src.Open(path, error) || n >= src.Count())
-        return false;
+    if (n < 0)
+        return Result::Fail({});
+    if (const Result opened = src.Open(path); !opened)
+        return opened;
+    if (n >= src.Count())
+        return Result::Fail({});
     const QByteArray record = src.Read(R + qint64(R) * n, R);
     if (record.size() != R)
-        return src.Failed(error);
+        return src.Failed();
     return SaveFileAtomicWith(
-        path, [&](int fd) { return src.CopyTo(fd, 0, src.size) && WriteAllTo(fd, record.constData(), R); },
-        error);
+        path, [&](int fd) { return src.CopyTo(fd, 0, src.size) && WriteAllTo(fd, record.constData(), R); });
 }
 
-bool DeleteStationRecord(const QString& path, int n, QString* error) {
+Result DeleteStationRecord(const QString& path, int n) {
     SourceFile src;
-    if (n < 0 || !src.Open(path, error))
-        return false;
+    if (n < 0)
+        return Result::Fail({});
+    if (const Result opened = src.Open(path); !opened)
+        return opened;
     const qsizetype count = src.Count();
     if (n >= count || count < 2)
-        return false;
+        return Result::Fail({});
     const qint64 at = R + qint64(R) * n;
     return SaveFileAtomicWith(
-        path, [&](int fd) { return src.CopyTo(fd, 0, at) && src.CopyTo(fd, at + R, src.size - at - R); },
-        error);
+        path, [&](int fd) { return src.CopyTo(fd, 0, at) && src.CopyTo(fd, at + R, src.size - at - R); });
 }
 
-bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error) {
+Result PrefixStationRecordName(const QString& path, int k, QByteArray& prefix) {
     SourceFile src;
-    if (k < 1 || !src.Open(path, error) || k > src.Count())
-        return false;
+    if (k < 1)
+        return Result::Fail({});
+    if (const Result opened = src.Open(path); !opened)
+        return opened;
+    if (k > src.Count())
+        return Result::Fail({});
     const StationFieldDef& f4A = *FindStationField("4A");
     const qint64 at = qint64(R) * k + f4A.offset;
     const QByteArray old = src.Read(at, f4A.width);
     if (old.size() != f4A.width)
-        return src.Failed(error);
+        return src.Failed();
     const QByteArray joined = prefix + '_' + TrimBoth(old);
     // Right-justified; a longer name loses its end, at a character boundary.
     const QByteArray name = Utf8FitRight(joined, f4A.width);
-    const bool saved = SaveFileAtomicWith(
-        path,
-        [&](int fd) {
-            return src.CopyTo(fd, 0, at) && WriteAllTo(fd, name.constData(), name.size()) &&
-                   src.CopyTo(fd, at + f4A.width, src.size - at - f4A.width);
-        },
-        error);
-    if (!saved)
-        return false;
-    prefix = name;
-    return true;
+    const Result saved = SaveFileAtomicWith(path, [&](int fd) {
+        return src.CopyTo(fd, 0, at) && WriteAllTo(fd, name.constData(), name.size()) &&
+               src.CopyTo(fd, at + f4A.width, src.size - at - f4A.width);
+    });
+    if (saved)
+        prefix = name;
+    return saved;
 }
 
-bool AppendDefaultStationRecord(const QString& path, QString* error) {
+Result AppendDefaultStationRecord(const QString& path) {
     SourceFile src;
-    if (QFileInfo::exists(path) && !src.Open(path, error))
-        return false;
+    if (QFileInfo::exists(path))
+        if (const Result opened = src.Open(path); !opened)
+            return opened;
     if (src.size % R)
-        return false;
+        return Result::Fail({});
     const QByteArray record = DefaultStationRecord();
     const QByteArray header = src.size == 0 ? QByteArray(R, ' ') : QByteArray();
-    return SaveFileAtomicWith(
-        path,
-        [&](int fd) {
-            return WriteAllTo(fd, header.constData(), header.size()) && src.CopyTo(fd, 0, src.size) &&
-                   WriteAllTo(fd, record.constData(), record.size());
-        },
-        error);
+    return SaveFileAtomicWith(path, [&](int fd) {
+        return WriteAllTo(fd, header.constData(), header.size()) && src.CopyTo(fd, 0, src.size) &&
+               WriteAllTo(fd, record.constData(), record.size());
+    });
 }
 
-bool AppendStationRecords(const QString& target, const QString& source, QString* error) {
+Result AppendStationRecords(const QString& target, const QString& source) {
     const int count = CountStationRecords(source);
     if (count == 0)
-        return false;
+        return Result::Fail({});
     SourceFile src, old;
-    if (count > 0 && !src.Open(source, error))
-        return false;
-    if (QFileInfo::exists(target) && !old.Open(target, error))
-        return false;
+    if (count > 0)
+        if (const Result opened = src.Open(source); !opened)
+            return opened;
+    if (QFileInfo::exists(target))
+        if (const Result opened = old.Open(target); !opened)
+            return opened;
     if (old.size % R)
-        return false;
+        return Result::Fail({});
     const QByteArray header = old.size == 0 ? QByteArray(R, ' ') : QByteArray();
     // The source's records are everything after its header.
     const qint64 records = count > 0 && src.size % R == 0 ? src.size - R : 0;
-    return SaveFileAtomicWith(
-        target,
-        [&](int fd) {
-            return WriteAllTo(fd, header.constData(), header.size()) && old.CopyTo(fd, 0, old.size) &&
-                   (records == 0 || src.CopyTo(fd, R, records));
-        },
-        error);
+    return SaveFileAtomicWith(target, [&](int fd) {
+        return WriteAllTo(fd, header.constData(), header.size()) && old.CopyTo(fd, 0, old.size) &&
+               (records == 0 || src.CopyTo(fd, R, records));
+    });
 }
 
 } // namespace msstation

@@ -5,6 +5,8 @@
 // write leaves the old file, and a file that fails an operation's size test is left untouched. Nothing is
 // shown to the user; the writers return true when the file was changed and false otherwise (`error` receives
 // the reason when a write itself failed).
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -28,22 +30,25 @@ QByteArray ReadStationRecord(const QString& path, int n);
 // whole file: ReadStationRecord reads the file again on every call.
 QList<QByteArray> ReadStationRecords(const QString& path);
 
+// The writers below fail with no reason when the file has not the records they need, and with the
+// reason when the file cannot be read or written.
+
 // Appends a copy of record n at the end of the file.
-bool DuplicateStationRecord(const QString& path, int n, QString* error = nullptr);
+base::Result DuplicateStationRecord(const QString& path, int n);
 
 // Removes record n; the only record of a file is never removed.
-bool DeleteStationRecord(const QString& path, int n, QString* error = nullptr);
+base::Result DeleteStationRecord(const QString& path, int n);
 
 // Record k counted from 1: its name (4A) becomes prefix + "_" + the trimmed old name,
 // right-justified in 20 bytes and cut at the end when longer (never inside a UTF-8 character).
 // On success `prefix` receives the new 20-byte name.
-bool PrefixStationRecordName(const QString& path, int k, QByteArray& prefix, QString* error = nullptr);
+base::Result PrefixStationRecordName(const QString& path, int k, QByteArray& prefix);
 
 // Appends DefaultStationRecord(), creating the file with a blank header when missing or empty.
-bool AppendDefaultStationRecord(const QString& path, QString* error = nullptr);
+base::Result AppendDefaultStationRecord(const QString& path);
 
 // Appends every record of the source file to the target (a missing or empty target gets a blank
 // header first).
-bool AppendStationRecords(const QString& target, const QString& source, QString* error = nullptr);
+base::Result AppendStationRecords(const QString& target, const QString& source);
 
 } // namespace msstation

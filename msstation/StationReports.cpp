@@ -23,15 +23,13 @@ void StationStdout(const QString& text) {
     std::fflush(stdout);
 }
 
-bool ReadStationFile(const QString& path, StationFile& file, QString* error) {
+Result ReadStationFile(const QString& path, StationFile& file) {
     const Result r = LoadStationFile(path, file);
     if (r)
-        return true;
+        return r;
     const QString text = r.Reason() + u'\n';
     StationStdout(text);
-    if (error)
-        *error = text.trimmed();
-    return false;
+    return Result::Fail(text.trimmed());
 }
 
 bool WriteStationFile(const QString& path, const StationFile& file) {
@@ -82,9 +80,8 @@ bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath, Pr
         PromptOK(tr_("Error while read Station File"));
         return false;
     }
-    QString error;
-    if (!WriteStationFileXlsx(xlsxPath, reader, &error, progress)) {
-        PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + error);
+    if (const Result written = WriteStationFileXlsx(xlsxPath, reader, progress); !written) {
+        PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + written.Reason());
         return false;
     }
     return true;
@@ -104,37 +101,32 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) 
         ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!WriteTableXlsx(path, rows, titles, &error))
-        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + error);
+    if (const Result written = WriteTableXlsx(path, rows, titles); !written)
+        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + written.Reason());
 }
 
-bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error) {
+Result OpenIntoListFile(const QString& chosen, const QString& stationsTxt) {
+    // The converters show their own failures.
+    const auto shown = [](bool ok) { return ok ? Result::Ok() : Result::Fail({}); };
     // A file that does not read as a station file never replaces the list's working file.
     switch (StationFileFormOf(chosen)) {
     case StationFileForm::Json: {
         StationFile file;
         const Result r = LoadStationFileJson(chosen, file);
-        if (!r) {
-            if (error)
-                *error = QStringLiteral("The file does not convert to a station file: ") + chosen +
-                         QStringLiteral("\n") + r.Reason();
-            return false;
-        }
-        return WriteStationFile(stationsTxt, file);
+        if (!r)
+            return Result::Fail(QStringLiteral("The file does not convert to a station file: ") + chosen +
+                                QStringLiteral("\n") + r.Reason());
+        return shown(WriteStationFile(stationsTxt, file));
     }
     case StationFileForm::Xlsx:
-        return ConvertStationXlsxToTxt(chosen, stationsTxt);
+        return shown(ConvertStationXlsxToTxt(chosen, stationsTxt));
     case StationFileForm::Text:
         break;
     }
     const QString problem = StationTextFileProblem(chosen);
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = problem;
-        return false;
-    }
-    return CopyStationFileBytes(chosen, stationsTxt, error);
+    if (!problem.isEmpty())
+        return Result::Fail(problem);
+    return CopyStationFileBytes(chosen, stationsTxt);
 }
 
 int StationsSavedWithProgress(StationFileForm form) {
@@ -149,16 +141,18 @@ int StationsSavedWithProgress(StationFileForm form) {
     return INT_MAX;
 }
 
-bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error, Progress* progress) {
+Result SaveListFileAs(const QString& stationsTxt, const QString& chosen, Progress* progress) {
+    // The converters show their own failures.
+    const auto shown = [](bool ok) { return ok ? Result::Ok() : Result::Fail({}); };
     switch (StationFileFormOf(chosen)) {
     case StationFileForm::Json:
-        return ConvertStationTxtToJson(stationsTxt, chosen, progress);
+        return shown(ConvertStationTxtToJson(stationsTxt, chosen, progress));
     case StationFileForm::Xlsx:
-        return ConvertStationTxtToXlsx(stationsTxt, chosen, progress);
+        return shown(ConvertStationTxtToXlsx(stationsTxt, chosen, progress));
     case StationFileForm::Text:
         break;
     }
-    return CopyStationFileBytes(stationsTxt, chosen, error);
+    return CopyStationFileBytes(stationsTxt, chosen);
 }
 
 } // namespace msstation

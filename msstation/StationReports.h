@@ -15,9 +15,9 @@ namespace msstation {
 // Writes a line to the program's standard output.
 void StationStdout(const QString& text);
 
-// Reads a text station file. On failure prints the reason, leaves `file` as it was and returns
-// false; `error` (optional) receives the same text.
-bool ReadStationFile(const QString& path, StationFile& file, QString* error = nullptr);
+// Reads a text station file. On failure prints the reason, leaves `file` as it was and fails with
+// the same text.
+base::Result ReadStationFile(const QString& path, StationFile& file);
 // Writes a text station file atomically; a failure is shown in a box.
 bool WriteStationFile(const QString& path, const StationFile& file);
 
@@ -47,11 +47,11 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles);
 // Open: replaces stations.txt from the chosen file, converting JSON and XLSX.
 // Save: writes stations.txt to the chosen file in the form its extension names.
 // A file that does not read as a station file (unreadable, empty, not whole 219-byte records, a
-// JSON form that does not convert) leaves stations.txt as it was and `error` says why; the
-// workbook converter and the writers show their own failures.
-bool OpenIntoListFile(const QString& chosen, const QString& stationsTxt, QString* error);
-bool SaveListFileAs(const QString& stationsTxt, const QString& chosen, QString* error,
-                    base::Progress* progress = nullptr);
+// JSON form that does not convert) leaves stations.txt as it was and the failure says why; the
+// workbook converter and the writers show their own failures (which fail with no reason here).
+base::Result OpenIntoListFile(const QString& chosen, const QString& stationsTxt);
+base::Result SaveListFileAs(const QString& stationsTxt, const QString& chosen,
+                            base::Progress* progress = nullptr);
 // Lists of more stations than this take long enough to convert to the form (about 0.3 s) that
 // Save shows a progress window; a workbook takes about ten times as long as JSON. A copy as text
 // never shows one.

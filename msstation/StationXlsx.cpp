@@ -128,17 +128,16 @@ QList<QStringList> StationFileXlsxRows(const StationFile& file) {
     return rows;
 }
 
-bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error) {
+Result WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file) {
     TableXlsxStream table(xlsxPath, QStringList(), true);
     for (const QStringList& row : HeadRows(file.header))
         table.AddRow(row);
     for (const StationRecord& s : file.stations)
         table.AddRow(StationRow(s));
-    return table.Save(error);
+    return table.Save();
 }
 
-bool WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, QString* error,
-                          Progress* progress) {
+Result WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, Progress* progress) {
     TableXlsxStream table(xlsxPath, QStringList(), true);
     for (const QStringList& row : HeadRows(reader.Header()))
         table.AddRow(row);
@@ -147,18 +146,12 @@ bool WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, QS
     StationRecord rec;
     for (qsizetype n = 0; table.ok() && reader.Next(rec); ++n) {
         table.AddRow(StationRow(rec));
-        if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step()) {
-            if (error)
-                *error = tr_("The file was not saved: ") + xlsxPath;
-            return false;
-        }
+        if (progress && (n + 1) % kStationsPerStep == 0 && progress->Step())
+            return Result::Fail(tr_("The file was not saved: ") + xlsxPath);
     }
-    if (reader.ReadFailed()) {
-        if (error)
-            *error = SystemErrorText(EIO);
-        return false;
-    }
-    return table.Save(error);
+    if (reader.ReadFailed())
+        return Result::Fail(SystemErrorText(EIO));
+    return table.Save();
 }
 
 QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col) {
@@ -241,9 +234,9 @@ Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& 
     for (const StationRecord& s : file.stations)
         for (const StationFieldDef& f : StationRecordFields())
             bytes += FitFieldRight(s.*f.member, f.width);
-    QString why;
-    if (!SaveFileAtomic(txtPath, bytes, &why))
-        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + why);
+    const Result saved = SaveFileAtomic(txtPath, bytes);
+    if (!saved)
+        return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + saved.Reason());
     return Result::Ok();
 }
 

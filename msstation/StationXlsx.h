@@ -17,9 +17,9 @@ QByteArray FitFieldRight(const QByteArray& text, int width);
 // The rows of the workbook (header rows, code row, station rows), as handed to WriteTableXlsx.
 QList<QStringList> StationFileXlsxRows(const StationFile& file);
 
-// Writes the workbook; false with the reason in `error` when it could not be written (the old file
-// then stays as it was).
-bool WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file, QString* error = nullptr);
+// Writes the workbook; fails with the reason when it could not be written (the old file then stays
+// as it was).
+base::Result WriteStationFileXlsx(const QString& xlsxPath, const StationFile& file);
 
 // The same workbook written from a text station file as it is read, row by row, so a list of
 // 100,000 stations is never held whole. A `progress` steps as the JSON writer's does; a cancel
@@ -34,8 +34,8 @@ class Progress;
 
 namespace msstation {
 
-bool WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, QString* error = nullptr,
-                          base::Progress* progress = nullptr);
+base::Result WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader,
+                                  base::Progress* progress = nullptr);
 
 // The station file held by the active sheet of a workbook: "There is no excel file" or "Error while
 // open excel file" when there is none to read.

@@ -92,19 +92,18 @@ void TableXlsxStream::AddRow(const QStringList& row) {
     ++row_;
 }
 
-bool TableXlsxStream::Save(QString* error) {
+Result TableXlsxStream::Save() {
     for (size_t c = 0; c < counter_.size(); ++c)
         if (counter_[c] > 0)
             book_.SetColumnWidth(int(c), std::min(counter_[c] + 1, 255)); // the widest column a sheet allows
-    return book_.Save(error);
+    return book_.Save();
 }
 
-bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
-                    QString* error) {
+Result WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles) {
     TableXlsxStream table(path, titles, false);
     for (const QStringList& row : rows)
         table.AddRow(row);
-    return table.Save(error);
+    return table.Save();
 }
 
 } // namespace msstation

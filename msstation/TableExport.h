@@ -22,9 +22,8 @@ bool IsTableNumber(const QString& text, double* value = nullptr);
 QString TableSheetName(const QDateTime& when);
 
 // Writes the table to `path`, replacing a file there only when the new one is complete. Shows no
-// message; false with the reason in `error` when the workbook could not be written.
-bool WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles,
-                    QString* error = nullptr);
+// message; fails with the reason when the workbook could not be written.
+base::Result WriteTableXlsx(const QString& path, const QList<QStringList>& rows, const QStringList& titles);
 
 // The same workbook built row by row. With `rowsInOrder` each row is written out as it comes
 // (XlsxWriter), so a table of 100,000 rows is never held whole.
@@ -32,8 +31,8 @@ class TableXlsxStream {
 public:
     TableXlsxStream(const QString& path, const QStringList& titles, bool rowsInOrder);
     void AddRow(const QStringList& row);
-    // Sizes the columns and writes the workbook; false with the reason in `error`.
-    bool Save(QString* error = nullptr);
+    // Sizes the columns and writes the workbook.
+    base::Result Save();
     bool ok() const { return book_.ok(); }
 
 private:

@@ -3,6 +3,8 @@
 // value a window wants to keep, written with QDataStream. Reading checks the whole stream
 // first; a damaged or foreign state changes nothing, so the windows keep the state they were
 // built with.
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -29,12 +31,19 @@ public:
 
     QByteArray Save() const;
     // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
-    // the stream, and items whose own data do not read, keep their state.
+    // the stream, and items whose own data do not read, keep their state: a header's state is
+    // checked against the header's sections before Qt reads it (HeaderStateFits).
     bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.
-    bool SaveToFile(const QString& path, QString* error = nullptr) const;
+    base::Result SaveToFile(const QString& path) const;
     bool RestoreFromFile(const QString& path);
+
+    // Whether a header's saved state (QHeaderView::saveState) may be handed to restoreState for a
+    // header of `sections` sections: every count in it fits the bytes present and matches the
+    // sections. restoreState reserves room for each list by its count before reading it, so a
+    // damaged count would ask for gigabytes.
+    static bool HeaderStateFits(const QByteArray& state, int sections);
 
 private:
     enum class Kind : quint8 { Window = 1, Header = 2, Splitter = 3, Custom = 4 };

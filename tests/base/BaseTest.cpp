@@ -191,9 +191,9 @@ TEST(SaveFile, AtomicKeepsOldOnFailure) {
     QString p = tmp.write("a.txt", "old");
     EXPECT_TRUE(SaveFileAtomic(p, "new"));
     EXPECT_EQ(tmp.read("a.txt"), "new");
-    QString err;
-    EXPECT_FALSE(SaveFileAtomic(tmp.file("missing/dir/b.txt"), "x", &err));
-    EXPECT_FALSE(err.isEmpty());
+    const Result missing = SaveFileAtomic(tmp.file("missing/dir/b.txt"), "x");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.Reason().isEmpty());
     // A read-only folder refuses the temporary file; the old content stays.
     QDir().mkpath(tmp.file("ro"));
     QString ro = tmp.write("ro/c.txt", "keep");
@@ -233,8 +233,8 @@ TEST(SaveFile, WritesThroughALinkAndKeepsPermissions) {
     const QFile::Permissions permissions = QFile::permissions(target);
     const QString link = tmp.file("link.txt");
     ASSERT_TRUE(QFile::link(target, link));
-    QString error;
-    ASSERT_TRUE(SaveFileAtomic(link, "new", &error)) << error.toStdString();
+    const Result saved = SaveFileAtomic(link, "new");
+    ASSERT_TRUE(saved) << saved.Reason().toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(tmp.read("real/data.txt"), "new");
     EXPECT_EQ(QFile::permissions(target), permissions);
@@ -250,19 +250,20 @@ TEST(SaveFile, FullDiskKeepsTheOldFileAndSaysWhy) {
     const QString path = tmp.write("a.txt", "old contents");
     // Both a small save, which a buffered writer would hold back until closing, and one past its buffer.
     for (const qsizetype size : {qsizetype(100), qsizetype(40000)}) {
-        const LimitedRun run = RunWithFileSizeLimit(
-            16, [&](QString& said) { return SaveFileAtomic(path, QByteArray(size, 'x'), &said); });
+        const LimitedRun run =
+            RunWithFileSizeLimit(16, [&] { return SaveFileAtomic(path, QByteArray(size, 'x')); });
         ASSERT_TRUE(run.finished);
         EXPECT_FALSE(run.ok);
         EXPECT_EQ(run.said, "File too large");
         EXPECT_EQ(tmp.read("a.txt"), "old contents");
         EXPECT_EQ(FilesIn(tmp.path()), QStringList{"a.txt"});
     }
-    QString error;
-    EXPECT_FALSE(SaveFileAtomic(tmp.path(), "x", &error));
-    EXPECT_EQ(error, "Is a directory");
-    EXPECT_FALSE(SaveFileAtomic(tmp.file("none/a.txt"), "x", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    const Result folder = SaveFileAtomic(tmp.path(), "x");
+    EXPECT_FALSE(folder);
+    EXPECT_EQ(folder.Reason(), "Is a directory");
+    const Result none = SaveFileAtomic(tmp.file("none/a.txt"), "x");
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Reason(), "No such file or directory");
 }
 
 TEST(SaveFile, StreamedSaveCopiesRangesAndKeepsTheOldFileOnFailure) {
@@ -298,10 +299,10 @@ TEST(SaveFile, StreamedSaveCopiesRangesAndKeepsTheOldFileOnFailure) {
 
     // A source that ends early, or a writer that gives up, leaves the old file and no other.
     const QString path = tmp.write("out.bin", "old");
-    QString error;
-    EXPECT_FALSE(SaveFileAtomicWith(
-        path, [&](int fd) { return CopyFileBytes(src.handle(), 69000, 5000, fd); }, &error));
-    EXPECT_EQ(error, "Input/output error");
+    const Result cut =
+        SaveFileAtomicWith(path, [&](int fd) { return CopyFileBytes(src.handle(), 69000, 5000, fd); });
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(cut.Reason(), "Input/output error");
     EXPECT_FALSE(SaveFileAtomicWith(path, [](int) {
         errno = ECANCELED;
         return false;
@@ -370,12 +371,13 @@ TEST(SaveFile, FileInStepsGivesTheBytesAsTheyCome) {
         readAll(f, 4096);
         EXPECT_TRUE(f.grew());
     }
-    QString error;
     FileInSteps missing, folder;
-    EXPECT_FALSE(missing.Open(tmp.file("none.bin"), &error));
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_FALSE(folder.Open(tmp.path(), &error));
-    EXPECT_EQ(error, "Is a directory");
+    const Result noFile = missing.Open(tmp.file("none.bin"));
+    EXPECT_FALSE(noFile);
+    EXPECT_EQ(noFile.Reason(), "No such file or directory");
+    const Result aFolder = folder.Open(tmp.path());
+    EXPECT_FALSE(aFolder);
+    EXPECT_EQ(aFolder.Reason(), "Is a directory");
     EXPECT_FALSE(folder.Next(10));
 }
 

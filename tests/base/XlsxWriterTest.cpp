@@ -27,8 +27,8 @@ TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
         w.SetText(5, 3, QStringLiteral("after an empty row"));
         w.SetColumnWidth(0, 12);
         w.SetColumnWidth(3, 2);
-        QString error;
-        ASSERT_TRUE(w.Save(&error)) << error.toStdString();
+        const Result saved = w.Save();
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
     }
     XlsxSheet s;
     const Result read = ReadXlsxActiveSheet(path, s);
@@ -62,17 +62,17 @@ TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
         // A sheet name the format forbids.
         XlsxWriter w(path, QStringLiteral("bad[name]"));
         w.SetText(0, 0, QStringLiteral("x"));
-        QString error;
-        EXPECT_FALSE(w.Save(&error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result saved = w.Save();
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(saved.Reason().isEmpty());
     }
     {
         // A cell text longer than a cell may hold.
         XlsxWriter w(path, QStringLiteral("Sheet"));
         w.SetText(0, 0, QString(40000, u'x'));
-        QString error;
-        EXPECT_FALSE(w.Save(&error));
-        EXPECT_FALSE(error.isEmpty());
+        const Result saved = w.Save();
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(saved.Reason().isEmpty());
     }
     {
         // A folder that does not exist.
@@ -131,8 +131,8 @@ TEST(XlsxWriter, NumbersStayValidUnderADecimalCommaLocale) {
             w.SetNumber(0, 0, 1234.5, XlsxWriter::TwoDecimals);
             w.SetNumber(1, 0, -0.25);
             w.SetColumnWidth(0, 12);
-            QString error;
-            ASSERT_TRUE(w.Save(&error)) << error.toStdString();
+            const Result saved = w.Save();
+            ASSERT_TRUE(saved) << saved.Reason().toStdString();
         }
         const QByteArray xml = PartText(path, "xl/worksheets/sheet1.xml");
         EXPECT_TRUE(xml.contains("<v>1234.5</v>")) << rowsInOrder << xml.toStdString();
@@ -173,9 +173,9 @@ TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError) {
     XlsxWriter w(tmp.file("t.xlsx"), QStringLiteral("S"), true);
     w.SetText(5, 0, QStringLiteral("later"));
     w.SetText(1, 0, QStringLiteral("earlier"));
-    QString error;
-    EXPECT_FALSE(w.Save(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result saved = w.Save();
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.Reason().isEmpty());
     EXPECT_FALSE(QFile::exists(tmp.file("t.xlsx")));
 }
 
@@ -215,10 +215,30 @@ TEST(XlsxWriter, SaveWritesThroughALink) {
     ASSERT_TRUE(QFile::link(target, link));
     XlsxWriter w(link, QStringLiteral("Sheet"));
     w.SetText(0, 0, QStringLiteral("through"));
-    QString error;
-    ASSERT_TRUE(w.Save(&error)) << error.toStdString();
+    const Result saved = w.Save();
+    ASSERT_TRUE(saved) << saved.Reason().toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     XlsxSheet sheet;
     ASSERT_TRUE(ReadXlsxActiveSheet(target, sheet));
     EXPECT_EQ(sheet.DisplayText(0, 0), QStringLiteral("through"));
+}
+
+TEST(XlsxWriter, FullDiskSaysTheSystemsReason) {
+    TempFolder tmp;
+    const QString path = tmp.write("book.xlsx", "old contents");
+    // A workbook of a few cells, and one larger than the library's buffers.
+    for (const int rows : {1, 20000}) {
+        SCOPED_TRACE(rows);
+        const LimitedRun run = RunWithFileSizeLimit(16, [&] {
+            XlsxWriter w(path, QStringLiteral("Sheet"), true);
+            for (int r = 0; r < rows; ++r)
+                w.SetText(r, 0, QStringLiteral("row %1").arg(r));
+            return w.Save();
+        });
+        ASSERT_TRUE(run.finished);
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.said, "Cannot write " + path + ": File too large") << run.said.toStdString();
+        EXPECT_EQ(tmp.read("book.xlsx"), "old contents");
+        EXPECT_EQ(FilesIn(tmp.path()), QStringList{"book.xlsx"});
+    }
 }

@@ -126,7 +126,9 @@ bool EnsureCommaLocale() {
     return false;
 }
 
-LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work) {
+namespace {
+// The work in a child process, once `limit` has set the child's limit.
+LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<bool(QString& said)>& work) {
     LimitedRun result;
     int fds[2];
     if (::pipe(fds) != 0)
@@ -142,10 +144,9 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& 
     if (child == 0) {
         ::close(fds[0]);
         ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit cap = {rlim_t(limit), rlim_t(limit)};
         char answer = 'x';
         QByteArray said;
-        if (::setrlimit(RLIMIT_FSIZE, &cap) == 0) {
+        if (limit()) {
             QString text;
             answer = work(text) ? '1' : '0';
             said = text.toUtf8();
@@ -183,6 +184,49 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& 
         result.said = QString::fromUtf8(in.mid(1));
     }
     return result;
+}
+
+// The address space the process has now, from the kernel's account of it.
+rlim_t AddressSpaceNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ').value(0).toLongLong()) * 1024;
+    return 0;
+}
+} // namespace
+
+LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work) {
+    return RunWithLimit(
+        [limit] {
+            const struct rlimit cap = {rlim_t(limit), rlim_t(limit)};
+            return ::setrlimit(RLIMIT_FSIZE, &cap) == 0;
+        },
+        work);
+}
+
+LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<Result()>& work) {
+    return RunWithFileSizeLimit(limit, [&work](QString& said) {
+        const Result r = work();
+        said = r.Reason();
+        return r.IsOk();
+    });
+}
+
+LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work) {
+    return RunWithLimit(
+        [extra] {
+            const rlim_t most = AddressSpaceNow() + rlim_t(extra);
+            const struct rlimit cap = {most, most};
+            return most > rlim_t(extra) && ::setrlimit(RLIMIT_AS, &cap) == 0;
+        },
+        work);
+}
+
+bool Said(const Result& result, QString& said) {
+    said = result.Reason();
+    return result.IsOk();
 }
 
 QStringList FilesIn(const QString& folder) {

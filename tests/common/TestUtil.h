@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Result.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,14 @@ struct LimitedRun {
     QString said;          // the text the work reported
 };
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work);
+// The same for file code: `said` is the result's reason.
+LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<base::Result()>& work);
+// The same in a child whose address space may grow by at most `extra` bytes beyond what it has at
+// the start: an allocation past that fails instead of taking the machine's memory.
+LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work);
+
+// Whether file code succeeded, with its reason put in `said` (empty on success).
+bool Said(const base::Result& result, QString& said);
 
 // The names of the files in `folder` (hidden ones too), sorted.
 QStringList FilesIn(const QString& folder);

@@ -14,11 +14,15 @@ QTemporaryDir& Folder() {
 }
 } // namespace
 
+__attribute__((weak)) QCoreApplication* FuzzMakeApplication(int* argc, char** argv) {
+    return new QCoreApplication(*argc, argv);
+}
+
 // Readers use Qt's file and text classes; they want an application object and the C number locale.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication* app = nullptr;
     if (!app)
-        app = new QCoreApplication(*argc, *argv);
+        app = FuzzMakeApplication(argc, *argv);
     std::setlocale(LC_NUMERIC, "C");
     return 0;
 }

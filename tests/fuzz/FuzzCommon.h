@@ -6,6 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+class QCoreApplication;
+
+// The application object every harness runs under: a core one, unless the harness defines this
+// itself (one that restores windows needs a QApplication).
+QCoreApplication* FuzzMakeApplication(int* argc, char** argv);
+
 // Stops the process with `what` when a property does not hold.
 void FuzzCheck(bool holds, const char* what);
 // Writes the input to a file of the process's own folder and returns its path.

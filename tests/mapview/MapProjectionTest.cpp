@@ -115,8 +115,8 @@ TEST(TileStore, CachePathsAddressesAndBodies) {
         img.save(&buf, "PNG");
         return bytes;
     };
-    QString why;
-    EXPECT_TRUE(CheckTileBody(png(256, 256), &why)) << why.toStdString();
+    const base::Result checked = CheckTileBody(png(256, 256));
+    EXPECT_TRUE(checked) << checked.Reason().toStdString();
     EXPECT_FALSE(CheckTileBody(png(255, 256)));
     EXPECT_FALSE(CheckTileBody("<html>not found</html>"));
     QByteArray big = png(256, 256);

@@ -99,10 +99,10 @@ TEST(EditorActions, SavingChangesOnlyTheHeaderAndThatRecord) {
     // Records the file lacks, and texts of a wrong length, change nothing.
     const QByteArray before = pf.read("s.txt");
     QString error;
-    EXPECT_FALSE(SaveEditorRecord(path, 3, header, record, &error));
-    EXPECT_FALSE(SaveEditorRecord(path, -1, header, record, &error));
+    EXPECT_FALSE(Said(SaveEditorRecord(path, 3, header, record), error));
+    EXPECT_FALSE(Said(SaveEditorRecord(path, -1, header, record), error));
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_FALSE(SaveEditorRecord(path, 1, header, record + "x", &error));
+    EXPECT_FALSE(Said(SaveEditorRecord(path, 1, header, record + "x"), error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(pf.read("s.txt"), before);
 
@@ -115,7 +115,9 @@ TEST(EditorActions, CopyAppendsARenamedCopy) {
     TempProgramFolder pf;
     const QByteArray old = ThreeRecords();
     const QString path = pf.write("s.txt", old);
-    EXPECT_EQ(CopyEditorRecord(path, 1), 3);
+    int copied = 0;
+    EXPECT_TRUE(CopyEditorRecord(path, 1, copied));
+    EXPECT_EQ(copied, 3);
     const QByteArray now = pf.read("s.txt");
     ASSERT_EQ(now.size(), 5 * 219);
     EXPECT_EQ(now.left(4 * 219), old);
@@ -124,9 +126,11 @@ TEST(EditorActions, CopyAppendsARenamedCopy) {
     EXPECT_EQ(now.mid(4 * 219), copy);
 
     // No such record: nothing is copied, and no other record is renamed.
-    EXPECT_EQ(CopyEditorRecord(path, 7), -1);
+    EXPECT_FALSE(CopyEditorRecord(path, 7, copied));
+    EXPECT_EQ(copied, -1);
     EXPECT_EQ(pf.read("s.txt"), now);
-    EXPECT_EQ(CopyEditorRecord(pf.file("none.txt"), 0), -1);
+    EXPECT_FALSE(CopyEditorRecord(pf.file("none.txt"), 0, copied));
+    EXPECT_EQ(copied, -1);
 }
 
 TEST(EditorActions, WriteEditorFileCreatesItsFolder) {

@@ -49,8 +49,8 @@ QByteArray HeaderFieldOf(const QByteArray& head, const char* code) {
 
 QByteArray Written(const StationEditorRecord& r) {
     QByteArray out;
-    QString error;
-    EXPECT_TRUE(EditorRecordToText(r, out, &error)) << error.toStdString();
+    const base::Result written = EditorRecordToText(r, out);
+    EXPECT_TRUE(written) << written.Reason().toStdString();
     EXPECT_EQ(out.size(), 219);
     return out;
 }
@@ -269,8 +269,9 @@ TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
         StationEditorRecord r = base;
         r.*c.member = c.value;
         QByteArray out = "untouched";
-        QString error;
-        EXPECT_FALSE(EditorRecordToText(r, out, &error)) << c.caption;
+        const base::Result refused = EditorRecordToText(r, out);
+        const QString error = refused.Reason();
+        EXPECT_FALSE(refused) << c.caption;
         EXPECT_EQ(out, "untouched");
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.caption) + ":")) << error.toStdString();
         EXPECT_TRUE(error.contains(c.value)) << error.toStdString();
@@ -279,11 +280,11 @@ TEST(EditorFields, ValuesLongerThanTheirFieldAreRefused) {
     StationEditorHeader h = EditorHeaderFromText(Spaces(219));
     h.h02 = QString(41, QChar(0x0416)); // 41 letters, 82 bytes
     QByteArray out;
-    QString error;
-    EXPECT_FALSE(EditorHeaderToText(h, out, &error));
-    EXPECT_TRUE(error.startsWith("[02] File contents:")) << error.toStdString();
+    const base::Result refused = EditorHeaderToText(h, out);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.Reason().startsWith("[02] File contents:")) << refused.Reason().toStdString();
     h.h02 = QString(40, QChar(0x0416)); // 80 bytes fit exactly
-    EXPECT_TRUE(EditorHeaderToText(h, out, &error));
+    EXPECT_TRUE(EditorHeaderToText(h, out));
     EXPECT_EQ(out.size(), 219);
 }
 

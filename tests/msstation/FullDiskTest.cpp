@@ -26,7 +26,6 @@ struct WriterCase {
     QByteArray old;
     // Writes new contents over `path`; false with the reported text in `said`.
     std::function<bool(const QString& path, QString& said)> write;
-    bool systemReason = true; // the text names the system's reason itself
 };
 
 StationFile Sample() {
@@ -90,44 +89,48 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
              return ok;
          }},
         {"a.xlsx", someText,
-         [](const QString& p, QString& said) { return WriteStationFileXlsx(p, Sample(), &said); }, false},
+         [](const QString& p, QString& said) { return Said(WriteStationFileXlsx(p, Sample()), said); }},
         {"from.txt", someText,
          [&](const QString& p, QString& said) {
              return Prompted(said, [&] { return ConvertStationXlsxToTxt(sourceXlsx, p); });
          }},
         {"dup.txt", golden,
-         [](const QString& p, QString& said) { return DuplicateStationRecord(p, 1, &said); }},
-        {"del.txt", golden, [](const QString& p, QString& said) { return DeleteStationRecord(p, 1, &said); }},
+         [](const QString& p, QString& said) { return Said(DuplicateStationRecord(p, 1), said); }},
+        {"del.txt", golden,
+         [](const QString& p, QString& said) { return Said(DeleteStationRecord(p, 1), said); }},
         {"pre.txt", golden,
          [](const QString& p, QString& said) {
              QByteArray prefix = "Copy";
-             return PrefixStationRecordName(p, 1, prefix, &said);
+             return Said(PrefixStationRecordName(p, 1, prefix), said);
          }},
         {"add.txt", golden,
-         [](const QString& p, QString& said) { return AppendDefaultStationRecord(p, &said); }},
+         [](const QString& p, QString& said) { return Said(AppendDefaultStationRecord(p), said); }},
         {"app.txt", golden,
-         [&](const QString& p, QString& said) { return AppendStationRecords(p, sourceTxt, &said); }},
+         [&](const QString& p, QString& said) { return Said(AppendStationRecords(p, sourceTxt), said); }},
         {"copy.txt", someText,
-         [&](const QString& p, QString& said) { return CopyStationFileBytes(sourceTxt, p, &said); }},
+         [&](const QString& p, QString& said) { return Said(CopyStationFileBytes(sourceTxt, p), said); }},
         {"edit.txt", golden,
-         [&](const QString& p, QString& said) { return SaveEditorRecord(p, 0, record, record, &said); }},
+         [&](const QString& p, QString& said) { return Said(SaveEditorRecord(p, 0, record, record), said); }},
         {"editcopy.txt", golden,
-         [](const QString& p, QString& said) { return CopyEditorRecord(p, 0, &said) >= 0; }},
+         [](const QString& p, QString& said) {
+             int copied = -1;
+             Said(CopyEditorRecord(p, 0, copied), said);
+             return copied >= 0;
+         }},
         {"new.txt", golden,
-         [&](const QString& p, QString& said) { return WriteEditorFileText(p, record, record, &said); }},
+         [&](const QString& p, QString& said) { return Said(WriteEditorFileText(p, record, record), said); }},
         {"settings.ini", someText,
          [](const QString&, QString& said) {
              SettingsData s;
              LoadSettings(s);
-             return SaveSettings(s, &said);
+             return Said(SaveSettings(s), said);
          }},
         {"file/ListOfCountries.txt", someText,
-         [](const QString& p, QString& said) { return WriteBuiltInCountryList(p, &said); }},
+         [](const QString& p, QString& said) { return Said(WriteBuiltInCountryList(p), said); }},
         {"table.xlsx", someText,
          [](const QString& p, QString& said) {
-             return WriteTableXlsx(p, {{"1", "two"}, {"3", "four"}}, {"A", "B"}, &said);
-         },
-         false},
+             return Said(WriteTableXlsx(p, {{"1", "two"}, {"3", "four"}}, {"A", "B"}), said);
+         }},
     };
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -138,10 +141,8 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
         const LimitedRun run = RunWithFileSizeLimit(16, [&](QString& said) { return c.write(path, said); });
         ASSERT_TRUE(run.finished);
         EXPECT_FALSE(run.ok);
-        if (c.systemReason)
-            EXPECT_TRUE(run.said.contains("File too large")) << run.said.toStdString();
-        else
-            EXPECT_FALSE(run.said.isEmpty());
+        // Every writer names the system's reason, the workbooks too.
+        EXPECT_TRUE(run.said.contains("File too large")) << run.said.toStdString();
         EXPECT_EQ(dir.read(c.file), c.old);
         EXPECT_EQ(FilesIn(folder), files); // nothing left behind
 
@@ -166,23 +167,29 @@ TEST(FullDisk, RecordOperationsSayWhyATargetCannotBeUsed) {
     };
     QByteArray prefix = "Copy";
     const Case cases[] = {
-        {"duplicate in a folder", [&](QString& e) { return DuplicateStationRecord(folder, 0, &e); },
+        {"duplicate in a folder", [&](QString& e) { return Said(DuplicateStationRecord(folder, 0), e); },
          "Is a directory"},
-        {"delete in a folder", [&](QString& e) { return DeleteStationRecord(folder, 0, &e); },
+        {"delete in a folder", [&](QString& e) { return Said(DeleteStationRecord(folder, 0), e); },
          "Is a directory"},
-        {"prefix in a folder", [&](QString& e) { return PrefixStationRecordName(folder, 1, prefix, &e); },
+        {"prefix in a folder",
+         [&](QString& e) { return Said(PrefixStationRecordName(folder, 1, prefix), e); }, "Is a directory"},
+        {"add to a folder", [&](QString& e) { return Said(AppendDefaultStationRecord(folder), e); },
          "Is a directory"},
-        {"add to a folder", [&](QString& e) { return AppendDefaultStationRecord(folder, &e); },
+        {"append to a folder", [&](QString& e) { return Said(AppendStationRecords(folder, source), e); },
          "Is a directory"},
-        {"append to a folder", [&](QString& e) { return AppendStationRecords(folder, source, &e); },
-         "Is a directory"},
-        {"add without parent", [&](QString& e) { return AppendDefaultStationRecord(orphan, &e); },
+        {"add without parent", [&](QString& e) { return Said(AppendDefaultStationRecord(orphan), e); },
          "No such file or directory"},
-        {"append without parent", [&](QString& e) { return AppendStationRecords(orphan, source, &e); },
+        {"append without parent", [&](QString& e) { return Said(AppendStationRecords(orphan, source), e); },
          "No such file or directory"},
-        {"duplicate without parent", [&](QString& e) { return DuplicateStationRecord(orphan, 0, &e); },
+        {"duplicate without parent", [&](QString& e) { return Said(DuplicateStationRecord(orphan, 0), e); },
          "No such file or directory"},
-        {"edit a folder", [&](QString& e) { return CopyEditorRecord(folder, 0, &e) >= 0; }, "Is a directory"},
+        {"edit a folder",
+         [&](QString& e) {
+             int copied = -1;
+             Said(CopyEditorRecord(folder, 0, copied), e);
+             return copied >= 0;
+         },
+         "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

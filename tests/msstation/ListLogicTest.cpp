@@ -169,30 +169,30 @@ TEST(ListLogic, ByteCopyRefusesItselfAndReportsFailures) {
     const QByteArray content = ListFileBytes({ListRecord("Keep")});
     const QString f = pf.write("l/stations.txt", content);
     QString error;
-    EXPECT_FALSE(CopyStationFileBytes(f, pf.file("l/./stations.txt"), &error));
+    EXPECT_FALSE(Said(CopyStationFileBytes(f, pf.file("l/./stations.txt")), error));
     EXPECT_TRUE(error.contains("onto itself"));
     EXPECT_EQ(pf.read("l/stations.txt"), content);
 
     error.clear();
     const QString target = pf.write("l/target.txt", "old");
-    EXPECT_FALSE(CopyStationFileBytes(pf.file("l/missing.txt"), target, &error));
+    EXPECT_FALSE(Said(CopyStationFileBytes(pf.file("l/missing.txt"), target), error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(pf.read("l/target.txt"), "old");
 
     error.clear();
-    EXPECT_FALSE(CopyStationFileBytes(f, pf.file("l/no/such/dir/x.txt"), &error));
+    EXPECT_FALSE(Said(CopyStationFileBytes(f, pf.file("l/no/such/dir/x.txt")), error));
     EXPECT_FALSE(error.isEmpty());
 
-    EXPECT_TRUE(CopyStationFileBytes(f, target, &error));
+    EXPECT_TRUE(Said(CopyStationFileBytes(f, target), error));
     EXPECT_EQ(pf.read("l/target.txt"), content);
 }
 
 TEST(ListLogic, DeleteListFile) {
     TempProgramFolder pf;
     QString error;
-    EXPECT_TRUE(DeleteListFile(pf.file("stations.txt"), &error)); // missing: no error
+    EXPECT_TRUE(Said(DeleteListFile(pf.file("stations.txt")), error)); // missing: no error
     pf.write("stations.txt", "x");
-    EXPECT_TRUE(DeleteListFile(pf.file("stations.txt"), &error));
+    EXPECT_TRUE(Said(DeleteListFile(pf.file("stations.txt")), error));
     EXPECT_FALSE(QFileInfo::exists(pf.file("stations.txt")));
 }
 

@@ -124,23 +124,29 @@ TEST(SettingsData, AddTrailingSeparator) {
 }
 
 TEST(SettingsData, FolderChoiceKeepsLongPathsWholeAndRefusesWhatTheEngineCannotTake) {
+    // The setting a choice gives, with the refusal's text in `problem`.
     QString problem;
+    const auto setting = [&problem](const QString& chosen) {
+        QString value = "old";
+        problem = FolderChoiceToSetting(chosen, value).Reason();
+        return value;
+    };
     const QString p200 = "/" + QString(199, u'a');
-    EXPECT_EQ(FolderChoiceToSetting(p200, &problem), p200 + "/"); // not cut at 163
+    EXPECT_EQ(setting(p200), p200 + "/"); // not cut at 163
     EXPECT_TRUE(problem.isEmpty());
 
     const QString p254 = "/" + QString(253, u'b');
-    EXPECT_EQ(FolderChoiceToSetting(p254, &problem), p254 + "/"); // 255 bytes with the separator
+    EXPECT_EQ(setting(p254), p254 + "/"); // 255 bytes with the separator
     EXPECT_TRUE(problem.isEmpty());
 
-    EXPECT_TRUE(FolderChoiceToSetting(p254 + "c", &problem).isEmpty());
+    EXPECT_TRUE(setting(p254 + "c").isEmpty());
     EXPECT_TRUE(problem.contains("too long"));
 
     // Bytes of UTF-8 count, not characters: 128 two-byte letters are 256 bytes.
     problem.clear();
-    EXPECT_TRUE(FolderChoiceToSetting("/" + QString(127, QChar(0x0436)), &problem).isEmpty());
+    EXPECT_TRUE(setting("/" + QString(127, QChar(0x0436))).isEmpty());
     EXPECT_FALSE(problem.isEmpty());
-    EXPECT_EQ(FolderChoiceToSetting("/", &problem), "/");
+    EXPECT_EQ(setting("/"), "/");
 }
 
 TEST(SettingsData, SameFolderPath) {

@@ -117,8 +117,8 @@ TEST(StationConvert, FreqToMHz) {
 }
 
 TEST(StationConvert, FieldFormatters) {
-    using Fn = QByteArray (*)(const QString&, QString*);
-    auto freq = [](const QString& t, QString* e) { return FormatFreqField(t, e); };
+    using Fn = base::Result (*)(const QString&, QByteArray&);
+    auto freq = [](const QString& t, QByteArray& field) { return FormatFreqField(t, field); };
     struct Case {
         const char* what;
         Fn fn;
@@ -166,8 +166,8 @@ TEST(StationConvert, FieldFormatters) {
         {"elevation", FormatElevationField, "-", QByteArray(5, ' '), ""},
     };
     for (const Case& c : cases) {
-        QString error;
-        const QByteArray got = c.fn(c.text, &error);
+        QByteArray got("old");
+        const QString error = c.fn(c.text, got).Reason();
         EXPECT_EQ(got, c.field) << c.what << " " << c.text.toStdString();
         if (c.field.isEmpty()) {
             EXPECT_TRUE(error.contains(QString::fromLatin1(c.code))) << error.toStdString();
@@ -176,9 +176,10 @@ TEST(StationConvert, FieldFormatters) {
             EXPECT_TRUE(error.isEmpty()) << c.what << " " << c.text.toStdString();
         }
     }
-    QString error;
-    EXPECT_EQ(FormatFreqField("123456", &error, "1Y"), QByteArray());
-    EXPECT_TRUE(error.contains("1Y"));
+    QByteArray field;
+    const base::Result refused = FormatFreqField("123456", field, "1Y");
+    EXPECT_EQ(field, QByteArray());
+    EXPECT_TRUE(refused.Reason().contains("1Y"));
 }
 
 TEST(StationConvert, JustifyTextPadsAndNeverCuts) {
@@ -197,9 +198,9 @@ TEST(StationConvert, DropListLines) {
     EXPECT_EQ(lines, (QStringList{"UKR", "POL", "", "ETH", "HUN"}));
     ASSERT_TRUE(ReadDropListLines(tmp.write("d.txt", "A\n\n"), lines));
     EXPECT_EQ(lines, (QStringList{"A", ""}));
-    QString message;
-    EXPECT_FALSE(ReadDropListLines(tmp.file("none.txt"), lines, &message));
-    EXPECT_EQ(message, "Failed to open file: " + tmp.file("none.txt"));
+    const base::Result missing = ReadDropListLines(tmp.file("none.txt"), lines);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.Reason(), "Failed to open file: " + tmp.file("none.txt"));
 }
 
 TEST(StationConvert, LoadDropListFromFileFillsOrReports) {

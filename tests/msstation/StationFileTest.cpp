@@ -82,7 +82,7 @@ TEST(StationFile, ReaderRefusesMissingEmptyAndMissizedFilesLeavingTheFileAlone) 
         StationFile file;
         file.stations.append(Named("kept"));
         bool ok = true;
-        const QString printed = CapturedStdout([&] { ok = ReadStationFile(path, file); });
+        const QString printed = CapturedStdout([&] { ok = ReadStationFile(path, file).IsOk(); });
         EXPECT_FALSE(ok) << c.name;
         EXPECT_EQ(printed, c.expected.contains(u"%1") ? c.expected.arg(path) : c.expected) << c.name;
         ASSERT_EQ(file.stations.size(), 1) << c.name;
@@ -232,7 +232,7 @@ TEST(StationFile, WritersInALockedFolderKeepTheOldFiles) {
 
     QString error;
     QByteArray prefix = "Copy";
-    EXPECT_FALSE(DeleteStationRecord(txt, 1, &error));
+    EXPECT_FALSE(Said(DeleteStationRecord(txt, 1), error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(DuplicateStationRecord(txt, 0));
     EXPECT_FALSE(PrefixStationRecordName(txt, 1, prefix));

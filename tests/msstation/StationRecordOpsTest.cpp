@@ -205,6 +205,6 @@ TEST(StationRecordOps, AppendingCreatesABlankHeaderWhenNeeded) {
     EXPECT_FALSE(AppendStationRecords(tmp.file("t2.txt"), headerOnly));
     EXPECT_FALSE(QFile::exists(tmp.file("t2.txt")));
     const QString zero = tmp.write("zero.txt", {});
-    AppendStationRecords(tmp.file("t3.txt"), zero);
+    EXPECT_TRUE(AppendStationRecords(tmp.file("t3.txt"), zero));
     EXPECT_EQ(tmp.read("t3.txt"), Spaces(219));
 }

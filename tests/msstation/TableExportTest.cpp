@@ -55,7 +55,7 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths) {
     };
     QString error;
     const QDateTime before = QDateTime::currentDateTime();
-    ASSERT_TRUE(WriteTableXlsx(path, rows, titles, &error)) << error.toStdString();
+    ASSERT_TRUE(Said(WriteTableXlsx(path, rows, titles), error)) << error.toStdString();
     const QDateTime after = QDateTime::currentDateTime();
 
     XlsxSheet s;
@@ -121,7 +121,7 @@ TEST(TableExport, FailedWriteKeepsTheOldFileAndReports) {
     TempProgramFolder tmp;
     const QString path = tmp.write("locked.xlsx", "old");
     QString error;
-    EXPECT_FALSE(WriteTableXlsx(path, {{QString(40000, u'x')}}, {}, &error));
+    EXPECT_FALSE(Said(WriteTableXlsx(path, {{QString(40000, u'x')}}, {}), error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(tmp.read("locked.xlsx"), QByteArray("old"));
     EXPECT_FALSE(WriteTableXlsx(tmp.file("missing/dir/t.xlsx"), {{"1"}}, {}));
