@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,6 +74,13 @@ struct LimitedRun {
     QString said;          // the text the work reported
 };
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work);
+
+// Whether a file operation succeeded, its reason (empty on success) put into `reason`.
+inline bool Succeeded(const base::Result& result, QString* reason) {
+    if (reason)
+        *reason = result.Reason();
+    return result.IsOk();
+}
 
 // The names of the files in `folder` (hidden ones too), sorted.
 QStringList FilesIn(const QString& folder);
