@@ -209,7 +209,7 @@ bool ReadWholeFile(const QString& path, QByteArray& data, QString* error) {
     int why = 0;
     try {
         // One byte more than the size given, so that a file of that size ends without growing.
-        bytes.resize(qsizetype(st.st_size) + 1);
+        bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
         for (;;) {
             if (got == bytes.size())

@@ -7,6 +7,8 @@
 
 #include <QLatin1String>
 #include <QStringView>
+#include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -199,26 +201,11 @@ public:
     // The list kept for the text `key` whatever the field, made by `make` when new; null when the
     // pool keeps no more. A null text and the empty one are different keys (they make different
     // values). The list stays where it is while the pool lives.
-    template <class Make> HcmLentList* Keep(View key, Make make) {
-        if (key.size() > kMaxKeptLength)
-            return nullptr;
-        const size_t h = KeptHash(key);
-        if (KeptItem* hit = kept_.Find(h, [&](const KeptItem& it) { return SameKey(View(it.raw), key); }))
-            return hit->list;
-        if (keptLists_.size() >= kMaxKept)
-            return nullptr;
-        keptLists_.emplace_back(make());
-        kept_.Insert(h, KeptItem{KeepRaw(key), &keptLists_.back()});
-        return &keptLists_.back();
+    template <class Make> [[gnu::always_inline]] HcmLentList* Keep(View key, Make make) {
+        return kept_.Keep(ViewBytes(key).first, ViewBytes(key).second, make);
     }
     // The list kept for `key` (see Keep), or null.
-    const HcmLentList* Kept(View key) {
-        if (key.size() > kMaxKeptLength)
-            return nullptr;
-        const KeptItem* hit =
-            kept_.Find(KeptHash(key), [&](const KeptItem& it) { return SameKey(View(it.raw), key); });
-        return hit ? hit->list : nullptr;
-    }
+    const HcmLentList* Kept(View key) { return kept_.Find(ViewBytes(key).first, ViewBytes(key).second); }
 
 private:
     struct Item {
@@ -275,19 +262,114 @@ private:
 
     static constexpr qsizetype kMaxLength = 16;
     static constexpr size_t kMaxItems = 1 << 14;
-    static constexpr qsizetype kMaxKeptLength = 1 << 20;
-    static constexpr size_t kMaxKept = size_t(1) << 16;
-    struct KeptItem {
-        Raw raw;
-        HcmLentList* list = nullptr; // in keptLists_
+    // Lists by the bytes of their key, whatever the field: one hash and, mostly, one comparison a
+    // look-up. The keys' bytes stay where they are while the pool lives (the file's bytes).
+    class KeptLists {
+    public:
+        template <class Make> HcmLentList* Keep(const char* key, size_t n, Make make) {
+            if (n > kMaxBytes)
+                return nullptr;
+            const std::uint64_t h = Hash(key, n);
+            if (const Slot* s = Look(key, n, h))
+                return s->list;
+            if (lists_.size() >= kMaxValues)
+                return nullptr;
+            if ((lists_.size() + 1) * 2 > slots_.size())
+                Grow();
+            Slot& s = Place(h);
+            s.raw = key;
+            s.len = std::uint32_t(n);
+            s.tag = Tag(h);
+            lists_.emplace_back(make());
+            s.list = &lists_.back();
+            return s.list;
+        }
+        const HcmLentList* Find(const char* key, size_t n) {
+            if (n > kMaxBytes)
+                return nullptr;
+            const Slot* s = Look(key, n, Hash(key, n));
+            return s ? s->list : nullptr;
+        }
+
+    private:
+        static constexpr size_t kMaxValues = size_t(1) << 16;
+        static constexpr size_t kMaxBytes = size_t(1) << 20;
+        struct Slot {
+            const char* raw = nullptr;
+            std::uint32_t len = 0;
+            std::uint32_t tag = 0;       // bits of the hash, never 0 in a used slot
+            HcmLentList* list = nullptr; // in lists_
+        };
+        static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
+
+        // The length goes in, and whether there are bytes at all: a null key is not the empty one.
+        static std::uint64_t Hash(const char* p, size_t n) {
+            std::uint64_t a = 0, b = 0;
+            if (n >= 8) {
+                for (size_t i = 0; i + 8 < n; i += 8) { // every whole word but the last
+                    std::uint64_t w;
+                    std::memcpy(&w, p + i, 8);
+                    a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+                }
+                std::memcpy(&b, p + n - 8, 8);
+            } else if (n >= 4) {
+                std::uint32_t x, y;
+                std::memcpy(&x, p, 4);
+                std::memcpy(&y, p + n - 4, 4);
+                a = x;
+                b = y;
+            } else if (n > 0) {
+                a = std::uint64_t(uchar(p[0])) | std::uint64_t(uchar(p[n / 2])) << 8 |
+                    std::uint64_t(uchar(p[n - 1])) << 16;
+            }
+            const unsigned __int128 m =
+                (unsigned __int128)(a ^ 0x243F6A8885A308D3ull ^ (p ? n : ~n)) * (b ^ 0x13198A2E03707344ull);
+            return std::uint64_t(m) ^ std::uint64_t(m >> 64);
+        }
+
+        [[gnu::always_inline]] Slot* Look(const char* key, size_t n, std::uint64_t h) {
+            if (!mask_)
+                return nullptr;
+            Slot* const at = slots_.data();
+            for (size_t i = size_t(h) & mask_;; i = (i + 1) & mask_) {
+                Slot& s = at[i];
+                if (!s.tag)
+                    return nullptr;
+                if (s.tag == Tag(h) && s.len == n && (s.raw == nullptr) == (key == nullptr) &&
+                    (n == 0 || base::SameBytes(s.raw, key, n)))
+                    return &s;
+            }
+        }
+
+        Slot& Place(std::uint64_t h) {
+            const size_t mask = slots_.size() - 1;
+            size_t i = size_t(h) & mask;
+            while (slots_[i].tag)
+                i = (i + 1) & mask;
+            return slots_[i];
+        }
+
+        void Grow() {
+            std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+            old.swap(slots_);
+            mask_ = slots_.size() - 1;
+            for (Slot& s : old) {
+                if (!s.tag)
+                    continue;
+                // The slot's place comes from the hash, which only the bytes give again.
+                size_t i = size_t(Hash(s.raw, s.len)) & mask_;
+                while (slots_[i].tag)
+                    i = (i + 1) & mask_;
+                slots_[i] = s;
+            }
+        }
+
+        std::vector<Slot> slots_;       // a power of two long, at most half used
+        size_t mask_ = 0;               // its length less one, once it has slots
+        std::deque<HcmLentList> lists_; // they stay where they are, so pointers hold
     };
-    static size_t KeptHash(View key) { return HashView(key) ^ (key.data() ? 0 : 1); }
-    static bool SameKey(View a, View b) {
-        return (a.data() == nullptr) == (b.data() == nullptr) && SameText(a, b);
-    }
-    HashSlots<KeptItem> kept_;
-    std::deque<HcmLentList> keptLists_; // they stay where they are, so pointers hold
-    std::array<FieldPool, 64> fields_;  // by field number; the last one serves every other number
+    KeptLists kept_;
+    std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
     HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
     struct SpanPairs {
         Raw span; // the pairs as they stand in the line, separators included
