@@ -807,7 +807,8 @@ struct Worker {
     }
 };
 
-constexpr size_t kPiecesPerWorker = 4;
+// Many pieces a worker: the workers then end within a small piece of each other.
+constexpr size_t kPiecesPerWorker = 16;
 constexpr size_t kMinPieceBytes = 64 << 10;
 
 enum class JsonRead { Done, Failed, Cancelled };
