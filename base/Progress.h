@@ -21,4 +21,11 @@ public:
     virtual void Close() = 0;
 };
 
+// Puts a progress at `pos` done and asks whether to stop: Step() from the step before, so that the
+// display is kept alive as Step() keeps it.
+inline bool StepTo(Progress* progress, int pos) {
+    progress->SetPos(pos - 1);
+    return progress->Step();
+}
+
 } // namespace base

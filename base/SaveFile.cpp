@@ -183,65 +183,48 @@ Result LoadFileBytes(const QString& path, QByteArray& data) {
     return Result::Ok();
 }
 
-FileInSteps::~FileInSteps() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-Result FileInSteps::Open(const QString& path) {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+Result ReadWholeFile(const QString& path, QByteArray& data) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return Fail(errno);
-    if (S_ISDIR(st.st_mode))
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        const int why = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return Fail(why);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
         return Fail(EISDIR);
+    }
+    QByteArray bytes;
+    int why = 0;
     try {
-        bytes_ = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+        // One byte more than the size given, so that a file of that size ends without growing.
+        bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size())
+                bytes.resize(std::max<qsizetype>(4096, 2 * bytes.size()));
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                why = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
     } catch (const std::bad_alloc&) {
-        return Fail(ENOMEM);
+        why = ENOMEM;
     }
+    ::close(fd);
+    if (why)
+        return Fail(why);
+    data = std::move(bytes);
     return Result::Ok();
-}
-
-QByteArray FileInSteps::Take() {
-    bytes_.truncate(qsizetype(got_));
-    got_ = 0;
-    return std::move(bytes_);
-}
-
-bool FileInSteps::Next(qint64 step) {
-    if (ended_ || fd_ < 0)
-        return false;
-    const qint64 want = std::min(step, size() - got_);
-    if (want > 0) {
-        // Into the buffer where it stands: data() would move it if a copy of bytes() shared it,
-        // under the threads reading what has arrived.
-        char* room = const_cast<char*>(bytes_.constData());
-        const ssize_t n = ::read(fd_, room + got_, size_t(want));
-        if (n > 0) {
-            got_ += n;
-            return true;
-        }
-        if (n < 0 && errno == EINTR)
-            return true;
-        if (n < 0) {
-            error_ = SystemErrorText(errno);
-            ended_ = true;
-            return false;
-        }
-        ended_ = true; // shorter than when opened: what was read is the file
-        return false;
-    }
-    // Room full: one byte more would mean the file grew since it was opened.
-    char probe;
-    ssize_t n;
-    while ((n = ::read(fd_, &probe, 1)) < 0 && errno == EINTR) {
-    }
-    if (n < 0)
-        error_ = SystemErrorText(errno);
-    grew_ = n > 0;
-    ended_ = true;
-    return false;
 }
 
 } // namespace base

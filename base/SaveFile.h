@@ -26,42 +26,9 @@ bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd);
 // Reads a whole file; fails with the reason when it cannot be opened or read.
 Result LoadFileBytes(const QString& path, QByteArray& data);
 
-// Reads a file in steps into one buffer of the size the file had when opened, so that other
-// threads can work on the bytes that have arrived while the rest is read. Not copyable; the buffer
-// never moves once made.
-class FileInSteps {
-public:
-    FileInSteps() = default;
-    FileInSteps(const FileInSteps&) = delete;
-    FileInSteps& operator=(const FileInSteps&) = delete;
-    ~FileInSteps();
-
-    // Opens the file and makes room for it; fails with the system's reason.
-    Result Open(const QString& path);
-    // The file's size when it was opened.
-    qint64 size() const { return qint64(bytes_.size()); }
-    const char* data() const { return bytes_.constData(); }
-    // The room for the whole file; only the first `got()` bytes are the file's.
-    const QByteArray& bytes() const { return bytes_; }
-    // The bytes read, once reading has ended.
-    QByteArray Take();
-    // Reads up to `step` more bytes; false once the file has ended or failed. The first `got()`
-    // bytes are final.
-    bool Next(qint64 step);
-    qint64 got() const { return got_; }
-    // The file could not be read (the reason in `error()`), or was longer than when it was opened
-    // (read again: the bytes here are not the whole file).
-    bool failed() const { return !error_.isEmpty(); }
-    bool grew() const { return grew_; }
-    const QString& error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    QByteArray bytes_;
-    qint64 got_ = 0;
-    bool ended_ = false, grew_ = false;
-    QString error_;
-};
+// Reads a whole file, to its end whatever size it had when opened (a file being written, or one
+// whose size the system does not give); fails with the system's reason ("Is a directory").
+Result ReadWholeFile(const QString& path, QByteArray& data);
 
 // The file a save of `path` replaces: `path` itself, or where its chain of symbolic links ends
 // (which need not exist yet).

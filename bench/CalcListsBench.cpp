@@ -18,71 +18,14 @@ using namespace base;
 namespace {
 
 constexpr int kEntries = 10000;
-constexpr int kPairs = 18;
-
-// TX, RX, TX, RX, PTX, PRX over and over; half with patterns of their own, half standard ones.
-QByteArray Line(int i) {
-    static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
-    QStringList v;
-    v << kinds[i % 6] << QString::number(7100 + (i % 50) * 10) << "M"
-      << "A"
-      << "FX"
-      << "CO"
-      << "P"
-      << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
-      << QString::number(100 + i % 900) << "28M0D7W"
-      << "Maker"
-      << "Radio-18"
-      << "STM-1"
-      << "0"
-      << "0"
-      << "14"
-      << "45"
-      << "28"
-      << "60"
-      << ""
-      << ""
-      << ""
-      << ""
-      << ""
-      << ""
-      << "4H"
-      << ""
-      << "28"
-      << "10.5"
-      << "3" << QString::number((i * 37) % 3600 / 10.0) << "-1.5" << (i % 2 ? "V" : "H") << "-140"
-      << "2.5"
-      << "25"
-      << "Remark"
-      << "A"
-      << "15012024"
-      << "20022024"
-      << "HRV2024Z000001001001"
-      << "AntCo" << QString("ANT-%1").arg(i % 40) << "7.1"
-      << "8.5" << QString::number(30 + (i % 40) * 0.25);
-    if (i % 2) {
-        v << "CP" << QString::number(kPairs);
-        for (int k = 0; k < kPairs; k++)
-            v << QString::number(k * 10) << QString::number(k * (2 + (i % 40) * 0.1));
-        v << "XP" << QString::number(kPairs);
-        for (int k = 0; k < kPairs; k++)
-            v << QString::number(k * 10) << QString::number(30 + k);
-    } else {
-        v << ""
-          << ""
-          << ""
-          << "";
-    }
-    return (v.join(';') + ';').toUtf8();
-}
 
 struct BenchFile {
     QTemporaryDir dir;
     QString path;
     BenchFile() {
-        QByteArray data = "1;Benchmark;F;HRV;;;;;10000;07032024;\r\n";
-        for (int i = 0; i < kEntries; i++)
-            data += Line(i) + "\r\n";
+        bench::EntryShape shape;
+        shape.calculable = true;
+        const QByteArray data = bench::HcmTextFile(kEntries, shape);
         path = dir.path() + "/calc.txt";
         if (const Result saved = SaveFileAtomic(path, data); !saved)
             qFatal("cannot write the benchmark's file: %s", qPrintable(saved.Reason()));
@@ -107,7 +50,7 @@ void BM_CalcListsFromPack(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         HcmPack pack;
-        const bool loaded = pack.LoadTxt(f.path);
+        const bool loaded = pack.LoadTxt(f.path).IsOk();
         const auto t1 = std::chrono::steady_clock::now();
         CalcLists lists;
         lists.Clear();

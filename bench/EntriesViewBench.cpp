@@ -16,22 +16,10 @@ namespace {
 constexpr int kEntries = 10000;
 
 HcmPack MakePack() {
-    static const char* kinds[] = {"TX", "RX", "PTX", "PRX"};
     HcmPack pack;
     for (int i = 0; i < kEntries; ++i) {
         HCMFS::HcmEntry& e = pack.GetEntry(pack.AddEntry());
-        QStringList v;
-        v << kinds[i % 4] << QString::number(7100 + (i % 50) * 10) << "M"
-          << "A"
-          << "FX"
-          << "CO"
-          << "P"
-          << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
-          << QString::number(100 + i % 900) << "28M0D7W"
-          << "Maker"
-          << "Radio-18"
-          << "STM-1";
-        e.FromTxt(v.join(';'));
+        e.FromTxt(QString::fromLatin1(bench::HcmEntryLine(i)));
         e.SetValues("9XCPan", {"0", "10", "20", "30"});
         e.SetValues("9XCPat", {"0", "3", "12", "25"});
     }

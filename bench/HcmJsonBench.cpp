@@ -54,7 +54,7 @@ void BM_HcmJsonSave10k(benchmark::State& state) {
     const HcmPack pack = MakeBenchPack(10000);
     const QString path = dir.filePath(QStringLiteral("bench.json"));
     for (auto _ : state) {
-        bool ok = pack.SaveJson(path);
+        bool ok = pack.SaveJson(path).IsOk();
         benchmark::DoNotOptimize(ok);
     }
 }
@@ -63,7 +63,8 @@ BENCHMARK(BM_HcmJsonSave10k)->Unit(benchmark::kMillisecond);
 void BM_HcmJsonLoad10k(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.json"));
-    MakeBenchPack(10000).SaveJson(path);
+    if (!MakeBenchPack(10000).SaveJson(path))
+        state.SkipWithError("save failed");
     double floor = bench::ReadMemchrMs(path);
     double loadMs = 0, held = 0;
     for (auto _ : state) {
@@ -71,7 +72,7 @@ void BM_HcmJsonLoad10k(benchmark::State& state) {
         const double before = bench::HeapInUseMb();
         const auto t0 = std::chrono::steady_clock::now();
         auto pack = std::make_unique<HcmPack>();
-        bool ok = pack->LoadJson(path);
+        bool ok = pack->LoadJson(path).IsOk();
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
         loadMs += bench::Ms(t0);

@@ -16,69 +16,13 @@ using namespace base;
 namespace {
 
 constexpr int kEntries = 10000;
-constexpr int kCpPairs = 18;
-constexpr int kXpPairs = 18;
-
-QByteArray EntryLine(int i) {
-    static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
-    QStringList v;
-    v << kinds[i % 6] << QString::number(7.1 + (i % 50) * 0.01) << "G"
-      << "A"
-      << "FX"
-      << "CO"
-      << "P"
-      << "01022024" << QString("Station %1").arg(i) << "HRV" << bench::SiteCoords(i)
-      << QString::number(100 + i % 900) << "28M0D7W"
-      << "Maker"
-      << "Radio-18"
-      << "STM-1"
-      << "28"
-      << "0"
-      << "30"
-      << "45"
-      << "60"
-      << "60"
-      << ""
-      << ""
-      << ""
-      << ""
-      << ""
-      << ""
-      << "A"
-      << ""
-      << "28"
-      << "10.5"
-      << "" << QString::number((i * 37) % 3600 / 10.0) << "-1.5"
-      << "V"
-      << "-140"
-      << "2.5"
-      << "25"
-      << "Remark"
-      << "A"
-      << "15012024"
-      << "20022024"
-      << "HRV2024Z000001001001"
-      << "AntCo" << QString("ANT-%1").arg(i % 40) << "7.1"
-      << "8.5" << QString::number(30 + (i % 40) * 0.25);
-    // 40 antenna types, each with its own patterns.
-    const int type = i % 40;
-    v << "CP" << QString::number(kCpPairs);
-    for (int k = 0; k < kCpPairs; k++)
-        v << QString::number(k * 10) << QString::number(k * (2 + type * 0.1));
-    v << "XP" << QString::number(kXpPairs);
-    for (int k = 0; k < kXpPairs; k++)
-        v << QString::number(k * 10) << QString::number(30 + k * (1 + type * 0.05));
-    return (v.join(';') + ';').toUtf8();
-}
 
 struct BenchFile {
     QTemporaryDir dir;
     QString path;
     qint64 bytes = 0;
     BenchFile() {
-        QByteArray data = "1;Benchmark;F;HRV;;;;;10000;07032024;\r\n";
-        for (int i = 0; i < kEntries; i++)
-            data += EntryLine(i) + "\r\n";
+        const QByteArray data = bench::HcmTextFile(kEntries);
         path = dir.path() + "/bench.txt";
         if (const Result saved = SaveFileAtomic(path, data); !saved)
             qFatal("cannot write the benchmark's file: %s", qPrintable(saved.Reason()));
@@ -104,7 +48,7 @@ double HeapMb() {
 // Argument: the reader's worker count (0: chosen by file size and cores, 1: one thread, 2: as on a
 // machine of two cores).
 void BM_HcmTxtLoad(benchmark::State& state) {
-    SetTxtReadWorkers(int(state.range(0)));
+    const HcmReadOptions options{int(state.range(0))};
     const BenchFile& f = File();
     double floor = bench::ReadMemchrMs(f.path);
     double held = 0, loadMs = 0;
@@ -112,7 +56,7 @@ void BM_HcmTxtLoad(benchmark::State& state) {
         const double before = HeapMb();
         const auto t0 = std::chrono::steady_clock::now();
         auto p = std::make_unique<HcmPack>();
-        if (!p->LoadTxt(f.path) || p->GetCount() != kEntries)
+        if (!p->LoadTxt(f.path, nullptr, options) || p->GetCount() != kEntries)
             state.SkipWithError("load failed");
         // Freeing the pack is the business of whoever replaces it, not of the load.
         state.PauseTiming();
@@ -131,7 +75,6 @@ void BM_HcmTxtLoad(benchmark::State& state) {
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = loadMs / double(state.iterations()) / floor;
     state.counters["peak_rss_MB"] = PeakRssMb();
-    SetTxtReadWorkers(0);
 }
 BENCHMARK(BM_HcmTxtLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -148,7 +91,7 @@ void BM_HcmTxtOpenAgain(benchmark::State& state) {
     double freeMs = 1e300;
     for (int i = 0; i < 5; i++) {
         auto p = std::make_unique<HcmPack>();
-        p->LoadTxt(f.path);
+        static_cast<void>(p->LoadTxt(f.path));
         const auto t0 = std::chrono::steady_clock::now();
         p.reset();
         freeMs = std::min(freeMs, bench::Ms(t0));
@@ -160,7 +103,8 @@ BENCHMARK(BM_HcmTxtOpenAgain)->Unit(benchmark::kMillisecond);
 void BM_HcmTxtSave(benchmark::State& state) {
     const BenchFile& f = File();
     HcmPack p;
-    p.LoadTxt(f.path);
+    if (!p.LoadTxt(f.path))
+        state.SkipWithError("load failed");
     const QString out = f.dir.path() + "/saved.txt";
     for (auto _ : state) {
         if (!p.SaveTxt(out))

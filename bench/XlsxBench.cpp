@@ -4,6 +4,7 @@
 // (--benchmark_filter); "peak_MB" is the peak resident memory while it ran, its prepared data
 // (the pack or station file being saved) included; "pack_per_file_MB" is the heap the loaded pack
 // itself takes, the least that "peak_per_file_MB" can be.
+#include "bench/BenchData.h"
 #include "bench/Floor.h"
 #include "fsmodel/HcmPack.h"
 #include "msstation/StationReports.h"
@@ -53,34 +54,16 @@ void ResetPeak() {
         f.write("5");
 }
 
-// One entry line of the text form: the fields of a realistic TX/RX entry and `pairs` points in
-// each antenna pattern.
-QString EntryLine(int i, int pairs) {
-    static const char* kinds[] = {"TX", "RX", "TX", "RX", "PTX", "PRX"};
-    const QString coords =
-        QString::asprintf("0%dE%02d%02d45N%02d%02d", 13 + i % 6, i % 60, (i * 7) % 60, i % 60, (i * 3) % 60);
-    QString line =
-        QString::fromLatin1(kinds[i % 6]) + u';' + QString::number(7.1 + (i % 50) * 0.01) +
-        QStringLiteral(";G;A;FX;CO;P;01022024;Station ") + QString::number(i) + QStringLiteral(";HRV;") +
-        coords + u';' + QString::number(100 + i % 900) +
-        QStringLiteral(";28M0D7W;Maker;Radio-18;STM-1;28;0;30;45;60;60;;;;;;;A;;28;10.5;;123.4;-1.5;V;-140;"
-                       "2.5;25;Remark;A;15012024;20022024;HRV2024Z000001001001;AntCo;ANT-1.2;7.1;8.5;38.5;");
-    line += QStringLiteral("CP;") + QString::number(pairs) + u';';
-    for (int k = 0; k < pairs; k++)
-        line += QString::number(k * 10) + u';' + QString::number(k * 2.5) + u';';
-    line += QStringLiteral("XP;") + QString::number(pairs) + u';';
-    for (int k = 0; k < pairs; k++)
-        line += QString::number(k * 10) + u';' + QString::number(30 + k * 1.5) + u';';
-    return line;
-}
-
 HcmPack MakePack(int pairs) {
     HcmPack pack;
-    pack.header.FromTxt(QStringLiteral("1;Benchmark;F;HRV;;;;;10000;07032024;"));
+    pack.header.FromTxt(QString::fromLatin1(bench::HcmHeaderLine()));
+    bench::EntryShape shape;
+    shape.pairs = pairs;
+    shape.antennaTypes = false;
     const HCMFS::HcmEntry fresh;
     for (int i = 0; i < kRecords; ++i) {
         HCMFS::HcmEntry e(fresh);
-        e.FromTxt(EntryLine(i, pairs));
+        e.FromTxt(QString::fromLatin1(bench::HcmEntryLine(i, shape)));
         pack.entries.insert(i, std::move(e));
     }
     return pack;
@@ -131,7 +114,8 @@ void BM_HcmXlsxLoad(benchmark::State& state) {
     QTemporaryDir dir;
     {
         HcmPack pack = MakePack(int(state.range(0)));
-        pack.SaveXlsx(dir.path() + "/pack.xlsx");
+        if (!pack.SaveXlsx(dir.path() + "/pack.xlsx"))
+            state.SkipWithError("save failed");
     }
     const QString path = dir.path() + "/pack.xlsx";
     qint64 sheetBytes = 0;

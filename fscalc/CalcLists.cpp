@@ -75,7 +75,7 @@ bool CalcLists::LoadTxt(const QString& path) {
     // value naming a kind of entry, each read as HcmEntry::FromTxt reads it; a file without such
     // lines leaves the pack empty.
     HcmPack pack;
-    pack.LoadTxt(path);
+    static_cast<void>(pack.LoadTxt(path));
     const TStdAnt stdAnt;
     std::vector<CalcStation> ptx, prx;
     for (const HcmEntry& e : pack.entries) {

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
-#include <thread>
 
 using namespace fsmodel;
 using namespace base;
@@ -361,14 +360,9 @@ private:
             path += pathNs - path0;
             MeasureThreadEngineCpu(false);
         };
-        const int helpers = int(std::min<std::size_t>(std::size_t(threads_), jobs_.size())) - 1;
-        std::vector<std::thread> pool;
-        pool.reserve(std::size_t(std::max(helpers, 0)));
-        for (int t = 0; t < helpers; ++t)
-            pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool)
-            t.join();
+        // Each piece takes paths until none is left, on the program's pool of threads.
+        base::RunParallel(int(std::min<std::size_t>(std::size_t(threads_), jobs_.size())),
+                          [&](int) { work(); });
         for (auto& row : out)
             if (row)
                 rows_.push_back(std::move(*row));

@@ -1,6 +1,5 @@
 #include "fsmodel/HcmData.h"
 
-#include "base/Parallel.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "base/Tr.h"
@@ -249,8 +248,7 @@ std::uint32_t HcmData::GetHashValue() const {
                                    GetFld(QStringLiteral("4B")).GetText(), longitude, latitude);
 }
 
-namespace {
-void LetGoHere(std::span<HcmEntry> entries) noexcept {
+void LetGoTogether(std::span<HcmEntry> entries) noexcept {
     HcmValues::ReleaseBatch batch;
     for (HcmEntry& e : entries) {
         size_t place = 0;
@@ -258,42 +256,6 @@ void LetGoHere(std::span<HcmEntry> entries) noexcept {
             batch.Release(place++, f.val);
         e.flds = HcmFldMap(); // the room of the fields, and the arena with the last of them
     }
-}
-} // namespace
-
-void LetGoTogether(std::span<HcmEntry> entries) noexcept {
-    // Memory a thread takes back after another thread freed it comes slowly (the allocator's
-    // lists and the cache lines are the other thread's): a file read next on the pool's threads
-    // took a third longer there than on the calling thread.
-    constexpr size_t kOnThreadsFrom = 2048;
-    if (entries.size() >= kOnThreadsFrom) {
-        try {
-            // Runs of entries read by one thread, by thread.
-            std::vector<int> threadOf;
-            std::vector<std::vector<std::span<HcmEntry>>> runs;
-            size_t from = 0;
-            for (size_t i = 1; i <= entries.size(); i++) {
-                const int slot = entries[from].flds.MakerSlot();
-                if (i < entries.size() && entries[i].flds.MakerSlot() == slot)
-                    continue;
-                size_t k = size_t(std::find(threadOf.begin(), threadOf.end(), slot) - threadOf.begin());
-                if (k == threadOf.size()) {
-                    threadOf.push_back(slot);
-                    runs.emplace_back();
-                }
-                runs[k].push_back(entries.subspan(from, i - from));
-                from = i;
-            }
-            if (threadOf.size() > 1 || threadOf.front() != 0)
-                base::RunOnSlots(threadOf, [&](int k) {
-                    for (std::span<HcmEntry> run : runs[size_t(k)])
-                        LetGoHere(run);
-                });
-        } catch (...) {
-            // No room to plan it: what is left goes here.
-        }
-    }
-    LetGoHere(entries); // whatever the threads did not take: entries without fields cost nothing
 }
 
 } // namespace HCMFS

@@ -110,8 +110,8 @@ public:
 };
 
 // Lets go of what many entries hold at once, as a map of entries does before it goes: the entries
-// are left without fields. Lists held in a row count down once (see HcmValues::ReleaseBatch), and
-// the entries read on the pool's threads are let go there, each on the thread that read it.
+// are left without fields. Lists held in a row count down once (see HcmValues::ReleaseBatch), on
+// the calling thread.
 void LetGoTogether(std::span<HcmEntry> entries) noexcept;
 
 // The field numbers of the entry table that the program reads by number.

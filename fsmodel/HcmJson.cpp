@@ -1,5 +1,6 @@
 #include "fsmodel/HcmJson.h"
-#include "fsmodel/HcmLentList.h"
+#include "fsmodel/HcmValuePool.h"
+#include "fsmodel/JsonScan.h"
 
 #include "base/Bytes.h"
 #include "base/Json.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -153,19 +155,24 @@ void HcmEntry::Jsonize(QByteArray& out) const {
 
 namespace fsmodel {
 
-void HcmPack::Jsonize(QByteArray& out) const {
+bool HcmPack::Jsonize(QByteArray& out, Progress* progress) const {
     out.reserve(out.size() + 1024 + qsizetype(GetCount()) * 2048);
     out += "{\"Header\":";
     header.Jsonize(out);
     out += ",\"Entry\":[";
-    bool firstEntry = true;
-    for (const HcmEntry& e : entries) {
-        if (!firstEntry)
+    if (progress)
+        progress->SetTotal(int(entries.size()));
+    for (qsizetype k = 0; k < entries.size(); k++) {
+        if (progress && k % kEntriesPerStep == 0 && k > 0 && StepTo(progress, int(k))) {
+            out.clear();
+            return false;
+        }
+        if (k > 0)
             out += ',';
-        firstEntry = false;
-        e.Jsonize(out);
+        entries.valueAt(k).Jsonize(out);
     }
     out += "]}";
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,39 +182,6 @@ void HcmPack::Jsonize(QByteArray& out) const {
 // QJsonDocument (which is a little more lenient than RFC 8259) and skips members it does not know.
 
 namespace {
-enum class Tok {
-    End,
-    ObjectBegin,
-    ObjectEnd,
-    ArrayBegin,
-    ArrayEnd,
-    Comma,
-    Colon,
-    String,
-    Number,
-    True,
-    False,
-    Null
-};
-
-using base::SameBytes; // beside the overload for views
-[[gnu::always_inline]] inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && SameBytes(a.data(), b.data(), size_t(a.size()));
-}
-
-struct JsonStr {
-    const char* raw = nullptr; // plain ASCII without escapes: the bytes (len >= 0)
-    qsizetype len = -1;
-    QString text; // otherwise the decoded text
-
-    template <size_t N> bool Is(const char (&literal)[N]) const {
-        if (len >= 0)
-            return len == qsizetype(N - 1) && SameBytes(raw, literal, N - 1);
-        return text == QLatin1String(literal, qsizetype(N - 1));
-    }
-    QString ToString() const { return len >= 0 ? QString::fromLatin1(raw, len) : text; }
-};
-
 // The values of one field, read into slots kept from field to field: a pattern of many values
 // after fields of one costs nothing to set up again.
 class FieldValues {
@@ -236,454 +210,92 @@ private:
     size_t n_ = 0;
 };
 
-class Reader {
-public:
-    // The same bound as Qt's JSON parser.
-    static constexpr size_t kMaxNesting = 1024;
-
-    explicit Reader(const QByteArray& text) : p_(text.constData()), begin_(p_), end_(p_ + text.size()) {
-        if (text.startsWith("\xEF\xBB\xBF"))
-            p_ += 3; // a byte-order mark before the document is allowed
-    }
-    // A reader of the same text from `at` on (a piece of the document).
-    Reader(const QByteArray& text, const char* at)
-        : p_(at), begin_(text.constData()), end_(begin_ + text.size()) {}
-
-    const char* Pos() const { return p_; }
-    const char* End() const { return end_; }
-    // Reads no further than `end` (the bytes of a file that have arrived so far).
-    void SetEnd(const char* end) { end_ = end; }
-    // Takes the exact bytes of `literal` at the reading place, nothing else (no blanks first).
-    template <size_t N> bool Take(const char (&literal)[N]) {
-        if (size_t(end_ - p_) < N - 1 || memcmp(p_, literal, N - 1) != 0)
+// A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
+// with plain ASCII texts, read without the general token machinery. Anything else (blanks,
+// escapes, other members or order) gives false with nothing taken, for the general reading.
+// `head`: the bytes at the reading place are known to begin with those of a field of this form
+// up to its values' opening bracket, `head` bytes long; the code, already known, is not read.
+[[gnu::always_inline]] inline bool CompactField(JsonScan& r, JsonStr& code, FieldValues& values,
+                                                size_t head = 0) {
+    const char* const end_ = r.End();
+    static constexpr char kHead[] = "{\"code\":\"";
+    static constexpr char kVal[] = ",\"val\":[";
+    const char* p = r.Pos() + head;
+    // The literal's bytes, of a length known here, so the comparison is a load or two.
+    auto take = [&]<size_t N>(const char(&literal)[N]) {
+        if (size_t(end_ - p) < N - 1 || memcmp(p, literal, N - 1) != 0)
             return false;
-        p_ += N - 1;
+        p += N - 1;
         return true;
-    }
-    void MoveTo(const char* at) { p_ = at; }
-
-    QString error;
-
-    // The kind of the next token without taking it; End at the end of the text.
-    Tok Peek() {
-        SkipBlanks();
-        if (p_ >= end_)
-            return Tok::End;
-        switch (*p_) {
-        case '{':
-            return Tok::ObjectBegin;
-        case '}':
-            return Tok::ObjectEnd;
-        case '[':
-            return Tok::ArrayBegin;
-        case ']':
-            return Tok::ArrayEnd;
-        case ',':
-            return Tok::Comma;
-        case ':':
-            return Tok::Colon;
-        case '"':
-            return Tok::String;
-        case 't':
-            return Tok::True;
-        case 'f':
-            return Tok::False;
-        case 'n':
-            return Tok::Null;
-        default:
-            return (*p_ == '-' || *p_ == '.' || (*p_ >= '0' && *p_ <= '9')) ? Tok::Number : Tok::End;
-        }
-    }
-
-    // Called for every punctuation mark of the text: the message is made out of line.
-    bool Expect(char c) {
-        SkipBlanks();
-        if (p_ < end_ && *p_ == c) {
-            p_++;
-            return true;
-        }
-        return Missing(c);
-    }
-    [[gnu::noinline]] bool Missing(char c) { return Fail(tr_("'%1' expected").arg(QLatin1Char(c))); }
-
-    bool AtEnd() {
-        SkipBlanks();
-        return p_ >= end_;
-    }
-
-    // A field object in the compact form the program writes, {"code":"..","val":[".."|null,..]}
-    // with plain ASCII texts, read without the general token machinery. Anything else (blanks,
-    // escapes, other members or order) gives false with nothing taken, for the general reading.
-    // `head`: the bytes at the reading place are known to begin with those of a field of this form
-    // up to its values' opening bracket, `head` bytes long; the code, already known, is not read.
-    [[gnu::always_inline]] bool CompactField(JsonStr& code, FieldValues& values, size_t head = 0) {
-        static constexpr char kHead[] = "{\"code\":\"";
-        static constexpr char kVal[] = ",\"val\":[";
-        const char* p = p_ + head;
-        // The literal's bytes, of a length known here, so the comparison is a load or two.
-        auto take = [&]<size_t N>(const char(&literal)[N]) {
-            if (size_t(end_ - p) < N - 1 || memcmp(p, literal, N - 1) != 0)
-                return false;
-            p += N - 1;
-            return true;
-        };
-        auto one = [&](char c) {
-            if (p >= end_ || *p != c)
-                return false;
-            p++;
-            return true;
-        };
-        // A plain text up to its closing quote; `p` is just after the opening one.
-        auto text = [&](JsonStr& out) {
-            const char* start = p;
-#ifdef __SSE2__
-            // Sixteen bytes a step: the closing quote, and no escape or non-ASCII byte before it.
-            const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-            while (end_ - p >= 16) {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
-                const unsigned bad =
-                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, backslash)) | _mm_movemask_epi8(x));
-                if (q) {
-                    if (bad & ((q & (0u - q)) - 1))
-                        return false;
-                    p += std::countr_zero(q);
-                    out.raw = start;
-                    out.len = p - start;
-                    p++;
-                    return true;
-                }
-                if (bad)
-                    return false;
-                p += 16;
-            }
-#endif
-            while (p < end_ && *p != '"') {
-                if (*p == '\\' || uchar(*p) >= 0x80)
-                    return false;
-                p++;
-            }
-            if (p >= end_)
-                return false;
-            out.raw = start;
-            out.len = p - start;
-            p++;
-            return true;
-        };
-        if (!head && (!take(kHead) || !text(code) || !take(kVal)))
+    };
+    auto one = [&](char c) {
+        if (p >= end_ || *p != c)
             return false;
-        values.clear();
-        if (p < end_ && *p == ']') {
-            p++;
-        } else {
-            while (true) {
-                // Only raw and len are read of a value read here: it is never escaped.
-                JsonStr& v = values.Next();
-                v.raw = nullptr;
-                v.len = 0;
-                // A text first, the usual value, and the end of the list, the usual next byte.
-                if (one('"') ? !text(v) : !take("null"))
-                    return false;
-                if (one(']'))
-                    break;
-                if (!one(','))
-                    return false;
-            }
-        }
-        if (!one('}'))
-            return false;
-        p_ = p;
+        p++;
         return true;
-    }
-
-    // A string token. Plain ASCII without escapes (by far the common case) is handed out as its
-    // bytes, so keys and codes are compared without making a text.
-    bool ReadStr(JsonStr& out) {
-        SkipBlanks();
-        if (p_ >= end_ || *p_ != '"')
-            return NoString();
-        const char* start = ++p_;
-        bool ascii = true;
+    };
+    // A plain text up to its closing quote; `p` is just after the opening one.
+    auto text = [&](JsonStr& out) {
+        const char* start = p;
 #ifdef __SSE2__
-        // Sixteen bytes a step up to the closing quote or an escape.
+        // Sixteen bytes a step: the closing quote, and no escape or non-ASCII byte before it.
         const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-        while (end_ - p_ >= 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-            const unsigned stop = unsigned(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
-            const unsigned high = unsigned(_mm_movemask_epi8(x)); // bytes from 0x80
-            if (stop) {
-                const int k = std::countr_zero(stop);
-                if (high & ((1u << k) - 1))
-                    ascii = false;
-                p_ += k;
-                break;
-            }
-            if (high)
-                ascii = false;
-            p_ += 16;
-        }
-#endif
-        while (p_ < end_ && *p_ != '"' && *p_ != '\\') {
-            if (uchar(*p_) >= 0x80)
-                ascii = false;
-            p_++;
-        }
-        if (p_ >= end_)
-            return Unterminated();
-        if (*p_ == '"') {
-            const qsizetype len = p_ - start;
-            p_++;
-            if (ascii) {
+        while (end_ - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
+            const unsigned bad =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, backslash)) | _mm_movemask_epi8(x));
+            if (q) {
+                if (bad & ((q & (0u - q)) - 1))
+                    return false;
+                p += std::countr_zero(q);
                 out.raw = start;
-                out.len = len;
+                out.len = p - start;
+                p++;
                 return true;
             }
-            out.len = -1;
-            return DecodeUtf8(start, len, out.text, true);
+            if (bad)
+                return false;
+            p += 16;
         }
-        return ReadEscaped(start, out);
-    }
-
-    // The rest of a string with escapes, from its first character at `start`.
-    [[gnu::noinline]] bool ReadEscaped(const char* start, JsonStr& out) {
-        // Escapes: decode the plain runs between them and append the escaped characters.
-        out.len = -1;
-        QString& text = out.text;
-        text.clear();
-        const char* run = start;
-        while (true) {
-            if (p_ >= end_)
-                return Fail(tr_("unterminated string"));
-            if (*p_ != '"' && *p_ != '\\') {
-                p_++;
-                continue;
-            }
-            if (p_ > run) {
-                QString part;
-                if (!DecodeUtf8(run, p_ - run, part, false))
-                    return false;
-                text += part;
-            }
-            if (*p_ == '"') {
-                p_++;
-                break;
-            }
-            if (++p_ >= end_)
-                return Fail(tr_("unterminated string"));
-            const char e = *p_++;
-            switch (e) {
-            case 'b':
-                text += u'\b';
-                break;
-            case 'f':
-                text += u'\f';
-                break;
-            case 'n':
-                text += u'\n';
-                break;
-            case 'r':
-                text += u'\r';
-                break;
-            case 't':
-                text += u'\t';
-                break;
-            case 'u': {
-                char32_t unit = 0;
-                if (!ReadHex4(unit))
-                    return false;
-                // Surrogates are kept as the units they are, paired or not, as QString holds them.
-                text += QChar(char16_t(unit));
-                break;
-            }
-            default:
-                // '"', '\\', '/' and any other ASCII character stand for themselves.
-                if (uchar(e) >= 0x80)
-                    return Fail(tr_("invalid escape in a string"));
-                text += QLatin1Char(e);
-                break;
-            }
-            run = p_;
+#endif
+        while (p < end_ && *p != '"') {
+            if (*p == '\\' || uchar(*p) >= 0x80)
+                return false;
+            p++;
         }
+        if (p >= end_)
+            return false;
+        out.raw = start;
+        out.len = p - start;
+        p++;
         return true;
-    }
-
-    // Any value, skipped without recursion, so deep nesting cannot exhaust the stack.
-    bool SkipValue() {
-        std::vector<bool> open; // the containers entered; true for an object
-        while (true) {
-            switch (Peek()) {
-            case Tok::ObjectBegin:
-                p_++;
-                if (Peek() != Tok::ObjectEnd) {
-                    if (open.size() >= kMaxNesting)
-                        return Fail(tr_("too deeply nested"));
-                    open.push_back(true);
-                    if (!SkipKey())
-                        return false;
-                    continue; // the member's value follows
-                }
-                p_++;
-                break;
-            case Tok::ArrayBegin:
-                p_++;
-                if (Peek() != Tok::ArrayEnd) {
-                    if (open.size() >= kMaxNesting)
-                        return Fail(tr_("too deeply nested"));
-                    open.push_back(false);
-                    continue; // the first item follows
-                }
-                p_++;
-                break;
-            case Tok::String: {
-                JsonStr str;
-                if (!ReadStr(str))
-                    return false;
-                break;
-            }
-            case Tok::Number:
-                if (!SkipNumber())
-                    return false;
-                break;
-            case Tok::True:
-                if (!Literal("true"))
-                    return false;
-                break;
-            case Tok::False:
-                if (!Literal("false"))
-                    return false;
-                break;
-            case Tok::Null:
-                if (!Literal("null"))
-                    return false;
-                break;
-            default:
-                return Fail(tr_("value expected"));
-            }
-            // A value is complete: close the containers it ends, or go on to the next item.
-            while (true) {
-                if (open.empty())
-                    return true;
-                const Tok t = Peek();
-                if (t == Tok::Comma) {
-                    p_++;
-                    if (open.back() && !SkipKey())
-                        return false;
-                    break;
-                }
-                if ((t == Tok::ObjectEnd && open.back()) || (t == Tok::ArrayEnd && !open.back())) {
-                    p_++;
-                    open.pop_back();
-                    continue;
-                }
-                return Fail(tr_("',' or the end of a container expected"));
-            }
-        }
-    }
-
-    bool Literal(const char* word) {
-        SkipBlanks();
-        const qsizetype n = qsizetype(strlen(word));
-        if (end_ - p_ < n || memcmp(p_, word, size_t(n)) != 0)
-            return Fail(tr_("invalid literal"));
-        p_ += n;
-        return true;
-    }
-
-    // Messages made out of line keep the frames of the scanning functions small.
-    [[gnu::noinline]] bool NoString() {
-        return Fail(tr_("string expected"));
-    }
-    [[gnu::noinline]] bool Unterminated() {
-        return Fail(tr_("unterminated string"));
-    }
-
-    bool Fail(const QString& what) {
-        if (error.isEmpty())
-            error = tr_("Invalid JSON at byte %1: %2").arg(p_ - begin_).arg(what);
+    };
+    if (!head && (!take(kHead) || !text(code) || !take(kVal)))
         return false;
-    }
-
-private:
-    void SkipBlanks() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
-            p_++;
-    }
-
-    bool SkipKey() {
-        JsonStr key;
-        return ReadStr(key) && Expect(':');
-    }
-
-    // "-"?, then "0" or digits not starting with 0, and/or "." with digits; at least one digit;
-    // then an optional exponent with digits. "1." and ".5" pass, as general JSON parsers take them.
-    bool SkipNumber() {
-        auto digits = [this]() {
-            const char* s = p_;
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9')
-                p_++;
-            return p_ > s;
-        };
-        bool any = false;
-        if (p_ < end_ && *p_ == '-')
-            p_++;
-        if (p_ < end_ && *p_ == '0') {
-            p_++;
-            any = true;
-        } else {
-            any = digits();
+    values.clear();
+    if (p < end_ && *p == ']') {
+        p++;
+    } else {
+        while (true) {
+            // Only raw and len are read of a value read here: it is never escaped.
+            JsonStr& v = values.Next();
+            v.raw = nullptr;
+            v.len = 0;
+            // A text first, the usual value, and the end of the list, the usual next byte.
+            if (one('"') ? !text(v) : !take("null"))
+                return false;
+            if (one(']'))
+                break;
+            if (!one(','))
+                return false;
         }
-        if (p_ < end_ && *p_ == '.') {
-            p_++;
-            any = digits() || any;
-        }
-        if (!any)
-            return Fail(tr_("invalid number"));
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            p_++;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
-                p_++;
-            if (!digits())
-                return Fail(tr_("invalid number"));
-        }
-        return true;
     }
-
-    bool ReadHex4(char32_t& v) {
-        if (end_ - p_ < 4)
-            return Fail(tr_("invalid \\u escape"));
-        for (int i = 0; i < 4; i++) {
-            const char c = *p_++;
-            v <<= 4;
-            if (c >= '0' && c <= '9')
-                v |= char32_t(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                v |= char32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                v |= char32_t(c - 'A' + 10);
-            else
-                return Fail(tr_("invalid \\u escape"));
-        }
-        return true;
-    }
-
-    // `whole`: the run is a whole string without escapes, whose leading U+FEFF is dropped as a
-    // general parser drops it. In a string with escapes it is a character of the value wherever it
-    // stands, just after an escape too.
-    bool DecodeUtf8(const char* s, qsizetype len, QString& out, bool whole) {
-        QStringDecoder decoder(QStringDecoder::Utf8, whole ? QStringDecoder::Flag::Stateless
-                                                           : QStringDecoder::Flag::Stateless |
-                                                                 QStringDecoder::Flag::ConvertInitialBom);
-        out = decoder(QByteArrayView(s, len));
-        if (decoder.hasError())
-            return Fail(tr_("invalid UTF-8 in a string"));
-        return true;
-    }
-
-    const char* p_;
-    const char* begin_;
-    const char* end_;
-};
+    if (!one('}'))
+        return false;
+    r.MoveTo(p);
+    return true;
+}
 
 // Where each code sits in a record of one table: the first field with that code, as the records
 // are looked up by code. Codes are also kept as bytes so the usual case (the objects in table
@@ -733,56 +345,15 @@ struct CodeIndex {
     qsizetype Look(const JsonStr& code) const { return pos.value(code.ToString(), -1); }
 };
 
-// A string, or null for the empty text.
-bool ReadStrOrNull(Reader& r, JsonStr& out) {
-    if (r.Peek() == Tok::Null) {
-        out = JsonStr();
-        out.len = 0;
-        return r.Literal("null");
-    }
-    if (r.Peek() != Tok::String)
-        return r.Fail(tr_("a string or null expected"));
-    return r.ReadStr(out);
-}
-
-// Walks the members of an object; `member` reads the value of each key (or skips it).
-template <class F> bool ReadObject(Reader& r, F member) {
-    if (!r.Expect('{'))
-        return false;
-    if (r.Peek() == Tok::ObjectEnd)
-        return r.Expect('}');
-    while (true) {
-        JsonStr key;
-        if (!r.ReadStr(key) || !r.Expect(':') || !member(key))
-            return false;
-        if (r.Peek() == Tok::Comma) {
-            r.Expect(',');
-            continue;
-        }
-        return r.Expect('}');
-    }
-}
-
-template <class F> bool ReadArray(Reader& r, F item) {
-    if (!r.Expect('['))
-        return false;
-    if (r.Peek() == Tok::ArrayEnd)
-        return r.Expect(']');
-    while (true) {
-        if (!item())
-            return false;
-        if (r.Peek() == Tok::Comma) {
-            r.Expect(',');
-            continue;
-        }
-        return r.Expect(']');
-    }
-}
-
 // The same value as plain text: equal bytes, and null apart from "" (they make different texts).
 [[gnu::always_inline]] inline bool SameValue(QByteArrayView a, const JsonStr& v) {
     return v.len == 0 ? a.isEmpty() && (a.data() == nullptr) == (v.raw == nullptr)
                       : SameBytes(a, QByteArrayView(v.raw, v.len));
+}
+
+// The bytes of a plain value (len >= 0), null for null.
+inline QLatin1String Bytes(const JsonStr& v) {
+    return QLatin1String(v.raw, v.len);
 }
 
 // Plain values met anywhere before in the text, by their bytes, each with the one-value list made
@@ -794,121 +365,24 @@ public:
     // The list holding `v` alone (plain, len >= 0), kept for the table's life; made and kept
     // when new. A value the table cannot keep goes into `spare`.
     HcmLentList* One(const JsonStr& v, HcmLentList& spare) {
-        if (HcmLentList* kept = Keep(v, [&] { return HcmValues(v.ToString()); }))
+        if (HcmLentList* kept = pool_.Keep(Bytes(v), [&] { return HcmValues(v.ToString()); }))
             return kept;
         spare = HcmLentList(HcmValues(v.ToString()));
         return &spare;
     }
-
     // The list kept for the bytes `key` (plain, len >= 0), made by `make` when new; null when the
     // table can keep no more.
     template <class Make> HcmLentList* Keep(const JsonStr& key, Make make) {
-        if (key.len > kMaxBytes)
-            return nullptr;
-        const std::uint64_t h = Hash(key);
-        if (const Slot* s = Find(key, h))
-            return s->list;
-        if (lists_.size() >= kMaxValues)
-            return nullptr;
-        if ((lists_.size() + 1) * 2 > slots_.size())
-            Grow();
-        Slot& s = Place(h);
-        s.raw = key.raw;
-        s.len = std::uint32_t(key.len);
-        s.tag = Tag(h);
-        lists_.emplace_back(make());
-        s.list = &lists_.back();
-        return s.list;
+        return pool_.Keep(Bytes(key), make);
     }
-
     // The text of `v` when it was met before, else null.
     const QString* Text(const JsonStr& v) {
-        if (v.len > kMaxBytes)
-            return nullptr;
-        const Slot* s = Find(v, Hash(v));
-        return s ? &s->list->list().first() : nullptr;
+        const HcmLentList* kept = pool_.Kept(Bytes(v));
+        return kept ? &kept->list().first() : nullptr;
     }
 
 private:
-    static constexpr size_t kMaxValues = size_t(1) << 16;
-    static constexpr qsizetype kMaxBytes = 1 << 20;
-    struct Slot {
-        const char* raw = nullptr;
-        std::uint32_t len = 0;
-        std::uint32_t tag = 0;       // bits of the hash, never 0 in a used slot
-        HcmLentList* list = nullptr; // in lists_
-    };
-    static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
-
-    static std::uint64_t Hash(const JsonStr& v) {
-        const char* p = v.raw;
-        const size_t n = size_t(v.len);
-        std::uint64_t a = 0, b = 0;
-        if (n >= 8) {
-            for (size_t i = 0; i + 8 < n; i += 8) { // every whole word but the last
-                std::uint64_t w;
-                memcpy(&w, p + i, 8);
-                a = (a ^ w) * 0x9E3779B97F4A7C15ull;
-            }
-            memcpy(&b, p + n - 8, 8);
-        } else if (n >= 4) {
-            std::uint32_t x, y;
-            memcpy(&x, p, 4);
-            memcpy(&y, p + n - 4, 4);
-            a = x;
-            b = y;
-        } else if (n > 0) {
-            a = std::uint64_t(uchar(p[0])) | std::uint64_t(uchar(p[n / 2])) << 8 |
-                std::uint64_t(uchar(p[n - 1])) << 16;
-        }
-        const unsigned __int128 m =
-            (unsigned __int128)(a ^ 0x243F6A8885A308D3ull ^ (p ? n : ~n)) * (b ^ 0x13198A2E03707344ull);
-        return std::uint64_t(m) ^ std::uint64_t(m >> 64);
-    }
-
-    [[gnu::always_inline]] Slot* Find(const JsonStr& v, std::uint64_t h) {
-        if (!mask_)
-            return nullptr;
-        Slot* const at = slots_.data();
-        for (size_t i = size_t(h) & mask_;; i = (i + 1) & mask_) {
-            Slot& s = at[i];
-            if (!s.tag)
-                return nullptr;
-            if (s.tag == Tag(h) && SameValue(QByteArrayView(s.raw, s.len), v))
-                return &s;
-        }
-    }
-
-    Slot& Place(std::uint64_t h) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = size_t(h) & mask;
-        while (slots_[i].tag)
-            i = (i + 1) & mask;
-        return slots_[i];
-    }
-
-    void Grow() {
-        std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        const size_t mask = mask_;
-        for (Slot& s : old) {
-            if (!s.tag)
-                continue;
-            // The slot's place comes from the hash, which only the bytes give again.
-            JsonStr v;
-            v.raw = s.raw;
-            v.len = s.len;
-            size_t i = size_t(Hash(v)) & mask;
-            while (slots_[i].tag)
-                i = (i + 1) & mask;
-            slots_[i] = std::move(s);
-        }
-    }
-
-    std::vector<Slot> slots_;       // a power of two long, at most half used
-    size_t mask_ = 0;               // its length less one, once it has slots
-    std::deque<HcmLentList> lists_; // they stay where they are, so pointers hold
+    HcmValuePool<QLatin1String> pool_;
 };
 
 // The values last read for each field position. Data files repeat many values from entry to entry
@@ -926,7 +400,7 @@ struct LastValues {
 };
 
 struct RecordReader {
-    Reader& r;
+    JsonScan& r;
     const CodeIndex index;
     const size_t places; // of the table, as many as `last` has
     std::vector<LastValues> last;
@@ -935,7 +409,7 @@ struct RecordReader {
     FieldValues values; // scratch for one field
     HcmLentList other;  // the values of a field beyond the table
 
-    RecordReader(Reader& reader, const HcmData& record)
+    RecordReader(JsonScan& reader, const HcmData& record)
         : r(reader), index(record), places(index.bytes.size()), last(places) {}
 
     // The list of the values just read. Each value is the text of its own bytes, whichever list
@@ -1044,7 +518,7 @@ struct RecordReader {
                 head = l.head;
         }
         JsonStr code;
-        if (start < r.End() && *start == '{' && r.CompactField(code, values, head)) {
+        if (start < r.End() && *start == '{' && CompactField(r, code, values, head)) {
             const qsizetype pos = head ? hint : index.Find(code, hint);
             if (pos >= 0) {
                 MakeList(pos).GiveTo(data.flds.valueAt(pos).val);
@@ -1131,7 +605,7 @@ struct RecordReader {
 
 struct HcmJsonIn::Impl {
     QByteArray text; // held while the reader points into it
-    Reader r;
+    JsonScan r;
     // One per table met (header, entry), kept for the whole text.
     std::vector<std::unique_ptr<RecordReader>> tables;
 
@@ -1155,6 +629,10 @@ bool FinishEntry(HCMFS::HcmEntry& e) {
     return true;
 }
 } // namespace
+
+struct HcmJsonInAccess {
+    static HcmJsonIn::Impl& Of(HcmJsonIn& in) { return *in.d_; }
+};
 
 HcmJsonIn::HcmJsonIn(const QByteArray& text) : d_(std::make_unique<Impl>(text)) {}
 
@@ -1196,7 +674,10 @@ void TakeOver(HcmPack& pack, HcmHeader& header, std::span<std::vector<HcmEntry>>
 }
 
 // The document in one pass, member by member, whatever its form.
-bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
+// `progress`, when given, hears of every kEntriesPerStep entries; a cancel there stops the reading
+// with `*cancelled` set.
+bool ReadWhole(HcmPack& pack, HcmJsonIn& in, JsonScan& r, Progress* progress = nullptr,
+               bool* cancelled = nullptr) {
     // Read into a scratch header and entry list and take them over only when the whole document
     // fitted, so a damaged file never leaves a half-read pack behind.
     HcmHeader scratchHeader;
@@ -1206,6 +687,8 @@ bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
     HcmEntry shell(prototype);
     shell.flds.clear();
     const auto arena = std::make_shared<HcmBlockArena>();
+    if (progress)
+        progress->SetTotal(0); // the entries are not known in advance
 
     if (r.Peek() != Tok::ObjectBegin) {
         if (r.error.isEmpty())
@@ -1224,6 +707,12 @@ bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
             if (r.Peek() != Tok::ArrayBegin)
                 return r.Fail(tr_("\"Entry\" must be a list"));
             return ReadArray(r, [&]() {
+                const size_t n = scratchEntries.size();
+                if (progress && n % kEntriesPerStep == 0 && n > 0 &&
+                    StepTo(progress, int(n / kEntriesPerStep))) {
+                    *cancelled = true;
+                    return false;
+                }
                 scratchEntries.push_back(shell);
                 scratchEntries.back().flds = HcmFldMap(prototype.flds, arena);
                 return scratchEntries.back().Jsonize(in);
@@ -1244,8 +733,7 @@ bool ReadWhole(HcmPack& pack, HcmJsonIn& in, Reader& r) {
 // its own; the text, the prototype and the shell are shared and only read.
 struct Piece {
     const char* begin = nullptr;
-    const char* next = nullptr;  // where the next piece begins; null for the last piece
-    const char* limit = nullptr; // the end of the bytes there when the piece was made ready
+    const char* next = nullptr; // where the next piece begins; null for the last piece
     std::vector<HcmEntry> entries;
 };
 
@@ -1278,7 +766,7 @@ struct CoordCache {
 struct Worker {
     const HcmEntry& shell;
     HcmFldMap fields;
-    Reader r;
+    JsonScan r;
     RecordReader records;
     CoordCache coords;
     // Small blocks: the unused end of each worker's last block stays with the pack.
@@ -1299,7 +787,6 @@ struct Worker {
     // they read what the one pass reads. False for anything else.
     bool Read(Piece& piece, const std::atomic<bool>& failed) {
         r.MoveTo(piece.begin);
-        r.SetEnd(piece.limit);
         while (!failed.load(std::memory_order_relaxed)) {
             piece.entries.push_back(shell);
             HcmEntry& e = piece.entries.back();
@@ -1320,177 +807,117 @@ struct Worker {
     }
 };
 
-constexpr size_t kPiecesPerWorker = 4;
+// Many pieces a worker: the workers then end within a small piece of each other.
+constexpr size_t kPiecesPerWorker = 16;
 constexpr size_t kMinPieceBytes = 64 << 10;
 
+enum class JsonRead { Done, Failed, Cancelled };
+
 // The compact form the program writes, {"Header":{...},"Entry":[{"Data":[..]},...]}, its entries
-// cut into pieces read at once by up to `workers` threads while the text arrives: `fill(got)` reads
-// on, sets how many bytes of `text` are final and returns false once no more will come; `text` has
-// room for all of them. The first thread to start reads the text, its header and cuts the entries
-// into pieces; every thread, that one too once the text is in, reads the pieces made ready. False,
-// with the pack untouched, for any other form or any fault (the one pass then reads the document
-// and says what is wrong); the text is read to its end either way. `*pieces` is set to the number
-// of pieces read.
-template <class Fill>
-bool ReadArriving(HcmPack& pack, const QByteArray& text, int workers, Fill fill, int* pieces) {
+// cut into pieces read at once by up to `workers` threads, each taking the next piece until none is
+// left. Failed, with the pack untouched, for any other form or any fault (the one pass then reads
+// the document and says what is wrong). `*pieces` is set to the number of pieces read. The
+// progress goes over the pieces on the calling thread, which alone may touch it.
+JsonRead ReadInPieces(HcmPack& pack, const QByteArray& text, int workers, Progress* progress, int* pieces) {
     const char* const data = text.constData();
-    const char* const most = data + text.size();
+    const char* const end = data + text.size();
     HcmHeader header;
-    std::vector<Piece> parts; // made at their greatest count before any is ready: never moved
-    size_t madeCount = 0;
-    std::atomic<bool> failed = false;
-    PiecesInTurn turns;
+    header.ClearValues();
+    JsonScan r(text);
+    RecordReader headerReader(r, header);
+    if (!r.Take("{\"Header\":") || !headerReader.Record(header) || !r.Take(",\"Entry\":["))
+        return JsonRead::Failed;
+    const char* const begin = r.Pos();
+
+    // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON those
+    // bytes are outside any string, so each begins a record object, though maybe one nested
+    // deeper than the list; Worker::Read finds that out. A few pieces a worker, none very small.
+    static constexpr char kCut[] = "},{\"Data\":[";
+    const size_t span = size_t(end - begin);
+    const size_t count = std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
+    std::vector<Piece> parts(1);
+    parts[0].begin = begin;
+    for (size_t k = 1; k < count; k++) {
+        const char* from = std::max(begin + span * k / count, parts.back().begin);
+        const void* hit = from < end ? memmem(from, size_t(end - from), kCut, sizeof kCut - 1) : nullptr;
+        if (!hit)
+            break;
+        const char* at = static_cast<const char*>(hit) + 2;
+        parts.back().next = at;
+        parts.emplace_back().begin = at;
+    }
+
     const HcmEntry prototype;
     HcmEntry shell(prototype);
     shell.flds.clear();
-
-    auto readAndCut = [&] {
-        qsizetype got = 0;
-        bool more = true;
-        try {
-            // The header, tried again with more bytes while it may be cut short; each try with
-            // twice the bytes of the last, so a long header is not read over and over.
-            const char* begin = nullptr;
-            for (qsizetype tryAt = std::min<qsizetype>(64 << 10, text.size()); !begin;) {
-                while (more && (got < tryAt || got < 3))
-                    more = fill(got);
-                if (got < 3)
-                    break; // too short for the form
-                Reader r(text);
-                r.SetEnd(data + got);
-                header = HcmHeader();
-                header.ClearValues();
-                RecordReader headerReader(r, header);
-                if (r.Take("{\"Header\":") && headerReader.Record(header) && r.Take(",\"Entry\":["))
-                    begin = r.Pos();
-                else if (!more)
-                    break;
-                else
-                    tryAt = std::max(tryAt, got) * 2;
-            }
-            if (!begin) {
-                failed = true;
-                turns.Abandon();
-                while (more)
-                    more = fill(got);
-                return;
-            }
-
-            // Cuts near equal shares of the bytes, each at the next "},{"Data":[": in valid JSON
-            // those bytes are outside any string, so each begins a record object, though maybe
-            // one nested deeper than the list; Worker::Read finds that out.
-            static constexpr char kCut[] = "},{\"Data\":[";
-            const size_t span = size_t(most - begin);
-            // A few pieces a worker, none very small.
-            const size_t full =
-                std::clamp<size_t>(span / kMinPieceBytes, 1, size_t(workers) * kPiecesPerWorker);
-            const PiecePlan plan = PiecePlan::For(qint64(span), workers, qint64(span / full), 1);
-            const size_t count = size_t(plan.count);
-            parts.resize(count);
-            parts[0].begin = begin;
-            size_t made = 1;                // pieces begun; all but the last are ready
-            const char* searchFrom = begin; // no cut before there
-            for (;;) {
-                while (made < count) {
-                    const char* from = std::max({begin + plan.End(0, qint64(span), qint64(made - 1)),
-                                                 parts[made - 1].begin, searchFrom});
-                    const char* end = data + got;
-                    const void* hit =
-                        from < end ? memmem(from, size_t(end - from), kCut, sizeof kCut - 1) : nullptr;
-                    if (!hit) {
-                        // A cut may stand across the end of what has arrived.
-                        searchFrom = std::max(from, end - qsizetype(sizeof kCut - 2));
-                        break;
-                    }
-                    const char* at = static_cast<const char*>(hit) + 2;
-                    parts[made - 1].next = at;
-                    parts[made - 1].limit = end;
-                    parts[made++].begin = at;
-                }
-                if (!more)
-                    break;
-                turns.Publish(std::int64_t(made - 1));
-                more = fill(got);
-            }
-            parts[made - 1].limit = data + got;
-            madeCount = made;
-            turns.Publish(std::int64_t(made), true);
-        } catch (...) {
-            failed = true;
-            turns.Abandon();
-            throw;
-        }
-    };
-
-    // Each job is one worker taking pieces in turn, on the threads kept for readers. A failed
-    // piece stops every thread.
-    RunParallel(workers, [&](int) {
-        if (turns.ClaimPublishing())
-            readAndCut();
+    std::atomic<size_t> next{0}, done{0};
+    std::atomic<bool> failed{false}, cancelled{false};
+    if (progress)
+        progress->SetTotal(int(parts.size()));
+    const std::thread::id caller = std::this_thread::get_id();
+    // A failed piece stops every thread.
+    RunParallel(std::min(workers, int(parts.size())), [&](int) {
         try {
             std::optional<Worker> worker; // made once this thread has a piece to read
-            for (std::int64_t k; !failed.load(std::memory_order_relaxed) && (k = turns.Take()) >= 0;) {
+            for (size_t k;
+                 !failed.load(std::memory_order_relaxed) && !cancelled && (k = next++) < parts.size();) {
                 if (!worker)
                     worker.emplace(text, prototype, shell);
-                if (!worker->Read(parts[size_t(k)], failed))
+                if (!worker->Read(parts[k], failed))
                     failed.store(true, std::memory_order_relaxed);
+                const size_t now = ++done;
+                if (progress && std::this_thread::get_id() == caller && StepTo(progress, int(now)))
+                    cancelled = true;
             }
         } catch (...) {
             failed.store(true, std::memory_order_relaxed);
         }
     });
     if (failed)
-        return false;
+        return JsonRead::Failed;
+    if (cancelled)
+        return JsonRead::Cancelled;
 
     std::vector<std::vector<HcmEntry>> lists;
-    lists.reserve(madeCount);
-    for (size_t k = 0; k < madeCount; k++)
-        lists.push_back(std::move(parts[k].entries));
+    lists.reserve(parts.size());
+    for (Piece& part : parts)
+        lists.push_back(std::move(part.entries));
     TakeOver(pack, header, lists);
     if (pieces)
-        *pieces = int(madeCount);
-    return true;
+        *pieces = int(parts.size());
+    return JsonRead::Done;
 }
 
-// ReadArriving over a text that is all there. On success `main` (the one pass's reader, which must
-// not have moved) is moved to the end, as the one pass leaves it.
-bool ReadInPieces(HcmPack& pack, const QByteArray& text, Reader& main, int workers, int* pieces) {
-    Reader r(text);
-    if (r.Pos() != main.Pos() || !main.error.isEmpty())
-        return false;
-    if (!ReadArriving(
-            pack, text, workers,
-            [&](qsizetype& got) {
-                got = text.size();
-                return false;
-            },
-            pieces))
-        return false;
-    main.MoveTo(main.End());
-    return true;
-}
-
-// More threads than this read no faster (the thread pool has no more).
+// More threads than this read no faster.
 constexpr int kMaxWorkers = 8;
-} // namespace
 
-bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
+// The whole document, as ReadJsonPack reads it; Cancelled, with the pack untouched, when the
+// progress was cancelled between pieces.
+JsonRead ReadJson(HcmPack& pack, HcmJsonIn& in, int workers, Progress* progress, int* pieces) {
     if (pieces)
         *pieces = 0;
-    if (workers >= 1 && ReadInPieces(pack, in.d_->text, in.d_->r, std::min(workers, kMaxWorkers), pieces))
-        return true;
-    return ReadWhole(pack, in, in.d_->r);
+    auto& d = HcmJsonInAccess::Of(in);
+    JsonScan& main = d.r;
+    if (workers >= 1 && JsonScan(d.text).Pos() == main.Pos() && main.error.isEmpty()) {
+        const JsonRead read = ReadInPieces(pack, d.text, std::min(workers, kMaxWorkers), progress, pieces);
+        if (read == JsonRead::Done)
+            main.MoveTo(main.End()); // as the one pass leaves it
+        if (read != JsonRead::Failed)
+            return read;
+    }
+    bool cancelled = false;
+    if (ReadWhole(pack, in, main, progress, &cancelled))
+        return JsonRead::Done;
+    return cancelled ? JsonRead::Cancelled : JsonRead::Failed;
 }
-
-namespace {
-std::atomic<int> jsonReadWorkers{0};
 
 // Small texts are read in one pass: starting threads would cost more than they save. Larger
 // ones by one worker per kPieceBytes, at most one a core, each taking pieces in turn; 0: one pass.
-int JsonWorkers(qsizetype size) {
+// A count asked for (`forced`) reads every text in pieces.
+int JsonWorkers(qsizetype size, int forced) {
     static constexpr qsizetype kParallelBytes = 1 << 20;
     static constexpr qsizetype kPieceBytes = 256 << 10;
-    if (const int forced = jsonReadWorkers.load(); forced > 0)
+    if (forced > 0)
         return std::min(forced, kMaxWorkers);
     if (size < kParallelBytes)
         return 0;
@@ -1499,85 +926,37 @@ int JsonWorkers(qsizetype size) {
 }
 } // namespace
 
-int JsonReadWorkers() {
-    return jsonReadWorkers.load();
-}
-
-void SetJsonReadWorkers(int n) {
-    jsonReadWorkers.store(n);
+bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces) {
+    return ReadJson(pack, in, workers, nullptr, pieces) == JsonRead::Done;
 }
 
 bool HcmPack::Jsonize(HcmJsonIn& in) {
-    return ReadJsonPack(*this, in, JsonWorkers(in.d_->text.size()));
+    return ReadJsonPack(*this, in, JsonWorkers(in.d_->text.size(), 0));
 }
 
-bool HcmPack::LoadJson(const QString& name, QString* error) {
-    FileInSteps file;
-    if (const Result opened = file.Open(name); !opened) {
-        if (error)
-            *error = opened.Reason();
-        return false;
-    }
-    // A large file's entries are read on several cores while the rest of it is still coming in.
-    const int workers = JsonWorkers(file.size());
-    if (workers > 0) {
-        HcmPack read;
-        const bool ok = ReadArriving(
-            read, file.bytes(), workers,
-            [&](qsizetype& got) {
-                const bool more = file.Next(256 << 10);
-                got = file.got();
-                return more;
-            },
-            nullptr);
-        if (ok && !file.failed() && !file.grew()) {
-            header = std::move(read.header);
-            entries = std::move(read.entries);
-            fileType = HcmFileType::JSON;
-            fileName = name;
-            return true;
-        }
-    } else {
-        while (file.Next(file.size())) {
-        }
-    }
-    if (file.failed()) {
-        if (error)
-            *error = file.error();
-        return false;
-    }
-    // Any other form, or a fault, is read in one pass, which says what is wrong; a file longer
-    // than when it was opened (or one whose size the system does not give) is read again whole.
+Result HcmPack::LoadJson(const QString& name, Progress* progress, const HcmReadOptions& options) {
     QByteArray bytes;
-    if (file.grew()) {
-        if (const Result loaded = LoadFileBytes(name, bytes); !loaded) {
-            if (error)
-                *error = loaded.Reason();
-            return false;
-        }
-    } else {
-        bytes = file.Take();
-    }
-    // What was read in pieces above fails the same way again: read in one pass.
-    const bool triedInPieces = workers > 0 && !file.grew();
+    if (Result read = ReadWholeFile(name, bytes); !read)
+        return read;
     HcmJsonIn in(bytes);
-    if (!ReadJsonPack(*this, in, triedInPieces ? 0 : JsonWorkers(bytes.size()))) {
-        if (error)
-            *error = in.Error();
-        return false;
+    switch (ReadJson(*this, in, JsonWorkers(bytes.size(), options.workers), progress, nullptr)) {
+    case JsonRead::Failed:
+        return Result::Fail(in.Error());
+    case JsonRead::Cancelled:
+        return Result::Fail(tr_("Cancelled"));
+    case JsonRead::Done:
+        break;
     }
     fileType = HcmFileType::JSON;
     fileName = name;
-    return true;
+    return Result::Ok();
 }
 
-bool HcmPack::SaveJson(const QString& name, QString* error) const {
+Result HcmPack::SaveJson(const QString& name, Progress* progress) const {
     QByteArray out;
-    Jsonize(out);
-    const Result saved = SaveFileAtomic(name, out);
-    if (!saved && error)
-        *error = saved.Reason();
-    return saved.IsOk();
+    if (!Jsonize(out, progress))
+        return Result::Fail(tr_("Cancelled"));
+    return SaveFileAtomic(name, out);
 }
 
 } // namespace fsmodel

@@ -33,7 +33,7 @@ private:
     friend class HCMFS::HcmData;
     friend class HCMFS::HcmEntry;
     friend class HcmPack;
-    friend bool ReadJsonPack(HcmPack& pack, HcmJsonIn& in, int workers, int* pieces);
+    friend struct HcmJsonInAccess;
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -2,7 +2,6 @@
 // A map from a 32-bit number to a value that keeps the order of insertion, holds each number once
 // and finds a number by hashing. The fields of records and the entries of a pack live in one.
 // Records made from one field table share their key index until one of them changes its keys.
-#include "base/Parallel.h"
 
 #include <QHash>
 #include <QList>
@@ -262,9 +261,6 @@ public:
             keys_ = std::make_shared<Keys>(*keys_);
     }
 
-    // The thread that made the key index (see Keys::maker); 0 without one.
-    int MakerSlot() const { return keys_ ? keys_->maker : 0; }
-
     QList<int> keys() const {
         return keys_ ? QList<int>(keys_->order.begin(), keys_->order.end()) : QList<int>();
     }
@@ -289,9 +285,6 @@ private:
         std::vector<int> order;
         QHash<int, qsizetype> pos;
         size_t identity = 0; // order[i] == i for every i below
-        // The thread that made this index (see base::WorkerSlot()): readers on several threads
-        // each make their own, so it tells which thread read the records that share it.
-        int maker = base::WorkerSlot();
     };
 
     Keys& MutableKeys() {

@@ -2,6 +2,8 @@
 // One HCM fixed-service data file in memory: header, entries by record number, the file it came
 // from and the entry column codes of its XLSX sheet.
 #include "base/Coord.h"
+#include "base/Progress.h"
+#include "base/Result.h"
 #include "base/StationRec.h"
 #include "fsmodel/HcmData.h"
 
@@ -11,6 +13,15 @@
 #include <cstdint>
 
 namespace fsmodel {
+
+// How a data file is read. Reading gives the same pack whatever the options.
+struct HcmReadOptions {
+    // Threads reading the file at once: 0 chooses by the file's size and the cores.
+    int workers = 0;
+};
+
+// Entries written between two reports to the progress of a save.
+inline constexpr int kEntriesPerStep = 1024;
 
 enum class HcmFileType : std::int32_t { TXT = 0, JSON = 1, XLSX = 2 };
 
@@ -55,39 +66,41 @@ public:
     // Appends one map marker per entry, in map order.
     void GetStations(bool isRef, QList<base::StationRec>& list) const;
 
-    // Text form. LoadTxt: true when at least one entry line was read. A file that cannot be read
-    // leaves the pack as it was; a readable one without entry lines gives its header and false.
-    bool LoadTxt(const QString& fileName, QString* error = nullptr);
-    // Written atomically; false (old file untouched) when it cannot be written or a value holds a
+    // Each form's loader and saver reports to `progress`, when given, on the calling thread: over
+    // the pieces of a file read or the entries written. A cancelled load leaves the pack as it was,
+    // a cancelled save the old file; either fails with the reason "Cancelled".
+    //
+    // Text form. LoadTxt succeeds when at least one entry line was read. A file that cannot be
+    // read leaves the pack as it was; a readable one without entry lines gives its header and
+    // fails with the reason "<file> holds no entries".
+    base::Result LoadTxt(const QString& fileName, base::Progress* progress = nullptr,
+                         const HcmReadOptions& options = {});
+    // Written atomically; fails (old file untouched) when it cannot be written or a value holds a
     // line break, which the text form cannot store. The pack is not changed.
-    bool SaveTxt(const QString& fileName, QString* error = nullptr) const;
-    bool SaveTxt(QString* error = nullptr) const { return SaveTxt(fileName, error); }
-    // The bytes SaveTxt writes; false with the reason when a value cannot be stored.
-    bool ToTxtBytes(QByteArray& out, QString* error = nullptr) const;
+    base::Result SaveTxt(const QString& fileName, base::Progress* progress = nullptr) const;
+    // The bytes SaveTxt writes; false with the reason when a value cannot be stored, or with
+    // `cancelled` set when the progress was cancelled.
+    bool ToTxtBytes(QByteArray& out, QString* error = nullptr, base::Progress* progress = nullptr,
+                    bool* cancelled = nullptr) const;
 
-    // XLSX and JSON forms, defined with those forms.
-    bool LoadXlsx(const QString& fileName, QString* error = nullptr);
-    bool SaveXlsx(const QString& fileName, QString* error = nullptr);
-    bool SaveXlsx(QString* error = nullptr) { return SaveXlsx(fileName, error); }
-    bool LoadJson(const QString& fileName, QString* error = nullptr);
-    bool SaveJson(const QString& fileName, QString* error = nullptr) const;
-    bool SaveJson(QString* error = nullptr) const { return SaveJson(fileName, error); }
+    // XLSX and JSON forms, defined with those forms. LoadXlsx fails with "<file> holds no rows" for
+    // a workbook without rows, having taken what it holds.
+    base::Result LoadXlsx(const QString& fileName, base::Progress* progress = nullptr,
+                          const HcmReadOptions& options = {});
+    base::Result SaveXlsx(const QString& fileName, base::Progress* progress = nullptr);
+    base::Result LoadJson(const QString& fileName, base::Progress* progress = nullptr,
+                          const HcmReadOptions& options = {});
+    base::Result SaveJson(const QString& fileName, base::Progress* progress = nullptr) const;
     // The JSON form's whole document: "Header", then "Entry" with the entries in map order. Reading
     // takes the header and the entries, numbered 0, 1, 2 ... in array order; on any failure the
     // pack is left exactly as it was and `in` says why. The file name and type are not touched.
-    void Jsonize(QByteArray& out) const;
+    // With a progress over the entries, false (nothing written) when it was cancelled.
+    bool Jsonize(QByteArray& out, base::Progress* progress = nullptr) const;
     bool Jsonize(HcmJsonIn& in);
 
 private:
     int LowestFreeNumber() const;
 };
-
-// Workers of the text reader: 0 (the default) chooses by file size and cores; tests set a count.
-int TxtReadWorkers();
-void SetTxtReadWorkers(int n);
-// The same for the JSON reader's pieces; a count set reads every text in pieces.
-int JsonReadWorkers();
-void SetJsonReadWorkers(int n);
 
 // True when the text, upper-cased, is exactly TX, RX, PRX or PTX (no trimming).
 bool IsEntryKind(const QString& text);

@@ -2,8 +2,8 @@
 #include "base/Bytes.h"
 #include "base/Coord.h"
 #include "fsmodel/HcmEntryCells.h"
-#include "fsmodel/HcmLentList.h"
 #include "fsmodel/HcmPack.h"
+#include "fsmodel/HcmValuePool.h"
 
 #include "base/Parallel.h"
 #include "base/SaveFile.h"
@@ -20,7 +20,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -149,260 +151,6 @@ bool SplitAsciiLine(const char* d, qsizetype size, ByteCells& cells) {
     cells.SetSize(n);
     return true;
 }
-
-// Open addressing over precomputed hashes; the caller compares the candidates.
-template <class V> class HashSlots {
-public:
-    size_t size() const { return count_; }
-
-    template <class Eq> V* Find(size_t hash, Eq equal) {
-        if (slots_.empty())
-            return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash & mask; slots_[i].used; i = (i + 1) & mask)
-            if (slots_[i].hash == hash && equal(slots_[i].value))
-                return &slots_[i].value;
-        return nullptr;
-    }
-
-    void Insert(size_t hash, V value) {
-        if ((count_ + 1) * 2 > slots_.size())
-            Grow();
-        Place(hash, std::move(value));
-        count_++;
-    }
-
-private:
-    struct Slot {
-        size_t hash = 0;
-        bool used = false;
-        V value;
-    };
-
-    void Place(size_t hash, V&& value) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = hash & mask;
-        while (slots_[i].used)
-            i = (i + 1) & mask;
-        slots_[i].hash = hash;
-        slots_[i].used = true;
-        slots_[i].value = std::move(value);
-    }
-
-    void Grow() {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        // Small at first: each piece of a file read on several threads has a table per field.
-        slots_.resize(old.empty() ? 16 : old.size() * 2);
-        for (Slot& s : old)
-            if (s.used)
-                Place(s.hash, std::move(s.value));
-    }
-
-    std::vector<Slot> slots_;
-    size_t count_ = 0;
-};
-
-// The bytes of a value: UTF-16 units of a text, or the bytes of a plain ASCII line.
-inline std::pair<const char*, size_t> ViewBytes(QStringView v) {
-    return {reinterpret_cast<const char*>(v.data()), size_t(v.size()) * sizeof(QChar)};
-}
-inline std::pair<const char*, size_t> ViewBytes(QLatin1String v) {
-    return {v.data(), size_t(v.size())};
-}
-
-// Eight bytes a step: most values are short, and every value of a line is hashed.
-template <class View> inline size_t HashView(View v, size_t h = 1469598103934665603ull) {
-    const char* p = ViewBytes(v).first;
-    size_t left = ViewBytes(v).second;
-    auto mix = [&h](std::uint64_t w) {
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 32;
-    };
-    for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        mix(w);
-    }
-    std::uint64_t w = left;
-    if (left)                     // an empty view may have no data pointer at all
-        std::memcpy(&w, p, left); // the length stays in the bytes above the tail
-    mix(w ^ (std::uint64_t(left) << 56));
-    return h;
-}
-
-template <class View> [[gnu::always_inline]] inline bool SameText(View a, View b) {
-    return a.size() == b.size() && SameBytes(ViewBytes(a).first, ViewBytes(b).first, ViewBytes(a).second);
-}
-
-// The values of a file repeat a great deal (units, codes, empty fields, heights, dates, whole
-// antenna patterns). While one file is read, equal values share one list, which keeps a large pack
-// small; a value changed later detaches as usual. `View` is QStringView for decoded lines and
-// QLatin1String for plain ASCII lines read as bytes, whose texts stay in the file's bytes while
-// the pool lives.
-template <class View> class ValuePool {
-    static constexpr bool kBytes = std::is_same_v<View, QLatin1String>;
-    // What a pool item keeps of the text it was made from.
-    using Raw = std::conditional_t<kBytes, QLatin1String, QString>;
-    static Raw Keep(View raw) {
-        if constexpr (kBytes)
-            return raw;
-        else
-            return raw.toString();
-    }
-
-public:
-    // The list one field stores for the text `raw`; `convert` turns the text into the stored
-    // value (dates). Each field has its own table, and a field whose values hardly ever repeat
-    // (names, co-ordinates) stops being looked up.
-    template <class Convert>
-    [[gnu::always_inline]] void One(HcmValues& dst, int field, View raw, Convert convert) {
-        FieldPool& fp = fields_[size_t(field) < fields_.size() ? size_t(field) : fields_.size() - 1];
-        // Neighbouring records often repeat a field's value, however long: tried before anything.
-        if (fp.last && SameText(View(fp.last->raw), raw)) {
-            fp.lookups++;
-            fp.hits++;
-            fp.last->list.GiveTo(dst);
-            return;
-        }
-        Look(dst, fp, raw, convert);
-    }
-
-    // The angle and attenuation lists of `n` pairs starting at values[first]; `inLine` when the
-    // values are views into one line, so that the pairs are one stretch of it (always so for bytes).
-    template <class Cells>
-    void Pairs(const Cells& values, size_t first, qint64 n, HcmValues& an, HcmValues& at, bool inLine) {
-        if (kBytes || inLine) {
-            // One hash and one comparison over the stretch instead of one per value.
-            const View last = values[first + size_t(2 * n - 1)];
-            const View span(values[first].data(), last.data() + last.size() - values[first].data());
-            const size_t h = HashView(span, size_t(n));
-            auto same = [&](const SpanPairs& p) {
-                return p.an.list().size() == n && SameText(View(p.span), span);
-            };
-            if (auto* hit = spans_.Find(h, same)) {
-                hit->an.GiveTo(an);
-                hit->at.GiveTo(at);
-                return;
-            }
-            MakePairs(values, first, n, an, at);
-            if (spans_.size() < kMaxItems)
-                spans_.Insert(h, SpanPairs{Keep(span), HcmLentList(an), HcmLentList(at)});
-            return;
-        }
-        if constexpr (!kBytes) {
-            size_t h = 1469598103934665603ull;
-            for (qint64 k = 0; k < 2 * n; k++)
-                h = HashView(values[first + size_t(k)], h) * 31 + 1;
-            auto same = [&](const std::pair<HcmValues, HcmValues>& p) {
-                if (p.first.size() != n)
-                    return false;
-                for (qint64 k = 0; k < n; k++)
-                    if (!SameText(QStringView(p.first[k]), values[first + size_t(2 * k)]) ||
-                        !SameText(QStringView(p.second[k]), values[first + size_t(2 * k + 1)]))
-                        return false;
-                return true;
-            };
-            if (auto* hit = pairs_.Find(h, same)) {
-                an = hit->first;
-                at = hit->second;
-                return;
-            }
-            MakePairs(values, first, n, an, at);
-            if (pairs_.size() < kMaxItems)
-                pairs_.Insert(h, std::make_pair(an, at));
-        }
-    }
-
-    void Coord(HcmEntry& e, View raw) { coords_.Set(e, raw); }
-
-    template <class Cells>
-    static void MakePairs(const Cells& values, size_t first, qint64 n, HcmValues& an, HcmValues& at) {
-        an = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k)]); });
-        at = HcmValues::Build(n, [&](qsizetype k) { return CellString(values[first + size_t(2 * k + 1)]); });
-    }
-
-private:
-    struct Item {
-        Raw raw; // the text as read (for texts, shared with the stored value when they are equal)
-        HcmLentList list;
-    };
-    struct FieldPool {
-        HashSlots<Item> items;
-        // The item found or made last: one of the table until the table changes, or `own`.
-        Item* last = nullptr;
-        Item own; // the value made last that the table does not keep
-        size_t lookups = 0;
-        size_t hits = 0;
-        bool enabled = true;
-    };
-
-    static Item MakeItem(View raw, HcmValues list) {
-        Item item;
-        if constexpr (kBytes)
-            item.raw = raw;
-        else
-            item.raw = list.first() == raw ? list.first() : raw.toString();
-        item.list = HcmLentList(std::move(list));
-        return item;
-    }
-
-    template <class Convert> void Look(HcmValues& dst, FieldPool& fp, View raw, Convert convert) {
-        if (!fp.enabled || raw.size() > kMaxLength) {
-            fp.own = MakeItem(raw, HcmValues(convert(raw)));
-            fp.last = &fp.own;
-            dst = fp.own.list.list();
-            return;
-        }
-        fp.lookups++;
-        const size_t h = HashView(raw);
-        if (Item* hit = fp.items.Find(h, [&](const Item& it) { return SameText(View(it.raw), raw); })) {
-            fp.hits++;
-            fp.last = hit;
-            hit->list.GiveTo(dst);
-            return;
-        }
-        if (fp.lookups >= 512 && fp.hits * 4 < fp.lookups)
-            fp.enabled = false;
-        Item item = MakeItem(raw, HcmValues(convert(raw)));
-        dst = item.list.list();
-        if (fp.enabled && fp.items.size() < kMaxItems) {
-            fp.last = nullptr; // the table may move its items
-            fp.items.Insert(h, std::move(item));
-        } else {
-            fp.own = std::move(item);
-            fp.last = &fp.own;
-        }
-    }
-
-    static constexpr qsizetype kMaxLength = 16;
-    static constexpr size_t kMaxItems = 1 << 14;
-    std::array<FieldPool, 64> fields_; // by field number; the last one serves every other number
-    HashSlots<std::pair<HcmValues, HcmValues>> pairs_;
-    struct SpanPairs {
-        Raw span; // the pairs as they stand in the line, separators included
-        HcmLentList an, at;
-    };
-    HashSlots<SpanPairs> spans_;
-    struct CoordsByText {
-        struct Item {
-            Raw raw;
-            CoordValues values;
-        };
-        HashSlots<Item> items;
-        const CoordValues* Find(View text) {
-            const Item* hit =
-                items.Find(HashView(text), [&](const Item& it) { return SameText(View(it.raw), text); });
-            return hit ? &hit->values : nullptr;
-        }
-        void Insert(View text, CoordValues values) {
-            items.Insert(HashView(text), Item{Keep(text), std::move(values)});
-        }
-        size_t size() const { return items.size(); }
-        void clear() { items = {}; }
-    };
-    CoordShare<CoordsByText> coords_{kMaxLength, kMaxItems};
-};
 
 // Builds a line of the text form; remembers the first field whose value cannot be stored.
 class LineWriter {
@@ -668,7 +416,7 @@ namespace fsmodel {
 namespace {
 
 template <class View>
-[[gnu::always_inline]] inline void SetOne(HcmFld& f, int number, View v, ValuePool<View>* pool) {
+[[gnu::always_inline]] inline void SetOne(HcmFld& f, int number, View v, HcmValuePool<View>* pool) {
     if (f.def().type == FldType::DATE) {
         auto date = [](View raw) { return HcmDateValue(CellString(raw)); };
         if (pool)
@@ -685,7 +433,7 @@ template <class View>
 }
 
 // `fresh`: the entry holds no value yet.
-void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool<QStringView>* pool, bool fresh = false) {
+void ReadEntryLine(HcmEntry& e, QStringView line, HcmValuePool<QStringView>* pool, bool fresh = false) {
     if (!fresh)
         e.ClearValues();
     thread_local std::vector<QStringView> v;
@@ -697,7 +445,7 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool<QStringView>* pool, 
             if (pool)
                 pool->Pairs(v, size_t(first), n, an.val, at.val, inLine);
             else
-                ValuePool<QStringView>::MakePairs(v, size_t(first), n, an.val, at.val);
+                HcmValuePool<QStringView>::MakePairs(v, size_t(first), n, an.val, at.val);
         },
         [pool](HcmEntry& entry, QStringView text) {
             if (pool)
@@ -709,7 +457,7 @@ void ReadEntryLine(HcmEntry& e, QStringView line, ValuePool<QStringView>* pool, 
 
 // Stores one cell of a plain ASCII line: inlined into the loop over the cells, most of the read.
 struct SetByteCell {
-    ValuePool<QLatin1String>& pool;
+    HcmValuePool<QLatin1String>& pool;
     template <class Text>
     [[gnu::always_inline]] void operator()(HcmFld& f, int number, const Text& text) const {
         if constexpr (std::is_same_v<Text, QLatin1String>)
@@ -721,7 +469,7 @@ struct SetByteCell {
 
 // A plain ASCII line read straight from its bytes into a fresh entry, as ReadEntryLine reads its
 // text; false, with the entry untouched, for any other line.
-bool ReadAsciiEntryLine(HcmEntry& e, const char* line, qsizetype size, ValuePool<QLatin1String>& pool,
+bool ReadAsciiEntryLine(HcmEntry& e, const char* line, qsizetype size, HcmValuePool<QLatin1String>& pool,
                         ByteCells& v) {
     if (!SplitAsciiLine(line, size, v))
         return false;
@@ -775,10 +523,9 @@ namespace fsmodel {
 namespace {
 
 constexpr qsizetype kTxtBytesPerWorker = 512 * 1024;
-// Workers take pieces of this size one after the other: a worker that starts late, or a core
-// busy with another program, leaves its pieces to the others.
+// The bytes are cut into pieces of about this size that the workers take one after the other: a
+// worker that starts late, or a core busy with another program, leaves its pieces to the others.
 constexpr qsizetype kTxtBytesPerPiece = 128 * 1024;
-std::atomic<int> txtReadWorkers{0};
 
 // The entry lines of one piece of a file, and the last other line before its first entry (a
 // header candidate).
@@ -804,8 +551,8 @@ struct TxtWorker {
     HcmEntry shell;
     HcmFldMap table;
     std::shared_ptr<HcmBlockArena> arena = std::make_shared<HcmBlockArena>(64 * 1024);
-    ValuePool<QStringView> pool;
-    ValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
+    HcmValuePool<QStringView> pool;
+    HcmValuePool<QLatin1String> bytePool; // plain ASCII lines, most of any file
     ByteCells byteCells;
     // One line buffer for all lines: a text allocated and freed per line leaves the heap
     // fragmented under the entries, which makes every later entry dearer to allocate.
@@ -864,29 +611,35 @@ void ReadTxtLines(const char* data, qsizetype from, qsizetype to, TxtWorker& w, 
     out.entries = std::move(entries);
 }
 
-// Reads a text file's bytes into pieces while they arrive. `fill(got, step)` reads up to `step`
-// bytes more (a single worker asks for the whole file at once), sets how many bytes from `data`
-// are final and returns false once no more will come; `expected` is the most
-// there can be. The first thread to start reads the file and cuts it into pieces at line ends
-// (skipping a byte-order mark); every thread, the reader too once it is done, reads the pieces cut
-// so far, so the lines are read on several cores while the file is still coming in. `join(piece)`
-// takes the pieces in the file's order, each once, from whichever thread finds the next one read
-// while the others still read theirs; false when a piece is no text.
-template <class Fill, class Join>
-bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
-    const int workers = WorkerCount(expected, kTxtBytesPerWorker, TxtReadWorkers());
-    const PiecePlan plan =
-        workers == 1 ? PiecePlan() : PiecePlan::For(expected, workers, kTxtBytesPerPiece, workers);
-    const qsizetype pieceCount = plan.count;
-    std::vector<qsizetype> cuts(size_t(pieceCount) + 1, 0);
+enum class TxtRead { Done, NotText, Cancelled };
+
+// Reads a text file's bytes (a byte-order mark skipped) in pieces cut at line ends, on up to
+// `workers` threads, each taking the next piece until none is left. `join(piece)` takes the pieces
+// in the file's order, each once, from whichever thread finds the next one read while the others
+// still read theirs. The progress goes over the pieces on the calling thread, which alone may
+// touch it; a cancel stops every worker at its next piece.
+template <class Join>
+TxtRead ReadTxtPieces(const char* data, qsizetype size, int workers, Progress* progress, Join join) {
+    const qsizetype bom = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    const qsizetype span = size - bom;
+    // One piece for one worker, unless a progress wants to hear of the reading as it goes.
+    const qsizetype pieceCount =
+        workers == 1 && !progress ? 1 : std::max<qsizetype>(workers, span / kTxtBytesPerPiece);
+    // Each cut just after the first line end at or past its share of the file.
+    std::vector<qsizetype> cuts(size_t(pieceCount) + 1, bom);
+    for (qsizetype k = 1; k < pieceCount; k++) {
+        const qsizetype from = std::max(bom + qsizetype(span * k / pieceCount), cuts[size_t(k - 1)]);
+        const void* nl = from < size ? std::memchr(data + from, '\n', size_t(size - from)) : nullptr;
+        cuts[size_t(k)] = nl ? static_cast<const char*>(nl) - data + 1 : size;
+    }
+    cuts[size_t(pieceCount)] = size;
+
     std::vector<TxtPiece> pieces(static_cast<size_t>(pieceCount));
-    // Pieces whose bytes have all arrived: the cuts before them are final.
-    PiecesInTurn turns;
-    // Pieces read (released by their reader), and how many have been joined.
     std::vector<std::atomic<bool>> read(static_cast<size_t>(pieceCount));
+    std::atomic<qsizetype> next{0}, done{0};
+    std::atomic<bool> nul{false}, cancelled{false};
     std::mutex joining;
     size_t joined = 0; // under `joining`
-    std::atomic<bool> nul{false};
     auto joinRead = [&] {
         // A thread that finds another joining goes back to reading: the other, or the end, joins.
         std::unique_lock<std::mutex> lock(joining, std::try_to_lock);
@@ -897,51 +650,13 @@ bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
             pieces[joined] = {};
         }
     };
-    auto readAndCut = [&] {
-        try {
-            qsizetype set = 0, searchFrom = 0, got = 0;
-            bool bomKnown = false;
-            for (bool more = true; more;) {
-                more = fill(got, pieceCount == 1 ? expected : kTxtBytesPerPiece);
-                if (!bomKnown && (got >= 3 || !more)) {
-                    cuts[0] = got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-                    bomKnown = true;
-                }
-                if (!bomKnown)
-                    continue;
-                // Each cut just after the first line end at or past its share of the file.
-                while (set + 1 < pieceCount) {
-                    const qsizetype bom = cuts[0];
-                    const qsizetype target = plan.End(bom, expected - bom, set);
-                    const qsizetype from = std::max({target, cuts[size_t(set)], searchFrom});
-                    const void* nl =
-                        from < got ? std::memchr(data + from, '\n', size_t(got - from)) : nullptr;
-                    if (nl) {
-                        cuts[size_t(++set)] = static_cast<const char*>(nl) - data + 1;
-                    } else if (!more) {
-                        cuts[size_t(++set)] = got;
-                    } else {
-                        searchFrom = std::max(from, got); // no line end before there
-                        break;
-                    }
-                }
-                if (!more) {
-                    cuts[size_t(pieceCount)] = got;
-                    set = pieceCount;
-                }
-                turns.Publish(set, !more);
-            }
-        } catch (...) {
-            turns.Abandon(); // nobody waits for bytes that will not come
-            throw;
-        }
-    };
+    if (progress)
+        progress->SetTotal(int(pieceCount));
+    const std::thread::id caller = std::this_thread::get_id();
     const HcmEntry fresh;
     RunParallel(workers, [&](int) {
-        if (turns.ClaimPublishing())
-            readAndCut();
         std::optional<TxtWorker> w; // made once this worker has a piece to read
-        for (std::int64_t k; (k = turns.Take()) >= 0;) {
+        for (qsizetype k; !cancelled && !nul && (k = next++) < pieceCount;) {
             if (!w)
                 w.emplace(fresh);
             TxtPiece& piece = pieces[size_t(k)];
@@ -949,46 +664,38 @@ bool ReadTxtPieces(const char* data, qsizetype expected, Fill fill, Join join) {
             if (piece.hasNul)
                 nul = true;
             read[size_t(k)].store(true, std::memory_order_release);
-            if (!nul)
+            const qsizetype now = ++done;
+            if (progress && std::this_thread::get_id() == caller && StepTo(progress, int(now)))
+                cancelled = true;
+            if (!nul && !cancelled)
                 joinRead();
         }
     });
     if (nul)
-        return false;
+        return TxtRead::NotText;
+    if (cancelled)
+        return TxtRead::Cancelled;
     for (; joined < pieces.size(); joined++)
         join(pieces[joined]);
-    return true;
+    return TxtRead::Done;
 }
 
 } // namespace
 
-int TxtReadWorkers() {
-    return txtReadWorkers.load();
-}
-
-void SetTxtReadWorkers(int n) {
-    txtReadWorkers.store(n);
-}
-
-bool HcmPack::LoadTxt(const QString& name, QString* error) {
+Result HcmPack::LoadTxt(const QString& name, Progress* progress, const HcmReadOptions& options) {
     // Nothing of the pack changes until the file has been read: a file that cannot be read must
     // not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
-        if (error)
-            *error = tr_("File not found: %1").arg(name);
-        return false;
-    }
-    FileInSteps file;
-    if (const Result opened = file.Open(name); !opened) {
-        if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, opened.Reason());
-        return false;
-    }
+    if (!info.exists() || info.isDir())
+        return Result::Fail(tr_("File not found: %1").arg(name));
+    QByteArray bytes;
+    if (const Result read = ReadWholeFile(name, bytes); !read)
+        return Result::Fail(tr_("Cannot read %1: %2").arg(name, read.Reason()));
     HcmHeader newHeader(header);
+    newHeader.ClearValues();
     HcmEntryMap newEntries;
     int i = 0;
-    qsizetype fileBytes = file.size();
+    const qsizetype fileBytes = bytes.size();
     auto join = [&](TxtPiece& p) {
         // Only lines before the first entry of the file can be its header; the last of them is.
         if (i == 0 && p.hasHeaderLine)
@@ -1005,61 +712,26 @@ bool HcmPack::LoadTxt(const QString& name, QString* error) {
         for (HcmEntry& e : p.entries)
             newEntries.insert(i++, std::move(e));
     };
-    auto startOver = [&] {
-        newHeader = header;
-        newHeader.ClearValues();
-        newEntries.clear();
-        i = 0;
-    };
-    startOver();
-    bool text = ReadTxtPieces(
-        file.data(), file.size(),
-        [&](qsizetype& got, qsizetype step) {
-            const bool more = file.Next(step);
-            got = file.got();
-            return more;
-        },
-        join);
-    if (file.failed()) {
-        if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, file.error());
-        return false;
-    }
-    QByteArray whole;
-    if (file.grew()) {
-        // Longer than when it was opened (being written, or a file whose size the system does not
-        // know in advance): read through to its end and then taken as it stands.
-        if (const Result loaded = LoadFileBytes(name, whole); !loaded) {
-            if (error)
-                *error = tr_("Cannot read %1: %2").arg(name, loaded.Reason());
-            return false;
-        }
-        startOver();
-        fileBytes = whole.size();
-        text = ReadTxtPieces(
-            whole.constData(), whole.size(),
-            [&](qsizetype& got, qsizetype) {
-                got = whole.size();
-                return false;
-            },
-            join);
-    }
-    if (!text) {
-        if (error)
-            *error = tr_("%1 is not a text file").arg(name);
-        return false;
+    const int workers = WorkerCount(fileBytes, kTxtBytesPerWorker, options.workers);
+    switch (ReadTxtPieces(bytes.constData(), fileBytes, workers, progress, join)) {
+    case TxtRead::NotText:
+        return Result::Fail(tr_("%1 is not a text file").arg(name));
+    case TxtRead::Cancelled:
+        return Result::Fail(tr_("Cancelled"));
+    case TxtRead::Done:
+        break;
     }
 
     header = std::move(newHeader);
     entries = std::move(newEntries);
     fileName = name;
     fileType = HcmFileType::TXT;
-    if (i == 0 && error)
-        *error = tr_("%1 holds no entries").arg(name);
-    return i > 0;
+    if (i == 0)
+        return Result::Fail(tr_("%1 holds no entries").arg(name));
+    return Result::Ok();
 }
 
-bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
+bool HcmPack::ToTxtBytes(QByteArray& out, QString* error, Progress* progress, bool* cancelled) const {
     out.clear();
     QString line;
     const HcmFld* broken = nullptr;
@@ -1073,7 +745,15 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     out.reserve(qsizetype(entries.size()) * 520 + 256);
     AppendEncoded(out, line);
     out += "\r\n";
+    if (progress)
+        progress->SetTotal(int(entries.size()));
     for (qsizetype k = 0; k < entries.size(); k++) {
+        if (progress && k % kEntriesPerStep == 0 && k > 0 && StepTo(progress, int(k))) {
+            if (cancelled)
+                *cancelled = true;
+            out.clear();
+            return false;
+        }
         const HcmEntry& e = entries.valueAt(k);
         const qsizetype lineStart = out.size();
         PlainByteWriter plain(out);
@@ -1102,16 +782,15 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error) const {
     return true;
 }
 
-bool HcmPack::SaveTxt(const QString& name, QString* error) const {
+Result HcmPack::SaveTxt(const QString& name, Progress* progress) const {
     QByteArray bytes;
-    if (!ToTxtBytes(bytes, error))
-        return false;
-    if (const Result saved = SaveFileAtomic(name, bytes); !saved) {
-        if (error)
-            *error = tr_("Cannot write %1: %2").arg(name, saved.Reason());
-        return false;
-    }
-    return true;
+    QString why;
+    bool cancelled = false;
+    if (!ToTxtBytes(bytes, &why, progress, &cancelled))
+        return Result::Fail(cancelled ? tr_("Cancelled") : why);
+    if (const Result saved = SaveFileAtomic(name, bytes); !saved)
+        return Result::Fail(tr_("Cannot write %1: %2").arg(name, saved.Reason()));
+    return Result::Ok();
 }
 
 } // namespace fsmodel

@@ -3,23 +3,25 @@
 #include "base/Coord.h"
 #include "base/Parallel.h"
 #include "base/Pattern.h"
+#include "base/SaveFile.h"
 #include "base/Tr.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
 #include "fsmodel/HcmEntryCells.h"
 #include "fsmodel/HcmPack.h"
+#include "fsmodel/HcmValuePool.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,104 +77,25 @@ void AddCellValues(HcmFld& f, const QString& cell) {
         f.AddValue(v);
 }
 
-// While one workbook is read, equal one-value cells of a field share one value list, which saves
-// an allocation per cell and keeps a large pack small; a value changed later detaches as usual.
-// A field whose values hardly repeat (names, co-ordinates) stops being looked up.
-class ListPool {
-public:
-    // What a fresh field stores for the cell, as AddCellValues gives it.
-    void Set(HcmFld& f, int number, const QString& cell) {
-        if (number < 0 || number >= kFields || cell.size() > 24 || cell.startsWith(u'[')) {
-            AddCellValues(f, cell);
-            return;
-        }
-        Field& p = fields_[number];
-        if (!p.enabled) {
-            AddCellValues(f, cell);
-            return;
-        }
-        p.lookups++;
-        // Neighbouring rows often repeat a field's cell: tried before hashing.
-        if (p.lastKey && *p.lastKey == cell) {
-            p.hits++;
-            f.val = *p.lastValues;
-            return;
-        }
-        auto it = p.lists.constFind(cell);
-        if (it != p.lists.cend()) {
-            p.hits++;
-            p.lastKey = &it.key();
-            p.lastValues = &it.value();
-            f.val = *it;
-            return;
-        }
-        AddCellValues(f, cell);
-        p.lastKey = nullptr; // the table changes below
-        p.lastValues = nullptr;
-        if (p.lookups >= 512 && p.hits * 4 < p.lookups) {
-            p.enabled = false;
-            p.lists.clear();
-        } else if (p.lists.size() < 4096) {
-            p.lists.insert(cell, f.val);
-        }
-    }
-
-    // The angles and attenuations of `n` pairs from cell `first` of `v`; equal patterns (a few
-    // antenna types serve thousands of entries) share their values.
-    void Pairs(HcmFld& an, HcmFld& at, const QStringList& v, qsizetype first, qsizetype n) {
-        // Lengths and outer characters tell patterns apart well enough; the texts are compared.
-        std::uint64_t h = std::uint64_t(n);
-        for (qsizetype k = 0; k < 2 * n; k++) {
-            const QString& c = v[first + k];
-            const std::uint64_t ends =
-                c.isEmpty() ? 0 : std::uint64_t(c.front().unicode()) << 16 | c.back().unicode();
-            h = (h ^ (std::uint64_t(c.size()) << 32 | ends)) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 29;
-        }
-        const auto [from, to] = patterns_.equal_range(h);
-        for (auto it = from; it != to; ++it) {
-            const HcmValues& a = it->second.first;
-            const HcmValues& b = it->second.second;
-            bool same = a.size() == n && b.size() == n;
-            for (qsizetype k = 0; k < n && same; k++)
-                same = a[k] == v[first + 2 * k] && b[k] == v[first + 2 * k + 1];
-            if (same) {
-                an.val = a;
-                at.val = b;
-                return;
-            }
-        }
-        an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
-        at.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k + 1]; });
-        if (patterns_.size() < 4096)
-            patterns_.emplace(h, std::make_pair(an.val, at.val));
-    }
-
-    void Coord(HcmEntry& e, const QString& cell) { coords_.Set(e, cell); }
-
-private:
-    static constexpr int kFields = 64;
-    std::unordered_multimap<std::uint64_t, std::pair<HcmValues, HcmValues>> patterns_;
-    struct CoordsByText {
-        QHash<QString, CoordValues> map;
-        const CoordValues* Find(const QString& text) const {
-            auto it = map.constFind(text);
-            return it == map.cend() ? nullptr : &*it;
-        }
-        void Insert(const QString& text, CoordValues values) { map.insert(text, std::move(values)); }
-        qsizetype size() const { return map.size(); }
-        void clear() { map.clear(); }
-    };
-    CoordShare<CoordsByText> coords_{64, 4096};
-    struct Field {
-        QHash<QString, HcmValues> lists;
-        const QString* lastKey = nullptr; // the entry found last, until the table changes
-        const HcmValues* lastValues = nullptr;
-        size_t lookups = 0, hits = 0;
-        bool enabled = true;
-    };
-    Field fields_[kFields];
+// The cells of a row as views, for the value pool.
+struct CellViews {
+    using size_type = size_t;
+    const QStringList& cells;
+    QStringView operator[](size_t i) const { return cells[qsizetype(i)]; }
 };
+
+// A cell's value as AddCellValues stores it in a fresh field, its list shared with equal cells of
+// the field through `pool`.
+void SetPooled(HcmValuePool<QStringView>& pool, HcmFld& f, int number, const QString& cell) {
+    if (cell.startsWith(u'[')) {
+        AddCellValues(f, cell);
+        return;
+    }
+    if (f.def().type == FldType::DATE)
+        pool.One(f.val, number, cell, [](QStringView raw) { return HcmDateValue(raw.toString()); });
+    else
+        pool.One(f.val, number, cell, [](QStringView raw) { return raw.toString(); });
+}
 
 class RowBuilder {
 public:
@@ -242,8 +165,8 @@ static void PadToOwnLayout(QStringList& v) {
 
 // Reads the cells `v` into `e`, joining cells 10 and 11 in `v` first where the layout has them
 // apart (never when `joined` says that was done already); true when it joined them.
-static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, ListPool* pool = nullptr,
-                         bool joined = false) {
+static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells,
+                         HcmValuePool<QStringView>* pool = nullptr, bool joined = false) {
     // A cell 10 that holds the whole co-ordinate is the one-cell layout, whatever the code row says.
     QString lon, lat;
     // (No co-ordinate form is shorter than 13 characters: the usual longitude cell needs no test.)
@@ -263,13 +186,13 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
         e, v,
         [pool](HcmFld& f, int number, const QString& cell) {
             if (pool)
-                pool->Set(f, number, cell);
+                SetPooled(*pool, f, number, cell);
             else
                 AddCellValues(f, cell);
         },
         [&v, pool](HcmFld& an, HcmFld& at, qint64 first, qint64 n) {
             if (pool) {
-                pool->Pairs(an, at, v, first, n);
+                pool->Pairs(CellViews{v}, size_t(first), n, an.val, at.val, false);
                 return;
             }
             an.val = HcmValues::Build(n, [&](qsizetype k) { return v[first + 2 * k]; });
@@ -277,7 +200,7 @@ static bool ReadRowCells(HcmEntry& e, QStringList& v, bool twoCoordinateCells, L
         },
         [pool](HcmEntry& entry, const QString& cell) {
             if (pool)
-                pool->Coord(entry, cell);
+                pool->Coord(entry, QStringView(cell));
             else
                 entry.Set4CText(cell);
         });
@@ -335,7 +258,7 @@ namespace fsmodel {
 
 using namespace HCMFS;
 
-bool HcmPack::SaveXlsx(const QString& name, QString* error) {
+Result HcmPack::SaveXlsx(const QString& name, Progress* progress) {
     // Rows go out in order and are written as they come, so a big pack is never held a second
     // time as workbook cells. The first entry row is built before the code row because it builds
     // the codes when the pack has none.
@@ -352,19 +275,26 @@ bool HcmPack::SaveXlsx(const QString& name, QString* error) {
     for (qsizetype c = 0; c < xlsxColumns.size(); ++c)
         book.SetText(row, int(c), xlsxColumns[c]);
     ++row;
+    if (progress)
+        progress->SetTotal(int(entries.size()));
     for (qsizetype k = 0; k < entries.size() && book.ok(); ++k) {
+        // The writer's file is only renamed over the old one by Save: going no further keeps it.
+        if (progress && k % kEntriesPerStep == 0 && k > 0 && StepTo(progress, int(k)))
+            return Result::Fail(tr_("Cancelled"));
         const QStringList cells = k == 0 ? firstRow : entries.valueAt(k).ToXlsxRow(xlsxColumns);
         for (qsizetype c = 0; c < cells.size(); ++c)
             book.SetText(row, int(c), cells[c]);
         ++row;
     }
-    const Result saved = book.Save();
-    if (!saved) {
-        if (error)
-            *error = tr_("Cannot write %1: %2").arg(name, saved.Reason());
-        return false;
+    if (const Result saved = book.Save(); !saved) {
+        // The writer names the file itself for some faults: the file is named once.
+        QString why = saved.Reason();
+        const QString named = QStringLiteral("Cannot write ") + SaveTargetPath(name) + QStringLiteral(": ");
+        if (why.startsWith(named))
+            why.remove(0, named.size());
+        return Result::Fail(tr_("Cannot write %1: %2").arg(name, why));
     }
-    return true;
+    return Result::Ok();
 }
 
 namespace {
@@ -487,7 +417,7 @@ struct BuiltRow {
 // the entries' fields take their room from it: one allocation for many entries.
 struct RowWork {
     CellTextPool pool;
-    ListPool lists;
+    HcmValuePool<QStringView> lists;
     QStringList texts;
     std::vector<BuiltRow> built;
     std::shared_ptr<HcmBlockArena> arena;
@@ -531,10 +461,12 @@ HcmEntry Shell(const HcmEntry& fresh) {
 class StreamLoad {
 public:
     // `threads`: those of the reader that build the entries of the runs of rows Runs() takes.
+    // `progress`: told of the entries taken, on the calling thread; once cancelled, the rows left
+    // are passed over.
     StreamLoad(const XlsxReader& reader, HcmHeader& header, HcmEntryMap& entries, QStringList& columns,
-               int threads = 0)
-        : reader_(reader), header_(header), entries_(entries), columns_(columns),
-          n_(int(header.flds.size())) {
+               Progress* progress, int threads = 0)
+        : reader_(reader), header_(header), entries_(entries), columns_(columns), n_(int(header.flds.size())),
+          progress_(progress) {
         if (threads > 0)
             stock_ = std::make_shared<HcmBlockStock>(64 * 1024);
         for (int i = 0; i < threads; ++i) {
@@ -556,7 +488,7 @@ public:
         XlsxReader::BatchRows b;
         b.row = [this](int slot, int index, const std::vector<XlsxRowCell>& cells) {
             RowWork& w = *slots_[size_t(slot)];
-            if (index - firstRow_ <= n_)
+            if (index - firstRow_ <= n_ || cancelled_)
                 return;
             RowTexts(reader_, w.pool, cells.data(), cells.size(), w.texts);
             BuildRow(fresh_, shell_, two_, w);
@@ -583,7 +515,7 @@ public:
     }
 
     void Row(int index, const std::vector<XlsxRowCell>& cells) {
-        if (broken_)
+        if (broken_ || cancelled_)
             return;
         if (!started_) {
             started_ = true;
@@ -614,6 +546,8 @@ public:
                 Take(row);
         }
     }
+
+    bool cancelled() const { return cancelled_; }
 
     // False when the whole-sheet reading has to take over.
     bool Finish(const XlsxStreamInfo& info) {
@@ -660,6 +594,12 @@ private:
     }
 
     void Take(BuiltRow& row) {
+        if (cancelled_)
+            return;
+        if (progress_ && number_ % kEntriesPerStep == 0 && number_ > 0 && StepTo(progress_, number_)) {
+            cancelled_ = true;
+            return;
+        }
         const qsizetype pos = entries_.size();
         entries_.insert(number_++, std::move(row.entry));
         if (row.isShort)
@@ -683,6 +623,8 @@ private:
     bool started_ = false, broken_ = false, codeRow_ = false, two_ = false;
     int firstRow_ = 0;
     int number_ = 0;
+    Progress* progress_;
+    std::atomic<bool> cancelled_{false}; // read by the reader's threads
     std::shared_ptr<HcmBlockStock> stock_;
     std::vector<std::unique_ptr<RowWork>> slots_; // one per thread of the reader's runs
     std::mutex runsMutex_;
@@ -722,33 +664,26 @@ void LoadFromSheet(const XlsxSheet& sheet, HcmHeader& newHeader, HcmEntryMap& ne
 
 } // namespace
 
-bool HcmPack::LoadXlsx(const QString& name, QString* error) {
+Result HcmPack::LoadXlsx(const QString& name, Progress* progress, const HcmReadOptions& options) {
     // The scanner's buffer holds a run of rows plus one read: smaller reads keep it a fraction of
     // the size for the same speed.
     XlsxReader::Tuning tuning;
     tuning.chunkBytes = 64 * 1024;
-    return LoadHcmXlsx(*this, name, error, 0, tuning);
+    return LoadHcmXlsx(*this, name, options.workers, tuning, progress);
 }
 
 } // namespace fsmodel
 
 namespace HCMFS {
 
-bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers,
-                 const XlsxReader::Tuning& tuning) {
+Result LoadHcmXlsx(HcmPack& pack, const QString& name, int workers, const XlsxReader::Tuning& tuning,
+                   Progress* progress) {
     // Nothing of the pack changes until the workbook has been read: a file that cannot be read
     // must not leave an empty pack that the next save would write over the user's data.
     const QFileInfo info(name);
-    if (!info.exists() || info.isDir()) {
-        if (error)
-            *error = tr_("File not found: %1").arg(name);
-        return false;
-    }
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = tr_("Cannot read %1: %2").arg(name, why);
-        return false;
-    };
+    if (!info.exists() || info.isDir())
+        return Result::Fail(tr_("File not found: %1").arg(name));
+    auto fail = [&](const QString& why) { return Result::Fail(tr_("Cannot read %1: %2").arg(name, why)); };
     if (workers <= 0) {
         // Threads pay off from about a megabyte of workbook on. One unpacks the sheet and one cuts
         // it into runs of rows; more than three reading runs cost memory (pools of their own) for
@@ -772,7 +707,7 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
     if (workers > 1) {
         // The header and code rows on this thread, the entry rows in runs on the others; a sheet
         // they cannot read exactly is read again below.
-        StreamLoad load(reader, newHeader, newEntries, newColumns, workers);
+        StreamLoad load(reader, newHeader, newEntries, newColumns, progress, workers);
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
         };
@@ -780,19 +715,23 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
                                            load.Runs(), &streamed);
         if (read)
             whole = !load.Finish(streamed);
+        if (load.cancelled())
+            return Result::Fail(tr_("Cancelled"));
     }
     if (!read) {
         newHeader.ClearValues();
         newEntries.clear();
         newColumns.clear();
         streamed = XlsxStreamInfo();
-        StreamLoad load(reader, newHeader, newEntries, newColumns);
+        StreamLoad load(reader, newHeader, newEntries, newColumns, progress);
         const XlsxReader::RowFn row = [&](int index, const std::vector<XlsxRowCell>& cells) {
             load.Row(index, cells);
         };
         if (const base::Result r = reader.StreamSheet(sheetIndex, row, &streamed); !r)
             return fail(r.Reason());
         whole = !load.Finish(streamed);
+        if (load.cancelled())
+            return Result::Fail(tr_("Cancelled"));
     }
     int rowCount = streamed.rowCount;
     if (whole) {
@@ -811,9 +750,9 @@ bool LoadHcmXlsx(HcmPack& pack, const QString& name, QString* error, int workers
     pack.entries = std::move(newEntries);
     pack.fileName = name;
     pack.fileType = HcmFileType::XLSX;
-    if (rowCount == 0 && error)
-        *error = tr_("%1 holds no rows").arg(name);
-    return rowCount > 0;
+    if (rowCount == 0)
+        return Result::Fail(tr_("%1 holds no rows").arg(name));
+    return Result::Ok();
 }
 
 } // namespace HCMFS

@@ -2,6 +2,8 @@
 // The XLSX form of an HCM data file (sheet "hcmfs data"): header rows of code, value and name, a
 // row of entry column codes, one row per entry. HcmPack::LoadXlsx / SaveXlsx and
 // HCMFS::HcmEntry::ToXlsxRow / FromXlsxRow are defined in HcmXlsx.cpp; these are their helpers.
+#include "base/Progress.h"
+#include "base/Result.h"
 #include "base/XlsxReader.h"
 #include "fsmodel/HcmData.h"
 
@@ -31,7 +33,7 @@ void ReadHcmXlsxRow(HcmEntry& entry, const QStringList& row, bool twoCoordinateC
 // HcmPack::LoadXlsx with its choices made by the caller: the entries are built on `workers` threads
 // beside the one reading the sheet (0: as many as suit the machine and the file; 1: on the calling
 // thread alone) and the sheet is read with `tuning`. Neither changes the pack that is read.
-bool LoadHcmXlsx(fsmodel::HcmPack& pack, const QString& name, QString* error, int workers,
-                 const base::XlsxReader::Tuning& tuning);
+base::Result LoadHcmXlsx(fsmodel::HcmPack& pack, const QString& name, int workers,
+                         const base::XlsxReader::Tuning& tuning, base::Progress* progress = nullptr);
 
 } // namespace HCMFS

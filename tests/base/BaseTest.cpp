@@ -311,74 +311,26 @@ TEST(SaveFile, StreamedSaveCopiesRangesAndKeepsTheOldFileOnFailure) {
     EXPECT_EQ(FilesIn(tmp.path()), QStringList({"out.bin", "src.bin"}));
 }
 
-TEST(SaveFile, FileInStepsGivesTheBytesAsTheyCome) {
+TEST(SaveFile, ReadWholeFileReadsToTheEnd) {
     TempFolder tmp;
     QByteArray source;
     for (int i = 0; i < 10000; ++i)
         source += char('a' + i % 26);
     const QString path = tmp.write("in.bin", source);
-    auto readAll = [](FileInSteps& f, qint64 step) {
-        QList<qint64> gots;
-        while (f.Next(step))
-            gots << f.got();
-        return gots;
-    };
-    {
-        FileInSteps f;
-        ASSERT_TRUE(f.Open(path));
-        EXPECT_EQ(f.size(), 10000);
-        EXPECT_EQ(readAll(f, 4096), QList<qint64>({4096, 8192, 10000}));
-        EXPECT_FALSE(f.failed());
-        EXPECT_FALSE(f.grew());
-        EXPECT_EQ(QByteArray(f.data(), qsizetype(f.got())), source);
-        EXPECT_FALSE(f.Next(4096)); // stays at its end
-    }
-    {
-        // The buffer never moves, even while a copy of it is held (threads read where it stands).
-        FileInSteps f;
-        ASSERT_TRUE(f.Open(path));
-        const char* at = f.data();
-        const QByteArray held = f.bytes();
-        readAll(f, 3000);
-        EXPECT_EQ(f.data(), at);
-        EXPECT_EQ(QByteArray(at, 10000), source);
-    }
-    {
-        // Shortened after it was opened: what is there is the file.
-        FileInSteps f;
-        ASSERT_TRUE(f.Open(path));
-        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 6000), 0);
-        readAll(f, 4096);
-        EXPECT_EQ(f.got(), 6000);
-        EXPECT_FALSE(f.failed());
-        EXPECT_FALSE(f.grew());
-        EXPECT_EQ(QByteArray(f.data(), 6000), source.left(6000));
-    }
-    {
-        // Longer than when it was opened: the caller must read it again.
-        FileInSteps f;
-        ASSERT_TRUE(f.Open(path));
-        tmp.write("in.bin", source + "more");
-        readAll(f, 100000);
-        EXPECT_TRUE(f.grew());
-        EXPECT_FALSE(f.failed());
-    }
-    {
-        // A file whose size the system does not give in advance reads as grown.
-        FileInSteps f;
-        ASSERT_TRUE(f.Open("/proc/self/status"));
-        EXPECT_EQ(f.size(), 0);
-        readAll(f, 4096);
-        EXPECT_TRUE(f.grew());
-    }
-    FileInSteps missing, folder;
-    const Result noFile = missing.Open(tmp.file("none.bin"));
+    QByteArray got;
+    ASSERT_TRUE(ReadWholeFile(path, got));
+    EXPECT_EQ(got, source);
+    ASSERT_TRUE(ReadWholeFile(tmp.write("empty.bin", ""), got));
+    EXPECT_TRUE(got.isEmpty());
+    // A file whose size the system does not give in advance is read to its end too.
+    ASSERT_TRUE(ReadWholeFile("/proc/self/status", got));
+    EXPECT_TRUE(got.contains("Name:"));
+    const Result noFile = ReadWholeFile(tmp.file("none.bin"), got);
     EXPECT_FALSE(noFile);
     EXPECT_EQ(noFile.Reason(), "No such file or directory");
-    const Result aFolder = folder.Open(tmp.path());
+    const Result aFolder = ReadWholeFile(tmp.path(), got);
     EXPECT_FALSE(aFolder);
     EXPECT_EQ(aFolder.Reason(), "Is a directory");
-    EXPECT_FALSE(folder.Next(10));
 }
 
 TEST(Text, CutNeverDropsAValidCharacter) {

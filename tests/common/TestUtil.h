@@ -82,5 +82,12 @@ LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& sa
 // Whether file code succeeded, with its reason put in `said` (empty on success).
 bool Said(const base::Result& result, QString& said);
 
+// Whether a file operation succeeded, its reason (empty on success) put into `reason`.
+inline bool Succeeded(const base::Result& result, QString* reason) {
+    if (reason)
+        *reason = result.Reason();
+    return result.IsOk();
+}
+
 // The names of the files in `folder` (hidden ones too), sorted.
 QStringList FilesIn(const QString& folder);

@@ -108,7 +108,7 @@ TEST(CalcLists, Shapes) {
             const QString path = dir.write("data.txt", FileText(s.shape, header));
 
             HcmPack pack;
-            pack.LoadTxt(path);
+            static_cast<void>(pack.LoadTxt(path)); // a file without entries fails, its header read
             CalcLists fromPack;
             fromPack.Clear();
             const bool packLoaded = fromPack.LoadPack(pack);
@@ -166,11 +166,11 @@ TEST(CalcLists, EveryFileFormGivesTheSameLists) {
     HcmPack fromTxt;
     ASSERT_TRUE(fromTxt.LoadTxt(txt));
     QString error;
-    ASSERT_TRUE(fromTxt.SaveXlsx(dir.file("data.xlsx"), &error)) << error.toStdString();
-    ASSERT_TRUE(fromTxt.SaveJson(dir.file("data.json"), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(fromTxt.SaveXlsx(dir.file("data.xlsx")), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(fromTxt.SaveJson(dir.file("data.json")), &error)) << error.toStdString();
     HcmPack fromXlsx, fromJson;
-    ASSERT_TRUE(fromXlsx.LoadXlsx(dir.file("data.xlsx"), &error)) << error.toStdString();
-    ASSERT_TRUE(fromJson.LoadJson(dir.file("data.json"), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(fromXlsx.LoadXlsx(dir.file("data.xlsx")), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(fromJson.LoadJson(dir.file("data.json")), &error)) << error.toStdString();
 
     CalcLists a, b, c, d;
     a.LoadPack(fromTxt);
@@ -256,7 +256,7 @@ TEST(CalcLists, PackEntriesOfNoKindAreSkipped) {
                                                 "{\"Data\":[{\"code\":\"0A\",\"val\":[\"RX\"]}]}]}");
     HcmPack pack;
     QString error;
-    ASSERT_TRUE(pack.LoadJson(path, &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.LoadJson(path), &error)) << error.toStdString();
     ASSERT_EQ(pack.GetCount(), 3);
     CalcLists l;
     EXPECT_TRUE(l.LoadPack(pack));

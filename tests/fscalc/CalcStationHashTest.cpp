@@ -42,13 +42,13 @@ TEST(CalcStationHash, EqualsTheEntryHashForEveryFixtureEntry) {
             }
             TempFolder dir;
             QString error;
-            ASSERT_TRUE(pack.SaveTxt(dir.file("d.txt"), &error)) << error.toStdString();
-            ASSERT_TRUE(pack.SaveXlsx(dir.file("d.xlsx"), &error)) << error.toStdString();
-            ASSERT_TRUE(pack.SaveJson(dir.file("d.json"), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(pack.SaveTxt(dir.file("d.txt")), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(pack.SaveXlsx(dir.file("d.xlsx")), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(pack.SaveJson(dir.file("d.json")), &error)) << error.toStdString();
             HcmPack forms[3];
-            ASSERT_TRUE(forms[0].LoadTxt(dir.file("d.txt"), &error)) << error.toStdString();
-            ASSERT_TRUE(forms[1].LoadXlsx(dir.file("d.xlsx"), &error)) << error.toStdString();
-            ASSERT_TRUE(forms[2].LoadJson(dir.file("d.json"), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(forms[0].LoadTxt(dir.file("d.txt")), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(forms[1].LoadXlsx(dir.file("d.xlsx")), &error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(forms[2].LoadJson(dir.file("d.json")), &error)) << error.toStdString();
             for (const HcmPack& form : forms) {
                 ASSERT_EQ(form.GetCount(), original.GetCount());
                 for (int i = 0; i < form.GetCount(); i++) {

@@ -1,5 +1,6 @@
 #include "base/StationRec.h"
 #include "fsmodel/HcmPack.h"
+#include "tests/common/TestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace base;
 TEST(DemoLinks, LoadFormAChainAndStandInsideTheDemoMapBox) {
     HcmPack p;
     QString error;
-    ASSERT_TRUE(p.LoadTxt(QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt"), &error))
+    ASSERT_TRUE(Succeeded(p.LoadTxt(QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt")), &error))
         << error.toStdString();
     EXPECT_EQ(p.GetCount(), 8);
     EXPECT_TRUE(p.IsPassiveChains());

@@ -29,11 +29,14 @@ HcmPack SamplePack() {
 
 TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
     const WriterCase cases[] = {
-        {"pack.txt", [](const QString& path, QString& said) { return SamplePack().SaveTxt(path, &said); },
+        {"pack.txt",
+         [](const QString& path, QString& said) { return Succeeded(SamplePack().SaveTxt(path), &said); },
          true},
-        {"pack.json", [](const QString& path, QString& said) { return SamplePack().SaveJson(path, &said); },
+        {"pack.json",
+         [](const QString& path, QString& said) { return Succeeded(SamplePack().SaveJson(path), &said); },
          true},
-        {"pack.xlsx", [](const QString& path, QString& said) { return SamplePack().SaveXlsx(path, &said); },
+        {"pack.xlsx",
+         [](const QString& path, QString& said) { return Succeeded(SamplePack().SaveXlsx(path), &said); },
          false},
         {"Korvessa.ini",
          [](const QString& path, QString& said) {
@@ -66,4 +69,18 @@ TEST(FullDisk, WritersKeepTheOldFileAndSayWhy) {
         EXPECT_NE(dir.read(c.file), old);
         EXPECT_EQ(FilesIn(dir.path()), QStringList{c.file});
     }
+}
+
+// The workbook writer's own reason may name the file already: the text names it once.
+TEST(FullDisk, WorkbookFailureNamesTheFileOnce) {
+    TempProgramFolder dir;
+    const QString path = dir.write("pack.xlsx", "old");
+    const LimitedRun run = RunWithFileSizeLimit(
+        16, [&](QString& said) { return Succeeded(SamplePack().SaveXlsx(path), &said); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.ok);
+    const QString named = "Cannot write " + path + ": ";
+    EXPECT_TRUE(run.said.startsWith(named)) << run.said.toStdString();
+    EXPECT_EQ(run.said.count(named), 1) << run.said.toStdString();
+    EXPECT_EQ(dir.read("pack.xlsx"), "old");
 }

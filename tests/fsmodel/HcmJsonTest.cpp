@@ -166,7 +166,7 @@ TEST(HcmJson, DamagedDocumentsLeaveThePackAsItWas) {
     for (const char* d : docs) {
         const QString path = tmp.write(QStringLiteral("bad.json"), QByteArray(d));
         QString error;
-        EXPECT_FALSE(pack.LoadJson(path, &error)) << d;
+        EXPECT_FALSE(Succeeded(pack.LoadJson(path), &error)) << d;
         EXPECT_FALSE(error.isEmpty()) << d;
         EXPECT_EQ(Snapshot(pack), before) << d;
         EXPECT_EQ(pack.fileName, QStringLiteral("before.txt"));
@@ -662,19 +662,18 @@ TEST(HcmJson, PiecesReadAsTheOnePassReads) {
             EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
             ExpectCountedOncePerHolder(pack, c.what + std::string(" ") + std::to_string(workers));
         }
-        // From a file, read in steps while the pieces are read.
+        // From a file.
         TempProgramFolder tmp;
         const QString path = tmp.write("pieces.json", c.text);
         for (int workers : {1, 2, 8}) {
-            SetJsonReadWorkers(workers);
             HcmPack pack = MakeFullPack();
             QString error;
-            EXPECT_EQ(pack.LoadJson(path, &error), one.ok) << c.what << " " << workers;
+            EXPECT_EQ(Succeeded(pack.LoadJson(path, nullptr, {workers}), &error), one.ok)
+                << c.what << " " << workers;
             EXPECT_EQ(error, one.ok ? QString() : one.error) << c.what << " " << workers;
             EXPECT_TRUE(SamePack(pack, reference)) << c.what << " " << workers;
             ExpectCountedOncePerHolder(pack, c.what + std::string(" file ") + std::to_string(workers));
         }
-        SetJsonReadWorkers(0);
         ExpectCountedOncePerHolder(reference, c.what);
     }
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -87,6 +88,37 @@ qint64 SheetBytes(const QString& path) {
 
 } // namespace
 
+namespace {
+// Asks to stop at its `cancelAt`-th step.
+class CancellingProgress : public base::Progress {
+public:
+    explicit CancellingProgress(int cancelAt) : cancelAt_(cancelAt) {}
+    void SetTitle(const QString&) override {}
+    void SetText(const QString&) override {}
+    void SetTotal(int total) override { total_ = total; }
+    void SetPos(int pos) override { pos_ = pos; }
+    int Pos() const override { return pos_; }
+    int Total() const override { return total_; }
+    bool Step() override {
+        pos_++;
+        return ++steps_ >= cancelAt_;
+    }
+    bool Canceled() const override { return steps_ >= cancelAt_; }
+    void Show() override {}
+    void Close() override {}
+    int steps() const { return steps_; }
+
+private:
+    int cancelAt_, total_ = 0, pos_ = 0, steps_ = 0;
+};
+
+QByteArray PackState(const HcmPack& p) {
+    QByteArray out;
+    static_cast<void>(p.Jsonize(out));
+    return out + p.fileName.toUtf8() + char('0' + int(p.fileType));
+}
+} // namespace
+
 TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
     TempFolder tmp;
     QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
@@ -99,27 +131,105 @@ TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
 
     HcmPack pack;
     QString error;
-    ASSERT_TRUE(pack.LoadTxt(txt, &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.LoadTxt(txt), &error)) << error.toStdString();
     ASSERT_EQ(pack.GetCount(), kEntries);
 
     // The text form gives back its bytes.
-    ASSERT_TRUE(pack.SaveTxt(tmp.file(QStringLiteral("saved.txt")), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.SaveTxt(tmp.file(QStringLiteral("saved.txt"))), &error))
+        << error.toStdString();
     EXPECT_TRUE(tmp.read(QStringLiteral("saved.txt")) == text);
     text.clear();
     text.squeeze();
 
     {
         HcmPack fromJson;
-        ASSERT_TRUE(pack.SaveJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
-        ASSERT_TRUE(fromJson.LoadJson(tmp.file(QStringLiteral("large.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(Succeeded(pack.SaveJson(tmp.file(QStringLiteral("large.json"))), &error))
+            << error.toStdString();
+        ASSERT_TRUE(Succeeded(fromJson.LoadJson(tmp.file(QStringLiteral("large.json"))), &error))
+            << error.toStdString();
         ExpectSamePack(pack, fromJson, "JSON");
     }
 
     // The sheet of this workbook unpacks to more than 256 MiB, which a workbook part could never
     // be before; every workbook the program writes must open again.
     HcmPack fromXlsx;
-    ASSERT_TRUE(pack.SaveXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.SaveXlsx(tmp.file(QStringLiteral("large.xlsx"))), &error))
+        << error.toStdString();
     EXPECT_GT(SheetBytes(tmp.file(QStringLiteral("large.xlsx"))), 256ll * 1024 * 1024);
-    ASSERT_TRUE(fromXlsx.LoadXlsx(tmp.file(QStringLiteral("large.xlsx")), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(fromXlsx.LoadXlsx(tmp.file(QStringLiteral("large.xlsx"))), &error))
+        << error.toStdString();
     ExpectSamePack(pack, fromXlsx, "XLSX");
+
+    // A load of the workbook cancelled part of the way leaves the pack it was to replace.
+    HcmPack small;
+    ASSERT_TRUE(small.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    const QByteArray before = PackState(small);
+    CancellingProgress progress(3);
+    const base::Result cancelled = small.LoadXlsx(tmp.file(QStringLiteral("large.xlsx")), &progress);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.Reason(), "Cancelled");
+    EXPECT_EQ(PackState(small), before);
+}
+
+// A load or save cancelled part of the way changes nothing: the pack stays as it was, and so does
+// the file that a save would have replaced, byte for byte.
+TEST(HcmLarge, CancelledLoadsAndSavesChangeNothing) {
+    TempFolder tmp;
+    QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
+    text.reserve(kEntries * 400);
+    for (int i = 0; i < kEntries; i++) {
+        AppendEntryLine(text, i);
+        text += "\r\n";
+    }
+    const QString txt = tmp.write(QStringLiteral("large.txt"), text);
+    text.clear();
+    text.squeeze();
+    HcmPack large;
+    ASSERT_TRUE(large.LoadTxt(txt));
+    ASSERT_EQ(large.GetCount(), kEntries);
+    const QString json = tmp.file(QStringLiteral("large.json"));
+    ASSERT_TRUE(large.SaveJson(json));
+
+    HcmPack small;
+    ASSERT_TRUE(small.LoadTxt(TestDataPath("fsmodel/hcm_roundtrip.txt")));
+    const QByteArray smallState = PackState(small);
+    struct Form {
+        const char* name;
+        std::function<base::Result(HcmPack&, base::Progress*)> load; // of the large file
+        std::function<base::Result(HcmPack&, const QString&, base::Progress*)> save;
+    };
+    const Form forms[] = {
+        {"text", [&](HcmPack& p, base::Progress* g) { return p.LoadTxt(txt, g); },
+         [](HcmPack& p, const QString& path, base::Progress* g) { return p.SaveTxt(path, g); }},
+        {"JSON", [&](HcmPack& p, base::Progress* g) { return p.LoadJson(json, g); },
+         [](HcmPack& p, const QString& path, base::Progress* g) { return p.SaveJson(path, g); }},
+        {"workbook", nullptr,
+         [](HcmPack& p, const QString& path, base::Progress* g) { return p.SaveXlsx(path, g); }},
+    };
+    const QByteArray old = QByteArray("Old contents that a cancelled save must leave\n").repeated(3);
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        if (f.load) {
+            CancellingProgress progress(1);
+            const base::Result r = f.load(small, &progress);
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.Reason(), "Cancelled");
+            EXPECT_GE(progress.steps(), 1);
+            EXPECT_EQ(PackState(small), smallState);
+        }
+        TempFolder dir;
+        const QString path = dir.write("old.data", old);
+        CancellingProgress progress(2);
+        const base::Result r = f.save(large, path, &progress);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.Reason(), "Cancelled");
+        EXPECT_EQ(progress.Total(), kEntries);
+        EXPECT_EQ(dir.read("old.data"), old);
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{"old.data"}); // nothing left behind
+    }
+    // Without a cancel the same progress runs to the end.
+    CancellingProgress never(1 << 30);
+    HcmPack again;
+    ASSERT_TRUE(again.LoadJson(json, &never));
+    EXPECT_EQ(again.GetCount(), kEntries);
 }

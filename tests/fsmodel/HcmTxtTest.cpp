@@ -21,12 +21,6 @@ QString Line(std::initializer_list<std::pair<int, QString>> at, const QString& t
     return v.join(';') + ';' + tail;
 }
 
-// The text reader's worker count for one scope.
-struct TxtWorkers {
-    explicit TxtWorkers(int n) { SetTxtReadWorkers(n); }
-    ~TxtWorkers() { SetTxtReadWorkers(0); }
-};
-
 HcmEntry Read(const QString& line) {
     HcmEntry e;
     e.FromTxt(line);
@@ -207,7 +201,7 @@ TEST(HcmTxt, LineBreakInAValueRefusesTheSave) {
     p.GetEntry(0).SetValue("4A", "Alpha");
     p.GetEntry(0).SetValue("13Z", "two\nlines");
     QString error;
-    EXPECT_FALSE(p.SaveTxt(path, &error));
+    EXPECT_FALSE(Succeeded(p.SaveTxt(path), &error));
     EXPECT_TRUE(error.contains("Entry 1")) << error.toStdString();
     EXPECT_TRUE(error.contains("Alpha")) << error.toStdString();
     EXPECT_TRUE(error.contains("13Z")) << error.toStdString();
@@ -215,7 +209,7 @@ TEST(HcmTxt, LineBreakInAValueRefusesTheSave) {
 
     p.GetEntry(0).SetValue("13Z", "fine");
     p.header.SetValue("H02", "a\rb");
-    EXPECT_FALSE(p.SaveTxt(path, &error));
+    EXPECT_FALSE(Succeeded(p.SaveTxt(path), &error));
     EXPECT_TRUE(error.contains("H02")) << error.toStdString();
     EXPECT_EQ(dir.read("data.txt"), QByteArray("old contents\r\n"));
 }
@@ -224,11 +218,11 @@ TEST(HcmTxt, FailedWriteReportsFalse) {
     TempProgramFolder dir;
     HcmPack p;
     QString error;
-    EXPECT_FALSE(p.SaveTxt(dir.file("no/such/folder/x.txt"), &error));
+    EXPECT_FALSE(Succeeded(p.SaveTxt(dir.file("no/such/folder/x.txt")), &error));
     EXPECT_FALSE(error.isEmpty());
     // A folder in the way of the file.
     QDir(dir.path()).mkdir("taken.txt");
-    EXPECT_FALSE(p.SaveTxt(dir.file("taken.txt"), &error));
+    EXPECT_FALSE(Succeeded(p.SaveTxt(dir.file("taken.txt")), &error));
 }
 
 TEST(HcmTxt, LoadHeaderAndEntryLines) {
@@ -248,10 +242,10 @@ TEST(HcmTxt, LoadHeaderAndEntryLines) {
     // Cut into as many pieces as there are lines, and more: the header is still the last
     // non-entry line before the first entry of the whole file.
     for (int workers : {0, 2, 3, 8}) {
-        TxtWorkers use(workers);
+        const HcmReadOptions use{workers};
         for (const Case& c : cases) {
             HcmPack p;
-            const bool ok = p.LoadTxt(dir.write("f.txt", c.file));
+            const bool ok = p.LoadTxt(dir.write("f.txt", c.file), nullptr, use).IsOk();
             EXPECT_EQ(ok, c.entries > 0);
             EXPECT_EQ(p.GetCount(), c.entries) << c.file.constData() << workers;
             EXPECT_EQ(p.header.GetFld("H01").GetText(), c.h01) << c.file.constData() << workers;
@@ -312,9 +306,9 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
     QStringList expected;
     QByteArray expectedBytes;
     {
-        TxtWorkers use(1);
+        const HcmReadOptions use{1};
         HcmPack one;
-        ASSERT_TRUE(one.LoadTxt(path));
+        ASSERT_TRUE(one.LoadTxt(path, nullptr, use));
         EXPECT_EQ(one.GetCount(), 3000 - 3000 / 7 * 2 - 1);
         expected = describe(one);
         expectedBytes = SavedBytes(one);
@@ -330,9 +324,9 @@ TEST(HcmTxt, PiecesReadOnSeveralThreadsGiveTheSamePack) {
         EXPECT_EQ(describe(read), describe(alone));
     }
     for (int workers : {2, 3, 8, 0}) {
-        TxtWorkers use(workers);
+        const HcmReadOptions use{workers};
         HcmPack p;
-        ASSERT_TRUE(p.LoadTxt(path));
+        ASSERT_TRUE(p.LoadTxt(path, nullptr, use));
         EXPECT_EQ(describe(p), expected) << workers;
         EXPECT_EQ(SavedBytes(p), expectedBytes) << workers;
         // Values shared inside one piece still change alone.
@@ -378,17 +372,17 @@ TEST(HcmTxt, LinesLongerThanAPieceReadOnSeveralThreadsAsOnOne) {
         QByteArray expected;
         int count = 0;
         {
-            TxtWorkers use(1);
+            const HcmReadOptions use{1};
             HcmPack one;
-            ASSERT_TRUE(one.LoadTxt(path));
+            ASSERT_TRUE(one.LoadTxt(path, nullptr, use));
             expected = SavedBytes(one);
             count = one.GetCount();
         }
         EXPECT_EQ(count, file == single ? 1 : file == large ? 13000 : 6000);
         for (int workers : {2, 3, 8}) {
-            TxtWorkers use(workers);
+            const HcmReadOptions use{workers};
             HcmPack p;
-            ASSERT_TRUE(p.LoadTxt(path)) << workers;
+            ASSERT_TRUE(p.LoadTxt(path, nullptr, use)) << workers;
             EXPECT_EQ(p.GetCount(), count) << workers;
             EXPECT_EQ(SavedBytes(p), expected) << workers;
         }
@@ -405,7 +399,7 @@ TEST(HcmTxt, FileWhoseSizeIsNotKnownInAdvanceIsReadWhole) {
     // The system gives such files a size of nothing: they are read to their end all the same.
     HcmPack p;
     QString error;
-    EXPECT_FALSE(p.LoadTxt("/proc/self/status", &error));
+    EXPECT_FALSE(Succeeded(p.LoadTxt("/proc/self/status"), &error));
     EXPECT_TRUE(error.endsWith("holds no entries")) << error.toStdString();
     // No entry: the last line is the header, so the file's lines were read.
     ASSERT_FALSE(p.header.flds.isEmpty());
@@ -420,11 +414,11 @@ TEST(HcmTxt, LoadFailuresLeaveThePack) {
     const QString name = p.fileName;
 
     QString error;
-    EXPECT_FALSE(p.LoadTxt(dir.file("missing.txt"), &error));
+    EXPECT_FALSE(Succeeded(p.LoadTxt(dir.file("missing.txt")), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(p.LoadTxt(dir.path(), &error)); // a folder
+    EXPECT_FALSE(Succeeded(p.LoadTxt(dir.path()), &error)); // a folder
     QByteArray zip("PK\x03\x04\x14\x00\x00\x00", 8);
-    EXPECT_FALSE(p.LoadTxt(dir.write("book.txt", zip), &error)); // not a text file
+    EXPECT_FALSE(Succeeded(p.LoadTxt(dir.write("book.txt", zip)), &error)); // not a text file
     EXPECT_EQ(SavedBytes(p), before);
     EXPECT_EQ(p.fileName, name);
     EXPECT_EQ(p.GetCount(), 4);
@@ -494,9 +488,9 @@ TEST(HcmTxt, EachValidLineReadsAsItsTextBesideLegacyOnes) {
     }
     const QString path = dir.write("mixed.txt", file);
     for (int workers : {1, 3, 8}) {
-        TxtWorkers use(workers);
+        const HcmReadOptions use{workers};
         HcmPack p;
-        ASSERT_TRUE(p.LoadTxt(path)) << workers;
+        ASSERT_TRUE(p.LoadTxt(path, nullptr, use)) << workers;
         ASSERT_EQ(p.GetCount(), 400);
         for (int i = 0; i < 400; i++) {
             const QString legacy = i == 200 ? QString(QChar(0xDC8A)) : QString();
@@ -522,9 +516,9 @@ TEST(HcmTxt, ANulByteAnywhereRefusesTheFile) {
         bad[at] = '\0';
         const QString path = dir.write("nul.txt", bad);
         for (int workers : {1, 8}) {
-            TxtWorkers use(workers);
+            const HcmReadOptions use{workers};
             QString error;
-            EXPECT_FALSE(p.LoadTxt(path, &error)) << at << ' ' << workers;
+            EXPECT_FALSE(Succeeded(p.LoadTxt(path, nullptr, use), &error)) << at << ' ' << workers;
             EXPECT_TRUE(error.endsWith("is not a text file")) << error.toStdString();
             EXPECT_EQ(SavedBytes(p), before);
             EXPECT_EQ(p.GetCount(), 4);
@@ -632,9 +626,9 @@ TEST(HcmTxt, SharedValuesEndCountedOncePerField) {
     }
     const QString path = dir.write("shared.txt", file);
     for (int workers : {1, 3, 8}) {
-        TxtWorkers use(workers);
+        const HcmReadOptions use{workers};
         HcmPack p;
-        ASSERT_TRUE(p.LoadTxt(path));
+        ASSERT_TRUE(p.LoadTxt(path, nullptr, use));
         ASSERT_EQ(p.GetCount(), 3200);
         for (int field : {EntryFld::F2C, EntryFld::F7H, EntryFld::F13X, EntryFld::F4A, EntryFld::F9XCPat,
                           EntryFld::F9XCPan}) {
@@ -655,7 +649,7 @@ TEST(HcmTxt, SharedValuesEndCountedOncePerField) {
         // Opening the file again lets go of every hold of the entries it replaces.
         const HcmValues maker = p.GetEntry(1).FindFld(EntryFld::F7H)->val;
         const HcmValues pattern = p.GetEntry(1).FindFld(EntryFld::F9XCPat)->val;
-        ASSERT_TRUE(p.LoadTxt(path));
+        ASSERT_TRUE(p.LoadTxt(path, nullptr, use));
         EXPECT_EQ(maker.UseCount(), 1);
         EXPECT_EQ(pattern.UseCount(), 1);
         EXPECT_EQ(maker, QStringList{"Maker"});

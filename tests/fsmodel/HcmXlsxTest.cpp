@@ -57,9 +57,9 @@ void ExpectSameValues(const HcmData& a, const HcmData& b, const char* what) {
 // Saves `pack` as a workbook at `path` and reads that into `back`.
 testing::AssertionResult XlsxRoundTrip(HcmPack& pack, const QString& path, HcmPack& back) {
     QString error;
-    if (!pack.SaveXlsx(path, &error))
+    if (!Succeeded(pack.SaveXlsx(path), &error))
         return testing::AssertionFailure() << "saving failed: " << error.toStdString();
-    if (!back.LoadXlsx(path, &error))
+    if (!Succeeded(back.LoadXlsx(path), &error))
         return testing::AssertionFailure() << "loading failed: " << error.toStdString();
     return testing::AssertionSuccess();
 }
@@ -339,10 +339,10 @@ TEST(HcmXlsx, FailuresLeaveThePackAndTheFile) {
     HcmPack pack = TwoEntryPack();
     pack.fileName = QStringLiteral("keep.txt");
     QString error;
-    EXPECT_FALSE(pack.LoadXlsx(tmp.file("missing.xlsx"), &error));
+    EXPECT_FALSE(Succeeded(pack.LoadXlsx(tmp.file("missing.xlsx")), &error));
     EXPECT_FALSE(error.isEmpty());
     tmp.write("bad.xlsx", "PK\x03\x04 broken");
-    EXPECT_FALSE(pack.LoadXlsx(tmp.file("bad.xlsx"), &error));
+    EXPECT_FALSE(Succeeded(pack.LoadXlsx(tmp.file("bad.xlsx")), &error));
     EXPECT_TRUE(error.contains(tmp.file("bad.xlsx")));
     EXPECT_EQ(pack.GetCount(), 2);
     EXPECT_EQ(pack.fileName, QStringLiteral("keep.txt"));
@@ -350,7 +350,7 @@ TEST(HcmXlsx, FailuresLeaveThePackAndTheFile) {
 
     tmp.write("old.xlsx", "old");
     pack.GetEntry(0).FindFld(QStringLiteral("13Z"))->SetValue(QString(40000, u'x'));
-    EXPECT_FALSE(pack.SaveXlsx(tmp.file("old.xlsx"), &error));
+    EXPECT_FALSE(Succeeded(pack.SaveXlsx(tmp.file("old.xlsx")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
 
@@ -539,7 +539,7 @@ TEST(HcmXlsx, RowsOfEveryShapeReadAsOverTheWholeSheet) {
         const HcmPack expected = ReadOverWholeSheet(path);
         HcmPack got;
         QString error;
-        ASSERT_TRUE(got.LoadXlsx(path, &error)) << shape.name << ": " << error.toStdString();
+        ASSERT_TRUE(Succeeded(got.LoadXlsx(path), &error)) << shape.name << ": " << error.toStdString();
         EXPECT_EQ(got.xlsxColumns, expected.xlsxColumns) << shape.name;
         ExpectSameValues(expected.header, got.header, shape.name);
         ASSERT_EQ(got.GetCount(), expected.GetCount()) << shape.name;
@@ -612,11 +612,11 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
     HcmPack pack = VariedPack(700);
     const QString path = tmp.file(QStringLiteral("varied.xlsx"));
     QString error;
-    ASSERT_TRUE(pack.SaveXlsx(path, &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.SaveXlsx(path), &error)) << error.toStdString();
     // Buffers of a few bytes are tried on fewer entries: they cost a hand-over each.
     HcmPack few = VariedPack(45);
     const QString fewPath = tmp.file(QStringLiteral("few.xlsx"));
-    ASSERT_TRUE(few.SaveXlsx(fewPath, &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(few.SaveXlsx(fewPath), &error)) << error.toStdString();
     // A sheet that begins in column B is read over the whole sheet, whatever the threads.
     const QString offset = tmp.file(QStringLiteral("offset.xlsx"));
     {
@@ -658,7 +658,8 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
     };
     for (const QString& file : {path, fewPath, offset}) {
         HcmPack expected;
-        ASSERT_TRUE(LoadHcmXlsx(expected, file, &error, 1, XlsxReader::Tuning{256 * 1024, -1, 4, 128 * 1024}))
+        ASSERT_TRUE(Succeeded(
+            LoadHcmXlsx(expected, file, 1, XlsxReader::Tuning{256 * 1024, -1, 4, 128 * 1024}), &error))
             << error.toStdString();
         if (file == path) {
             ASSERT_EQ(expected.GetCount(), 700 - 140); // the entries of no kind are dropped
@@ -671,8 +672,10 @@ TEST(HcmXlsx, SamePackForEveryThreadCountAndBufferSize) {
                                      std::to_string(c.workers) + " chunk " + std::to_string(c.chunk) +
                                      " block " + std::to_string(c.blockBytes);
             HcmPack got;
-            ASSERT_TRUE(LoadHcmXlsx(got, file, &error, c.workers,
-                                    XlsxReader::Tuning{c.chunk, c.aheadFrom, 4, c.blockBytes, c.runBytes}))
+            ASSERT_TRUE(
+                Succeeded(LoadHcmXlsx(got, file, c.workers,
+                                      XlsxReader::Tuning{c.chunk, c.aheadFrom, 4, c.blockBytes, c.runBytes}),
+                          &error))
                 << what << ": " << error.toStdString();
             ExpectSamePacks(expected, got, what);
         }
@@ -711,14 +714,15 @@ TEST(HcmXlsx, SharedValuesReadAsEachRowAlone) {
     TempProgramFolder tmp;
     const QString path = tmp.file(QStringLiteral("shared.xlsx"));
     QString error;
-    ASSERT_TRUE(pack.SaveXlsx(path, &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(pack.SaveXlsx(path), &error)) << error.toStdString();
     const HcmPack alone = ReadOverWholeSheet(path);
     ASSERT_EQ(alone.GetCount(), pack.GetCount());
     for (int k = 0; k < alone.GetCount(); ++k)
         EXPECT_EQ(alone.GetEntry(k).Get4CText(), pack.GetEntry(k).Get4CText()) << "entry " << k;
     for (int workers : {1, 2, 3}) {
         HcmPack got;
-        ASSERT_TRUE(LoadHcmXlsx(got, path, &error, workers, XlsxReader::Tuning{4096, 0, 4, 4096, 2000}))
+        ASSERT_TRUE(
+            Succeeded(LoadHcmXlsx(got, path, workers, XlsxReader::Tuning{4096, 0, 4, 4096, 2000}), &error))
             << error.toStdString();
         ExpectSamePacks(alone, got, "workers " + std::to_string(workers));
     }

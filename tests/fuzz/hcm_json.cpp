@@ -14,18 +14,18 @@ bool Read(const QByteArray& text, HcmPack& pack, int workers) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckHcmForm(
-        data, size, QStringLiteral(".json"), [](HcmPack& p, const QString& f) { return p.LoadJson(f); },
-        [](const HcmPack& p, const QString& f) { return p.SaveJson(f); });
+        data, size, QStringLiteral(".json"),
+        [](HcmPack& p, const QString& f) { return p.LoadJson(f).IsOk(); },
+        [](const HcmPack& p, const QString& f) { return p.SaveJson(f).IsOk(); });
 
-    // A file read while its pieces are read gives what the one pass gives, or fails as it does.
+    // A file read in pieces gives what the one pass gives, or fails as it does.
     {
         const QString path = FuzzFile(data, size, QStringLiteral("pieces.json"));
         HcmPack one, pieces;
-        QString oneError, piecesError;
-        const bool oneOk = one.LoadJson(path, &oneError);
-        SetJsonReadWorkers(2);
-        const bool piecesOk = pieces.LoadJson(path, &piecesError);
-        SetJsonReadWorkers(0);
+        const base::Result oneRead = one.LoadJson(path);
+        const base::Result piecesRead = pieces.LoadJson(path, nullptr, {2});
+        const bool oneOk = oneRead.IsOk(), piecesOk = piecesRead.IsOk();
+        const QString oneError = oneRead.Reason(), piecesError = piecesRead.Reason();
         FuzzCheck(piecesOk == oneOk && piecesError == oneError, "a file in pieces loads as in one pass");
         FuzzCheck(HcmState(pieces) == HcmState(one), "a file in pieces reads as in one pass");
     }

@@ -24,7 +24,7 @@ inline void CheckHcmForm(const uint8_t* data, size_t size, const QString& suffix
         const QByteArray text = FuzzTestData(QStringLiteral("fsmodel/hcm_roundtrip.txt"));
         const QString path = FuzzFile(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()),
                                       QStringLiteral("seed.txt"));
-        return seed.LoadTxt(path);
+        return seed.LoadTxt(path).IsOk();
     }();
     FuzzCheck(seeded, "seed pack loads");
     const QString path = FuzzFile(data, size, QStringLiteral("input") + suffix);
