@@ -78,10 +78,9 @@ public:
     // Written atomically; fails (old file untouched) when it cannot be written or a value holds a
     // line break, which the text form cannot store. The pack is not changed.
     base::Result SaveTxt(const QString& fileName, base::Progress* progress = nullptr) const;
-    // The bytes SaveTxt writes; false with the reason when a value cannot be stored, or with
-    // `cancelled` set when the progress was cancelled.
-    bool ToTxtBytes(QByteArray& out, QString* error = nullptr, base::Progress* progress = nullptr,
-                    bool* cancelled = nullptr) const;
+    // The bytes SaveTxt writes; fails with the reason when a value cannot be stored, or with
+    // "Cancelled" when the progress was cancelled (`out` then empty).
+    base::Result ToTxtBytes(QByteArray& out, base::Progress* progress = nullptr) const;
 
     // XLSX and JSON forms, defined with those forms. LoadXlsx fails with "<file> holds no rows" for
     // a workbook without rows, having taken what it holds.

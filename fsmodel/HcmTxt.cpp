@@ -731,17 +731,15 @@ Result HcmPack::LoadTxt(const QString& name, Progress* progress, const HcmReadOp
     return Result::Ok();
 }
 
-bool HcmPack::ToTxtBytes(QByteArray& out, QString* error, Progress* progress, bool* cancelled) const {
+Result HcmPack::ToTxtBytes(QByteArray& out, Progress* progress) const {
     out.clear();
     QString line;
     const HcmFld* broken = nullptr;
     AppendHeaderLine(header, line, &broken);
-    if (broken) {
-        if (error)
-            *error = tr_("Header, field %1 \"%2\": a value with a line break cannot be saved in a text file.")
-                         .arg(broken->code(), broken->name());
-        return false;
-    }
+    if (broken)
+        return Result::Fail(
+            tr_("Header, field %1 \"%2\": a value with a line break cannot be saved in a text file.")
+                .arg(broken->code(), broken->name()));
     out.reserve(qsizetype(entries.size()) * 520 + 256);
     AppendEncoded(out, line);
     out += "\r\n";
@@ -749,10 +747,8 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error, Progress* progress, bo
         progress->SetTotal(int(entries.size()));
     for (qsizetype k = 0; k < entries.size(); k++) {
         if (progress && k % kEntriesPerStep == 0 && k > 0 && StepTo(progress, int(k))) {
-            if (cancelled)
-                *cancelled = true;
             out.clear();
-            return false;
+            return Result::Fail(tr_("Cancelled"));
         }
         const HcmEntry& e = entries.valueAt(k);
         const qsizetype lineStart = out.size();
@@ -766,28 +762,24 @@ bool HcmPack::ToTxtBytes(QByteArray& out, QString* error, Progress* progress, bo
         line.resize(0); // keeps the buffer for the next line
         AppendEntryLine(e, line, &broken);
         if (broken) {
-            if (error) {
-                const QString station = e.GetFld(QStringLiteral("4A")).GetText();
-                const QString which = station.isEmpty() ? tr_("Entry %1").arg(k + 1)
-                                                        : tr_("Entry %1 (%2)").arg(k + 1).arg(station);
-                *error = tr_("%1, field %2 \"%3\": a value with a line break cannot be saved in a text file.")
-                             .arg(which, broken->code(), broken->name());
-            }
             out.clear();
-            return false;
+            const QString station = e.GetFld(QStringLiteral("4A")).GetText();
+            const QString which =
+                station.isEmpty() ? tr_("Entry %1").arg(k + 1) : tr_("Entry %1 (%2)").arg(k + 1).arg(station);
+            return Result::Fail(
+                tr_("%1, field %2 \"%3\": a value with a line break cannot be saved in a text file.")
+                    .arg(which, broken->code(), broken->name()));
         }
         AppendEncoded(out, line);
         out += "\r\n";
     }
-    return true;
+    return Result::Ok();
 }
 
 Result HcmPack::SaveTxt(const QString& name, Progress* progress) const {
     QByteArray bytes;
-    QString why;
-    bool cancelled = false;
-    if (!ToTxtBytes(bytes, &why, progress, &cancelled))
-        return Result::Fail(cancelled ? tr_("Cancelled") : why);
+    if (Result made = ToTxtBytes(bytes, progress); !made)
+        return made;
     if (const Result saved = SaveFileAtomic(name, bytes); !saved)
         return Result::Fail(tr_("Cannot write %1: %2").arg(name, saved.Reason()));
     return Result::Ok();

@@ -29,8 +29,8 @@ HcmEntry Read(const QString& line) {
 
 QByteArray SavedBytes(const HcmPack& p) {
     QByteArray out;
-    QString error;
-    EXPECT_TRUE(p.ToTxtBytes(out, &error)) << error.toStdString();
+    const base::Result made = p.ToTxtBytes(out);
+    EXPECT_TRUE(made) << made.Reason().toStdString();
     return out;
 }
 
