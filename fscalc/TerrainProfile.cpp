@@ -33,6 +33,12 @@ TerrainProfile::TerrainProfile(const QString& topo, const QString& morpho,
       cache_(cache ? std::move(cache) : std::make_shared<terrain::TileCache>()),
       topo_(QFile::encodeName(topo).toStdString()), morpho_(QFile::encodeName(morpho).toStdString()) {}
 
+void TerrainProfile::Forget() {
+    error = kOk;
+    azimuth12 = azimuth21 = distance = 0;
+    points.clear();
+}
+
 void TerrainProfile::Build(double lon1, double lat1, double lon2, double lat2) {
     error = kOk;
     const double p1 = lat1 * kRad, p2 = lat2 * kRad, l1 = lon1 * kRad, l2 = lon2 * kRad;

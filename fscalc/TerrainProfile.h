@@ -40,6 +40,8 @@ public:
     // negative. For equal positions only `error` and `distance` change.
     void Build(double lon1, double lat1, double lon2, double lat2);
     int Error() const { return error; }
+    // Back to the azimuths and points of a new profile; the tiles held stay.
+    void Forget();
     // The points of the path; failed reads leave 0 in their point and set `error`.
     void Sample(double lon1, double lat1, double lon2, double lat2);
     // Bilinear height, rounded half away from zero; 0 with `error` set on failure.
