@@ -161,6 +161,7 @@ TEST_F(CalcDemoTest, ListRowReportsMadeLaterEqualTheRunsOwn) {
     CalcTxList(rows, lists, lists, params, cfg);
     CalcRxList(rows, lists, lists, params, cfg);
     ASSERT_GE(rows.size(), 10u);
+    const auto tiles = std::make_shared<terrain::TileCache>();
     int passive = 0;
     for (const CalcResultRow& row : rows) {
         EXPECT_TRUE(row.report.isEmpty());
@@ -176,20 +177,21 @@ TEST_F(CalcDemoTest, ListRowReportsMadeLaterEqualTheRunsOwn) {
             ++passive;
             const auto& chain = lists.ptrList.at(std::size_t(row.path.chain));
             EXPECT_EQ(repeaterTest ? row.prxTestName : row.prxRefName, chain.second.name_of_station);
-            r.RunPassive(tx, chain.second, chain.first, rx, params, cfg);
+            r.RunPassive(tx, chain.second, chain.first, rx, params, cfg, tiles);
             whole.FromPassive(row.uid, row.path.rowType, r, tx, chain.second, chain.first, rx);
         } else {
-            r.RunActive(tx, rx, params, cfg);
+            r.RunActive(tx, rx, params, cfg, tiles);
             whole.FromActive(row.uid, row.path.rowType, r, tx, rx);
         }
         EXPECT_EQ(row.td, whole.td);
         EXPECT_EQ(row.i, whole.i);
         EXPECT_EQ(row.error, whole.error);
         ASSERT_FALSE(whole.report.isEmpty());
-        const QString later = ListRowReport(row, lists, lists, params, cfg);
+        const QString later = ListRowReport(row, lists, lists, params, cfg, tiles);
         ASSERT_EQ(later, whole.report) << "row " << (&row - rows.data());
     }
     EXPECT_GT(passive, 0);
+    RecordProperty("rows", int(rows.size()));
     GetEngineDll().Free();
 }
 
