@@ -133,8 +133,10 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Heap in use, the blocks mapped on their own (a large vector) included.
 double HeapBytes() {
-    return double(mallinfo2().uordblks);
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
 }
 
 void BM_ListRun(benchmark::State& state) {
