@@ -288,7 +288,7 @@ TEST(TerrainProfile, SteppedPositionsAsTheInverseFunctions) {
             worst = std::max({worst, std::fabs(lon - lons[m]), std::fabs(lat - lats[m])});
         }
     }
-    RecordProperty("worst_degrees", std::to_string(worst));
+    RecordProperty("worst_degrees", QString::number(worst, 'g', 3).toStdString());
 }
 
 // Over six tiles of varied ground and coast, every point of the profile reads what the single-point
