@@ -7,11 +7,12 @@
 // library over time inside it), bytes_per_row (heap the kept rows hold), peak_rss_mb (the process's
 // peak so far: run the 1000 x 1000 case alone for its own).
 //   BM_ListRowReport  the report of a kept row made again, slowest and mean over 40 rows, each
-//                     with a tile cache of its own (as a report opened from the grid).
+//                     with a tile cache of its own, and the slowest with one cache held for all.
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
 #include "fscalc/EngineDll.h"
 #include "fsmodel/AppCFG.h"
+#include "terrain/TileCache.h"
 #include "terrain/TileFormat.h"
 
 #include <QDir>
@@ -201,23 +202,32 @@ void BM_ListRowReport(benchmark::State& state) {
         state.SkipWithError("the run kept no row");
         return;
     }
-    double slowest = 0, total = 0;
+    // Each report with a tile cache of its own, then all with the one cache a window would keep.
+    double slowest = 0, total = 0, slowestHeld = 0;
     int made = 0;
+    const auto held = std::make_shared<terrain::TileCache>();
     for (auto _ : state) {
         for (std::size_t i = 0; i < rows.size(); i += std::max<std::size_t>(1, rows.size() / 40)) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const QString text = ListRowReport(rows[i], test, ref, s.params, s.cfg);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            benchmark::DoNotOptimize(text.size());
-            slowest = std::max(slowest, ms);
-            total += ms;
-            ++made;
+            for (const bool own : {true, false}) {
+                const auto t0 = std::chrono::steady_clock::now();
+                const QString text = ListRowReport(rows[i], test, ref, s.params, s.cfg, own ? nullptr : held);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                benchmark::DoNotOptimize(text.size());
+                if (own) {
+                    slowest = std::max(slowest, ms);
+                    total += ms;
+                    ++made;
+                } else {
+                    slowestHeld = std::max(slowestHeld, ms);
+                }
+            }
         }
     }
     dll.Free();
     state.counters["slowest_ms"] = slowest;
     state.counters["mean_ms"] = total / made;
+    state.counters["slowest_held_tiles_ms"] = slowestHeld;
 }
 BENCHMARK(BM_ListRowReport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
