@@ -1,5 +1,7 @@
 // Velantra's point-to-point run, 100 Reference x 100 Test stations through the real engine module:
-// the run's whole time and the time spent inside the engine calls, measured in the same run.
+// the run's whole time and the engine's own time, measured in the same run. The engine's writing of
+// its debug files is the run's, not the engine's: engine_s is timed on a repeat of each call
+// without its debug file, and debug_writes_s is what the calls took beyond that.
 #include "engines/include/MsEngineRecords.h"
 #include "msengine/P2pRun.h"
 #include "tests/msengine/EngineTestRecords.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -22,12 +25,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 MsEngineEntry realEntry = nullptr;
-Clock::duration inEngine{};
+Clock::duration inEngine{}, debugWrites{}, repeats{};
 
+// The run's call, debug file and all, then the same call on copies without a debug file: the
+// engine's own time. The repeat is taken off the run's time; what the first call took beyond it
+// is the debug file's writing, counted outside the engine.
 void TimedEntry(MsEngineInput* in, MsEngineOutput* out) {
     const auto start = Clock::now();
     realEntry(in, out);
-    inEngine += Clock::now() - start;
+    const auto mid = Clock::now();
+    MsEngineInput quiet = *in;
+    quiet.debugPath[0] = '\0';
+    MsEngineOutput scratch = *out;
+    realEntry(&quiet, &scratch);
+    const auto end = Clock::now();
+    inEngine += end - mid;
+    repeats += end - mid;
+    debugWrites += std::max(Clock::duration{}, (mid - start) - (end - mid));
 }
 
 // An engine that answers at once: what is left is the run's own time.
@@ -102,6 +116,8 @@ void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
     bool hasResults = false;
     Clock::duration total{};
     inEngine = {};
+    debugWrites = {};
+    repeats = {};
     for (auto _ : state) {
         const auto start = Clock::now();
         RunP2p(items, settings, options, &TimedEntry, {table, lines, debugFiles, hasResults}, nullptr);
@@ -112,9 +128,11 @@ void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
     }
     if (table.rowCount() != 10000 || !hasResults)
         state.SkipWithError("the run did not calculate every pair");
-    const double totalS = std::chrono::duration<double>(total).count();
+    const double totalS = std::chrono::duration<double>(total - repeats).count();
     const double engineS = std::chrono::duration<double>(inEngine).count();
     state.counters["engine_s"] = engineS / double(state.iterations());
+    state.counters["debug_writes_s"] =
+        std::chrono::duration<double>(debugWrites).count() / double(state.iterations());
     state.counters["run_s"] = totalS / double(state.iterations());
     state.counters["outside_engine_pct"] = totalS > 0 ? 100.0 * (totalS - engineS) / totalS : 0;
 }

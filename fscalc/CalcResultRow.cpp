@@ -18,35 +18,6 @@ void CalcOutput::TakeValues(const EngineResult& r) {
     msgError = r.ErrorText();
 }
 
-namespace {
-
-// The station tables, each followed by an empty line, then the output values.
-QString JoinReport(std::initializer_list<QString> parts) {
-    qsizetype size = 0;
-    for (const QString& p : parts)
-        size += p.size() + 1;
-    QString report;
-    report.reserve(size);
-    for (const QString& p : parts) {
-        report += p;
-        if (&p != parts.end() - 1)
-            report += u'\n';
-    }
-    return report;
-}
-
-QString ActiveReport(const EngineResult& r, const CalcStation& tx, const CalcStation& rx) {
-    return JoinReport({CalcStationText(tx), CalcStationText(rx), OutputValuesReport(r)});
-}
-
-QString PassiveReport(const EngineResult& r, const CalcStation& tx, const CalcStation& prx,
-                      const CalcStation& ptx, const CalcStation& rx) {
-    return JoinReport({CalcStationText(tx), CalcStationText(prx), CalcStationText(ptx), CalcStationText(rx),
-                       OutputValuesReportPassive(r)});
-}
-
-} // namespace
-
 void SingleCalcResultRow::Clear() {
     *this = SingleCalcResultRow();
 }
@@ -58,7 +29,7 @@ void SingleCalcResultRow::FromActive(const EngineResult& r, const CalcStation& t
     rxName = rx.name_of_station;
     txCountry = tx.country;
     rxCountry = rx.country;
-    report = ActiveReport(r, tx, rx);
+    report = PathReport(r, tx, rx);
 }
 
 void SingleCalcResultRow::FromPassive(const EngineResult& r, const CalcStation& tx, const CalcStation& prx,
@@ -71,7 +42,29 @@ void SingleCalcResultRow::FromPassive(const EngineResult& r, const CalcStation& 
     rxName = rx.name_of_station;
     txCountry = tx.country;
     rxCountry = rx.country;
-    report = PassiveReport(r, tx, prx, ptx, rx);
+    report = PathReportPassive(r, tx, prx, ptx, rx);
+}
+
+bool RowSources(ListRowPath::Kind kind, int rowType, bool& txTest, bool& repeaterTest, bool& rxTest) {
+    struct Sources {
+        bool txTest, repeaterTest, rxTest;
+    };
+    static constexpr Sources kActive[] = {{true, false, false}, {false, false, true}};
+    static constexpr Sources kPassive[] = {
+        {false, true, false}, {false, true, true},  {true, true, false},
+        {true, false, false}, {false, false, true}, {true, false, true},
+    };
+    const Sources* s = nullptr;
+    if (kind == ListRowPath::Active && rowType >= 0 && rowType < int(std::size(kActive)))
+        s = &kActive[rowType];
+    else if (kind == ListRowPath::Passive && rowType >= 0 && rowType < int(std::size(kPassive)))
+        s = &kPassive[rowType];
+    if (!s)
+        return false;
+    txTest = s->txTest;
+    repeaterTest = s->repeaterTest;
+    rxTest = s->rxTest;
+    return true;
 }
 
 void CalcResultRow::Clear() {
@@ -80,10 +73,21 @@ void CalcResultRow::Clear() {
 
 void CalcResultRow::FromActive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
                                const CalcStation& rx) {
+    SetActive(uid_, rowType, r, tx, rx);
+    report = PathReport(r, tx, rx);
+}
+
+void CalcResultRow::FromPassive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
+                                const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx) {
+    SetPassive(uid_, rowType, r, tx, prx, ptx, rx);
+    report = PathReportPassive(r, tx, prx, ptx, rx);
+}
+
+void CalcResultRow::SetActive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
+                              const CalcStation& rx) {
     Clear();
     TakeValues(r);
     uid = uid_;
-    report = ActiveReport(r, tx, rx);
     if (rowType != 0 && rowType != 1)
         return;
     txCountry = tx.country;
@@ -92,30 +96,21 @@ void CalcResultRow::FromActive(int uid_, int rowType, const EngineResult& r, con
     (rowType == 0 ? rxRefName : rxTestName) = rx.name_of_station;
 }
 
-void CalcResultRow::FromPassive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
-                                const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx) {
+void CalcResultRow::SetPassive(int uid_, int rowType, const EngineResult& r, const CalcStation& tx,
+                               const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx) {
     Clear();
     TakeValues(r);
     uid = uid_;
-    report = PassiveReport(r, tx, prx, ptx, rx);
-    // Which file each of Tx, repeater and Rx came from, by row type.
-    struct Sources {
-        bool txTest, repeaterTest, rxTest;
-    };
-    static constexpr Sources kTypes[] = {
-        {false, true, false}, {false, true, true},  {true, true, false},
-        {true, false, false}, {false, false, true}, {true, false, true},
-    };
-    if (rowType < 0 || rowType >= int(std::size(kTypes)))
+    bool txTest = false, repeaterTest = false, rxTest = false;
+    if (!RowSources(ListRowPath::Passive, rowType, txTest, repeaterTest, rxTest))
         return;
-    const Sources s = kTypes[rowType];
     txCountry = tx.country;
     rxCountry = rx.country;
     prCountry = prx.country;
-    (s.txTest ? txTestName : txRefName) = tx.name_of_station;
-    (s.repeaterTest ? prxTestName : prxRefName) = prx.name_of_station;
-    (s.repeaterTest ? ptxTestName : ptxRefName) = ptx.name_of_station;
-    (s.rxTest ? rxTestName : rxRefName) = rx.name_of_station;
+    (txTest ? txTestName : txRefName) = tx.name_of_station;
+    (repeaterTest ? prxTestName : prxRefName) = prx.name_of_station;
+    (repeaterTest ? ptxTestName : ptxRefName) = ptx.name_of_station;
+    (rxTest ? rxTestName : rxRefName) = rx.name_of_station;
 }
 
 TriggerResultRow::TriggerResultRow(const CalcStation& s, const QString& countries_, int error_)

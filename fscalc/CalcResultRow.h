@@ -4,6 +4,7 @@
 // the rows. A value that no engine call delivered reads -2222.
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 
 namespace fscalc {
 
@@ -50,6 +51,19 @@ struct SingleCalcResultRow : CalcOutput {
 //            2 Test Tx, Test repeater, Ref Rx;  3 Test Tx, Ref repeater, Ref Rx;
 //            4 Ref Tx, Ref repeater, Test Rx;   5 Test Tx, Ref repeater, Test Rx.
 // Any other value leaves every name and country empty.
+// A list run's row does not keep its report: `path` says where its stations stand in the run's two
+// files, and ListRowReport makes the report again from them.
+struct ListRowPath {
+    enum Kind : std::int8_t { None, Active, Passive };
+    Kind kind = None;
+    std::int8_t rowType = 0;
+    std::int32_t tx = -1, chain = -1, rx = -1; // places in the lists the row type names
+};
+
+// Which file each of the Tx, the repeater and the Rx of a row type comes from (true: Testing);
+// false for a type that has none.
+bool RowSources(ListRowPath::Kind kind, int rowType, bool& txTest, bool& repeaterTest, bool& rxTest);
+
 struct CalcResultRow : CalcOutput {
     int id = 0;
     int uid = 0; // the hash of the Testing station the row is about
@@ -64,12 +78,19 @@ struct CalcResultRow : CalcOutput {
     QString prxRefName;
     QString ptxRefName;
     QString rxRefName;
+    ListRowPath path;
 
     void Clear();
+    // The values, names and report of one path.
     void FromActive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
                     const CalcStation& rx);
     void FromPassive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
                      const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx);
+    // The same without the report.
+    void SetActive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
+                   const CalcStation& rx);
+    void SetPassive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
+                    const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx);
 };
 
 struct TriggerResultRow {

@@ -7,6 +7,7 @@
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineDll.h"
 #include "fscalc/EngineRecords.h"
+#include "fscalc/ReportText.h"
 #include "fscalc/StdAnt.h"
 #include "fscalc/TerrainProfile.h"
 #include "fsmodel/AppCFG.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace fsmodel;
@@ -244,11 +247,55 @@ namespace {
 
 using Chain = std::pair<CalcStation, CalcStation>; // (PTx, PRx)
 
+// The engine records of one file's stations, made once for a run.
+struct FileRecords {
+    std::vector<std::unique_ptr<EngineStation>> tx, rx, ptx, prx;
+
+    explicit FileRecords(const CalcLists& lists) {
+        for (const CalcStation& s : lists.txList)
+            tx.push_back(std::make_unique<EngineStation>(s));
+        for (const CalcStation& s : lists.rxList)
+            rx.push_back(std::make_unique<EngineStation>(s));
+        for (const Chain& c : lists.ptrList) {
+            ptx.push_back(std::make_unique<EngineStation>(c.first));
+            prx.push_back(std::make_unique<EngineStation>(c.second));
+        }
+    }
+};
+
+// The stations of a list row's path in the run's two files, with their records.
+struct PathStations {
+    const CalcStation *tx = nullptr, *prx = nullptr, *ptx = nullptr, *rx = nullptr;
+    const EngineStation *etx = nullptr, *eprx = nullptr, *eptx = nullptr, *erx = nullptr;
+};
+
+template <class T> std::int32_t PlaceIn(const std::vector<T>& list, const T* item) {
+    const std::less_equal<const T*> le;
+    if (list.empty() || !le(list.data(), item) || !le(item, &list.back()))
+        return -1;
+    return std::int32_t(item - list.data());
+}
+
+// One path's result, the same whether made during the run or again for the row's report.
+void CalculatePath(EngineResult& r, const HcmError& firstError, ListRowPath::Kind kind, const PathStations& p,
+                   const CalcParams& params, TerrainProfile& terr) {
+    // The station errors depend only on the two files: one outcome for every path of the runs.
+    if (firstError.code != 0)
+        SetResultError(r, firstError);
+    else if (kind == ListRowPath::Passive)
+        r.RunPassive(*p.tx, *p.etx, *p.prx, *p.eprx, *p.ptx, *p.eptx, *p.rx, *p.erx, params, terr);
+    else
+        r.RunActive(*p.tx, *p.etx, *p.rx, *p.erx, params, terr);
+}
+
+HcmError FirstFileError(const CalcLists& test, const CalcLists& ref) {
+    const HcmError e = test.FirstError();
+    return e.code != 0 ? e : ref.FirstError();
+}
+
 struct PathJob {
-    const CalcStation* tx;
-    const Chain* chain; // null for an active path
-    const CalcStation* rx;
-    int rowType;
+    PathStations stations;
+    ListRowPath path;
     int uid;
 };
 
@@ -264,13 +311,15 @@ class ListRun {
 public:
     ListRun(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
             const CalcParams& params, const AppCFG& cfg, ListRunStats* stats, int threads)
-        : rows_(rows), params_(params), cfg_(cfg), stats_(stats),
-          threads_(threads > 0 ? threads : base::UsableCores()),
-          tiles_(std::make_shared<terrain::TileCache>()) {
-        // The station errors depend only on the two files: one outcome for every path of the runs.
-        firstError_ = test.FirstError();
-        if (firstError_.code == 0)
-            firstError_ = ref.FirstError();
+        : rows_(rows), test_(test), ref_(ref), params_(params), stats_(stats),
+          threads_(threads > 0 ? threads : base::UsableCores()), maxDistTxRx_(cfg.calc.maxDistTxRX),
+          maxDistPtxRx_(cfg.calc.maxDistPtxRX), maxDeltaFreq_(cfg.calc.maxDeltaFreqTxRx), testRecords_(test),
+          refRecords_(ref) {
+        firstError_ = FirstFileError(test, ref);
+        const auto tiles = std::make_shared<terrain::TileCache>();
+        for (int t = 0; t < threads_; ++t)
+            profiles_.push_back(
+                std::make_unique<TerrainProfile>(cfg.paths.topo_path, cfg.paths.morpho_path, tiles));
         start_ = std::chrono::steady_clock::now();
     }
 
@@ -287,9 +336,11 @@ public:
         if (!FrequencyClose(tx, rx))
             return;
         const double d = StationDistanceKm(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
-        if (!(d > 0 && d < cfg_.calc.maxDistTxRX))
+        if (!(d > 0 && d < maxDistTxRx_))
             return;
-        Add({&tx, nullptr, &rx, rowType, int(uid.GetHashValue())});
+        PathJob job{{}, {ListRowPath::Active, std::int8_t(rowType)}, int(uid.GetHashValue())};
+        Place(job, &tx, nullptr, &rx);
+        Add(job);
     }
 
     void Passive(const CalcStation& tx, const Chain& chain, const CalcStation& rx, int rowType,
@@ -299,16 +350,44 @@ public:
         const CalcStation& ptx = chain.first;
         const double dPtx = StationDistanceKm(ptx.longitude, ptx.latitude, rx.longitude, rx.latitude);
         const double dTx = StationDistanceKm(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
-        if (!(dPtx > 0 && dTx > 0 && dPtx < cfg_.calc.maxDistPtxRX && dTx < cfg_.calc.maxDistTxRX))
+        if (!(dPtx > 0 && dTx > 0 && dPtx < maxDistPtxRx_ && dTx < maxDistTxRx_))
             return;
-        Add({&tx, &chain, &rx, rowType, int(uid.GetHashValue())});
+        PathJob job{{}, {ListRowPath::Passive, std::int8_t(rowType)}, int(uid.GetHashValue())};
+        Place(job, &tx, &chain, &rx);
+        Add(job);
     }
 
 private:
     static constexpr std::size_t kBatch = 4096;
 
     bool FrequencyClose(const CalcStation& tx, const CalcStation& rx) const {
-        return std::fabs(tx.frequency - rx.frequency) * 1000.0 < cfg_.calc.maxDeltaFreqTxRx;
+        return std::fabs(tx.frequency - rx.frequency) * 1000.0 < maxDeltaFreq_;
+    }
+
+    // The stations' places in the files their row type names, and their records.
+    void Place(PathJob& job, const CalcStation* tx, const Chain* chain, const CalcStation* rx) const {
+        bool txTest = false, repeaterTest = false, rxTest = false;
+        RowSources(job.path.kind, job.path.rowType, txTest, repeaterTest, rxTest);
+        const CalcLists& txFile = txTest ? test_ : ref_;
+        const CalcLists& rxFile = rxTest ? test_ : ref_;
+        const FileRecords& txRecs = txTest ? testRecords_ : refRecords_;
+        const FileRecords& rxRecs = rxTest ? testRecords_ : refRecords_;
+        PathStations& p = job.stations;
+        job.path.tx = PlaceIn(txFile.txList, tx);
+        job.path.rx = PlaceIn(rxFile.rxList, rx);
+        p.tx = tx;
+        p.rx = rx;
+        p.etx = txRecs.tx[std::size_t(job.path.tx)].get();
+        p.erx = rxRecs.rx[std::size_t(job.path.rx)].get();
+        if (chain) {
+            const CalcLists& chainFile = repeaterTest ? test_ : ref_;
+            const FileRecords& chainRecs = repeaterTest ? testRecords_ : refRecords_;
+            job.path.chain = PlaceIn(chainFile.ptrList, chain);
+            p.ptx = &chain->first;
+            p.prx = &chain->second;
+            p.eptx = chainRecs.ptx[std::size_t(job.path.chain)].get();
+            p.eprx = chainRecs.prx[std::size_t(job.path.chain)].get();
+        }
     }
 
     void Add(const PathJob& job) {
@@ -319,26 +398,21 @@ private:
 
     static inline thread_local std::int64_t pathNs = 0;
 
-    std::optional<CalcResultRow> Calculate(const PathJob& job) const {
+    std::optional<CalcResultRow> Calculate(const PathJob& job, TerrainProfile& terr) const {
         EngineResult r;
-        if (firstError_.code != 0) {
-            SetResultError(r, firstError_);
-        } else {
-            const std::int64_t t0 = stats_ ? CpuNs(CLOCK_THREAD_CPUTIME_ID) : 0;
-            if (job.chain)
-                r.RunPassive(*job.tx, job.chain->second, job.chain->first, *job.rx, params_, cfg_, tiles_);
-            else
-                r.RunActive(*job.tx, *job.rx, params_, cfg_, tiles_);
-            if (stats_)
-                pathNs += CpuNs(CLOCK_THREAD_CPUTIME_ID) - t0;
-        }
+        const std::int64_t t0 = stats_ ? CpuNs(CLOCK_THREAD_CPUTIME_ID) : 0;
+        CalculatePath(r, firstError_, job.path.kind, job.stations, params_, terr);
+        if (stats_)
+            pathNs += CpuNs(CLOCK_THREAD_CPUTIME_ID) - t0;
         if (!KeepListResult(r.TD, r.I, r.error, params_))
             return std::nullopt;
-        CalcResultRow row;
-        if (job.chain)
-            row.FromPassive(job.uid, job.rowType, r, *job.tx, job.chain->second, job.chain->first, *job.rx);
+        std::optional<CalcResultRow> row(std::in_place);
+        const PathStations& p = job.stations;
+        if (job.path.kind == ListRowPath::Passive)
+            row->SetPassive(job.uid, job.path.rowType, r, *p.tx, *p.prx, *p.ptx, *p.rx);
         else
-            row.FromActive(job.uid, job.rowType, r, *job.tx, *job.rx);
+            row->SetActive(job.uid, job.path.rowType, r, *p.tx, *p.rx);
+        row->path = job.path;
         return row;
     }
 
@@ -349,20 +423,19 @@ private:
         std::atomic<std::size_t> next{0};
         std::atomic<std::int64_t> cpu{0}, engine{0};
         std::atomic<std::int64_t> path{0};
-        auto work = [&] {
+        const int workers = int(std::min<std::size_t>(std::size_t(threads_), jobs_.size()));
+        base::RunParallel(workers, [&](int worker) {
+            TerrainProfile& terr = *profiles_[std::size_t(worker)];
             MeasureThreadEngineCpu(stats_ != nullptr);
             const std::int64_t cpu0 = CpuNs(CLOCK_THREAD_CPUTIME_ID), engine0 = ThreadEngineCpuNs(),
                                path0 = pathNs;
             for (std::size_t i; (i = next.fetch_add(1)) < jobs_.size();)
-                out[i] = Calculate(jobs_[i]);
+                out[i] = Calculate(jobs_[i], terr);
             cpu += CpuNs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
             engine += ThreadEngineCpuNs() - engine0;
             path += pathNs - path0;
             MeasureThreadEngineCpu(false);
-        };
-        // Each piece takes paths until none is left, on the program's pool of threads.
-        base::RunParallel(int(std::min<std::size_t>(std::size_t(threads_), jobs_.size())),
-                          [&](int) { work(); });
+        });
         for (auto& row : out)
             if (row)
                 rows_.push_back(std::move(*row));
@@ -376,11 +449,15 @@ private:
     }
 
     std::vector<CalcResultRow>& rows_;
+    const CalcLists& test_;
+    const CalcLists& ref_;
     const CalcParams& params_;
-    const AppCFG& cfg_;
     ListRunStats* stats_;
     int threads_;
-    std::shared_ptr<terrain::TileCache> tiles_;
+    double maxDistTxRx_, maxDistPtxRx_, maxDeltaFreq_;
+    FileRecords testRecords_, refRecords_;
+    // One profile a worker: it holds its tiles from path to path.
+    std::vector<std::unique_ptr<TerrainProfile>> profiles_;
     HcmError firstError_;
     std::vector<PathJob> jobs_;
     std::chrono::steady_clock::time_point start_;
@@ -469,6 +546,41 @@ void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
             for (const CalcStation& tx : ref.txList)
                 run.Passive(tx, chain, rx, 4, rx);
     }
+}
+
+QString ListRowReport(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
+                      const CalcParams& params, const AppCFG& cfg,
+                      const std::shared_ptr<terrain::TileCache>& tiles) {
+    const ListRowPath& path = row.path;
+    bool txTest = false, repeaterTest = false, rxTest = false;
+    if (!RowSources(path.kind, path.rowType, txTest, repeaterTest, rxTest))
+        return row.report;
+    const CalcLists& txFile = txTest ? test : ref;
+    const CalcLists& rxFile = rxTest ? test : ref;
+    const CalcLists& chainFile = repeaterTest ? test : ref;
+    const bool passive = path.kind == ListRowPath::Passive;
+    auto within = [](std::int32_t i, std::size_t n) { return i >= 0 && std::size_t(i) < n; };
+    if (!within(path.tx, txFile.txList.size()) || !within(path.rx, rxFile.rxList.size()) ||
+        (passive && !within(path.chain, chainFile.ptrList.size())))
+        return row.report;
+    PathStations p;
+    p.tx = &txFile.txList[std::size_t(path.tx)];
+    p.rx = &rxFile.rxList[std::size_t(path.rx)];
+    const EngineStation etx(*p.tx), erx(*p.rx);
+    p.etx = &etx;
+    p.erx = &erx;
+    std::optional<EngineStation> eptx, eprx;
+    if (passive) {
+        const Chain& chain = chainFile.ptrList[std::size_t(path.chain)];
+        p.ptx = &chain.first;
+        p.prx = &chain.second;
+        p.eptx = &eptx.emplace(chain.first);
+        p.eprx = &eprx.emplace(chain.second);
+    }
+    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    EngineResult r;
+    CalculatePath(r, FirstFileError(test, ref), path.kind, p, params, terr);
+    return passive ? PathReportPassive(r, *p.tx, *p.prx, *p.ptx, *p.rx) : PathReport(r, *p.tx, *p.rx);
 }
 
 } // namespace fscalc

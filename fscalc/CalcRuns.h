@@ -11,12 +11,17 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fsmodel {
 class AppCFG;
 class HcmPack;
 } // namespace fsmodel
+
+namespace terrain {
+class TileCache;
+}
 
 namespace fscalc {
 
@@ -43,7 +48,8 @@ struct ListRunStats {
     int threads = 0;
 };
 
-// The list runs append to `rows`, in the order of their loops. `threads` 0 uses every core.
+// The list runs append to `rows`, in the order of their loops. `threads` 0 uses every core. The rows
+// keep no report (see ListRowReport).
 void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
                      const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                      ListRunStats* stats = nullptr, int threads = 0);
@@ -53,6 +59,13 @@ void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
 void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const CalcLists& ref,
                 const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
+
+// The detailed report of a row of a list run over `test` and `ref`, made again for its path: the
+// text the row's path gives in the run. Needs the library bound by the caller; rows not made by a
+// list run give their own report.
+QString ListRowReport(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
+                      const CalcParams& params, const fsmodel::AppCFG& cfg,
+                      const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
 
 // The list runs' distance between two positions (degrees), km; not a number for some equal ones.
 double StationDistanceKm(double lon1, double lat1, double lon2, double lat2);

@@ -26,6 +26,7 @@ namespace fscalc {
 
 class CalcStation;
 struct CalcParams;
+class TerrainProfile;
 
 // Reading a text member up to its first NUL, and writing one.
 QString EngineText(const OmbrelText& t);
@@ -79,6 +80,14 @@ public:
     void RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
                     const CalcStation& rx, const CalcParams& params, const fsmodel::AppCFG& cfg,
                     const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
+    // The same with the stations' records made beforehand and a profile the caller keeps, so that
+    // a run makes each station's record once and each thread holds its tiles from path to path.
+    void RunActive(const CalcStation& tx, const EngineStation& etx, const CalcStation& rx,
+                   const EngineStation& erx, const CalcParams& params, TerrainProfile& terr);
+    void RunPassive(const CalcStation& tx, const EngineStation& etx, const CalcStation& prx,
+                    const EngineStation& eprx, const CalcStation& ptx, const EngineStation& eptx,
+                    const CalcStation& rx, const EngineStation& erx, const CalcParams& params,
+                    TerrainProfile& terr);
     // Error 36 with its text: the terrain of a path could not be read.
     void SetTerrainError();
 };

@@ -55,6 +55,20 @@ void EngineResult::RunActive(const CalcStation& tx, const CalcStation& rx, const
                              const AppCFG& cfg, const std::shared_ptr<terrain::TileCache>& tiles) {
     const EngineStation etx(tx), erx(rx);
     TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    RunActive(tx, etx, rx, erx, params, terr);
+}
+
+void EngineResult::RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
+                              const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
+                              const std::shared_ptr<terrain::TileCache>& tiles) {
+    const EngineStation etx(tx), eprx(prx), eptx(ptx), erx(rx);
+    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    RunPassive(tx, etx, prx, eprx, ptx, eptx, rx, erx, params, terr);
+}
+
+void EngineResult::RunActive(const CalcStation& tx, const EngineStation& etx, const CalcStation& rx,
+                             const EngineStation& erx, const CalcParams& params, TerrainProfile& terr) {
+    terr.Forget();
     terr.Build(tx.longitude, tx.latitude, rx.longitude, rx.latitude);
     // The library gets a path without its terrain only for equal positions, which it judges itself.
     if (TerrainProfile::IsTerrainFailure(terr.Error())) {
@@ -69,11 +83,11 @@ void EngineResult::RunActive(const CalcStation& tx, const CalcStation& rx, const
     GetEngineDll().CallActive(*this, etx, erx, params);
 }
 
-void EngineResult::RunPassive(const CalcStation& tx, const CalcStation& prx, const CalcStation& ptx,
-                              const CalcStation& rx, const CalcParams& params, const AppCFG& cfg,
-                              const std::shared_ptr<terrain::TileCache>& tiles) {
-    const EngineStation etx(tx), eprx(prx), eptx(ptx), erx(rx);
-    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+void EngineResult::RunPassive(const CalcStation& tx, const EngineStation& etx, const CalcStation& prx,
+                              const EngineStation& eprx, const CalcStation& ptx, const EngineStation& eptx,
+                              const CalcStation& rx, const EngineStation& erx, const CalcParams& params,
+                              TerrainProfile& terr) {
+    terr.Forget();
     terr.Build(tx.longitude, tx.latitude, prx.longitude, prx.latitude);
     if (TerrainProfile::IsTerrainFailure(terr.Error())) {
         SetTerrainError();

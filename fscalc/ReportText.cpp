@@ -279,4 +279,30 @@ QString OutputValuesReportPassive(const EngineResult& r) {
     return v.out;
 }
 
+namespace {
+QString JoinReport(std::initializer_list<QString> parts) {
+    qsizetype size = 0;
+    for (const QString& p : parts)
+        size += p.size() + 1;
+    QString report;
+    report.reserve(size);
+    for (const QString& p : parts) {
+        report += p;
+        if (&p != parts.end() - 1)
+            report += u'\n';
+    }
+    return report;
+}
+} // namespace
+
+QString PathReport(const EngineResult& r, const CalcStation& tx, const CalcStation& rx) {
+    return JoinReport({CalcStationText(tx), CalcStationText(rx), OutputValuesReport(r)});
+}
+
+QString PathReportPassive(const EngineResult& r, const CalcStation& tx, const CalcStation& prx,
+                          const CalcStation& ptx, const CalcStation& rx) {
+    return JoinReport({CalcStationText(tx), CalcStationText(prx), CalcStationText(ptx), CalcStationText(rx),
+                       OutputValuesReportPassive(r)});
+}
+
 } // namespace fscalc

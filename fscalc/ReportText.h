@@ -19,4 +19,9 @@ QString OutputValuesReport(const EngineResult& result);
 // The same for a calculation over a passive repeater: 85 value lines and both paths' profiles.
 QString OutputValuesReportPassive(const EngineResult& result);
 
+// A path's whole report: the station tables, each followed by an empty line, then the output values.
+QString PathReport(const EngineResult& result, const CalcStation& tx, const CalcStation& rx);
+QString PathReportPassive(const EngineResult& result, const CalcStation& tx, const CalcStation& prx,
+                          const CalcStation& ptx, const CalcStation& rx);
+
 } // namespace fscalc

@@ -25,13 +25,67 @@ double RawAzimuth(double lat1, double lat2, double delta) {
     return std::acos(Clamp1(c)) * 180.0 / kPi;
 }
 
+// asin(x) for |x| < kSmallAngle, to well below a double's last digit.
+constexpr double kSmallAngle = 1e-3;
+double SmallAsin(double x) {
+    const double x2 = x * x;
+    return x * (1.0 + x2 * (1.0 / 6.0 + x2 * (3.0 / 40.0)));
+}
+
 } // namespace
+
+PathStepper::PathStepper(double lon1, double lat1, double azimuth12, double distance, std::size_t count,
+                         bool east)
+    : east_(east) {
+    const double s = distance / kEarthKm / double(count - 1);
+    const double toRad = 6.2831852 / 360.0;
+    const double phi1 = lat1 * toRad;
+    lambda1_ = lon1 * toRad;
+    sinPhi1_ = std::sin(phi1);
+    cosPhi1_ = std::cos(phi1);
+    cosAlpha_ = std::cos(azimuth12 * kRad);
+    sinS_ = std::sin(s);
+    cosS_ = std::cos(s);
+}
+
+void PathStepper::Next(double& lon, double& lat) {
+    // sin and cos of the arc so far by rotation.
+    if (!first_) {
+        const double next = sinSm_ * cosS_ + cosSm_ * sinS_;
+        cosSm_ = cosSm_ * cosS_ - sinSm_ * sinS_;
+        sinSm_ = next;
+    }
+    const double sinPhi = Clamp1(cosAlpha_ * sinSm_ * cosPhi1_ + cosSm_ * sinPhi1_);
+    const double cosPhi = std::sqrt(1.0 - sinPhi * sinPhi);
+    const double cosD = Clamp1((cosSm_ - sinPhi1_ * sinPhi) / (cosPhi1_ * cosPhi));
+    const double sinD = std::sqrt((1.0 - cosD) * (1.0 + cosD));
+    // The sines of the steps from the last point; the first point, a long step or a value that is
+    // not a number take the inverse functions.
+    const double stepPhi = sinPhi * cosPhi_ - cosPhi * sinPhi_;
+    const double stepD = sinD * cosD_ - cosD * sinD_;
+    phi_ = !first_ && std::fabs(stepPhi) < kSmallAngle ? phi_ + SmallAsin(stepPhi) : std::asin(sinPhi);
+    d_ = !first_ && std::fabs(stepD) < kSmallAngle ? d_ + SmallAsin(stepD) : std::acos(cosD);
+    sinPhi_ = sinPhi;
+    cosPhi_ = cosPhi;
+    sinD_ = sinD;
+    cosD_ = cosD;
+    first_ = false;
+    const double lambda = east_ ? lambda1_ + d_ : lambda1_ - d_;
+    lon = lambda / kRad;
+    lat = phi_ / kRad;
+}
 
 TerrainProfile::TerrainProfile(const QString& topo, const QString& morpho,
                                std::shared_ptr<terrain::TileCache> cache)
     : topoPath(topo), morphoPath(morpho),
       cache_(cache ? std::move(cache) : std::make_shared<terrain::TileCache>()),
       topo_(QFile::encodeName(topo).toStdString()), morpho_(QFile::encodeName(morpho).toStdString()) {}
+
+void TerrainProfile::Forget() {
+    error = kOk;
+    azimuth12 = azimuth21 = distance = 0;
+    points.clear();
+}
 
 void TerrainProfile::Build(double lon1, double lat1, double lon2, double lat2) {
     error = kOk;
@@ -71,26 +125,10 @@ void TerrainProfile::Sample(double lon1, double lat1, double lon2, double lat2) 
     }
     const std::size_t count = std::size_t(n);
     points.reserve(count);
-    const double s = distance / kEarthKm / double(count - 1);
-    const double toRad = 6.2831852 / 360.0;
-    const double phi1 = lat1 * toRad, lambda1 = lon1 * toRad;
-    const double alpha = azimuth12 * kRad;
-    const double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), cosAlpha = std::cos(alpha);
-    const bool east = lon1 < lon2;
-    // sin and cos of s*m by rotation, and cos(phi) from sin(phi): two inverse functions a point.
-    const double sinS = std::sin(s), cosS = std::cos(s);
-    double sinSm = 0, cosSm = 1;
+    PathStepper path(lon1, lat1, azimuth12, distance, count, lon1 < lon2);
     for (std::size_t m = 0; m < count; ++m) {
-        if (m > 0) {
-            const double next = sinSm * cosS + cosSm * sinS;
-            cosSm = cosSm * cosS - sinSm * sinS;
-            sinSm = next;
-        }
-        const double sinPhi = Clamp1(cosAlpha * sinSm * cosPhi1 + cosSm * sinPhi1);
-        const double phi = std::asin(sinPhi), cosPhi = std::sqrt(1.0 - sinPhi * sinPhi);
-        const double d = std::acos(Clamp1((cosSm - sinPhi1 * sinPhi) / (cosPhi1 * cosPhi)));
-        const double lambda = east ? lambda1 + d : lambda1 - d;
-        const double lon = lambda / kRad, lat = phi / kRad;
+        double lon, lat;
+        path.Next(lon, lat);
         ProfilePoint p{step * double(m), 0.0, 0, 0};
         ReadPoint(lon, lat, p);
         points.push_back(p);
@@ -108,6 +146,7 @@ const terrain::Tile* TerrainProfile::TileIn(const std::optional<terrain::Cell>& 
         const std::string& folder = kind == terrain::Kind::Height ? topo_ : morpho_;
         held.cell = cell;
         held.tile = cell ? cache_->Get(folder, *cell, kind) : nullptr;
+        holdsCell_ = false;
     }
     if (!held.tile || held.tile->SampleCount() == 0) {
         error = missing;
@@ -154,6 +193,16 @@ int TerrainProfile::MorphoIn(const terrain::Tile& tile, const std::optional<terr
 
 void TerrainProfile::ReadPoint(double lon, double lat, ProfilePoint& p) {
     // Both kinds of tile share the cell and, by its latitude, the row width: one position for both.
+    if (HoldsCell(lon, lat)) {
+        const terrain::Tile& heights = *held_[0].tile;
+        const terrain::Tile& morpho = *held_[1].tile;
+        auto pos = terrain::SecondsPositionIn(*held_[0].cell, lon, lat, heights.Width());
+        p.height = HeightIn(heights, pos);
+        if (!pos || pos->w != morpho.Width())
+            pos = terrain::SecondsPositionIn(*held_[0].cell, lon, lat, morpho.Width());
+        p.morpho = MorphoIn(morpho, pos);
+        return;
+    }
     const auto cell = terrain::CellAt(lon, lat);
     const terrain::Tile* heights = TileIn(cell, terrain::Kind::Height, kNoHeightTile);
     std::optional<terrain::SamplePos> pos;
@@ -166,6 +215,13 @@ void TerrainProfile::ReadPoint(double lon, double lat, ProfilePoint& p) {
         if (!pos || pos->w != morpho->Width())
             pos = terrain::SecondsPosition(lon, lat, morpho->Width());
         p.morpho = MorphoIn(*morpho, pos);
+    }
+    // The next points of the cell skip the look-ups; a cell at the globe's east or north edge
+    // keeps them, as its range would reach beyond the globe.
+    holdsCell_ = heights && morpho && cell->lonI < 180 && cell->latI < 90;
+    if (holdsCell_) {
+        cellLon_ = cell->lonI;
+        cellLat_ = cell->latI;
     }
 }
 

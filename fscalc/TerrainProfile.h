@@ -13,6 +13,24 @@
 
 namespace fscalc {
 
+// The points of a profile's great circle one after the other, degrees, without a trigonometric
+// call a point: each point's latitude and longitude difference are the last point's plus the small
+// angle between them.
+class PathStepper {
+public:
+    // `count` points `distance` km apart in all, from (lon1, lat1) along `azimuth12`; `east` when the
+    // path goes east.
+    PathStepper(double lon1, double lat1, double azimuth12, double distance, std::size_t count, bool east);
+    void Next(double& lon, double& lat);
+
+private:
+    double lambda1_, sinPhi1_, cosPhi1_, cosAlpha_, sinS_, cosS_;
+    double sinSm_ = 0, cosSm_ = 1;
+    double phi_ = 0, sinPhi_ = 0, cosPhi_ = 1; // the last point's latitude
+    double d_ = 0, sinD_ = 0, cosD_ = 1;       // and its longitude from the first, positive
+    bool east_, first_ = true;
+};
+
 class TerrainProfile {
 public:
     // Outcomes of Build, kept in `error` (the last failure when several points failed).
@@ -40,6 +58,8 @@ public:
     // negative. For equal positions only `error` and `distance` change.
     void Build(double lon1, double lat1, double lon2, double lat2);
     int Error() const { return error; }
+    // Back to the azimuths and points of a new profile; the tiles held stay.
+    void Forget();
     // The points of the path; failed reads leave 0 in their point and set `error`.
     void Sample(double lon1, double lat1, double lon2, double lat2);
     // Bilinear height, rounded half away from zero; 0 with `error` set on failure.
@@ -59,6 +79,10 @@ private:
     void ReadPoint(double lon, double lat, ProfilePoint& p);
     const terrain::Tile* TileFor(double lon, double lat, terrain::Kind kind, int missing);
     const terrain::Tile* TileIn(const std::optional<terrain::Cell>& cell, terrain::Kind kind, int missing);
+    // The cell of the last point read and its tiles, while both kinds could be looked up for it.
+    bool HoldsCell(double lon, double lat) const {
+        return holdsCell_ && lon >= cellLon_ && lon < cellLon_ + 1 && lat >= cellLat_ && lat < cellLat_ + 1;
+    }
 
     // The tile of the last cell read, per kind (null when it has none): consecutive points share
     // their cell, and the shared cache is not asked again for each of them.
@@ -70,6 +94,8 @@ private:
     std::shared_ptr<terrain::TileCache> cache_;
     std::string topo_, morpho_; // local 8-bit paths of the folders
     Held held_[2];
+    bool holdsCell_ = false;
+    double cellLon_ = 0, cellLat_ = 0;
 };
 
 } // namespace fscalc

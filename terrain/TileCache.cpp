@@ -9,6 +9,17 @@ namespace terrain {
 
 bool Tile::Four(const SamplePos& p, std::int16_t s[4]) const {
     const int r = int(p.row), c = int(p.col);
+    // Inside the block and the file: the four samples at their offsets from the first.
+    if (p.block >= 0 && p.block < kBlocks && r >= 0 && r + 1 < kRows && c >= 0 && c + 1 < w_) {
+        const std::size_t i = std::size_t(SampleOffset(p.block, r, c, w_) / 2), n = std::size_t(w_);
+        if (i + n + 1 < samples_.size()) {
+            s[0] = samples_[i];
+            s[1] = samples_[i + 1];
+            s[2] = samples_[i + n];
+            s[3] = samples_[i + n + 1];
+            return true;
+        }
+    }
     const auto a = Sample(p.block, r, c), b = Sample(p.block, r, c + 1);
     const auto d = Sample(p.block, r + 1, c), e = Sample(p.block, r + 1, c + 1);
     if (!a || !b || !d || !e)

@@ -184,12 +184,18 @@ std::optional<SamplePos> MapPosition(double lon, double lat) {
 
 std::optional<SamplePos> SecondsPosition(double lon, double lat, int w) {
     const auto cell = CellAt(lon, lat);
-    if (!cell || (w != 101 && w != 51))
+    if (!cell)
+        return std::nullopt;
+    return SecondsPositionIn(*cell, lon, lat, w);
+}
+
+std::optional<SamplePos> SecondsPositionIn(Cell cell, double lon, double lat, int w) {
+    if (w != 101 && w != 51)
         return std::nullopt;
     // Whole seconds from the west and south edges; a product rounded up to the next cell stays in
     // the last second of this one.
-    const double sx = std::min(std::floor(lon * 3600) - cell->lonI * 3600.0, 3599.0);
-    const double sy = std::min(std::floor(lat * 3600) - cell->latI * 3600.0, 3599.0);
+    const double sx = std::min(std::floor(lon * 3600) - cell.lonI * 3600.0, 3599.0);
+    const double sy = std::min(std::floor(lat * 3600) - cell.latI * 3600.0, 3599.0);
     const double x = sx * 12 / 3600.0, y = sy * 12 / 3600.0;
     SamplePos p;
     p.w = w;

@@ -78,6 +78,8 @@ std::optional<SamplePos> MapPosition(double lon, double lat);
 // The readout's rule: whole seconds from the cell's edges, 300 to a block; w given by the caller
 // (the readers choose it from the name they opened).
 std::optional<SamplePos> SecondsPosition(double lon, double lat, int w);
+// The same for a point the caller knows to lie in `cell`.
+std::optional<SamplePos> SecondsPositionIn(Cell cell, double lon, double lat, int w);
 
 // a + (b - a) * f along the row, then between the rows.
 double Bilinear(double s00, double s01, double s10, double s11, double fx, double fy);

@@ -134,7 +134,10 @@ TEST_F(CalcDemoTest, SingleEntryAndListRunAgreeWithTheLibrary) {
     EXPECT_EQ(pair->error, 0);
     EXPECT_NEAR(pair->td, expected.TD, 1e-3);
     EXPECT_NEAR(pair->i, expected.I, 1e-3);
-    EXPECT_FALSE(pair->report.isEmpty());
+    EXPECT_TRUE(pair->report.isEmpty());
+    GetEngineDll();
+    EXPECT_FALSE(ListRowReport(*pair, lists, lists, params, cfg).isEmpty());
+    GetEngineDll().Free();
     // The same pair seen from the receiver's side of the Testing file.
     int fromRx = 0;
     for (const CalcResultRow& r : rows)
@@ -144,6 +147,52 @@ TEST_F(CalcDemoTest, SingleEntryAndListRunAgreeWithTheLibrary) {
             EXPECT_NEAR(r.td, expected.TD, 1e-3);
         }
     EXPECT_EQ(fromRx, 1);
+}
+
+// Every row of the three runs over the file against itself: the report made later for the row is
+// the report the row's path gives when calculated on its own and filled as a row with its report.
+TEST_F(CalcDemoTest, ListRowReportsMadeLaterEqualTheRunsOwn) {
+    params.minTD = -1e300;
+    params.isShowUnCalc = true;
+    cfg.calc.maxDistPtxRX = 1000; // the reflector's paths too
+    std::vector<CalcResultRow> rows;
+    GetEngineDll();
+    CalcPassiveList(rows, lists, lists, params, cfg);
+    CalcTxList(rows, lists, lists, params, cfg);
+    CalcRxList(rows, lists, lists, params, cfg);
+    ASSERT_GE(rows.size(), 10u);
+    const auto tiles = std::make_shared<terrain::TileCache>();
+    int passive = 0;
+    for (const CalcResultRow& row : rows) {
+        EXPECT_TRUE(row.report.isEmpty());
+        bool txTest = false, repeaterTest = false, rxTest = false;
+        ASSERT_TRUE(RowSources(row.path.kind, row.path.rowType, txTest, repeaterTest, rxTest));
+        const CalcStation& tx = lists.txList.at(std::size_t(row.path.tx));
+        const CalcStation& rx = lists.rxList.at(std::size_t(row.path.rx));
+        EXPECT_EQ(txTest ? row.txTestName : row.txRefName, tx.name_of_station);
+        EXPECT_EQ(rxTest ? row.rxTestName : row.rxRefName, rx.name_of_station);
+        EngineResult r;
+        CalcResultRow whole;
+        if (row.path.kind == ListRowPath::Passive) {
+            ++passive;
+            const auto& chain = lists.ptrList.at(std::size_t(row.path.chain));
+            EXPECT_EQ(repeaterTest ? row.prxTestName : row.prxRefName, chain.second.name_of_station);
+            r.RunPassive(tx, chain.second, chain.first, rx, params, cfg, tiles);
+            whole.FromPassive(row.uid, row.path.rowType, r, tx, chain.second, chain.first, rx);
+        } else {
+            r.RunActive(tx, rx, params, cfg, tiles);
+            whole.FromActive(row.uid, row.path.rowType, r, tx, rx);
+        }
+        EXPECT_EQ(row.td, whole.td);
+        EXPECT_EQ(row.i, whole.i);
+        EXPECT_EQ(row.error, whole.error);
+        ASSERT_FALSE(whole.report.isEmpty());
+        const QString later = ListRowReport(row, lists, lists, params, cfg, tiles);
+        ASSERT_EQ(later, whole.report) << "row " << (&row - rows.data());
+    }
+    EXPECT_GT(passive, 0);
+    RecordProperty("rows", int(rows.size()));
+    GetEngineDll().Free();
 }
 
 TEST_F(CalcDemoTest, MissingTerrainGivesErrorThirtySixWithoutTheLibrary) {

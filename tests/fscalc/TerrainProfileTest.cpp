@@ -7,6 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace fscalc;
@@ -209,3 +210,125 @@ TEST(TerrainProfile, MorphologyCodesByBitsZeroAndTwo) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr double kRefPi = 3.1415926;
+
+// The points of a path as the profiles were always placed: sin and cos of the arc by rotation, then
+// the inverse functions at every point.
+void ReferencePositions(const TerrainProfile& p, double lon1, double lat1, double lon2, std::size_t count,
+                        std::vector<double>& lons, std::vector<double>& lats) {
+    const double kRad = kRefPi / 180.0;
+    const double s = p.distance / 6371.0 / double(count - 1);
+    const double toRad = 6.2831852 / 360.0;
+    const double phi1 = lat1 * toRad, lambda1 = lon1 * toRad, alpha = p.azimuth12 * kRad;
+    const double sinPhi1 = std::sin(phi1), cosPhi1 = std::cos(phi1), cosAlpha = std::cos(alpha);
+    const double sinS = std::sin(s), cosS = std::cos(s);
+    auto clamp1 = [](double c) { return std::clamp(c, -1.0, 1.0); };
+    double sinSm = 0, cosSm = 1;
+    for (std::size_t m = 0; m < count; ++m) {
+        if (m > 0) {
+            const double next = sinSm * cosS + cosSm * sinS;
+            cosSm = cosSm * cosS - sinSm * sinS;
+            sinSm = next;
+        }
+        const double sinPhi = clamp1(cosAlpha * sinSm * cosPhi1 + cosSm * sinPhi1);
+        const double phi = std::asin(sinPhi), cosPhi = std::sqrt(1.0 - sinPhi * sinPhi);
+        const double d = std::acos(clamp1((cosSm - sinPhi1 * sinPhi) / (cosPhi1 * cosPhi)));
+        lons.push_back((lon1 < lon2 ? lambda1 + d : lambda1 - d) / kRad);
+        lats.push_back(phi / kRad);
+    }
+}
+
+struct PathCase {
+    double lon1, lat1, lon2, lat2;
+};
+
+// The demo file's links and reflector, and paths of 5 to 500 km in every direction, on both sides of
+// the equator and of the zero meridian, near a meridian and a parallel, and far north.
+const PathCase kPaths[] = {
+    {38.5667, -3.4, 37.6833, -3.4},
+    {39.1, -5.0667, 38.7833, -5.1667},
+    {39.45, -4.1833, 39.3667, -4.25},
+    {39.3667, -4.25, 39.1167, -4.55},
+    {38.5667, -3.4, 39.1167, -4.55},
+    {15.1, 44.2, 15.1, 45.9},
+    {15.1, 44.2, 15.1000001, 44.25},
+    {14.2, 44.5, 16.9, 44.5},
+    {16.9, 45.8, 14.1, 44.1},
+    {14.05, 45.95, 16.95, 44.05},
+    {15.5, 45.0, 15.56, 45.02},
+    {-0.8, 51.2, 2.9, 48.1},
+    {10.0, 68.5, 19.5, 70.1},
+    {-70.2, -33.4, -68.1, -36.9},
+    {150.1, -33.8, 145.0, -37.8},
+    {20.0, 40.0, 25.9, 42.1},
+    {5.0, 0.5, 4.9, -3.9},
+    {-3.7, 40.4, 2.2, 41.4},
+};
+
+} // namespace
+
+// The points stepped along the path stand where the inverse functions put them.
+TEST(TerrainProfile, SteppedPositionsAsTheInverseFunctions) {
+    double worst = 0;
+    for (const PathCase& c : kPaths) {
+        TerrainProfile p{QString(), QString()};
+        p.Build(c.lon1, c.lat1, c.lon2, c.lat2);
+        ASSERT_GT(p.points.size(), 2u);
+        std::vector<double> lons, lats;
+        ReferencePositions(p, c.lon1, c.lat1, c.lon2, p.points.size(), lons, lats);
+        PathStepper path(c.lon1, c.lat1, p.azimuth12, p.distance, p.points.size(), c.lon1 < c.lon2);
+        for (std::size_t m = 0; m < lons.size(); ++m) {
+            double lon, lat;
+            path.Next(lon, lat);
+            ASSERT_NEAR(lon, lons[m], 1e-9) << c.lon1 << " " << c.lat1 << " point " << m;
+            ASSERT_NEAR(lat, lats[m], 1e-9) << c.lon1 << " " << c.lat1 << " point " << m;
+            worst = std::max({worst, std::fabs(lon - lons[m]), std::fabs(lat - lats[m])});
+        }
+    }
+    RecordProperty("worst_degrees", QString::number(worst, 'g', 3).toStdString());
+}
+
+// Over six tiles of varied ground and coast, every point of the profile reads what the single-point
+// readers give at the reference position.
+TEST(TerrainProfile, ProfilesAsPointByPointReads) {
+    Terrain t;
+    for (int lon = 14; lon <= 16; ++lon)
+        for (int lat = 44; lat <= 45; ++lat) {
+            WriteHeights(t.dir, lon, lat, 101, [lon, lat](int xs, int ys) {
+                return std::int16_t(
+                    400 + 300 * std::sin((xs + lon * 3600) / 5000.0) * std::cos((ys + lat * 3600) / 3000.0) +
+                    50 * std::sin(xs / 97.0));
+            });
+            const std::string rel = terrain::ProfileTileName(1, lon + 0.5, lat + 0.5);
+            ASSERT_TRUE(WriteTestFile(
+                QFile::encodeName(t.dir.file("MORPHO/" + QString::fromStdString(rel))).toStdString(),
+                TerrainTileBytesAt(101, [](int xs, int ys) {
+                    return std::int16_t((xs + ys) % 700 < 100 ? 1 : (xs + ys) % 700 < 150 ? 4 : 0);
+                })));
+        }
+    TerrainProfile run = t.Profile(); // one profile for every path, as a run's worker holds it
+    int points = 0;
+    for (const PathCase& c : kPaths) {
+        run.Forget();
+        run.Build(c.lon1, c.lat1, c.lon2, c.lat2);
+        TerrainProfile single = t.Profile();
+        single.Build(c.lon1, c.lat1, c.lon2, c.lat2);
+        std::vector<double> lons, lats;
+        ReferencePositions(single, c.lon1, c.lat1, c.lon2, single.points.size(), lons, lats);
+        ASSERT_EQ(run.points.size(), lons.size());
+        TerrainProfile reader = t.Profile();
+        for (std::size_t m = 0; m < lons.size(); ++m) {
+            EXPECT_NEAR(run.points[m].height, reader.HeightAt(lons[m], lats[m]), 0.01) << m;
+            EXPECT_EQ(run.points[m].morpho, reader.MorphoAt(lons[m], lats[m])) << m;
+            EXPECT_EQ(run.points[m].height, single.points[m].height);
+            EXPECT_EQ(run.points[m].distance, single.points[m].distance);
+        }
+        EXPECT_EQ(run.Error(), reader.Error()) << c.lon1 << " " << c.lat1;
+        EXPECT_EQ(run.Error(), single.Error());
+        points += int(lons.size());
+    }
+    EXPECT_GT(points, 10000);
+}
