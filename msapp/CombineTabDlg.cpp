@@ -156,7 +156,7 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
     Table.setColumnWidth(0, 30);
     for (int i = 0; i < int(std::size(kColumns)); ++i)
         Table.setColumnWidth(i + 1, kColumns[i].width);
-    // Only the remarks are editable; nothing reads the cells back.
+    // Only the remarks are editable; the answer is saved with them.
     Table.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(&BtnClearTable, &QPushButton::clicked, this, [this] { ClearTable(); });
     UpdateState(false, false, false);
@@ -174,6 +174,33 @@ void ResultLayoutDlgCombine::UpdateState(bool p2p, bool line, bool cbr) {
 
 void ResultLayoutDlgCombine::ClearTable() {
     Table.setRowCount(0);
+}
+
+StationFileHeader ResultLayoutDlgCombine::ShownHeader() const {
+    StationFileHeader h;
+    const std::pair<QByteArray StationFileHeader::*, QString> shown[] = {
+        {&StationFileHeader::H01, h01.text()},        {&StationFileHeader::H02, h02.text()},
+        {&StationFileHeader::H03, h03.currentText()}, {&StationFileHeader::H04, h04.text()},
+        {&StationFileHeader::H05, h05.text()},        {&StationFileHeader::H06, h06.text()},
+        {&StationFileHeader::H07, h07.text()},        {&StationFileHeader::H08, h08.text()},
+        {&StationFileHeader::H09, h09.text()},        {&StationFileHeader::H10, h10.text()},
+        {&StationFileHeader::H11, h11.currentText()}, {&StationFileHeader::H12, h12.text()},
+        {&StationFileHeader::H13, h13.text()},        {&StationFileHeader::H14, h14.text()}};
+    for (const auto& [member, text] : shown)
+        h.*member = text.toUtf8();
+    return h;
+}
+
+QStringList ResultLayoutDlgCombine::ShownRemarks() const {
+    int column = 0;
+    while (kColumns[column].field != &StationRecord::f13Z)
+        ++column;
+    QStringList remarks;
+    for (int r = 0; r < Table.rowCount(); ++r) {
+        const QTableWidgetItem* cell = Table.item(r, column + 1);
+        remarks << (cell ? cell->text() : QString());
+    }
+    return remarks;
 }
 
 void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {

@@ -183,7 +183,7 @@ void MobileService::UpdateFileRows(const QString& file, bool isRef, const ListCh
 namespace {
 void ShowProblem(const QString& text) {
     if (!text.isEmpty())
-        PromptOK(text);
+        PromptError(text);
 }
 } // namespace
 
@@ -287,7 +287,7 @@ void MobileService::ListCopySelected(bool isRef) {
         return;
     const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
     if (record < 0) {
-        PromptOK(NotInWorkingFileText(stationsTxt));
+        PromptExclamation(NotInWorkingFileText(stationsTxt));
         return;
     }
     QString problem;
@@ -308,7 +308,7 @@ void MobileService::ListDeleteOne(bool isRef) {
     if (row >= 0) {
         const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
         if (record < 0) {
-            PromptOK(NotInWorkingFileText(stationsTxt));
+            PromptExclamation(NotInWorkingFileText(stationsTxt));
             return;
         }
         QString problem;

@@ -713,7 +713,7 @@ bool StationEditor::OpenStationEditor(const QString& path, int n) {
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
-        PromptOK(problem);
+        PromptError(problem);
         return false;
     }
     stationEditorFile = path;
@@ -772,21 +772,23 @@ bool StationEditor::SaveEditorStation(int n) {
     for (const DropDate* d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
         const QString why = d->Refusal();
         if (!why.isEmpty()) {
-            PromptOK(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) + QStringLiteral(": ") +
-                     why + QStringLiteral(" Nothing was saved."));
+            PromptExclamation(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) +
+                              QStringLiteral(": ") + why + QStringLiteral(" Nothing was saved."));
             return false;
         }
     }
+    if (!RefuseImpossibleRecord())
+        return false;
     QByteArray header, record;
     QString error;
     if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error)) {
-        PromptOK(error);
+        PromptExclamation(error);
         return false;
     }
     if (!SaveEditorRecord(stationEditorFile, n, header, record, &error)) {
         if (error.isEmpty())
             return true;
-        PromptOK(error);
+        PromptError(error);
         return false;
     }
     writtenFiles << stationEditorFile;
@@ -798,15 +800,25 @@ void StationEditor::DeleteEditorStation(int n) {
     if (DeleteStationRecord(stationEditorFile, n, &error))
         writtenFiles << stationEditorFile;
     else if (!error.isEmpty())
-        PromptOK(error);
+        PromptError(error);
+}
+
+bool StationEditor::RefuseImpossibleRecord() const {
+    const QString why = EditorRecordRefusal(RecordFields());
+    if (why.isEmpty())
+        return true;
+    PromptExclamation(why);
+    return false;
 }
 
 bool StationEditor::WriteEditorFile(const QString& path) {
+    if (!RefuseImpossibleRecord())
+        return false;
     QByteArray header, record;
     QString error;
     if (!EditorToHeader(header, &error) || !EditorToRecord(record, &error) ||
         !WriteEditorFileText(path, header, record, &error)) {
-        PromptOK(error);
+        PromptError(error);
         return false;
     }
     writtenFiles << path;
@@ -840,7 +852,7 @@ void StationEditor::OnCopyOrAdd() {
     if (CopyEditorRecord(stationEditorFile, n, &error) >= 0)
         writtenFiles << stationEditorFile;
     else if (!error.isEmpty())
-        PromptOK(error);
+        PromptError(error);
     FillEditorTable();
     ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
 }
