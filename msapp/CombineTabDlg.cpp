@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QStyle>
+#include <algorithm>
 
 using namespace uikit;
 using namespace msstation;
@@ -121,7 +122,7 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
         const int y = 32 + 24 * i;
         label(QString::fromUtf8(left[i]), LeftPos(488, 136), TopPos(y, 20));
         lay->Add(leftFields[i], LeftPos(628, 120), TopPos(y, 20));
-        label(QString::fromUtf8(right[i]), LeftPos(760, 136), TopPos(y, 20));
+        label(QString::fromUtf8(right[i]), LeftPos(760, 140), TopPos(y, 20));
         lay->Add(rightFields[i], LeftPos(900, 120), TopPos(y, 20));
     }
     // The header fields hold what the station-file header holds.
@@ -235,6 +236,12 @@ void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {
                 cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
             Table.setItem(r, c + 1, cell);
         }
+    }
+    // Every caption and value is shown whole; the view measures only the rows it shows.
+    for (int c = 0; c < Table.columnCount(); ++c) {
+        const int drawn = Table.columnWidth(c);
+        Table.resizeColumnToContents(c);
+        Table.setColumnWidth(c, std::max(drawn, Table.columnWidth(c)));
     }
 }
 

@@ -264,6 +264,8 @@ void MobileService::Calculate(ResultsLayoutBase& page, QPushButton& button, cons
     button.setEnabled(false);
     page.statusLabel.setText(status);
     (this->*run)();
+    // The columns widen to the values the run brought.
+    page.FitColumns();
     button.setEnabled(true);
 }
 

@@ -229,7 +229,8 @@ const std::optional<QByteArray>& StationFileCache::Of(const QString& path) {
     return FileOf(path).bytes;
 }
 
-bool StationFileCache::Fill(const msstation::StationItem& s, MsEngineInput& in, QString& name, bool receiver) {
+bool StationFileCache::Fill(const msstation::StationItem& s, MsEngineInput& in, QString& name,
+                            bool receiver) {
     // The line end is looked for once per file, not once per station of a list of 100,000.
     const File& file = FileOf(s.file);
     if (!file.bytes || !file.readable)

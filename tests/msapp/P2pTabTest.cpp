@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
@@ -122,6 +123,18 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
         }
     }
     EXPECT_EQ(QSet<QString>(Access(w).debugFiles().begin(), Access(w).debugFiles().end()).size(), 16);
+
+    // Every value is shown whole: its column is at least as wide as it, and its tooltip holds it.
+    const QFontMetrics fm = p->table.fontMetrics();
+    for (int c = 0; c < t.columnCount(); ++c) {
+        if (p->table.isColumnHidden(c))
+            continue;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            SCOPED_TRACE(QString("%1,%2 %3").arg(r).arg(c).arg(t.Text(r, c)).toStdString());
+            EXPECT_GE(p->table.columnWidth(c), fm.horizontalAdvance(t.Text(r, c)));
+            EXPECT_EQ(t.index(r, c).data(Qt::ToolTipRole).toString(), t.Text(r, c));
+        }
+    }
 
     // The progress window advanced once per pair and closed.
     ASSERT_FALSE(progress.made.isEmpty());
