@@ -76,7 +76,8 @@ QString WriteStations(const QString& path, int n, int seed) {
     return path;
 }
 
-void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
+// `refs` Reference stations against `tests` Test stations; `pair_us` is the time of one pair.
+void P2pRun(benchmark::State& state, int refs, int tests, bool real, bool inMemory) {
     // The debug files on the disk, or in memory where the system has a memory file system, so the
     // disk's own noise can be told apart from the run's work.
     QTemporaryDir dir(inMemory && QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/p2p-XXXXXX")
@@ -92,14 +93,14 @@ void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
     WriteTile(dir.filePath("topo/e012/e012n45.33E"), true);
     WriteTile(dir.filePath("morpho/e012/e012n45.33M"), false);
     QDir().mkpath(dir.filePath("border"));
-    const QString ref = WriteStations(dir.filePath("ref.txt"), 100, 1);
-    const QString test = WriteStations(dir.filePath("test.txt"), 100, 2);
+    const QString ref = WriteStations(dir.filePath("ref.txt"), refs, 1);
+    const QString test = WriteStations(dir.filePath("test.txt"), tests, 2);
     QList<StationItem> items;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < refs + tests; ++i) {
         StationItem s;
-        s.isRef = i < 100;
+        s.isRef = i < refs;
         s.file = s.isRef ? ref : test;
-        s.index = i % 100;
+        s.index = s.isRef ? i : i - refs;
         items.append(s);
     }
     RunSettings settings;
@@ -126,7 +127,7 @@ void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
         QDir(settings.debugFolder).removeRecursively();
         state.ResumeTiming();
     }
-    if (table.rowCount() != 10000 || !hasResults)
+    if (table.rowCount() != refs * tests || !hasResults)
         state.SkipWithError("the run did not calculate every pair");
     const double totalS = std::chrono::duration<double>(total - repeats).count();
     const double engineS = std::chrono::duration<double>(inEngine).count();
@@ -135,19 +136,34 @@ void P2pRun100x100(benchmark::State& state, bool real, bool inMemory) {
         std::chrono::duration<double>(debugWrites).count() / double(state.iterations());
     state.counters["run_s"] = totalS / double(state.iterations());
     state.counters["outside_engine_pct"] = totalS > 0 ? 100.0 * (totalS - engineS) / totalS : 0;
+    state.counters["pair_us"] = 1e6 * totalS / double(state.iterations()) / double(refs * tests);
 }
 void BM_P2pRun100x100(benchmark::State& state) {
-    P2pRun100x100(state, true, false);
+    P2pRun(state, 100, 100, true, false);
 }
 BENCHMARK(BM_P2pRun100x100)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_P2pRun100x100InMemory(benchmark::State& state) {
-    P2pRun100x100(state, true, true);
+    P2pRun(state, 100, 100, true, true);
 }
 BENCHMARK(BM_P2pRun100x100InMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The run's own work alone: an engine that answers at once.
 void BM_P2pRun100x100NoEngine(benchmark::State& state) {
-    P2pRun100x100(state, false, false);
+    P2pRun(state, 100, 100, false, false);
 }
 BENCHMARK(BM_P2pRun100x100NoEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A 100,000-station Test list against four Reference stations: a pair costs what it costs in the
+// 100 x 100 run (compare pair_us), so nothing a pair does grows with the list.
+void BM_P2pRun100000x4NoEngine(benchmark::State& state) {
+    P2pRun(state, 4, 100000, false, false);
+}
+BENCHMARK(BM_P2pRun100000x4NoEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_P2pRun100x100NoEngineInMemory(benchmark::State& state) {
+    P2pRun(state, 100, 100, false, true);
+}
+BENCHMARK(BM_P2pRun100x100NoEngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_P2pRun100000x4NoEngineInMemory(benchmark::State& state) {
+    P2pRun(state, 4, 100000, false, true);
+}
+BENCHMARK(BM_P2pRun100000x4NoEngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QStyle>
+#include <algorithm>
 
 using namespace uikit;
 using namespace msstation;
@@ -121,7 +122,7 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
         const int y = 32 + 24 * i;
         label(QString::fromUtf8(left[i]), LeftPos(488, 136), TopPos(y, 20));
         lay->Add(leftFields[i], LeftPos(628, 120), TopPos(y, 20));
-        label(QString::fromUtf8(right[i]), LeftPos(760, 136), TopPos(y, 20));
+        label(QString::fromUtf8(right[i]), LeftPos(760, 140), TopPos(y, 20));
         lay->Add(rightFields[i], LeftPos(900, 120), TopPos(y, 20));
     }
     // The header fields hold what the station-file header holds.
@@ -156,7 +157,7 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
     Table.setColumnWidth(0, 30);
     for (int i = 0; i < int(std::size(kColumns)); ++i)
         Table.setColumnWidth(i + 1, kColumns[i].width);
-    // Only the remarks are editable; nothing reads the cells back.
+    // Only the remarks are editable; the answer is saved with them.
     Table.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(&BtnClearTable, &QPushButton::clicked, this, [this] { ClearTable(); });
     UpdateState(false, false, false);
@@ -174,6 +175,33 @@ void ResultLayoutDlgCombine::UpdateState(bool p2p, bool line, bool cbr) {
 
 void ResultLayoutDlgCombine::ClearTable() {
     Table.setRowCount(0);
+}
+
+StationFileHeader ResultLayoutDlgCombine::ShownHeader() const {
+    StationFileHeader h;
+    const std::pair<QByteArray StationFileHeader::*, QString> shown[] = {
+        {&StationFileHeader::H01, h01.text()},        {&StationFileHeader::H02, h02.text()},
+        {&StationFileHeader::H03, h03.currentText()}, {&StationFileHeader::H04, h04.text()},
+        {&StationFileHeader::H05, h05.text()},        {&StationFileHeader::H06, h06.text()},
+        {&StationFileHeader::H07, h07.text()},        {&StationFileHeader::H08, h08.text()},
+        {&StationFileHeader::H09, h09.text()},        {&StationFileHeader::H10, h10.text()},
+        {&StationFileHeader::H11, h11.currentText()}, {&StationFileHeader::H12, h12.text()},
+        {&StationFileHeader::H13, h13.text()},        {&StationFileHeader::H14, h14.text()}};
+    for (const auto& [member, text] : shown)
+        h.*member = text.toUtf8();
+    return h;
+}
+
+QStringList ResultLayoutDlgCombine::ShownRemarks() const {
+    int column = 0;
+    while (kColumns[column].field != &StationRecord::f13Z)
+        ++column;
+    QStringList remarks;
+    for (int r = 0; r < Table.rowCount(); ++r) {
+        const QTableWidgetItem* cell = Table.item(r, column + 1);
+        remarks << (cell ? cell->text() : QString());
+    }
+    return remarks;
 }
 
 void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {
@@ -208,6 +236,12 @@ void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {
                 cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
             Table.setItem(r, c + 1, cell);
         }
+    }
+    // Every caption and value is shown whole; the view measures only the rows it shows.
+    for (int c = 0; c < Table.columnCount(); ++c) {
+        const int drawn = Table.columnWidth(c);
+        Table.resizeColumnToContents(c);
+        Table.setColumnWidth(c, std::max(drawn, Table.columnWidth(c)));
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Shows `file` as the answer: its header with the two countries exchanged, contents code "A",
     // today's date (`today`), and one row per station.
     void Fill(const msstation::StationFile& file, const QDate& today);
+    // What the form shows, as the answer is saved: the header fields and each row's 13Z remark.
+    msstation::StationFileHeader ShownHeader() const;
+    QStringList ShownRemarks() const;
     // Empties the table; its columns stay.
     void ClearTable();
 

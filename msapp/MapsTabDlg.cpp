@@ -65,6 +65,7 @@ MapsTabDlg::MapsTabDlg(QWidget* parent) : QWidget(parent), map(MapBuild::Velantr
     hint.setText(QStringLiteral("[ctrl] to show Height at point. [shift] to Distance. [double click][+ctrl] "
                                 "generate Heigth/Morpho Map"));
     statusBar.addWidget(&hint, 1);
+    statusBar.addPermanentWidget(&tileField);
 
     // The fields only read what the map's mouse handling computed last, whichever tab is shown.
     statusTimer.setInterval(100);
@@ -95,6 +96,8 @@ void MapsTabDlg::OnLayerOption() {
     layers.hybrid = optionGoogleHybrid.isChecked();
     layers.map = optionGoogle.isChecked();
     map.SetLayers(layers);
+    // Without a tile server the online layers stay blank; the status line says why.
+    tileField.setText(layers.map || layers.hybrid ? map.TileStatusText() : QString());
     update();
 }
 

@@ -62,6 +62,7 @@ public:
     QLabel heightField;
     QLabel morphoField;
     QLabel hint;
+    QLabel tileField; // where the online tiles come from, while a tile layer is ticked
     QTimer statusTimer;
 
 private:

@@ -263,6 +263,8 @@ void MobileService::Calculate(ResultsLayoutBase& page, QPushButton& button, cons
     button.setEnabled(false);
     page.statusLabel.setText(status);
     (this->*run)();
+    // The columns widen to the values the run brought.
+    page.FitColumns();
     button.setEnabled(true);
 }
 
@@ -278,8 +280,14 @@ RunSettings MobileService::CurrentRunSettings() const {
 
 void MobileService::OpenDebugFile(int row) {
     const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty()) {
+        // A file deleted since the run is named; a row past the run's files says nothing.
+        if (row >= 0 && row < debugFiles.size() && !QFileInfo::exists(debugFiles[row]))
+            PromptExclamation(tr_("The debug file does not exist any more: ") + debugFiles[row]);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        PromptExclamation(tr_("No program could open the debug file: ") + path);
 }
 
 ResultsLayoutDlgP2p* MobileService::P2pPage() const {

@@ -119,10 +119,13 @@ void MobileService::SaveCombinedFile() {
         Result saved;
         {
             BusyCursor busy;
-            saved = SaveAnswerFile(chosen, stationFile);
+            const ResultLayoutDlgCombine* page = CombinePage();
+            saved = SaveAnswerFile(
+                chosen,
+                page ? AnswerAsShown(stationFile, page->ShownHeader(), page->ShownRemarks()) : stationFile);
         }
         if (!saved)
-            PromptOK(saved.Reason());
+            PromptError(saved.Reason());
         else if (StationFileFormOf(chosen) == StationFileForm::Json)
             StationStdout(QStringLiteral("JSON saved to: ") + chosen + u'\n');
         settings.stationFolder = FolderOfFile(chosen);

@@ -183,7 +183,7 @@ void MobileService::UpdateFileRows(const QString& file, bool isRef, const ListCh
 namespace {
 void ShowProblem(const QString& text) {
     if (!text.isEmpty())
-        PromptOK(text);
+        PromptError(text);
 }
 } // namespace
 
@@ -282,7 +282,7 @@ void MobileService::ListCopySelected(bool isRef) {
         return;
     const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
     if (record < 0) {
-        PromptOK(NotInWorkingFileText(stationsTxt));
+        PromptExclamation(NotInWorkingFileText(stationsTxt));
         return;
     }
     Result copied;
@@ -302,7 +302,7 @@ void MobileService::ListDeleteOne(bool isRef) {
     if (row >= 0) {
         const int record = ListRecordOfRow(stationItems, isRef, row, stationsTxt);
         if (record < 0) {
-            PromptOK(NotInWorkingFileText(stationsTxt));
+            PromptExclamation(NotInWorkingFileText(stationsTxt));
             return;
         }
         Result deleted;

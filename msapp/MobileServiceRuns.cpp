@@ -24,7 +24,7 @@ bool ShowRunEnd(const RunOutcome& outcome) {
         PromptExclamation(outcome.message);
         return false;
     case RunEnd::NoStations:
-        PromptOK(tr_("There are no stations"));
+        PromptExclamation(tr_("There are no stations"));
         return false;
     case RunEnd::Done:
         break;

@@ -74,10 +74,19 @@ void ResultsLayoutBase::FitColumns() {
     if (total <= 0)
         return;
     const int width = std::max(table.viewport()->width(), 200);
+    const QFontMetrics fm = table.fontMetrics();
+    const QFontMetrics headerFm = table.horizontalHeader()->fontMetrics();
+    // The first rows stand for the column: the values of a column share their form.
+    const int sampleRows = std::min(model.rowCount(), 200);
+    const int padding = 2 * fm.horizontalAdvance(u'0');
     for (int i = 0; i < columns.size(); ++i) {
         table.setColumnHidden(i, columns[i].width == 0);
-        if (columns[i].width > 0)
-            table.setColumnWidth(i, std::max(8, width * columns[i].width / total));
+        if (columns[i].width == 0)
+            continue;
+        int need = headerFm.horizontalAdvance(columns[i].header) + padding;
+        for (int r = 0; r < sampleRows; ++r)
+            need = std::max(need, fm.horizontalAdvance(model.Text(r, i)) + padding);
+        table.setColumnWidth(i, std::max(need, width * columns[i].width / total));
     }
 }
 

@@ -44,18 +44,33 @@ int32_t Flag(const QByteArray& field, char set) {
     return field.toUpper() == QByteArray(1, set) ? 1 : 0;
 }
 
-// Steps 2 and 3 of both fills over the file's bytes: the record's start in the file's text, or -1.
-qsizetype RecordStart(const QByteArray& bytes, int index, const char* gateCode, QByteArray& text) {
+// Whether a file of this size is read at all: a whole number of records, or less than two.
+bool ReadableSize(const QByteArray& bytes) {
+    return bytes.size() % kRecordBytes == 0 || bytes.size() < 220;
+}
+
+// The part of the file the records are read from: the bytes before the first line end.
+QByteArray RecordText(const QByteArray& bytes) {
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    return lineEnd >= 0 ? bytes.left(lineEnd) : bytes;
+}
+
+// Step 3: the record's start in the file's record text, or -1 when its gate field is empty.
+qsizetype StartInText(const QByteArray& text, int index, const char* gateCode) {
     if (index < 0)
         return -1;
-    if (bytes.size() % kRecordBytes != 0 && bytes.size() >= 220)
-        return -1;
-    const qsizetype lineEnd = bytes.indexOf('\n');
-    text = lineEnd >= 0 ? bytes.left(lineEnd) : bytes;
     const qsizetype start = qsizetype(kRecordBytes) + qsizetype(kRecordBytes) * index;
     if (TrimBoth(Field(text, start, gateCode)).size() < 2)
         return -1;
     return start;
+}
+
+// Steps 2 and 3 of both fills over the file's bytes: the record's start in the file's text, or -1.
+qsizetype RecordStart(const QByteArray& bytes, int index, const char* gateCode, QByteArray& text) {
+    if (index < 0 || !ReadableSize(bytes))
+        return -1;
+    text = RecordText(bytes);
+    return StartInText(text, index, gateCode);
 }
 
 // Steps 1 to 3 of both fills: the record's start in the file's text, or -1.
@@ -195,26 +210,45 @@ bool FillRxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QStrin
     }
 }
 
-const std::optional<QByteArray>& StationFileCache::Of(const QString& path) {
+const StationFileCache::File& StationFileCache::FileOf(const QString& path) {
     auto it = files_.find(path);
     if (it == files_.end()) {
         QFile f(path);
-        std::optional<QByteArray> bytes;
-        if (f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
-        it = files_.insert(path, std::move(bytes));
+        File file;
+        if (f.open(QIODevice::ReadOnly)) {
+            file.bytes = f.readAll();
+            file.readable = ReadableSize(*file.bytes);
+            file.text = RecordText(*file.bytes);
+        }
+        it = files_.insert(path, std::move(file));
     }
     return *it;
 }
 
+const std::optional<QByteArray>& StationFileCache::Of(const QString& path) {
+    return FileOf(path).bytes;
+}
+
+bool StationFileCache::Fill(const msstation::StationItem& s, MsEngineInput& in, QString& name,
+                            bool receiver) {
+    // The line end is looked for once per file, not once per station of a list of 100,000.
+    const File& file = FileOf(s.file);
+    if (!file.bytes || !file.readable)
+        return false;
+    try {
+        const qsizetype start = StartInText(file.text, s.index, receiver ? "1Y" : "1A");
+        return start >= 0 && FillFrom(file.text, start, in, name, receiver);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool StationFileCache::FillTx(const msstation::StationItem& s, MsEngineInput& in, QString& name) {
-    const std::optional<QByteArray>& bytes = Of(s.file);
-    return bytes && FillTxInputFromBytes(*bytes, in, name, s.index);
+    return Fill(s, in, name, false);
 }
 
 bool StationFileCache::FillRx(const msstation::StationItem& s, MsEngineInput& in, QString& name) {
-    const std::optional<QByteArray>& bytes = Of(s.file);
-    return bytes && FillRxInputFromBytes(*bytes, in, name, s.index);
+    return Fill(s, in, name, true);
 }
 
 bool StoreHcmCoordinates(MsEngineInput& in, const QByteArray& text, bool receiver) {

@@ -40,7 +40,15 @@ public:
     bool FillRx(const msstation::StationItem& s, MsEngineInput& in, QString& name);
 
 private:
-    QHash<QString, std::optional<QByteArray>> files_;
+    struct File {
+        std::optional<QByteArray> bytes;
+        bool readable = false; // its size allows reading records
+        QByteArray text;       // the bytes before the first line end, where the records are read
+    };
+    const File& FileOf(const QString& path);
+    bool Fill(const msstation::StationItem& s, MsEngineInput& in, QString& name, bool receiver);
+
+    QHash<QString, File> files_;
 };
 
 // Longitude and latitude from the HCM text DDDEMMSSDDNMMSS into the Tx slots (0, 16) or, for the

@@ -245,7 +245,10 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
     QDateTime when;
     QString debugPath;
     QString txName, rxName;
+    bool canceled = false;
     for (const StationItem& r : stationItems) {
+        if (canceled)
+            break;
         if (!r.isRef)
             continue;
         if (!fill(r, rxName, true)) {
@@ -256,8 +259,11 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
         for (const StationItem& t : stationItems) {
             if (t.isRef)
                 continue;
-            if (progress)
-                progress->Step(); // no cancel: every pair of the run is calculated
+            // A cancel ends the run before the next pair; the rows made stay.
+            if (progress && progress->Step()) {
+                canceled = true;
+                break;
+            }
             if (!fill(t, txName, false))
                 continue;
             MakeDebugFile(when, debugPath, settings.debugFolder, results.debugFiles, in);

@@ -93,7 +93,8 @@ QList<QVariant> ResultRowValues(int rowNumber, const QString& txName, const MsEn
 QString CheckRunFolders(const RunSettings& settings);
 
 // Every Test station as transmitter against every Reference station as receiver, one engine call
-// through `entry` per pair (a null entry ends the run at once). `progress` may be null.
+// through `entry` per pair (a null entry ends the run at once). `progress` may be null; a cancel
+// stops before the next pair and keeps the rows made.
 RunOutcome RunP2p(const QList<msstation::StationItem>& stationItems, const RunSettings& settings,
                   const P2pOptions& options, MsEngineEntry entry, RunResults results,
                   base::Progress* progress);

@@ -17,7 +17,8 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
+    // The tooltip carries the whole value where the column is narrower than it.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return Text(index.row(), index.column());
     if (role == Qt::EditRole)
         return Value(index.row(), index.column());

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Scan.h"
+#include "base/Tr.h"
 #include "msstation/StationJson.h"
 #include "msstation/StationLists.h"
 #include "msstation/StationXlsx.h"
@@ -53,12 +54,25 @@ void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, co
     }
 }
 
+StationFile AnswerAsShown(const StationFile& file, const StationFileHeader& header,
+                          const QStringList& remarks) {
+    StationFile shown = file;
+    shown.header = header;
+    for (qsizetype i = 0; i < shown.stations.size() && i < remarks.size(); ++i)
+        shown.stations[i].f13Z = remarks[i].toUtf8();
+    return shown;
+}
+
 Result SaveAnswerFile(const QString& path, const StationFile& file) {
     switch (StationFileFormOf(path)) {
     case StationFileForm::Json:
         return SaveStationFileJson(path, file);
     case StationFileForm::Xlsx:
-        return WriteStationFileXlsx(path, file);
+        if (const Result written = WriteStationFileXlsx(path, file); !written)
+            return Result::Fail(written.Reason().contains(path)
+                                    ? written.Reason()
+                                    : tr_("Error cant open file to write: ") + path + u'\n' + written.Reason());
+        return Result::Ok();
     case StationFileForm::Text:
         break;
     }

@@ -32,6 +32,11 @@ void AddUniqueName(QStringList& names, const QString& name);
 void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, const QByteArray& jamLetter,
                           const QByteArray& noJamLetter);
 
+// The answer as its form shows it: `header` in place of the file's, and each station's remark from
+// `remarks` (a station beyond the list keeps its own). The writers cut every field to its width.
+StationFile AnswerAsShown(const StationFile& file, const StationFileHeader& header,
+                          const QStringList& remarks);
+
 // Saves the answer in the form its extension names (".json", ".xlsx"; any other, or none, is the
 // text form); a failed write leaves an existing file as it was.
 base::Result SaveAnswerFile(const QString& path, const StationFile& file);

@@ -713,7 +713,7 @@ bool StationEditor::OpenStationEditor(const QString& path, int n) {
     ResetEditorHeader();
     const QString problem = EditorOpenProblem(path);
     if (!problem.isEmpty()) {
-        PromptOK(problem);
+        PromptError(problem);
         return false;
     }
     stationEditorFile = path;
@@ -772,23 +772,25 @@ bool StationEditor::SaveEditorStation(int n) {
     for (const DropDate* d : {&h10, &tx2Cdate, &tx2Wdate, &tx2Zdate}) {
         const QString why = d->Refusal();
         if (!why.isEmpty()) {
-            PromptOK(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) + QStringLiteral(": ") +
-                     why + QStringLiteral(" Nothing was saved."));
+            PromptExclamation(TrimBoth(EditorCaption(d->objectName().toLatin1().constData())) +
+                              QStringLiteral(": ") + why + QStringLiteral(" Nothing was saved."));
             return false;
         }
     }
+    if (!RefuseImpossibleRecord())
+        return false;
     QByteArray header, record;
     Result built = EditorToHeader(header);
     if (built)
         built = EditorToRecord(record);
     if (!built) {
-        PromptOK(built.Reason());
+        PromptExclamation(built.Reason());
         return false;
     }
     if (const Result saved = SaveEditorRecord(stationEditorFile, n, header, record); !saved) {
         if (saved.Reason().isEmpty())
             return true;
-        PromptOK(saved.Reason());
+        PromptError(saved.Reason());
         return false;
     }
     writtenFiles << stationEditorFile;
@@ -800,10 +802,20 @@ void StationEditor::DeleteEditorStation(int n) {
     if (deleted)
         writtenFiles << stationEditorFile;
     else if (!deleted.Reason().isEmpty())
-        PromptOK(deleted.Reason());
+        PromptError(deleted.Reason());
+}
+
+bool StationEditor::RefuseImpossibleRecord() const {
+    const QString why = EditorRecordRefusal(RecordFields());
+    if (why.isEmpty())
+        return true;
+    PromptExclamation(why);
+    return false;
 }
 
 bool StationEditor::WriteEditorFile(const QString& path) {
+    if (!RefuseImpossibleRecord())
+        return false;
     QByteArray header, record;
     Result written = EditorToHeader(header);
     if (written)
@@ -811,7 +823,7 @@ bool StationEditor::WriteEditorFile(const QString& path) {
     if (written)
         written = WriteEditorFileText(path, header, record);
     if (!written) {
-        PromptOK(written.Reason());
+        PromptError(written.Reason());
         return false;
     }
     writtenFiles << path;
@@ -846,7 +858,7 @@ void StationEditor::OnCopyOrAdd() {
     if (copied >= 0)
         writtenFiles << stationEditorFile;
     else if (!copy.Reason().isEmpty())
-        PromptOK(copy.Reason());
+        PromptError(copy.Reason());
     FillEditorTable();
     ShowEditorStation(CountStationRecords(stationEditorFile) - 1);
 }

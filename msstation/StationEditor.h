@@ -67,6 +67,8 @@ private:
     void ResetEditorHeader();
     void ClearEditorHeader();
     void ClearEditorRecord();
+    // Shows why the record's position or bearings are impossible; true when they are possible.
+    bool RefuseImpossibleRecord() const;
     // Writes a file of the shown header and record (no control calls it).
     bool WriteEditorFile(const QString& path);
 

@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "base/Tr.h"
 
+#include <QRegularExpression>
 #include <cstring>
 #include <iterator>
 
@@ -335,6 +336,50 @@ StationEditorRecord EditorRecordFromText(const QByteArray& record) {
         }
     }
     return r;
+}
+
+namespace {
+
+// Whether `text` is a position of the form D..DHMMSS within `maxDegrees`, H one of `letters`.
+bool PossibleCoordinate(const QString& text, int maxDegrees, const char* letters) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})([A-Za-z])(\\d\\d)(\\d\\d)$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int degrees = m.captured(1).toInt(), minutes = m.captured(3).toInt(),
+              seconds = m.captured(4).toInt();
+    const QChar letter = m.captured(2).at(0).toUpper();
+    if (letter != QLatin1Char(letters[0]) && letter != QLatin1Char(letters[1]))
+        return false;
+    if (minutes >= 60 || seconds >= 60 || degrees > maxDegrees)
+        return false;
+    return degrees < maxDegrees || (minutes == 0 && seconds == 0);
+}
+
+// Whether `text` is empty or a number from `low` to `high`.
+bool WithinRange(const QString& text, double low, double high) {
+    if (text.trimmed().isEmpty())
+        return true;
+    const double v = ScanDouble(text);
+    return !IsNull(v) && v >= low && v <= high;
+}
+
+} // namespace
+
+QString EditorRecordRefusal(const StationEditorRecord& r) {
+    auto refuse = [](const char* member, const QString& value, const QString& rule) {
+        return tr_("%1: the value \"%2\" is not possible; %3. Nothing was saved.")
+            .arg(TrimBoth(EditorCaption(member)), value, rule);
+    };
+    if (!r.tx4Clong.trimmed().isEmpty() && !PossibleCoordinate(r.tx4Clong, 180, "EW"))
+        return refuse("tx4Clong", r.tx4Clong, tr_("degrees 0 to 180, E or W, minutes and seconds 00 to 59"));
+    if (!r.tx4Clati.trimmed().isEmpty() && !PossibleCoordinate(r.tx4Clati, 90, "NS"))
+        return refuse("tx4Clati", r.tx4Clati, tr_("degrees 0 to 90, N or S, minutes and seconds 00 to 59"));
+    if (!WithinRange(r.tx9Aazim, 0, 359.9))
+        return refuse("tx9Aazim", r.tx9Aazim, tr_("the azimuth is 0 to 359.9 degrees"));
+    if (!WithinRange(r.tx9Belev, -90, 90))
+        return refuse("tx9Belev", r.tx9Belev, tr_("the elevation is -90.0 to 90.0 degrees"));
+    return {};
 }
 
 Result EditorHeaderToText(const StationEditorHeader& h, QByteArray& out) {

@@ -73,4 +73,10 @@ StationEditorRecord EditorRecordFromText(const QByteArray& record);
 base::Result EditorHeaderToText(const StationEditorHeader& h, QByteArray& out);
 base::Result EditorRecordToText(const StationEditorRecord& r, QByteArray& out);
 
+// Why the record's position or bearings cannot be saved: the latitude and longitude must read as
+// degrees within 90 and 180 with their hemisphere letter and minutes and seconds below 60, the
+// azimuth 0 to 359.9 and the elevation -90 to 90. The text names the field; "" when all is possible
+// (an empty field is left to the writer).
+QString EditorRecordRefusal(const StationEditorRecord& r);
+
 } // namespace msstation

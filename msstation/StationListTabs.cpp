@@ -46,16 +46,17 @@ struct StripButton {
 // narrower than that, so on a narrower page the whole strip is narrowed in proportion instead of
 // letting the right-hand buttons slide over the left-hand ones.
 void PlaceStrip(QWidget& page, const QList<StripButton>& strip, int spanUnits) {
-    const int need = LayoutPx(spanUnits);
+    const int need = LayoutPxX(spanUnits);
     const int pageWidth = page.width();
     const double f = pageWidth >= need || need <= 0 ? 1.0 : double(pageWidth) / need;
     for (const StripButton& s : strip) {
         QRect r = s.button->geometry();
         if (f < 1.0) {
-            const int w = int(std::lround(LayoutPx(s.place.b) * f));
-            const int x = s.place.kind == HPlace::Right
-                              ? pageWidth - int(std::lround((LayoutPx(s.place.a) + LayoutPx(s.place.b)) * f))
-                              : int(std::lround(LayoutPx(s.place.a) * f));
+            const int w = int(std::lround(LayoutPxX(s.place.b) * f));
+            const int x =
+                s.place.kind == HPlace::Right
+                    ? pageWidth - int(std::lround((LayoutPxX(s.place.a) + LayoutPxX(s.place.b)) * f))
+                    : int(std::lround(LayoutPxX(s.place.a) * f));
             r = QRect(x, r.y(), w, r.height());
             s.button->setGeometry(r);
         }

@@ -35,7 +35,7 @@ Result ReadStationFile(const QString& path, StationFile& file) {
 bool WriteStationFile(const QString& path, const StationFile& file) {
     const Result r = SaveStationFile(path, file);
     if (!r)
-        PromptOK(r.Reason() + u'\n');
+        PromptError(r.Reason() + u'\n');
     return r.IsOk();
 }
 
@@ -77,11 +77,11 @@ bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath, Pr
     const Result opened = reader.Open(txtPath);
     if (!opened) {
         StationStdout(opened.Reason() + u'\n');
-        PromptOK(tr_("Error while read Station File"));
+        PromptError(tr_("Error while read Station File"));
         return false;
     }
     if (const Result written = WriteStationFileXlsx(xlsxPath, reader, progress); !written) {
-        PromptOK(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + written.Reason());
+        PromptError(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + written.Reason());
         return false;
     }
     return true;
@@ -92,13 +92,18 @@ bool ConvertStationXlsxToTxt(const QString& xlsxPath, const QString& txtPath) {
     Result r = LoadStationFileXlsx(xlsxPath, file);
     if (r)
         r = SaveStationFileRightJustified(txtPath, file);
-    PromptOK(r ? QStringLiteral("Station saved to: ") + txtPath : r.Reason());
+    if (r)
+        PromptOK(QStringLiteral("Station saved to: ") + txtPath);
+    else
+        PromptError(r.Reason());
     return r.IsOk();
 }
 
 void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) {
+    const QString filter = tr_("Excel files") + QStringLiteral(" (*.xlsx)");
+    // A name typed without an extension gets the workbook's, as every other save gives its type's.
     const QString path =
-        ChooseSaveFile(tr_("Save as"), ProgramFolder(), tr_("Excel files") + QStringLiteral(" (*.xlsx)"));
+        PathWithFilterExtension(ChooseSaveFile(tr_("Save as"), ProgramFolder(), filter), filter);
     if (path.isEmpty())
         return;
     if (const Result written = WriteTableXlsx(path, rows, titles); !written)

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace uikit {
@@ -25,12 +27,33 @@ void SetLayoutScale(double pixelsPerUnit) {
     g_fixedScale = pixelsPerUnit;
 }
 
+double LayoutScaleX() {
+    if (g_fixedScale > 0)
+        return g_fixedScale;
+    // 6 px is the average letter width of the standard font the layouts were drawn with; fonts
+    // differ more in width than in height, so the width scales on its own.
+    static QFont measured;
+    static double scale = 0;
+    const QFont font = QApplication::font();
+    if (scale <= 0 || !(font == measured)) {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double average = QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+        measured = font;
+        scale = average > 0 ? std::max(1.0, average / 6.0) : 1.0;
+    }
+    return scale;
+}
+
 int LayoutPx(int units) {
     return int(std::lround(units * LayoutScale()));
 }
 
+int LayoutPxX(int units) {
+    return int(std::lround(units * LayoutScaleX()));
+}
+
 QSize LayoutPx(QSize units) {
-    return QSize(LayoutPx(units.width()), LayoutPx(units.height()));
+    return QSize(LayoutPxX(units.width()), LayoutPx(units.height()));
 }
 
 LayoutPlacer::LayoutPlacer(QWidget* host, int widthUnits, int heightUnits, SizeMode mode)
@@ -75,20 +98,20 @@ QRect LayoutPlacer::PlaceRect(HPlace h, VPlace v, QSize host) {
     int x = 0, w = 0, y = 0, hh = 0;
     switch (h.kind) {
     case HPlace::Left:
-        x = LayoutPx(h.a);
-        w = LayoutPx(h.b);
+        x = LayoutPxX(h.a);
+        w = LayoutPxX(h.b);
         break;
     case HPlace::Right:
-        w = LayoutPx(h.b);
-        x = W - LayoutPx(h.a) - w;
+        w = LayoutPxX(h.b);
+        x = W - LayoutPxX(h.a) - w;
         break;
     case HPlace::Stretch:
-        x = LayoutPx(h.a);
-        w = W - LayoutPx(h.b) - x;
+        x = LayoutPxX(h.a);
+        w = W - LayoutPxX(h.b) - x;
         break;
     case HPlace::Centre:
-        w = LayoutPx(h.a);
-        x = (W - w) / 2 + LayoutPx(h.b);
+        w = LayoutPxX(h.a);
+        x = (W - w) / 2 + LayoutPxX(h.b);
         break;
     }
     switch (v.kind) {

@@ -2,10 +2,12 @@
 // Places child widgets from a layout table and keeps them placed when the host is resized.
 //
 // Layout units: the layout tables give positions and sizes in units that scale with the standard
-// GUI font. One unit is LayoutScale() pixels, where LayoutScale() = (height of the application
-// font) / 14. With the default 9-point "Sans Serif" of the offscreen and the usual desktop
-// platforms that font is 14 px high, so one unit is one pixel; a larger desktop font makes every
-// layout larger in proportion. Tests may fix the scale with SetLayoutScale.
+// GUI font, each direction on its own. A vertical unit is LayoutScale() pixels = (height of the
+// application font) / 14; a horizontal unit is LayoutScaleX() pixels = (average letter width of
+// that font) / 6, never below 1. With the default 9-point DejaVu Sans of Debian and the offscreen
+// platform (14 px high, letters 7.4 px wide on average) a vertical unit is one pixel and a
+// horizontal one about 1.23, so captions drawn for the narrower standard font fit. Tests may fix
+// both scales with SetLayoutScale.
 //
 // Horizontal places (the vertical ones are the same with top/bottom):
 //   LeftPos(x, w)     "x a w b"           left edge x, width w
@@ -60,12 +62,15 @@ inline VPlace VCenterPos(int height, int offset = 0) {
     return {VPlace::Centre, height, offset};
 }
 
-// Pixels per layout unit (see above).
+// Pixels per vertical and per horizontal layout unit (see above).
 double LayoutScale();
-// Fixes the scale (tests); 0 or less returns to the font-derived scale.
+double LayoutScaleX();
+// Fixes both scales (tests); 0 or less returns to the font-derived scales.
 void SetLayoutScale(double pixelsPerUnit);
-// Units to pixels, rounded to the nearest pixel.
+// Units to pixels, rounded to the nearest pixel: vertical, horizontal, and a size (width
+// horizontal, height vertical).
 int LayoutPx(int units);
+int LayoutPxX(int units);
 QSize LayoutPx(QSize units);
 
 class LayoutPlacer : public QObject {

@@ -640,7 +640,8 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
     {
         EntryEditDlg dlg(true);
         dlg.ShowEntry(AwkwardEntry());
-        dlg.setGeometry(QRect(30, 40, 520, 430));
+        // Larger than the dialog's least size at any font scale, so the placement is kept as set.
+        dlg.setGeometry(QRect(30, 40, 720, 530));
         dlg.general->cnv->grid->horizontalHeader()->resizeSection(1, 333);
         dlg.equip->fa->grid->horizontalHeader()->resizeSection(3, 277);
         dlg.ant->xp->grid->horizontalHeader()->resizeSection(0, 266);
@@ -674,7 +675,7 @@ TEST(EntryDialogs, StatesComeBackThroughTheWindowStateFile) {
     LoadDlgState(dlg, "EditEntryDlg", read);
     dlg.ShowEntry(AwkwardEntry());
     dlg.show();
-    EXPECT_EQ(dlg.geometry(), QRect(30, 40, 520, 430));
+    EXPECT_EQ(dlg.geometry(), QRect(30, 40, 720, 530));
     EXPECT_EQ(dlg.general->cnv->grid->horizontalHeader()->sectionSize(1), 333);
     EXPECT_EQ(dlg.equip->fa->grid->horizontalHeader()->sectionSize(3), 277);
     EXPECT_EQ(dlg.ant->xp->grid->horizontalHeader()->sectionSize(0), 266);

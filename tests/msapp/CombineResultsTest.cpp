@@ -7,12 +7,14 @@
 #include "msstation/StationJson.h"
 #include "msstation/StationXlsx.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/StationLockedFolder.h"
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -244,8 +246,14 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
     SetFlags(true, true, true);
     page->BtnUpdate.click();
     ASSERT_EQ(prompts.Count(), 0);
-    const StationFile answer = Access(*w).stationFile();
+    StationFile answer = Access(*w).stationFile();
     ASSERT_GT(answer.stations[4].f13Z.size(), 50);
+    // What the user typed into the form is what is saved: two header fields and one remark.
+    page->h05.setText("ops@example.org");
+    page->h08.setText("N. Typed");
+    ASSERT_EQ(page->Table.horizontalHeaderItem(3)->text(), "13Z remarks");
+    page->Table.item(1, 3)->setText("typed remark");
+    answer.stations[1].f13Z = "typed remark";
 
     const QString txt = "Station Txt format (*.txt)", json = "Station JSON format (*.json)";
     struct Form {
@@ -291,10 +299,15 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
             EXPECT_EQ(back.stations[i].f13Z.trimmed(), answer.stations[i].f13Z.left(form.remarkBytes));
             EXPECT_EQ(back.stations[i].f1A.trimmed(), "455.5M");
         }
-        // The header written is the one read, not the edited fields of the tab.
-        EXPECT_EQ(back.header.H04.trimmed(), "KEN");
-        EXPECT_EQ(back.header.H11.trimmed(), "TZA");
+        // The header written is the one shown: the countries exchanged, the typed fields.
+        EXPECT_EQ(back.header.H04.trimmed(), "TZA");
+        EXPECT_EQ(back.header.H11.trimmed(), "KEN");
         EXPECT_EQ(back.header.H02.trimmed(), "request");
+        EXPECT_EQ(back.header.H03.trimmed(), "A");
+        EXPECT_EQ(back.header.H05.trimmed(), "ops@example.org");
+        EXPECT_EQ(back.header.H08.trimmed(), "N. Typed");
+        EXPECT_EQ(back.header.H09.trimmed(), "6");
+        EXPECT_EQ(back.header.H10.trimmed(), QDate::currentDate().toString("ddMMyyyy").toUtf8());
     }
     EXPECT_EQ(prompts.Count(), 0);
 
@@ -315,5 +328,22 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
         ASSERT_EQ(prompts.Count(), 1);
         EXPECT_TRUE(prompts.LastText().startsWith("Error cant open file to write: " + blocked))
             << prompts.LastText().toStdString();
+    }
+    // A folder that cannot be written to: every form names the file, with the error icon.
+    QDir().mkpath(pf.file("locked"));
+    StationLockedFolder locked(pf.file("locked"));
+    if (!locked.locked())
+        GTEST_SKIP() << "the folder could not be made read-only";
+    for (const char* name : {"answer.txt", "answer.json", "answer.xlsx"}) {
+        SCOPED_TRACE(name);
+        prompts.Clear();
+        ScriptedFileChooser chooser;
+        const QString path = pf.file("locked/") + name;
+        chooser.Answer(path);
+        page->BtnSaveToFile.click();
+        ASSERT_EQ(prompts.Count(), 1);
+        EXPECT_TRUE(prompts.LastText().contains(path)) << prompts.LastText().toStdString();
+        EXPECT_EQ(prompts.records.last().kind, PromptKind::Error);
+        EXPECT_FALSE(QFileInfo::exists(path));
     }
 }

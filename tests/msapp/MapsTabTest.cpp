@@ -172,6 +172,31 @@ TEST(MapsTab, LayerOptionsSetTheMapFlags) {
     EXPECT_EQ(tab.heightField.text(), "Height = 1234");
 }
 
+TEST(MapsTab, TickedOnlineLayersSayWhereTheirTilesComeFrom) {
+    MapsTabDlg tab;
+    tab.map.Tiles().server.clear();
+    struct Case {
+        bool map, hybrid;
+        const char* server;
+        const char* shown;
+    } cases[] = {
+        {false, false, "", ""},
+        {true, false, "", "No tile server is set"},
+        {false, true, "", "No tile server is set"},
+        {true, true, "http://tiles.example", "Tiles from http://tiles.example"},
+        {false, false, "http://tiles.example", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.map) + std::to_string(c.hybrid) + c.server);
+        tab.map.Tiles().server = QString::fromLatin1(c.server);
+        tab.optionGoogle.setChecked(!c.map);
+        tab.optionGoogle.setChecked(c.map);
+        tab.optionGoogleHybrid.setChecked(c.hybrid);
+        EXPECT_EQ(tab.tileField.text(), QString::fromLatin1(c.shown));
+    }
+    tab.map.Tiles().server.clear();
+}
+
 TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
     TempProgramFolder pf;
     ScriptedPrompter prompts;

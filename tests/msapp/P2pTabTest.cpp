@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velantra;
 using namespace base;
@@ -122,6 +124,18 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     }
     EXPECT_EQ(QSet<QString>(Access(w).debugFiles().begin(), Access(w).debugFiles().end()).size(), 16);
 
+    // Every value is shown whole: its column is at least as wide as it, and its tooltip holds it.
+    const QFontMetrics fm = p->table.fontMetrics();
+    for (int c = 0; c < t.columnCount(); ++c) {
+        if (p->table.isColumnHidden(c))
+            continue;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            SCOPED_TRACE(QString("%1,%2 %3").arg(r).arg(c).arg(t.Text(r, c)).toStdString());
+            EXPECT_GE(p->table.columnWidth(c), fm.horizontalAdvance(t.Text(r, c)));
+            EXPECT_EQ(t.index(r, c).data(Qt::ToolTipRole).toString(), t.Text(r, c));
+        }
+    }
+
     // The progress window advanced once per pair and closed.
     ASSERT_FALSE(progress.made.isEmpty());
     EXPECT_EQ(progress.made.last()->total, 16);
@@ -146,6 +160,33 @@ TEST_F(P2pTab, CalculateFillsOneRowPerPairWithDebugFiles) {
     EXPECT_EQ(Access(w).debugFiles().size(), 16);
 }
 
+TEST_F(P2pTab, CancelStopsAfterTheCurrentPairAndKeepsItsRows) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    ResultsLayoutDlgP2p* p = Access(w).P2pPage();
+    ResultLayoutDlgCombine* combine = Access(w).CombinePage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(combine, nullptr);
+    // Cancel is pressed while the fifth pair is calculated: the sixth is not started.
+    progress.cancelAfterSteps = 6;
+    p->BtnPtoP.click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    ASSERT_FALSE(progress.made.isEmpty());
+    EXPECT_EQ(progress.made.last()->total, 16);
+    EXPECT_EQ(progress.made.last()->steps, 6);
+    EXPECT_TRUE(progress.made.last()->closed);
+    EXPECT_EQ(p->model.rowCount(), 5);
+    EXPECT_EQ(p->model.Value(4, 0), QVariant(5));
+    EXPECT_EQ(Access(w).debugFiles().size(), 5);
+    EXPECT_EQ(Access(w).runResultLines().size(), 5);
+    EXPECT_EQ(QDir(pf.file("debug")).entryList(QDir::Files).size(), 5);
+    // The rows made are results the Combine tab can use.
+    EXPECT_TRUE(Access(w).hasP2pResults());
+    EXPECT_EQ(combine->ImgP2pResultsExists.text(), "+");
+    EXPECT_TRUE(combine->ChBAddP2p.isChecked());
+}
+
 TEST_F(P2pTab, LongFolderIsRefusedBeforeTheRun) {
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
@@ -163,7 +204,8 @@ TEST_F(P2pTab, ExportWritesTheShownTableAndReportsFailures) {
     ASSERT_FALSE(w.StartFailed());
     UseMaps(w);
     ScriptedFileChooser chooser;
-    chooser.Answer(pf.file("empty.xlsx")).Answer(pf.file("p2p.xlsx")).Answer(pf.file("no/such/p2p.xlsx"));
+    // The second name is typed without an extension: the workbook's is added.
+    chooser.Answer(pf.file("empty.xlsx")).Answer(pf.file("p2p")).Answer(pf.file("no/such/p2p.xlsx"));
 
     // A tab that has not run: one row of 23 empty names, and still no columns.
     ResultsLayoutDlgP2p* p = Access(w).P2pPage();
@@ -202,6 +244,45 @@ TEST_F(P2pTab, ExportWritesTheShownTableAndReportsFailures) {
     p->BtnSaveToExcel.click();
     ASSERT_EQ(prompts.Count(), 1);
     EXPECT_TRUE(prompts.LastText().contains(pf.file("no/such/p2p.xlsx")));
+    EXPECT_EQ(prompts.records.last().kind, uikit::PromptKind::Error);
+    EXPECT_FALSE(QFileInfo::exists(pf.file("p2p")));
+}
+
+TEST_F(P2pTab, DebugFilesThatCannotBeOpenedAreNamed) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    Access(w).P2pPage()->BtnPtoP.click();
+    ASSERT_EQ(Access(w).debugFiles().size(), 16);
+    const QString first = QFileInfo(Access(w).debugFiles()[0]).canonicalFilePath();
+    const QString gone = Access(w).debugFiles()[1];
+    ASSERT_TRUE(QFile::remove(gone));
+    prompts.Clear();
+    struct Case {
+        int row;
+        bool viewer;   // a program opens files
+        QString shown; // the message; "" for none
+    } cases[] = {
+        {0, true, ""},
+        {0, false, "No program could open the debug file: " + first},
+        {1, true, "The debug file does not exist any more: " + gone},
+        {16, true, ""}, // past the run's rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        prompts.Clear();
+        std::optional<UrlCatcher> viewer;
+        if (c.viewer)
+            viewer.emplace();
+        w.OpenDebugFile(c.row);
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+        } else {
+            ASSERT_EQ(prompts.Count(), 1);
+            EXPECT_EQ(prompts.LastText(), c.shown);
+            EXPECT_EQ(prompts.records.last().kind, uikit::PromptKind::Exclamation);
+        }
+    }
 }
 
 #include "P2pTabTest.moc"

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace uikit;
 using namespace msstation;
@@ -255,7 +256,7 @@ TEST(EditorWindow, OpeningRefusesMissingAndMisSizedFiles) {
     const QString missing = t.pf.file("gone.txt");
     EXPECT_FALSE(t.ed.OpenStationEditor(missing, 0));
     EXPECT_EQ(prompts.LastText(), "ERROR NO FILE EXISTS " + missing);
-    EXPECT_EQ(prompts.records.last().kind, PromptKind::Information);
+    EXPECT_EQ(prompts.records.last().kind, PromptKind::Error);
 
     const QString odd = t.pf.write("odd.txt", QByteArray(300, ' '));
     EXPECT_FALSE(t.ed.OpenStationEditor(odd, 0));
@@ -332,6 +333,60 @@ TEST(EditorWindow, SaveRefusesValuesThatDoNotFit) {
     EXPECT_TRUE(prompts.LastText().startsWith("[2C] Date of bringing into use: Invalid date !"))
         << prompts.LastText().toStdString();
     EXPECT_EQ(t.pf.read("s.txt"), old);
+}
+
+TEST(EditorWindow, SaveRefusesImpossiblePositionsAndBearings) {
+    struct Case {
+        const char* field; // the control, by its caption's code
+        const char* value;
+        const char* refusal; // the message's start; "" when the value is saved
+    } cases[] = {
+        {"lat", "95N7788", "[4C] Latitude [89S1234]: the value \"95N7788\""},
+        {"lat", "45N6000", "[4C] Latitude [89S1234]:"},
+        {"lat", "45N3060", "[4C] Latitude [89S1234]:"},
+        {"lat", "90N0001", "[4C] Latitude [89S1234]:"},
+        {"lat", "45E3000", "[4C] Latitude [89S1234]:"},
+        {"lat", "4x5N30", "[4C] Latitude [89S1234]:"},
+        {"lat", "90S0000", ""},
+        {"lat", "00N5959", ""},
+        {"lon", "181E0000", "[4C] Longitude [123E1234]:"},
+        {"lon", "012E6000", "[4C] Longitude [123E1234]:"},
+        {"lon", "012N3000", "[4C] Longitude [123E1234]:"},
+        {"lon", "180W0000", ""},
+        {"azim", "400", "[9A] Azimuth [0..359.9]: the value \"400\""},
+        {"azim", "-1", "[9A] Azimuth [0..359.9]:"},
+        {"azim", "360", "[9A] Azimuth [0..359.9]:"},
+        {"azim", "359.9", ""},
+        {"azim", "", ""},
+        {"elev", "-91", "[9B] Elevation angle [-90.0 .. 90.0]:"},
+        {"elev", "-90", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        Editor t;
+        ScriptedPrompter prompts;
+        const QByteArray old = ThreeStations();
+        ASSERT_TRUE(t.Open("s.txt", old, 0));
+        const std::map<std::string, QLineEdit*> fields = {{"lat", &Access(t.ed).tx4Clati()},
+                                                          {"lon", &Access(t.ed).tx4Clong()},
+                                                          {"azim", &Access(t.ed).tx9Aazim()},
+                                                          {"elev", &Access(t.ed).tx9Belev()}};
+        QLineEdit* field = fields.at(c.field);
+        field->setText(QString::fromUtf8(c.value));
+        Access(t.ed).btnSaveStation().click();
+        if (*c.refusal) {
+            ASSERT_EQ(prompts.Count(), 1);
+            EXPECT_TRUE(prompts.LastText().startsWith(QString::fromUtf8(c.refusal)))
+                << prompts.LastText().toStdString();
+            EXPECT_TRUE(prompts.LastText().endsWith("Nothing was saved."));
+            EXPECT_EQ(prompts.records.last().kind, PromptKind::Exclamation);
+            EXPECT_EQ(t.pf.read("s.txt"), old);
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.value)); // kept for correcting
+        } else {
+            EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+            EXPECT_NE(t.pf.read("s.txt"), old);
+        }
+    }
 }
 
 TEST(EditorWindow, CopyOrAddAppendsACopyOfTheStoredRecord) {

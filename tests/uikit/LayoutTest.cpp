@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace uikit;
@@ -84,6 +86,28 @@ TEST(Layout, UnitsScaleWithTheFontAndLaterChildrenLieOnTop) {
     // Default: one unit is one pixel with the standard 14-px font.
     QFont f = QApplication::font();
     EXPECT_NEAR(LayoutScale(), QFontMetrics(f).height() / 14.0, 1e-9);
+}
+
+TEST(Layout, WidthsScaleWithTheFontsLetterWidthAndHeightsWithItsHeight) {
+    ScaleGuard platform(0);
+    const QFont before = QApplication::font();
+    for (int pixels : {10, 12, 18, 24}) {
+        SCOPED_TRACE(pixels);
+        QFont f = before;
+        f.setPixelSize(pixels);
+        QApplication::setFont(f);
+        const QString letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        const double average = QFontMetricsF(f).horizontalAdvance(letters) / letters.size();
+        EXPECT_NEAR(LayoutScaleX(), std::max(1.0, average / 6.0), 1e-9);
+        EXPECT_NEAR(LayoutScale(), QFontMetrics(f).height() / 14.0, 1e-9);
+        QWidget page;
+        LayoutPlacer placer(&page, 200, 100, LayoutPlacer::SizeOnly);
+        auto* child = new QLabel;
+        placer.Add(child, LeftPos(10, 100), TopPos(10, 20));
+        EXPECT_EQ(page.size(), QSize(LayoutPxX(200), LayoutPx(100)));
+        EXPECT_EQ(child->geometry(), QRect(LayoutPxX(10), LayoutPx(10), LayoutPxX(100), LayoutPx(20)));
+    }
+    QApplication::setFont(before);
 }
 
 TEST(Layout, AChildHiddenOnPurposeStaysHidden) {
