@@ -69,9 +69,9 @@ Result SaveAnswerFile(const QString& path, const StationFile& file) {
         return SaveStationFileJson(path, file);
     case StationFileForm::Xlsx:
         if (const Result written = WriteStationFileXlsx(path, file); !written)
-            return Result::Fail(written.Reason().contains(path)
-                                    ? written.Reason()
-                                    : tr_("Error cant open file to write: ") + path + u'\n' + written.Reason());
+            return Result::Fail(written.Reason().contains(path) ? written.Reason()
+                                                                : tr_("Error cant open file to write: ") +
+                                                                      path + u'\n' + written.Reason());
         return Result::Ok();
     case StationFileForm::Text:
         break;

@@ -81,7 +81,8 @@ bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath, Pr
         return false;
     }
     if (const Result written = WriteStationFileXlsx(xlsxPath, reader, progress); !written) {
-        PromptError(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") + written.Reason());
+        PromptError(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") +
+                    written.Reason());
         return false;
     }
     return true;
