@@ -494,9 +494,9 @@ TEST(HcmRecord, ValueListsOfEveryLength) {
     }
 }
 
-// A field keeps its definition and flag beside the address of its values: whatever is done to the values,
-// by the field or by anything holding them, the field stays what it was, and neither values given
-// away nor taken in bring another field's definition along.
+// A field keeps its definition and flag beside the address of its values: whatever is done to the
+// values, by the field or by anything holding them, the field stays what it was, and neither values
+// given away nor taken in bring another field's definition along.
 TEST(HcmRecord, FieldsKeepWhatTheyAreThroughEveryChangeOfTheirValues) {
     const FldDef number(FldType::INT, FldMandat::ON, FldEditType::INT, "", "", 5, 99999, 0);
     const HcmFld a0("7A", "Height", true, number);
