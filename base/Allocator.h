@@ -1,24 +1,6 @@
 #pragma once
 // How the programs' heap keeps memory it has been given back.
 
-// Builds with a sanitizer bring an allocator of their own (gcc and clang tell them apart
-// differently): BASE_ADDRESS_SANITIZER with AddressSanitizer, whose leak checker comes with it,
-// BASE_THREAD_SANITIZER with ThreadSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-#define BASE_ADDRESS_SANITIZER 1
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define BASE_THREAD_SANITIZER 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BASE_ADDRESS_SANITIZER 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define BASE_THREAD_SANITIZER 1
-#endif
-#endif
-
 namespace base {
 
 // Freed memory up to a few tens of megabytes stays with the program instead of going back to the

@@ -1,6 +1,5 @@
 #include "fsmodel/HcmFld.h"
 
-#include "base/Allocator.h"
 #include "base/Text.h"
 
 #include <QHash>
@@ -12,26 +11,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#ifdef BASE_ADDRESS_SANITIZER
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace base;
 
 namespace HCMFS {
-
-namespace {
-
-// A field holds the address of its values with a tag in the top bits, which the leak checker does
-// not take for a pointer: values that only fields hold would be reported lost. Their blocks are
-// kept out of its reports (it then takes what they hold as reachable too).
-void HiddenFromLeakChecker([[maybe_unused]] const void* p) {
-#ifdef BASE_ADDRESS_SANITIZER
-    __lsan_ignore_object(p);
-#endif
-}
-
-} // namespace
 
 QString HcmEntityName(HcmEntity kind) {
     switch (kind) {
@@ -167,18 +149,8 @@ const FldInfo* InternFldInfo(const QString& code, const QString& name, const Fld
 HcmValues::Rep* HcmValues::Make(qsizetype cap) {
     if (cap < 0 || cap > std::numeric_limits<std::int32_t>::max())
         throw std::bad_alloc();
-    void* room = CheckAddress(::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString)));
-    Rep* r = new (room) Rep{QAtomicInt(1), 0, std::int32_t(cap), 0};
-    HiddenFromLeakChecker(r);
-    return r;
-}
-
-void* HcmValues::CheckAddress(void* p) {
-    if (quintptr(p) & kTagBits) {
-        ::operator delete(p);
-        throw std::bad_alloc();
-    }
-    return p;
+    void* room = ::operator new(sizeof(Rep) + size_t(cap) * sizeof(QString));
+    return new (room) Rep{QAtomicInt(1), 0, std::int32_t(cap), 0};
 }
 
 void HcmValues::Release(Rep* r) {
@@ -212,14 +184,12 @@ int HcmValues::UseCount() const {
 
 void HcmValues::SetRep(Rep* r) {
     Rep* old;
-    const quintptr q = Ptr();
-    if (q & 1) {
-        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
-        old = x->rep;
-        x->rep = r;
+    if (msg_) {
+        old = extra()->rep;
+        extra()->rep = r;
     } else {
-        old = reinterpret_cast<Rep*>(q);
-        SetPtr(quintptr(r));
+        old = static_cast<Rep*>(p_);
+        p_ = r;
     }
     Release(old);
 }
@@ -230,17 +200,15 @@ HcmValues::HcmValues(QString&& value) {
     Rep* r = Make(1);
     new (Items(r)) QString(std::move(value));
     r->n = 1;
-    p_ = quintptr(r);
+    p_ = r;
 }
 
 void HcmValues::Drop() {
-    const quintptr q = Ptr();
-    if (q & 1) {
-        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
-        Release(x->rep);
-        delete x;
+    if (msg_) {
+        Release(extra()->rep);
+        delete extra();
     } else {
-        Release(reinterpret_cast<Rep*>(q));
+        Release(static_cast<Rep*>(p_));
     }
 }
 
@@ -303,32 +271,25 @@ QStringList HcmValues::toList() const {
 
 const QString& HcmValues::Msg() const {
     static const QString none;
-    const quintptr q = Ptr();
-    return q & 1 ? reinterpret_cast<const Extra*>(q & ~quintptr(1))->msg : none;
+    return msg_ ? extra()->msg : none;
 }
 
 void HcmValues::SetMsg(const QString& text) {
-    const quintptr q = Ptr();
-    if (q & 1) {
-        Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
+    if (msg_) {
+        Extra* x = extra();
         if (!text.isEmpty()) {
             x->msg = text;
             return;
         }
-        SetPtr(quintptr(x->rep));
+        p_ = x->rep;
+        msg_ = false;
         delete x;
         return;
     }
     if (text.isEmpty())
         return;
-    Extra* x = new Extra{reinterpret_cast<Rep*>(q), text};
-    if (quintptr(x) & kTagBits) {
-        x->rep = nullptr; // still this store's
-        delete x;
-        throw std::bad_alloc();
-    }
-    HiddenFromLeakChecker(x);
-    SetPtr(quintptr(x) | 1);
+    p_ = new Extra{static_cast<Rep*>(p_), text};
+    msg_ = true;
 }
 
 bool HcmValues::operator==(const HcmValues& o) const {

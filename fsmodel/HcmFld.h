@@ -68,13 +68,12 @@ inline const FldInfo& FldInfoAt(unsigned index) {
     return *detail::fldInfos[index];
 }
 
-// The values of a field and its last check message in one pointer. Equal values are shared
-// between fields (a file's values repeat a great deal), so the values are immutable once made and
-// every change builds them anew; the message, rare (only after a failed check), lives out of line
-// and belongs to the field alone. Reads like a QStringList.
-// The top 16 bits of the word, above any address a pointer takes here, are a tag that belongs to
-// the store itself (a field keeps its definition there): copies, moves and swaps of the values
-// never take it along.
+// The values of a field and its last check message. Equal values are shared between fields (a
+// file's values repeat a great deal), so the values are immutable once made and every change
+// builds them anew; the message, rare (only after a failed check), lives out of line and belongs
+// to the field alone. Reads like a QStringList.
+// Beside the address, in the second word, a 16-bit tag belongs to the store itself (a field keeps
+// its definition there): copies, moves and swaps of the values never take it along.
 class HcmValues {
 public:
     using value_type = QString;
@@ -89,16 +88,16 @@ public:
     // A copy shares the values and never carries the message; a move takes both.
     // Empty stores are copied without looking further: every record a reader makes starts as a
     // copy of an empty one.
-    HcmValues(const HcmValues& o) : p_(o.Ptr() == 0 ? 0 : quintptr(Retain(o.rep()))) {}
-    HcmValues(HcmValues&& o) noexcept : p_(o.Ptr()) { o.p_ &= kTagBits; }
-    // A copy that takes the tag too (a field copied whole); a store without values is one word.
+    HcmValues(const HcmValues& o) : p_(o.p_ == nullptr ? nullptr : Retain(o.rep())) {}
+    HcmValues(HcmValues&& o) noexcept
+        : p_(std::exchange(o.p_, nullptr)), msg_(std::exchange(o.msg_, false)) {}
+    // A copy that takes the tag too (a field copied whole).
     struct WithTag {};
-    HcmValues(const HcmValues& o, WithTag)
-        : p_(o.Ptr() == 0 ? o.p_ : (o.p_ & kTagBits) | quintptr(Retain(o.rep()))) {}
+    HcmValues(const HcmValues& o, WithTag) : HcmValues(o) { tag_ = o.tag_; }
     // Assignments replace the values only; the message and the tag stay with this store.
     [[gnu::always_inline]] HcmValues& operator=(const HcmValues& o) {
-        if (Ptr() == 0) // nothing to release: most stores are filled once, as a file is read
-            p_ |= quintptr(Retain(o.rep()));
+        if (p_ == nullptr) // nothing to release: most stores are filled once, as a file is read
+            p_ = Retain(o.rep());
         else
             SetRep(Retain(o.rep()));
         return *this;
@@ -117,7 +116,7 @@ public:
         if (n <= 0)
             return out;
         Rep* r = Make(n);
-        out.p_ = quintptr(r);
+        out.p_ = r;
         QString* items = Items(r);
         for (qsizetype i = 0; i < n; i++) {
             new (items + i) QString(item(i));
@@ -128,7 +127,7 @@ public:
     HcmValues& operator=(std::initializer_list<QString> values) { return *this = QStringList(values); }
     // Inline for the empty store: temporaries and moved-from stores are destroyed by the million.
     ~HcmValues() {
-        if (Ptr())
+        if (p_)
             Drop();
     }
 
@@ -162,9 +161,9 @@ public:
     // own, which the giver must have added (false, nothing done, when `dst` holds values).
     void AddRefs(int n) const;
     [[gnu::always_inline]] bool ShareUncounted(HcmValues& dst) const {
-        if (dst.Ptr() != 0)
+        if (dst.p_ != nullptr)
             return false;
-        dst.p_ |= quintptr(rep());
+        dst.p_ = rep();
         return true;
     }
 
@@ -175,13 +174,12 @@ public:
     void SetMsg(const QString& text);
     // Values and message of both stores change places; each keeps its tag.
     void SwapAll(HcmValues& o) noexcept {
-        const quintptr mine = Ptr();
-        SetPtr(o.Ptr());
-        o.SetPtr(mine);
+        std::swap(p_, o.p_);
+        std::swap(msg_, o.msg_);
     }
 
-    std::uint16_t Tag() const { return std::uint16_t(p_ >> kTagShift); }
-    void SetTag(std::uint16_t tag) { p_ = Ptr() | (quintptr(tag) << kTagShift); }
+    std::uint16_t Tag() const { return tag_; }
+    void SetTag(std::uint16_t tag) { tag_ = tag; }
 
     bool operator==(const HcmValues& o) const;
     bool operator==(const QStringList& o) const;
@@ -201,13 +199,7 @@ private:
         Rep* rep = nullptr;
         QString msg;
     };
-    static constexpr int kTagShift = 48;
-    static constexpr quintptr kTagBits = ~((quintptr(1) << kTagShift) - 1);
-    static_assert(sizeof(quintptr) == 8, "the tag needs the top bits of a 64-bit word");
-    // Throws std::bad_alloc for an address that reaches into the tag (never on this platform).
-    static void* CheckAddress(void* p);
-    quintptr Ptr() const { return p_ & ~kTagBits; }
-    void SetPtr(quintptr q) { p_ = (p_ & kTagBits) | q; }
+    Extra* extra() const { return static_cast<Extra*>(p_); }
 
     static QString* Items(const Rep* r) {
         return r ? reinterpret_cast<QString*>(const_cast<Rep*>(r) + 1) : nullptr;
@@ -223,25 +215,22 @@ private:
     static void Release(Rep* r, int count);
     static void Destroy(Rep* r);
     void Drop();
-    Rep* rep() const {
-        const quintptr q = Ptr();
-        return q & 1 ? reinterpret_cast<Extra*>(q & ~quintptr(1))->rep : reinterpret_cast<Rep*>(q);
-    }
+    Rep* rep() const { return msg_ ? extra()->rep : static_cast<Rep*>(p_); }
     // Takes over `r` (already counted) and releases the values held before.
     void SetRep(Rep* r);
     // Hands the values over to the caller, with their count; this store is left without values.
     Rep* TakeRep() {
         Rep* r = rep();
-        const quintptr q = Ptr();
-        if (q & 1)
-            reinterpret_cast<Extra*>(q & ~quintptr(1))->rep = nullptr;
+        if (msg_)
+            extra()->rep = nullptr;
         else
-            SetPtr(0);
+            p_ = nullptr;
         return r;
     }
 
-    // Rep*, or Extra* with the lowest bit set while there is a message; the tag above.
-    quintptr p_ = 0;
+    void* p_ = nullptr;     // Rep*, or Extra* while there is a message
+    std::uint16_t tag_ = 0; // the holder's
+    bool msg_ = false;      // p_ is an Extra*
 };
 
 // Lets go of the values of many stores. Stores let go one after another at one place (a field of
@@ -259,18 +248,13 @@ public:
     }
     // `v` is left without values and message; its tag stays.
     void Release(size_t place, HcmValues& v) noexcept {
-        const quintptr q = v.Ptr();
-        if (q == 0)
+        if (v.p_ == nullptr)
             return;
-        v.p_ &= kTagBits;
-        Rep* r;
-        if (q & 1) {
-            Extra* x = reinterpret_cast<Extra*>(q & ~quintptr(1));
-            r = x->rep;
-            delete x;
-        } else {
-            r = reinterpret_cast<Rep*>(q);
-        }
+        Rep* r = v.rep();
+        if (v.msg_)
+            delete v.extra();
+        v.p_ = nullptr;
+        v.msg_ = false;
         if (place >= kPlaces) {
             HcmValues::Release(r);
             return;
@@ -302,7 +286,7 @@ private:
 };
 
 // The field's definition, code and name are interned and kept as their index in the tag of its
-// values, with the flag in the tag's top bit: a field is one word.
+// values, with the flag in the tag's top bit: a field is its values' two words.
 class HcmFld {
 public:
     // Shared with every field of the same definition, code and name.
@@ -374,7 +358,7 @@ private:
     QString ConvertValue(const QString& text) const;
 };
 
-// Records hold dozens of fields each, thousands of records a file: one word a field.
-static_assert(sizeof(HcmFld) == sizeof(void*));
+// Records hold dozens of fields each, thousands of records a file: two words a field.
+static_assert(sizeof(HcmFld) == 2 * sizeof(void*));
 
 } // namespace HCMFS

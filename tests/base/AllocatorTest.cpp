@@ -8,8 +8,16 @@
 
 using namespace base;
 
-// Sanitizer builds bring an allocator of their own, which the setting does not reach.
-#if defined(__GLIBC__) && !defined(BASE_ADDRESS_SANITIZER) && !defined(BASE_THREAD_SANITIZER)
+// Sanitizer builds bring an allocator of their own, which the setting does not reach (gcc and clang
+// tell them apart differently).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(SANITIZER_ALLOCATOR)
 
 namespace {
 

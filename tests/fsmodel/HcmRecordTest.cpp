@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -493,14 +494,14 @@ TEST(HcmRecord, ValueListsOfEveryLength) {
     }
 }
 
-// A field keeps its definition and flag in the word of its values: whatever is done to the values,
-// by the field or by anything holding them, the field stays what it was, and neither values given
-// away nor taken in bring another field's definition along.
+// A field keeps its definition and flag beside the address of its values: whatever is done to the
+// values, by the field or by anything holding them, the field stays what it was, and neither values
+// given away nor taken in bring another field's definition along.
 TEST(HcmRecord, FieldsKeepWhatTheyAreThroughEveryChangeOfTheirValues) {
     const FldDef number(FldType::INT, FldMandat::ON, FldEditType::INT, "", "", 5, 99999, 0);
     const HcmFld a0("7A", "Height", true, number);
     const HcmFld b0 = DateField();
-    EXPECT_EQ(sizeof(HcmFld), sizeof(void*));
+    EXPECT_EQ(sizeof(HcmFld), 2 * sizeof(void*));
     HcmValues shared(QStringList{"1", "2"});
     fsmodel::HcmLentList lent(HcmValues(QStringLiteral("lent")));
 
@@ -592,6 +593,30 @@ TEST(HcmRecordDeathTest, DefinitionsBeyondWhatAFieldCanNameAreRefused) {
             const bool kept = InternFldInfo("7A", "Height", FldDef()) == first &&
                               HcmFld("7A", "Height", FldDef()).code() == "7A";
             std::exit(refused && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The leak checker of sanitizer builds, when there is one.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
+// Value lists are held by plain addresses, so the leak checker sees every one: a list that lost
+// its last holder while still counted (a count added and never settled) is reported, not hidden.
+TEST(HcmRecordDeathTest, ValueListsLostWhileCountedAreReportedAsLeaks) {
+    if (!__lsan_do_recoverable_leak_check)
+        GTEST_SKIP() << "no leak checker in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Many, so that a stale copy of an address left on the stack cannot hide them all.
+            for (int i = 0; i < 100; i++) {
+                HcmFld f("7A", "Height", FldDef());
+                f.SetValues({QString::number(i), "lost"});
+                f.SetMsg("with a message");
+                f.val.AddRefs(1);
+            }
+            // Straight out: the check at exit would report the same lists again.
+            std::_Exit(__lsan_do_recoverable_leak_check() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
