@@ -10,6 +10,7 @@
 #include "fsviews/Selectors.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/Layout.h"
+#include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
 
@@ -170,8 +171,11 @@ void FormEditHCM::Validate() {
         return;
     }
     QString text = editPanel.pack.fileName + QStringLiteral(":\n");
-    editPanel.ValidationReport(text);
+    // The progress window stays while the report takes the text, which is long for a large file.
+    auto progress = MakeProgress(tr_("Validation"));
+    editPanel.ValidationReport(text, progress.get());
     reportWnd.ShowReport(QStringLiteral("VOR FS file validation results"), text);
+    progress->Close();
 }
 
 void FormEditHCM::Options() {

@@ -1,6 +1,9 @@
 #include "fsviews/PackFiles.h"
 
+#include "base/Progress.h"
 #include "base/Tr.h"
+
+#include <QFileInfo>
 
 #include <utility>
 
@@ -10,6 +13,16 @@ using namespace base;
 namespace fsviews {
 
 namespace {
+
+// Work this large takes over a second on a loaded machine: its progress window is shown.
+constexpr qint64 kLargeFileBytes = qint64(8) << 20;
+
+void ShowLarge(Progress* progress, bool large, const QString& text) {
+    if (!progress || !large)
+        return;
+    progress->SetText(text);
+    progress->Show();
+}
 
 Result FromBool(bool ok, const QString& error, const QString& fallback) {
     if (ok)
@@ -69,7 +82,8 @@ Result OpenPackFile(HcmPack& pack, const QString& path, Progress* progress) {
 }
 
 // The loaders take no progress yet; they will once they report their steps.
-Result LoadPackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress*) {
+Result LoadPackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress* progress) {
+    ShowLarge(progress, QFileInfo(path).size() >= kLargeFileBytes, tr_("Opening %1").arg(path));
     QString error;
     bool ok = false;
     switch (type) {
@@ -86,9 +100,10 @@ Result LoadPackFile(HcmPack& pack, const QString& path, HcmFileType type, Progre
     return FromBool(ok, error, OpenErrorText(path));
 }
 
-Result SavePackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress*) {
+Result SavePackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress* progress) {
     if (pack.GetCount() == 0)
         return Result::Fail(NoEntriesText());
+    ShowLarge(progress, pack.GetCount() >= kLargeEntryCount, tr_("Saving %1").arg(path));
     QString error;
     bool ok = false;
     switch (type) {
@@ -142,10 +157,18 @@ QString EntryStationName(const HCMFS::HcmData& entry) {
     return QLatin1Char('[') + fld->val.toList().join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
-QString PackValidationText(HcmPack& pack) {
+QString PackValidationText(HcmPack& pack, Progress* progress) {
+    const int count = pack.GetCount();
+    if (progress && count >= kLargeEntryCount) {
+        progress->SetTotal(count);
+        ShowLarge(progress, true, tr_("Validating"));
+    }
     QString out = tr_("Header") + QStringLiteral(":\n");
     pack.header.Validate(out);
+    int done = 0;
     for (HCMFS::HcmEntry& entry : pack.entries) {
+        if (progress && ++done % 1024 == 0)
+            progress->SetPos(done);
         const int kind = int(entry.type);
         const QString kindName =
             kind >= 0 && kind <= 5 ? HCMFS::HcmEntityName(entry.type) : QStringLiteral("None");

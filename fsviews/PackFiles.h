@@ -45,11 +45,14 @@ QString OpenErrorText(const QString& path);
 // numbers stay consecutive from 0 in file order. False when the pack has no such entry.
 bool DeletePackEntry(fsmodel::HcmPack& pack, int number);
 
+// Packs from this many entries show their progress window while saved and validated.
+inline constexpr int kLargeEntryCount = 20000;
+
 // The station name of an entry: the value of 4A, its values as "[A, B]" when it has several.
 QString EntryStationName(const HCMFS::HcmData& entry);
 // "Header:\n" with the header's messages, then a line "<kind> \"<name>\":\n" with the messages
 // of each entry in record order.
-QString PackValidationText(fsmodel::HcmPack& pack);
+QString PackValidationText(fsmodel::HcmPack& pack, base::Progress* progress = nullptr);
 // True when the pack passes one of the three structure checks.
 bool PassesStructureCheck(const fsmodel::HcmPack& pack);
 

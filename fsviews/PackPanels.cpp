@@ -454,8 +454,8 @@ bool LayHcmPackEdit::ResetFile() {
     return true;
 }
 
-bool LayHcmPackEdit::ValidationReport(QString& text) {
-    text += PackValidationText(pack);
+bool LayHcmPackEdit::ValidationReport(QString& text, Progress* progress) {
+    text += PackValidationText(pack, progress);
     return true;
 }
 

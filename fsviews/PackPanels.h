@@ -14,6 +14,9 @@
 #include <functional>
 
 class QMenu;
+namespace base {
+class Progress;
+}
 namespace uikit {
 class WindowState;
 }
@@ -91,7 +94,7 @@ public:
     bool ResetFile();
     // Takes the header edits into the pack; a changed header marks the pack modified.
     void TakeHeaderEdits();
-    bool ValidationReport(QString& text);
+    bool ValidationReport(QString& text, base::Progress* progress = nullptr);
     bool IsModified() const { return modified; }
 
     void Serialize(uikit::WindowState& state, const QString& key);

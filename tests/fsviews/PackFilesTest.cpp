@@ -1,4 +1,5 @@
 #include "fsviews/PackFiles.h"
+#include "base/Progress.h"
 #include "tests/common/TestUtil.h"
 
 #include <QFile>
@@ -127,4 +128,44 @@ TEST(PackFiles, StructureChecks) {
     HcmPack demo;
     ASSERT_TRUE(OpenPackFile(demo, kDemo).IsOk());
     EXPECT_TRUE(PassesStructureCheck(demo));
+}
+
+namespace {
+
+struct SeenProgress : base::Progress {
+    bool shown = false;
+    int total = 0;
+    int pos = 0;
+    void SetTitle(const QString&) override {}
+    void SetText(const QString&) override {}
+    void SetTotal(int t) override { total = t; }
+    void SetPos(int p) override { pos = p; }
+    int Pos() const override { return pos; }
+    int Total() const override { return total; }
+    bool Step() override { return false; }
+    bool Canceled() const override { return false; }
+    void Show() override { shown = true; }
+    void Close() override {}
+};
+
+} // namespace
+
+TEST(PackFiles, LargePacksShowTheirProgress) {
+    TempFolder folder;
+    HcmPack demo;
+    ASSERT_TRUE(OpenPackFile(demo, kDemo).IsOk());
+    HcmPack pack;
+    pack.header = demo.header;
+    while (pack.GetCount() < kLargeEntryCount - 1)
+        pack.AddEntryCopy(demo.GetEntry(pack.GetCount() % demo.GetCount()));
+    for (bool large : {false, true}) {
+        if (large)
+            pack.AddEntryCopy(demo.GetEntry(0));
+        SeenProgress saving, validating;
+        ASSERT_TRUE(SavePackFile(pack, folder.file("big.txt"), HcmFileType::TXT, &saving).IsOk());
+        PackValidationText(pack, &validating);
+        EXPECT_EQ(saving.shown, large);
+        EXPECT_EQ(validating.shown, large);
+        EXPECT_EQ(validating.total, large ? kLargeEntryCount : 0);
+    }
 }
