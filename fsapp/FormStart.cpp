@@ -3,10 +3,12 @@
 #include "base/Log.h"
 #include "base/Program.h"
 #include "base/Tr.h"
+#include "fsapp/FormEditHCM.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/LoadCodeLists.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
+#include "fsviews/DlgState.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/WindowState.h"
@@ -104,17 +106,20 @@ FormStart::FormStart() {
     connect(&btn_About, &QPushButton::clicked, this, &FormStart::About);
     connect(&btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 
-    // The editor, calculation and trigger windows are not part of this build yet: their buttons
-    // and menu items stay disabled rather than open nothing.
-    for (QPushButton* b : {&btn_Edit, &btn_Calc, &btn_Trigger})
+    // The calculation and trigger windows are not part of this build yet: their buttons and menu
+    // items stay disabled rather than open nothing.
+    for (QPushButton* b : {&btn_Calc, &btn_Trigger})
         b->setEnabled(false);
-    for (QAction* a : {act_Edit, act_CalcEntry, act_Trigger})
+    for (QAction* a : {act_CalcEntry, act_Trigger})
         a->setEnabled(false);
 
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(Images::ICON_18()));
     icon.addPixmap(QPixmap::fromImage(Images::ICON_64()));
     setWindowIcon(icon);
+
+    frmEdit = std::make_unique<FormEditHCM>();
+    frmEdit->setWindowIcon(QIcon(QPixmap::fromImage(Images::ICON_64())));
 }
 
 FormStart::~FormStart() = default;
@@ -136,13 +141,16 @@ void FormStart::CalcMenu(QMenu& menu) {
                                  &FormStart::RunTrigger);
 }
 
-// The editor window comes with its own build step; until then there is nothing to open.
-void FormStart::OpenEditor() {}
+void FormStart::OpenEditor() {
+    fsviews::LoadDlgState(*frmEdit, QStringLiteral("frmEdit_"), dlgState);
+    RunModal(*frmEdit);
+    fsviews::StoreDlgState(*frmEdit, QStringLiteral("frmEdit_"), dlgState);
+}
 
-// As OpenEditor: the calculation window is not built yet.
+// The calculation window comes with its own build step; until then there is nothing to open.
 void FormStart::OpenCalculation() {}
 
-// As OpenEditor: the trigger run and its window are not built yet.
+// As OpenCalculation: the trigger run and its window are not built yet.
 void FormStart::RunTrigger() {}
 
 void FormStart::Options() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -16,6 +17,8 @@ class WindowState;
 }
 
 namespace korvessa {
+
+class FormEditHCM;
 
 // The About dialog shown by the start window and the working windows.
 class AboutDlg : public QDialog {
@@ -62,6 +65,9 @@ public:
 
     // The saved dialog states of the editor and calculation windows.
     StateTexts dlgState;
+
+    // The editor window, kept for the life of the start window and shown modally.
+    std::unique_ptr<FormEditHCM> frmEdit;
 
     // Menu actions, for the windows that enable them and for tests.
     QAction* act_Edit = nullptr;

@@ -292,7 +292,7 @@ TEST_F(StartTest, WindowLayoutButtonsAndIcons) {
         bool enabled;
     };
     const Row rows[] = {
-        {&form.btn_Edit, {12, 8, 36, 28}, "Create or edit HCM-FS files.", Images::I_EDIT, false},
+        {&form.btn_Edit, {12, 8, 36, 28}, "Create or edit HCM-FS files.", Images::I_EDIT, true},
         {&form.btn_Calc,
          {52, 8, 36, 28},
          "Calculate interference between fixed service stations.",
@@ -339,8 +339,8 @@ TEST_F(StartTest, MenuTexts) {
         EXPECT_FALSE(a->icon().isNull());
     }
     EXPECT_EQ(sub, (QStringList{"(Single | List-to-List) Entry Calculation", "Trigger for Co-ordination "}));
-    // Not there yet: the editor, the calculation and the trigger.
-    EXPECT_FALSE(form.act_Edit->isEnabled());
+    // The editor is there; the calculation and the trigger are not yet.
+    EXPECT_TRUE(form.act_Edit->isEnabled());
     EXPECT_FALSE(form.act_CalcEntry->isEnabled());
     EXPECT_FALSE(form.act_Trigger->isEnabled());
 }
@@ -349,12 +349,10 @@ TEST_F(StartTest, UnbuiltWindowsOpenNothing) {
     FormStart form;
     form.show();
     const QWidgetList before = QApplication::topLevelWidgets();
-    form.btn_Edit.click();
     form.btn_Calc.click();
     form.btn_Trigger.click();
-    for (QAction* a : {form.act_Edit, form.act_CalcEntry, form.act_Trigger})
+    for (QAction* a : {form.act_CalcEntry, form.act_Trigger})
         a->trigger();
-    form.OpenEditor();
     form.OpenCalculation();
     form.RunTrigger();
     EXPECT_EQ(QApplication::topLevelWidgets(), before);
