@@ -24,10 +24,11 @@ void ShowLarge(Progress* progress, bool large, const QString& text) {
     progress->Show();
 }
 
-Result FromBool(bool ok, const QString& error, const QString& fallback) {
-    if (ok)
-        return Result::Ok();
-    return Result::Fail(error.isEmpty() ? fallback : error);
+// A failure always says something: the fallback where the loader or writer gave no reason.
+Result WithFallback(const Result& r, const QString& fallback) {
+    if (r || !r.Reason().isEmpty())
+        return r;
+    return Result::Fail(fallback);
 }
 
 } // namespace
@@ -81,43 +82,45 @@ Result OpenPackFile(HcmPack& pack, const QString& path, Progress* progress) {
     return LoadPackFile(pack, path, *type, progress);
 }
 
-// The loaders take no progress yet; they will once they report their steps.
 Result LoadPackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress* progress) {
-    ShowLarge(progress, QFileInfo(path).size() >= kLargeFileBytes, tr_("Opening %1").arg(path));
-    QString error;
-    bool ok = false;
+    // Small files read in a blink: no window comes up for them.
+    const bool large = QFileInfo(path).size() >= kLargeFileBytes;
+    ShowLarge(progress, large, tr_("Opening %1").arg(path));
+    Progress* shown = large ? progress : nullptr;
+    Result loaded;
     switch (type) {
     case HcmFileType::JSON:
-        ok = pack.LoadJson(path, &error);
+        loaded = pack.LoadJson(path, shown);
         break;
     case HcmFileType::XLSX:
-        ok = pack.LoadXlsx(path, &error);
+        loaded = pack.LoadXlsx(path, shown);
         break;
     case HcmFileType::TXT:
-        ok = pack.LoadTxt(path, &error);
+        loaded = pack.LoadTxt(path, shown);
         break;
     }
-    return FromBool(ok, error, OpenErrorText(path));
+    return WithFallback(loaded, OpenErrorText(path));
 }
 
 Result SavePackFile(HcmPack& pack, const QString& path, HcmFileType type, Progress* progress) {
     if (pack.GetCount() == 0)
         return Result::Fail(NoEntriesText());
-    ShowLarge(progress, pack.GetCount() >= kLargeEntryCount, tr_("Saving %1").arg(path));
-    QString error;
-    bool ok = false;
+    const bool large = pack.GetCount() >= kLargeEntryCount;
+    ShowLarge(progress, large, tr_("Saving %1").arg(path));
+    Progress* shown = large ? progress : nullptr;
+    Result saved;
     switch (type) {
     case HcmFileType::JSON:
-        ok = pack.SaveJson(path, &error);
+        saved = pack.SaveJson(path, shown);
         break;
     case HcmFileType::XLSX:
-        ok = pack.SaveXlsx(path, &error);
+        saved = pack.SaveXlsx(path, shown);
         break;
     case HcmFileType::TXT:
-        ok = pack.SaveTxt(path, &error);
+        saved = pack.SaveTxt(path, shown);
         break;
     }
-    return FromBool(ok, error, tr_("The file could not be written."));
+    return WithFallback(saved, tr_("The file could not be written."));
 }
 
 QString SaveAsPath(const QString& typed, HcmFileType type) {
