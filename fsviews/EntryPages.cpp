@@ -118,6 +118,9 @@ LayEntryAnt::LayEntryAnt(bool edit, QWidget* parent)
     splitter->addWidget(cnv);
     splitter->addWidget(tab);
     splitter->setChildrenCollapsible(false);
+    // Room for a few pattern points whatever the fields above would take: the points are what this
+    // page is opened for as often as the fields.
+    tab->setMinimumHeight(12 * QFontMetrics(tab->font()).height());
     tab->addTab(cp, tr_("Co-polar"));
     tab->addTab(xp, tr_("Cross-polar"));
     for (QWidget* w : std::initializer_list<QWidget*>{cnv, cp, xp})

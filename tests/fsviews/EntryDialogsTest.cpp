@@ -564,6 +564,18 @@ TEST(EntryDialogs, CoEntryEditsOnlyTheAnswerFields) {
     ExpectFields(untouched, original, {});
 }
 
+// At the dialog's first size the antenna patterns get rows of their own below the fields.
+TEST(EntryDialogs, ThePatternsHaveRoomAtTheFirstSize) {
+    EntryEditDlg dlg(true);
+    dlg.ShowEntry(AwkwardEntry());
+    dlg.ant->tab->setCurrentIndex(0);
+    dlg.show();
+    dlg.tab.setCurrentWidget(dlg.ant);
+    QApplication::processEvents();
+    const QTableView* grid = dlg.ant->cp->grid;
+    EXPECT_GE(grid->viewport()->height(), 2 * grid->verticalHeader()->defaultSectionSize());
+}
+
 TEST(EntryDialogs, ViewDialogsShowAndClear) {
     const HcmEntry entry = AwkwardEntry();
     EntryViewDlg view;
