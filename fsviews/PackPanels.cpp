@@ -70,6 +70,21 @@ void SelectRow(LayViewEntrisH& entris, int row) {
         entris.table->grid->setCurrentIndex(model->index(row, 0));
 }
 
+// Reads a pack with the busy cursor and a progress window; a pack that fails to read is left empty.
+bool ReadPack(HcmPack& pack, const std::function<Result(Progress*)>& read) {
+    bool ok = false;
+    {
+        BusyCursor busy;
+        auto progress = MakeProgress(tr_("Opening"));
+        ok = read(progress.get()).IsOk();
+    }
+    if (!ok) {
+        pack.Clear();
+        pack.header.ClearValues();
+    }
+    return ok;
+}
+
 QString StartFolder(const QString& folder) {
     return !folder.isEmpty() && QDir(folder).exists() ? folder : ProgramFolder();
 }
@@ -123,16 +138,9 @@ bool LayHcmPackView::OpenFile(const QString& path) {
     loaded = false;
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = OpenPackFile(pack, path, progress.get()).IsOk();
-    }
-    if (!loaded) {
-        pack.Clear();
-        pack.header.ClearValues();
+    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    if (!loaded)
         return false;
-    }
     label.setText(CaptionText(path));
     ShowPack();
     return true;
@@ -176,18 +184,13 @@ void LayHcmPackView::OpenWithSelector() {
         return;
     Clear();
     GetAppCFG().paths.SetCalcTestDir(QFileInfo(path).absolutePath());
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress.get()).IsOk();
-    }
+    loaded = ReadPack(
+        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
     if (loaded) {
         label.setText(CaptionText(path));
         ShowPack();
         return;
     }
-    pack.Clear();
-    pack.header.ClearValues();
     ClearViews();
     PromptExclamation(OpenErrorText(path));
 }
@@ -338,16 +341,9 @@ bool LayHcmPackEdit::OpenFile(const QString& path) {
     loaded = false;
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = OpenPackFile(pack, path, progress.get()).IsOk();
-    }
-    if (!loaded) {
-        pack.Clear();
-        pack.header.ClearValues();
+    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    if (!loaded)
         return false;
-    }
     ShowPack();
     return true;
 }
@@ -421,17 +417,12 @@ void LayHcmPackEdit::OpenWithSelector() {
     if (path.isEmpty() || !CloseFile())
         return;
     GetAppCFG().paths.SetEditWorkDir(QFileInfo(path).absolutePath());
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress.get()).IsOk();
-    }
+    loaded = ReadPack(
+        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
     if (loaded) {
         ShowPack();
         return;
     }
-    pack.Clear();
-    pack.header.ClearValues();
     ClearViews();
     PromptExclamation(OpenErrorText(path));
 }
