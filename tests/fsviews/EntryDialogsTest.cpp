@@ -2,6 +2,7 @@
 // write) into an entry, the mask copied from the shipped mask database, the point dialog, and the
 // states kept between openings.
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include "fsmodel/AppCFG.h"
@@ -40,12 +41,6 @@ using namespace uikit;
 using namespace fsmodel;
 
 namespace {
-
-struct InControl {
-    explicit InControl(bool on) : old(GetAppCFG().edit.isInControl) { GetAppCFG().edit.isInControl = on; }
-    ~InControl() { GetAppCFG().edit.isInControl = old; }
-    bool old;
-};
 
 // The countries of the demo file and the fixtures, which the co-ordination reference names.
 struct CountriesScope {

@@ -1,6 +1,7 @@
 // The field grid driven through its real editors: what each field kind accepts, what storing
 // writes back, and that showing and storing an untouched record changes nothing.
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include "fsmodel/AppCFG.h"
@@ -26,12 +27,6 @@ using namespace uikit;
 using namespace fsmodel;
 
 namespace {
-
-struct InControl {
-    explicit InControl(bool on) : old(GetAppCFG().edit.isInControl) { GetAppCFG().edit.isInControl = on; }
-    ~InControl() { GetAppCFG().edit.isInControl = old; }
-    bool old;
-};
 
 struct CodeListsScope {
     CodeListsScope() {
