@@ -49,6 +49,16 @@ void CaptionLabel(QLabel& label) {
     label.setFixedHeight(2 * QFontMetrics(label.font()).height());
 }
 
+// A panel's column, edge to edge, with the file's caption at its top.
+QVBoxLayout* CaptionColumn(QWidget* panel, QLabel& label) {
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    CaptionLabel(label);
+    box->addWidget(&label);
+    return box;
+}
+
 QString CaptionText(const QString& path) {
     return tr_(" hcm file:  %1").arg(path);
 }
@@ -99,11 +109,7 @@ void SetPanelIcons(PanelIconFn icons) {
 
 LayHcmPackView::LayHcmPackView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(688, 448);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    CaptionLabel(label);
-    box->addWidget(&label);
+    auto* box = CaptionColumn(this, label);
     box->addWidget(&tab);
     tab.addTab(&headH, QString());
     tab.addTab(&entris, QString());
@@ -252,11 +258,7 @@ LayHcmPackEdit::LayHcmPackEdit(QWidget* parent) : QWidget(parent), splitter(Qt::
     OneCveList columns;
     HeaderViewColumns(columns);
     headV = new LayHeadV(true, columns);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    CaptionLabel(label);
-    box->addWidget(&label);
+    auto* box = CaptionColumn(this, label);
     box->addWidget(&splitter);
     splitter.addWidget(headV);
     splitter.addWidget(&entris);
