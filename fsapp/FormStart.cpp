@@ -60,7 +60,6 @@ void RunAbout(QWidget* parent) {
 FormStart::FormStart() {
     setCentralWidget(&client_);
     auto* placer = new LayoutPlacer(&client_, 396, 148);
-    // The strip first, so the buttons lie over it.
     PlaceTopStrip(*placer, lb_TopPanel, {&btn_Edit, &btn_Calc, &btn_Trigger, &btn_Config, &btn_About},
                   btn_Exit, 8);
     QPalette strip = lb_TopPanel.palette();
