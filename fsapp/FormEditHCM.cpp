@@ -4,6 +4,7 @@
 #include "base/Tr.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/KorvessaImages.h"
+#include "fsapp/TopStrip.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
 #include "fsviews/PackFiles.h"
@@ -29,13 +30,6 @@ namespace korvessa {
 
 namespace {
 
-void SetButton(QPushButton& b, int image, const QString& tip) {
-    b.setIcon(Images::Icon(image));
-    b.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));
-    b.setToolTip(tip);
-    b.setFocusPolicy(Qt::TabFocus);
-}
-
 QIcon PanelIcon(const QString& name) {
     static const QMap<QString, int> images{
         {"VIEW_DATA", Images::I_VIEW_DATA}, {"VIEW_TXT", Images::I_VIEW_TXT},
@@ -59,18 +53,10 @@ FormEditHCM::FormEditHCM(QWidget* parent) : QDialog(parent) {
     box->setMenuBar(&menuBar);
     box->addWidget(&client_);
     auto* placer = new LayoutPlacer(&client_, 936, 484);
-    placer->Add(&lb_TopPanel, HSizePos(4, 4), TopPos(4, 36));
-    placer->Add(&btn_New, LeftPos(12, 36), TopPos(8, 28));
-    placer->Add(&btn_Open, LeftPos(52, 36), TopPos(8, 28));
-    placer->Add(&btn_Save, LeftPos(92, 36), TopPos(8, 28));
-    placer->Add(&btn_SaveAs, LeftPos(132, 36), TopPos(8, 28));
-    placer->Add(&btn_Check, LeftPos(172, 36), TopPos(8, 28));
-    placer->Add(&btn_Config, LeftPos(212, 36), TopPos(8, 28));
-    placer->Add(&btn_About, LeftPos(252, 36), TopPos(8, 28));
-    placer->Add(&btn_Exit, RightPos(12, 36), TopPos(8, 28));
+    PlaceTopStrip(*placer, lb_TopPanel,
+                  {&btn_New, &btn_Open, &btn_Save, &btn_SaveAs, &btn_Check, &btn_Config, &btn_About},
+                  btn_Exit, 12);
     placer->Add(&pCtrl, HSizePos(4, 4), VSizePos(44, 4));
-    lb_TopPanel.setFrameStyle(QFrame::Box | QFrame::Plain);
-    lb_TopPanel.setLineWidth(1);
     auto* inner = new QVBoxLayout(&pCtrl);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(&editPanel);
@@ -81,14 +67,14 @@ FormEditHCM::FormEditHCM(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
     MainMenu(menuBar);
 
-    SetButton(btn_New, Images::I_NEW, tr_("New VOR FS file"));
-    SetButton(btn_Open, Images::I_OPEN, tr_("Open VOR FS file"));
-    SetButton(btn_Save, Images::I_SAVE, tr_("Save VOR FS file"));
-    SetButton(btn_SaveAs, Images::I_SAVE_AS, tr_("Save VOR FS file as"));
-    SetButton(btn_Check, Images::I_CHECKIT, tr_("Validate VOR FS file"));
-    SetButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
-    SetButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));
-    SetButton(btn_Exit, Images::I_EXIT, QStringLiteral("Exit"));
+    SetStripButton(btn_New, Images::I_NEW, tr_("New VOR FS file"));
+    SetStripButton(btn_Open, Images::I_OPEN, tr_("Open VOR FS file"));
+    SetStripButton(btn_Save, Images::I_SAVE, tr_("Save VOR FS file"));
+    SetStripButton(btn_SaveAs, Images::I_SAVE_AS, tr_("Save VOR FS file as"));
+    SetStripButton(btn_Check, Images::I_CHECKIT, tr_("Validate VOR FS file"));
+    SetStripButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
+    SetStripButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));
+    SetStripButton(btn_Exit, Images::I_EXIT, QStringLiteral("Exit"));
     connect(&btn_New, &QPushButton::clicked, this, &FormEditHCM::NewFile);
     connect(&btn_Open, &QPushButton::clicked, this, &FormEditHCM::OpenFile);
     connect(&btn_Save, &QPushButton::clicked, &editPanel, [this] { editPanel.Save(); });

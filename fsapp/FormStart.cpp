@@ -6,6 +6,7 @@
 #include "fsapp/FormEditHCM.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/LoadCodeLists.h"
+#include "fsapp/TopStrip.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
 #include "fsviews/DlgState.h"
@@ -24,17 +25,6 @@ using namespace fsmodel;
 using namespace base;
 
 namespace korvessa {
-
-namespace {
-
-void SetButton(QPushButton& b, int image, const QString& tip) {
-    b.setIcon(Images::Icon(image));
-    b.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));
-    b.setToolTip(tip);
-    b.setFocusPolicy(Qt::TabFocus);
-}
-
-} // namespace
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("About Korvessa"));
@@ -70,16 +60,8 @@ void RunAbout(QWidget* parent) {
 FormStart::FormStart() {
     setCentralWidget(&client_);
     auto* placer = new LayoutPlacer(&client_, 396, 148);
-    // The strip first, so the buttons lie over it.
-    placer->Add(&lb_TopPanel, HSizePos(4, 4), TopPos(4, 36));
-    placer->Add(&btn_Edit, LeftPos(12, 36), TopPos(8, 28));
-    placer->Add(&btn_Calc, LeftPos(52, 36), TopPos(8, 28));
-    placer->Add(&btn_Trigger, LeftPos(92, 36), TopPos(8, 28));
-    placer->Add(&btn_Config, LeftPos(132, 36), TopPos(8, 28));
-    placer->Add(&btn_About, LeftPos(172, 36), TopPos(8, 28));
-    placer->Add(&btn_Exit, RightPos(8, 36), TopPos(8, 28));
-    lb_TopPanel.setFrameStyle(QFrame::Box | QFrame::Plain);
-    lb_TopPanel.setLineWidth(1);
+    PlaceTopStrip(*placer, lb_TopPanel, {&btn_Edit, &btn_Calc, &btn_Trigger, &btn_Config, &btn_About},
+                  btn_Exit, 8);
     QPalette strip = lb_TopPanel.palette();
     strip.setColor(QPalette::WindowText, strip.color(QPalette::Dark));
     lb_TopPanel.setPalette(strip);
@@ -92,13 +74,13 @@ FormStart::FormStart() {
     setMinimumSize(withMenu);
     resize(withMenu);
 
-    SetButton(btn_Edit, Images::I_EDIT, tr_("Create or edit HCM-FS files."));
-    SetButton(btn_Calc, Images::I_CALC, tr_("Calculate interference between fixed service stations."));
+    SetStripButton(btn_Edit, Images::I_EDIT, tr_("Create or edit HCM-FS files."));
+    SetStripButton(btn_Calc, Images::I_CALC, tr_("Calculate interference between fixed service stations."));
     // These three tool tips are shown as they stand, untranslated, as the program always has.
-    SetButton(btn_Trigger, Images::I_TRIG, QStringLiteral("Trigger for Co-ordination"));
-    SetButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
-    SetButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));
-    SetButton(btn_Exit, Images::I_EXIT, tr_("Close the program."));
+    SetStripButton(btn_Trigger, Images::I_TRIG, QStringLiteral("Trigger for Co-ordination"));
+    SetStripButton(btn_Config, Images::I_CONFIG, QStringLiteral("Options"));
+    SetStripButton(btn_About, Images::I_ABOUT, QStringLiteral("About Korvessa"));
+    SetStripButton(btn_Exit, Images::I_EXIT, tr_("Close the program."));
     connect(&btn_Edit, &QPushButton::clicked, this, &FormStart::OpenEditor);
     connect(&btn_Calc, &QPushButton::clicked, this, &FormStart::OpenCalculation);
     connect(&btn_Trigger, &QPushButton::clicked, this, &FormStart::RunTrigger);

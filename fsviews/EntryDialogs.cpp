@@ -45,6 +45,19 @@ void AddOwnState(WindowState& state, DlgStateMap& map) {
         [&map](const QByteArray& bytes) { return LoadStateTexts(bytes, map); });
 }
 
+// An entry editor's frame: its tab pages above OK and Cancel.
+void EditFrame(AcceptDialog& dlg, QTabWidget& tab, QPushButton& ok, QPushButton& cancel) {
+    DialogFrame(dlg, tr_("Entry Edit Dlg"));
+    Button(ok, tr_("OK"));
+    Button(cancel, tr_("Cancel"));
+    auto* placer = new LayoutPlacer(&dlg, 472, 380);
+    placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
+    placer->Add(&ok, RightPos(80, 64), BottomPos(8, 28));
+    placer->Add(&cancel, RightPos(4, 64), BottomPos(8, 28));
+    dlg.SetOkButton(&ok);
+    dlg.SetCancelButton(&cancel);
+}
+
 struct EntryPagesRef {
     LayEntryGeneral* general;
     LayEntryEquip* equip;
@@ -145,15 +158,7 @@ void EntryViewDlg::Serialize(WindowState& state) {
 EntryEditDlg::EntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), general(new LayEntryGeneral(edit_)), equip(new LayEntryEquip(edit_)),
       ant(new LayEntryAnt(edit_)), edit(edit_) {
-    DialogFrame(*this, tr_("Entry Edit Dlg"));
-    Button(ok, tr_("OK"));
-    Button(cancel, tr_("Cancel"));
-    auto* placer = new LayoutPlacer(this, 472, 380);
-    placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
-    placer->Add(&ok, RightPos(80, 64), BottomPos(8, 28));
-    placer->Add(&cancel, RightPos(4, 64), BottomPos(8, 28));
-    SetOkButton(&ok);
-    SetCancelButton(&cancel);
+    EditFrame(*this, tab, ok, cancel);
     AddPage(tab, general, "General");
     AddPage(tab, equip, "Equipment");
     AddPage(tab, ant, "Antenna");
@@ -215,15 +220,7 @@ void EntryEditDlg::Serialize(WindowState& state) {
 
 CoEntryEditDlg::CoEntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), coEntry(new LayCoEntry(edit_)), edit(edit_) {
-    DialogFrame(*this, tr_("Entry Edit Dlg"));
-    Button(ok, tr_("OK"));
-    Button(cancel, tr_("Cancel"));
-    auto* placer = new LayoutPlacer(this, 472, 380);
-    placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
-    placer->Add(&ok, RightPos(80, 64), BottomPos(8, 28));
-    placer->Add(&cancel, RightPos(4, 64), BottomPos(8, 28));
-    SetOkButton(&ok);
-    SetCancelButton(&cancel);
+    EditFrame(*this, tab, ok, cancel);
     AddPage(tab, coEntry, "General");
 }
 

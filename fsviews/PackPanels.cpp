@@ -49,6 +49,16 @@ void CaptionLabel(QLabel& label) {
     label.setFixedHeight(2 * QFontMetrics(label.font()).height());
 }
 
+// A panel's column, edge to edge, with the file's caption at its top.
+QVBoxLayout* CaptionColumn(QWidget* panel, QLabel& label) {
+    auto* box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    CaptionLabel(label);
+    box->addWidget(&label);
+    return box;
+}
+
 QString CaptionText(const QString& path) {
     return tr_(" hcm file:  %1").arg(path);
 }
@@ -70,6 +80,21 @@ void SelectRow(LayViewEntrisH& entris, int row) {
         entris.table->grid->setCurrentIndex(model->index(row, 0));
 }
 
+// Reads a pack with the busy cursor and a progress window; a pack that fails to read is left empty.
+bool ReadPack(HcmPack& pack, const std::function<Result(Progress*)>& read) {
+    bool ok = false;
+    {
+        BusyCursor busy;
+        auto progress = MakeProgress(tr_("Opening"));
+        ok = read(progress.get()).IsOk();
+    }
+    if (!ok) {
+        pack.Clear();
+        pack.header.ClearValues();
+    }
+    return ok;
+}
+
 QString StartFolder(const QString& folder) {
     return !folder.isEmpty() && QDir(folder).exists() ? folder : ProgramFolder();
 }
@@ -84,11 +109,7 @@ void SetPanelIcons(PanelIconFn icons) {
 
 LayHcmPackView::LayHcmPackView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(688, 448);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    CaptionLabel(label);
-    box->addWidget(&label);
+    auto* box = CaptionColumn(this, label);
     box->addWidget(&tab);
     tab.addTab(&headH, QString());
     tab.addTab(&entris, QString());
@@ -123,16 +144,9 @@ bool LayHcmPackView::OpenFile(const QString& path) {
     loaded = false;
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = OpenPackFile(pack, path, progress.get()).IsOk();
-    }
-    if (!loaded) {
-        pack.Clear();
-        pack.header.ClearValues();
+    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    if (!loaded)
         return false;
-    }
     label.setText(CaptionText(path));
     ShowPack();
     return true;
@@ -176,18 +190,13 @@ void LayHcmPackView::OpenWithSelector() {
         return;
     Clear();
     GetAppCFG().paths.SetCalcTestDir(QFileInfo(path).absolutePath());
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress.get()).IsOk();
-    }
+    loaded = ReadPack(
+        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
     if (loaded) {
         label.setText(CaptionText(path));
         ShowPack();
         return;
     }
-    pack.Clear();
-    pack.header.ClearValues();
     ClearViews();
     PromptExclamation(OpenErrorText(path));
 }
@@ -249,11 +258,7 @@ LayHcmPackEdit::LayHcmPackEdit(QWidget* parent) : QWidget(parent), splitter(Qt::
     OneCveList columns;
     HeaderViewColumns(columns);
     headV = new LayHeadV(true, columns);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    CaptionLabel(label);
-    box->addWidget(&label);
+    auto* box = CaptionColumn(this, label);
     box->addWidget(&splitter);
     splitter.addWidget(headV);
     splitter.addWidget(&entris);
@@ -338,16 +343,9 @@ bool LayHcmPackEdit::OpenFile(const QString& path) {
     loaded = false;
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = OpenPackFile(pack, path, progress.get()).IsOk();
-    }
-    if (!loaded) {
-        pack.Clear();
-        pack.header.ClearValues();
+    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    if (!loaded)
         return false;
-    }
     ShowPack();
     return true;
 }
@@ -421,17 +419,12 @@ void LayHcmPackEdit::OpenWithSelector() {
     if (path.isEmpty() || !CloseFile())
         return;
     GetAppCFG().paths.SetEditWorkDir(QFileInfo(path).absolutePath());
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Opening"));
-        loaded = LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress.get()).IsOk();
-    }
+    loaded = ReadPack(
+        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
     if (loaded) {
         ShowPack();
         return;
     }
-    pack.Clear();
-    pack.header.ClearValues();
     ClearViews();
     PromptExclamation(OpenErrorText(path));
 }

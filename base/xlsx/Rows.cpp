@@ -50,22 +50,11 @@ struct CellAttrs {
 void ScanCellAttrs(std::string_view attrs, CellAttrs& out) {
     size_t i = 0;
     while (i < attrs.size()) {
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        const size_t nameStart = i;
-        while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
-            ++i;
-        const std::string_view an = LocalName(Sub(attrs, nameStart, i - nameStart));
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        if (i >= attrs.size() || attrs[i] != '=')
+        std::string_view qname;
+        char q = 0;
+        if (!NextAttr(attrs, i, qname, q))
             return;
-        ++i;
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
-            return;
-        const char q = attrs[i++];
+        const std::string_view an = LocalName(qname);
         // The closing quote, and whether anything before it needs decoding, in one pass.
         size_t end = i;
         bool plain = true;

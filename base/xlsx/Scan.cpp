@@ -99,22 +99,10 @@ bool AppendDecoded(std::string& out, std::string_view in) {
 bool FindAttr(std::string_view attrs, std::string_view name, std::string& out) {
     size_t i = 0;
     while (i < attrs.size()) {
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        const size_t nameStart = i;
-        while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
-            ++i;
-        const std::string_view an = attrs.substr(nameStart, i - nameStart);
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        if (i >= attrs.size() || attrs[i] != '=')
+        std::string_view an;
+        char q = 0;
+        if (!NextAttr(attrs, i, an, q))
             return false;
-        ++i;
-        while (i < attrs.size() && IsXmlSpace(attrs[i]))
-            ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
-            return false;
-        const char q = attrs[i++];
         const size_t end = FindChar(attrs, q, i);
         if (end == std::string_view::npos)
             return false;

@@ -60,6 +60,30 @@ inline bool IsXmlSpace(char c) {
     return uchar(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
 }
 
+// Steps over the next attribute's name, its '=' and opening quote in the raw attribute text of a
+// tag, from `i`: its qualified name and quote are set and `i` left at the first byte of its value.
+// False at the end of the text or where it is malformed.
+[[gnu::always_inline]] inline bool NextAttr(std::string_view attrs, size_t& i, std::string_view& name,
+                                            char& quote) {
+    while (i < attrs.size() && IsXmlSpace(attrs[i]))
+        ++i;
+    const size_t nameStart = i;
+    while (i < attrs.size() && attrs[i] != '=' && !IsXmlSpace(attrs[i]))
+        ++i;
+    name = Sub(attrs, nameStart, i - nameStart);
+    while (i < attrs.size() && IsXmlSpace(attrs[i]))
+        ++i;
+    if (i >= attrs.size() || attrs[i] != '=')
+        return false;
+    ++i;
+    while (i < attrs.size() && IsXmlSpace(attrs[i]))
+        ++i;
+    if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+        return false;
+    quote = attrs[i++];
+    return true;
+}
+
 // Character data with entities resolved and line ends normalised; false on an unknown entity.
 bool AppendDecoded(std::string& out, std::string_view in);
 // The decoded value of attribute `name` (local name) in the raw attribute text of a tag.

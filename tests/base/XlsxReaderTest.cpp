@@ -234,6 +234,35 @@ QString RowLine(const XlsxReader& r, int row, const std::vector<XlsxRowCell>& ce
     return line;
 }
 
+// Gathers the lines of a reading in runs of rows on `threads` into `out` in the sheet's order: each
+// slot's lines are kept by run and handed on as the run is taken.
+class BatchLines {
+public:
+    BatchLines(const XlsxReader& r, int threads, QStringList& out) : perSlot_(static_cast<size_t>(threads)) {
+        rows.row = [this, &r](int slot, int row, const std::vector<XlsxRowCell>& cells) {
+            perSlot_[size_t(slot)] << RowLine(r, row, cells);
+        };
+        rows.batchEnd = [this](int slot, size_t run) {
+            std::lock_guard<std::mutex> lock(m_);
+            built_[run] = std::move(perSlot_[size_t(slot)]);
+            perSlot_[size_t(slot)].clear();
+        };
+        rows.taken = [this, &out](size_t run) {
+            std::lock_guard<std::mutex> lock(m_);
+            out << built_[run];
+        };
+    }
+    BatchLines(const BatchLines&) = delete;
+    BatchLines& operator=(const BatchLines&) = delete;
+
+    XlsxReader::BatchRows rows;
+
+private:
+    std::vector<QStringList> perSlot_;
+    std::map<size_t, QStringList> built_;
+    std::mutex m_;
+};
+
 QString InfoText(const XlsxStreamInfo& i) {
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
         .arg(i.firstRow)
@@ -336,29 +365,14 @@ TEST(XlsxReader, RunsOfRowsOnThreadsGiveWhatReadingAtOnceGives) {
                 t.runBytes = chunk < 1024 ? 1 : 700; // a row or a few to a run
                 r.SetTuning(t);
                 QStringList got;
-                std::vector<QStringList> perSlot(static_cast<size_t>(n));
-                std::map<size_t, QStringList> built;
-                std::mutex m;
-                XlsxReader::BatchRows b;
-                b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
-                    perSlot[size_t(slot)] << RowLine(r, row, cells);
-                };
-                b.batchEnd = [&](int slot, size_t run) {
-                    std::lock_guard<std::mutex> lock(m);
-                    built[run] = std::move(perSlot[size_t(slot)]);
-                    perSlot[size_t(slot)].clear();
-                };
-                b.taken = [&](size_t run) {
-                    std::lock_guard<std::mutex> lock(m);
-                    got << built[run];
-                };
+                BatchLines b(r, n, got);
                 XlsxStreamInfo info;
                 const std::string what = c.path.toStdString() + " threads " + std::to_string(n) + " chunk " +
                                          std::to_string(chunk);
                 const bool read = r.StreamSheetInBatches(
                     r.ActiveSheet(), n, 1,
-                    [&](int row, const std::vector<XlsxRowCell>& cells) { got << RowLine(r, row, cells); }, b,
-                    &info);
+                    [&](int row, const std::vector<XlsxRowCell>& cells) { got << RowLine(r, row, cells); },
+                    b.rows, &info);
                 EXPECT_EQ(read, c.read) << what;
                 if (read) {
                     EXPECT_EQ(got, expected) << what;
@@ -400,23 +414,8 @@ TEST(XlsxReader, AReadingInsideAJobReadsTheSame) {
             if (!r.StreamSheet(r.ActiveSheet(), onRow, &info))
                 return QStringList{QStringLiteral("stream failed")};
         } else {
-            std::vector<QStringList> perSlot(static_cast<size_t>(threads));
-            std::map<size_t, QStringList> built;
-            std::mutex m;
-            XlsxReader::BatchRows b;
-            b.row = [&](int slot, int row, const std::vector<XlsxRowCell>& cells) {
-                perSlot[size_t(slot)] << RowLine(r, row, cells);
-            };
-            b.batchEnd = [&](int slot, size_t run) {
-                std::lock_guard<std::mutex> lock(m);
-                built[run] = std::move(perSlot[size_t(slot)]);
-                perSlot[size_t(slot)].clear();
-            };
-            b.taken = [&](size_t run) {
-                std::lock_guard<std::mutex> lock(m);
-                lines << built[run];
-            };
-            if (!r.StreamSheetInBatches(r.ActiveSheet(), threads, 1, onRow, b, &info))
+            BatchLines b(r, threads, lines);
+            if (!r.StreamSheetInBatches(r.ActiveSheet(), threads, 1, onRow, b.rows, &info))
                 return QStringList{QStringLiteral("runs failed")};
         }
         lines << InfoText(info);

@@ -11,6 +11,7 @@
 #include "fsviews/RecordColumns.h"
 #include "fsviews/Selectors.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include <QAbstractItemModel>
@@ -35,13 +36,6 @@ namespace {
 
 const QString kDemo = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt");
 const QString kAsk = QStringLiteral("Do you want to save the changes to the HCM file?");
-
-QStringList Lines(const HcmPack& pack) {
-    QStringList lines{pack.header.ToTxt()};
-    for (const HCMFS::HcmEntry& e : pack.entries)
-        lines << e.ToTxt();
-    return lines;
-}
 
 HcmPack Read(const QString& path) {
     HcmPack pack;

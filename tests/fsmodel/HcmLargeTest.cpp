@@ -112,6 +112,17 @@ private:
     int cancelAt_, total_ = 0, pos_ = 0, steps_ = 0;
 };
 
+// The text form of a file of kEntries entries.
+QByteArray LargeText() {
+    QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
+    text.reserve(kEntries * 400);
+    for (int i = 0; i < kEntries; i++) {
+        AppendEntryLine(text, i);
+        text += "\r\n";
+    }
+    return text;
+}
+
 QByteArray PackState(const HcmPack& p) {
     QByteArray out;
     static_cast<void>(p.Jsonize(out));
@@ -121,12 +132,7 @@ QByteArray PackState(const HcmPack& p) {
 
 TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
     TempFolder tmp;
-    QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
-    text.reserve(kEntries * 400);
-    for (int i = 0; i < kEntries; i++) {
-        AppendEntryLine(text, i);
-        text += "\r\n";
-    }
+    QByteArray text = LargeText();
     const QString txt = tmp.write(QStringLiteral("large.txt"), text);
 
     HcmPack pack;
@@ -175,12 +181,7 @@ TEST(HcmLarge, HundredThousandEntriesComeBackInEveryForm) {
 // the file that a save would have replaced, byte for byte.
 TEST(HcmLarge, CancelledLoadsAndSavesChangeNothing) {
     TempFolder tmp;
-    QByteArray text = "1;Large;F;HRV;;;;;100000;07032024;\r\n";
-    text.reserve(kEntries * 400);
-    for (int i = 0; i < kEntries; i++) {
-        AppendEntryLine(text, i);
-        text += "\r\n";
-    }
+    QByteArray text = LargeText();
     const QString txt = tmp.write(QStringLiteral("large.txt"), text);
     text.clear();
     text.squeeze();

@@ -2,6 +2,8 @@
 // write) into an entry, the mask copied from the shipped mask database, the point dialog, and the
 // states kept between openings.
 #include "tests/common/TestUtil.h"
+#include "tests/support/FieldTyping.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include "fsmodel/AppCFG.h"
@@ -40,12 +42,6 @@ using namespace uikit;
 using namespace fsmodel;
 
 namespace {
-
-struct InControl {
-    explicit InControl(bool on) : old(GetAppCFG().edit.isInControl) { GetAppCFG().edit.isInControl = on; }
-    ~InControl() { GetAppCFG().edit.isInControl = old; }
-    bool old;
-};
 
 // The countries of the demo file and the fixtures, which the co-ordination reference names.
 struct CountriesScope {
@@ -110,18 +106,6 @@ QList<QPair<std::string, HcmEntry>> AllEntries() {
     EXPECT_GE(out.size(), 10);
     out.append({"awkward", AwkwardEntry()});
     return out;
-}
-
-// Types into a field editor as a user would (a drop list chooses the entry).
-void Type(QWidget* editor, const QString& input) {
-    if (auto* list = qobject_cast<ListFieldEditor*>(editor)) {
-        list->List()->SetKey(input);
-        return;
-    }
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    ASSERT_NE(line, nullptr);
-    line->clear();
-    QTest::keyClicks(line, input);
 }
 
 void SelectRow(QTableView* grid, int row) {

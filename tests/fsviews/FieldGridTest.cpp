@@ -1,6 +1,8 @@
 // The field grid driven through its real editors: what each field kind accepts, what storing
 // writes back, and that showing and storing an untouched record changes nothing.
 #include "tests/common/TestUtil.h"
+#include "tests/support/FieldTyping.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include "fsmodel/AppCFG.h"
@@ -27,12 +29,6 @@ using namespace fsmodel;
 
 namespace {
 
-struct InControl {
-    explicit InControl(bool on) : old(GetAppCFG().edit.isInControl) { GetAppCFG().edit.isInControl = on; }
-    ~InControl() { GetAppCFG().edit.isInControl = old; }
-    bool old;
-};
-
 struct CodeListsScope {
     CodeListsScope() {
         CodeLists::Clear();
@@ -41,18 +37,6 @@ struct CodeListsScope {
     }
     ~CodeListsScope() { CodeLists::Clear(); }
 };
-
-// Types `input` into the row's editor as a user would (a drop list chooses the entry).
-void Type(QWidget* editor, const QString& input) {
-    if (auto* list = qobject_cast<ListFieldEditor*>(editor)) {
-        list->List()->SetKey(input);
-        return;
-    }
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    ASSERT_NE(line, nullptr);
-    line->clear();
-    QTest::keyClicks(line, input);
-}
 
 QString Refusal(QWidget* editor) {
     if (auto* list = qobject_cast<ListFieldEditor*>(editor))

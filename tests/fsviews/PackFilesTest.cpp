@@ -1,6 +1,7 @@
 #include "fsviews/PackFiles.h"
 #include "base/Progress.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ using namespace fsmodel;
 namespace {
 
 const QString kDemo = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt");
-
-QStringList Lines(const HcmPack& pack) {
-    QStringList lines{pack.header.ToTxt()};
-    for (const HCMFS::HcmEntry& e : pack.entries)
-        lines << e.ToTxt();
-    return lines;
-}
 
 QStringList Names(const HcmPack& pack) {
     QStringList names;

@@ -1,0 +1,31 @@
+#include "fsapp/TopStrip.h"
+
+#include "fsapp/KorvessaImages.h"
+
+#include <QFrame>
+
+using namespace uikit;
+
+namespace korvessa {
+
+void PlaceTopStrip(LayoutPlacer& placer, QLabel& strip, std::initializer_list<QPushButton*> buttons,
+                   QPushButton& exit, int exitRight) {
+    placer.Add(&strip, HSizePos(4, 4), TopPos(4, 36));
+    int left = 12;
+    for (QPushButton* button : buttons) {
+        placer.Add(button, LeftPos(left, 36), TopPos(8, 28));
+        left += 40;
+    }
+    placer.Add(&exit, RightPos(exitRight, 36), TopPos(8, 28));
+    strip.setFrameStyle(QFrame::Box | QFrame::Plain);
+    strip.setLineWidth(1);
+}
+
+void SetStripButton(QPushButton& button, int image, const QString& tip) {
+    button.setIcon(Images::Icon(image));
+    button.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));
+    button.setToolTip(tip);
+    button.setFocusPolicy(Qt::TabFocus);
+}
+
+} // namespace korvessa
