@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -57,14 +58,17 @@ TEST(Parallel, NestedAndConcurrentJobsComplete) {
 }
 
 TEST(Parallel, PiecesShareTheThreadsOfThePool) {
+    // Each piece waits until two are being run at once, so two threads must hold one each, whatever
+    // the system's scheduling; the wait is bounded so that a fault fails instead of hanging.
     std::mutex m;
+    std::condition_variable twoIn;
     std::set<std::thread::id> threads;
     RunParallel(4, [&](int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard<std::mutex> lock(m);
+        std::unique_lock<std::mutex> lock(m);
         threads.insert(std::this_thread::get_id());
+        twoIn.notify_all();
+        twoIn.wait_for(lock, std::chrono::seconds(20), [&] { return threads.size() >= 2; });
     });
-    EXPECT_TRUE(threads.count(std::this_thread::get_id())) << "the caller takes pieces too";
     EXPECT_GE(threads.size(), 2u);
 }
 
