@@ -11,6 +11,12 @@
 
 using namespace korvessa;
 
+// A widget application loads the system's font configuration, which keeps its own caches until
+// the process ends: the leak checker is told of that library only, never of the project's memory.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 QCoreApplication* FuzzMakeApplication(int* argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
