@@ -195,8 +195,12 @@ void LayGisMap::FillMapTree() {
 }
 
 void LayGisMap::PrepareMapTree() {
-    connect(&mapTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { CentreOnNode(NodeId(current)); });
+    // Bound once however often it is called.
+    connect(&mapTree, &QTreeWidget::currentItemChanged, this, &LayGisMap::OnTreeCursor, Qt::UniqueConnection);
+}
+
+void LayGisMap::OnTreeCursor(QTreeWidgetItem* current) {
+    CentreOnNode(NodeId(current));
 }
 
 void LayGisMap::CentreOnNode(int node) {

@@ -76,6 +76,7 @@ public:
     QTimer statusTimer;
 
 private:
+    void OnTreeCursor(QTreeWidgetItem* current);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text);
     void ClearTree();
     QList<QTreeWidgetItem*> nodeItems_;          // index = node id
