@@ -36,4 +36,47 @@ bool CalcParams::SaveIni() {
     return ini.Save();
 }
 
+bool ResetZeroParams(CalcParams& p) {
+    if (p.time_percentage != 0.0 && p.press != 0.0)
+        return false;
+    const double minTD = p.minTD;
+    const bool showUnCalc = p.isShowUnCalc;
+    const bool inputDN = p.isInputDN;
+    p.SetDefaults();
+    p.minTD = minTD;
+    p.isShowUnCalc = showUnCalc;
+    p.isInputDN = inputDN;
+    return true;
+}
+
+void LoadCalcParams(CalcParams& p, double coMinTD) {
+    p.ini.Load();
+    p.ReadIni(p.ini);
+    ResetZeroParams(p);
+    p.minTD = coMinTD;
+}
+
+ShownCalcParams ShowCalcParams(const CalcParams& p) {
+    return {p.plz, p.time_percentage, p.press, p.temp, p.minTD, p.isShowUnCalc};
+}
+
+void TakeCalcParams(CalcParams& p, const ShownCalcParams& shown) {
+    p.plz = shown.plz;
+    p.time_percentage = shown.time_percentage;
+    p.press = shown.press;
+    p.temp = shown.temp;
+    p.minTD = shown.minTD;
+    p.isShowUnCalc = shown.isShowUnCalc;
+    p.dN = 0.0;
+    p.n0 = 0.0;
+}
+
+QString PolarizationKey(int plz) {
+    return plz == 1 ? QStringLiteral("Hor") : QStringLiteral("Vert");
+}
+
+int PolarizationFromKey(const QString& key) {
+    return key == QLatin1String("Hor") ? 1 : 2;
+}
+
 } // namespace fscalc

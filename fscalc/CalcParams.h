@@ -57,4 +57,34 @@ struct CalcParams : CalcParamsRecord {
     fsmodel::IniCfg ini;
 };
 
+// The required time percentage the parameters dialog accepts, both ends included.
+inline constexpr double kMinTimePercentage = 0.01;
+inline constexpr double kMaxTimePercentage = 50.0;
+
+// A stored time percentage or pressure of exactly 0 means the record was never set: plz and the
+// five propagation values go back to their defaults (minTD and the two options stay). A surface
+// temperature of 0 degrees is a real one and resets nothing. True when the reset was made.
+bool ResetZeroParams(CalcParams& p);
+// What the parameters dialog starts from: the ini file read again, the zero reset, and minTD
+// from the configuration's coMinTD whatever the file held.
+void LoadCalcParams(CalcParams& p, double coMinTD);
+
+// The values the parameters dialog shows and edits.
+struct ShownCalcParams {
+    int plz = 1;
+    double time_percentage = 20.0;
+    double press = 1013.0;
+    double temp = 15.0;
+    double minTD = 0.0;
+    bool isShowUnCalc = false;
+};
+ShownCalcParams ShowCalcParams(const CalcParams& p);
+// Takes the dialog's values; dN and n0 become 0, isInputDN stays as it was.
+void TakeCalcParams(CalcParams& p, const ShownCalcParams& shown);
+
+// The polarisation list's keys: "Hor" for 1, "Vert" for anything else; back, "Hor" is 1 and any
+// other key 2.
+QString PolarizationKey(int plz);
+int PolarizationFromKey(const QString& key);
+
 } // namespace fscalc

@@ -1,0 +1,118 @@
+#pragma once
+// The tables of the result grids: the single-entry row, the rows of a list run and the trigger
+// rows. Each keeps its own copy of what it shows and forms the cell texts only when a view asks
+// for them, so a table of 100,000 rows fills in one pass over the rows.
+#include "fscalc/CalcResultRow.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace fscalc {
+
+// The column's id ("T_No", "T_TD", ...) from headerData of a horizontal section.
+inline constexpr int kColumnIdRole = Qt::UserRole + 1;
+// The column's width at construction, which is also its least width, in pixels.
+inline constexpr int kMinWidthRole = Qt::UserRole + 2;
+
+struct ResultColumn {
+    const char* id;
+    const char* caption; // translated when shown
+    int minWidth;
+    Qt::Alignment cell;
+};
+
+// The columns of the three grids, in their order.
+std::span<const ResultColumn> SingleResultColumns();
+std::span<const ResultColumn> ListResultColumns();
+std::span<const ResultColumn> TriggerResultColumns();
+
+// "%.4f" of a value, -2222 included; the error's code, ": " and its message.
+QString ResultValueText(double v);
+QString ResultErrorText(int code);
+
+// Fixed columns with ids, centred captions and the cell alignments; rows from the subclass.
+class ResultTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ResultTableModel(std::span<const ResultColumn> columns, QObject* parent);
+
+    QString ColumnId(int column) const;
+    // -1 when no column has the id.
+    int FindColumn(const QString& id) const;
+    std::vector<int> MinWidths() const;
+    // No rows; the columns stay.
+    virtual void Clear() = 0;
+    // The text a cell shows ("" outside the table).
+    virtual QString CellText(int row, int column) const = 0;
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::span<const ResultColumn> columns_;
+};
+
+// One row, "T_No" always 1.
+class SingleResultModel : public ResultTableModel {
+    Q_OBJECT
+public:
+    explicit SingleResultModel(QObject* parent = nullptr);
+
+    void SetRow(const SingleCalcResultRow& row);
+    void Clear() override;
+
+    QString CellText(int row, int column) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+private:
+    SingleCalcResultRow row_;
+    bool shown_ = false;
+};
+
+// One row per result row in the given order, "T_No" running from 1 whatever the rows' ids.
+class ListResultModel : public ResultTableModel {
+    Q_OBJECT
+public:
+    explicit ListResultModel(QObject* parent = nullptr);
+
+    void SetRows(const std::vector<CalcResultRow>& rows);
+    void Clear() override;
+
+    QString CellText(int row, int column) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+private:
+    // What a grid row shows of a result row.
+    struct Shown {
+        QString names[8]; // Tx, Prx, Ptx, Rx of the test file, then of the reference file
+        QString txCountry, prCountry, rxCountry;
+        double values[6]; // td, i, o_area, nfd, md, a_tot
+        int error;
+    };
+    std::vector<Shown> rows_;
+};
+
+// One row per trigger row, "T_No" running from 1.
+class TriggerResultModel : public ResultTableModel {
+    Q_OBJECT
+public:
+    explicit TriggerResultModel(QObject* parent = nullptr);
+
+    void SetRows(const std::vector<TriggerResultRow>& rows);
+    void Clear() override;
+
+    QString CellText(int row, int column) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+private:
+    struct Shown {
+        QString name, reference, countries;
+        int error;
+    };
+    std::vector<Shown> rows_;
+};
+
+} // namespace fscalc
