@@ -8,9 +8,7 @@
 #include "fscalc/ResultXlsx.h"
 #define HAVE_TRIGGER_XLSX 1
 #endif
-#include "fsmodel/ErrorCodes.h"
-#include "fsviews/CellDisplays.h"
-#include "fsviews/GridSetup.h"
+#include "fsapp/ResultGrids.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
 #include "uikit/Prompter.h"
@@ -19,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace uikit;
@@ -26,57 +25,6 @@ using namespace base;
 using fscalc::TriggerResultRow;
 
 namespace korvessa {
-
-namespace {
-
-// The grid's rows over a copy of the run's rows; cells are formed when the view asks for them.
-class TriggerGridModel : public QAbstractTableModel {
-public:
-    void SetRows(const std::vector<TriggerResultRow>& rows) {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-    void Clear() {
-        beginResetModel();
-        rows_.clear();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        const TriggerResultRow& r = rows_[size_t(index.row())];
-        switch (index.column()) {
-        case 0:
-            return index.row() + 1;
-        case 1:
-            return r.name;
-        case 2:
-            return r.reference;
-        case 3:
-            return r.countries;
-        default:
-            return fsmodel::GetHcmError(r.error).ToString();
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 5)
-            return {};
-        static const char* const captions[] = {"№", "NAME", "REFERENCE", "COUNTRIES", "Error"};
-        return tr_(captions[section]);
-    }
-
-private:
-    std::vector<TriggerResultRow> rows_;
-};
-
-const int kMinWidths[] = {50, 150, 150, 150, 150};
-
-} // namespace
 
 void AddTriggerStations(const std::vector<TriggerResultRow>& rows, bool isRef, QList<StationRec>& stations) {
     stations.reserve(stations.size() + qsizetype(rows.size()));
@@ -93,8 +41,7 @@ void AddTriggerStations(const std::vector<TriggerResultRow>& rows, bool isRef, Q
     }
 }
 
-HTrigCalcCtrl::HTrigCalcCtrl(QWidget* parent)
-    : QWidget(parent), model_(std::make_unique<TriggerGridModel>()) {
+HTrigCalcCtrl::HTrigCalcCtrl(QWidget* parent) : QWidget(parent) {
     auto* placer = new LayoutPlacer(this, 564, 464);
     PlaceTopStrip(*placer, lb_TopPanel, {&btn_SaveAs, &btn_Map}, btn_Exit, 8);
     placer->SetPlace(&btn_SaveAs, LeftPos(8, 36), TopPos(8, 28));
@@ -105,29 +52,17 @@ HTrigCalcCtrl::HTrigCalcCtrl(QWidget* parent)
     SetStripButton(btn_Exit, Images::I_EXIT, QStringLiteral("Exit"));
 
     auto* gridPlacer = new LayoutPlacer(&mainCtrl, 556, 416, LayoutPlacer::NoSize);
-    grid.setModel(model_.get());
-    fsviews::SetUpRecordGrid(&grid);
-    fsviews::AddGridToolStrip(gridPlacer, &grid, true);
-    fsviews::ItemGrid& display = fsviews::GetItemGrid();
-    grid.setItemDelegate(&display);
-    grid.horizontalHeader()->setFont(display.HeaderFont());
-    grid.horizontalHeader()->setFixedHeight(display.HeaderRowHeight());
-    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.verticalHeader()->setDefaultSectionSize(display.DataRowHeight());
-    for (int c = 0; c < 5; ++c)
-        fsviews::SetColumnMinWidth(&grid, c, kMinWidths[c]);
+    SetUpResultGrid(grid, model, gridPlacer);
     connect(&btn_Map, &QPushButton::clicked, this, &HTrigCalcCtrl::ShowMap);
     connect(&btn_SaveAs, &QPushButton::clicked, this, &HTrigCalcCtrl::SaveXlsx);
 }
 
-HTrigCalcCtrl::~HTrigCalcCtrl() {
-    grid.setModel(nullptr);
-}
+HTrigCalcCtrl::~HTrigCalcCtrl() = default;
 
 void HTrigCalcCtrl::Fill(const std::vector<TriggerResultRow>& runRows, const QString& path) {
     fileName = path;
     rows = runRows;
-    static_cast<TriggerGridModel&>(*model_).SetRows(rows);
+    model.SetRows(rows);
     map.panel.stations.clear();
     AddTriggerStations(rows, false, map.panel.stations);
     map.panel.FillMapTree();
@@ -135,7 +70,7 @@ void HTrigCalcCtrl::Fill(const std::vector<TriggerResultRow>& runRows, const QSt
 }
 
 void HTrigCalcCtrl::Clear() {
-    static_cast<TriggerGridModel&>(*model_).Clear();
+    model.Clear();
 }
 
 int HTrigCalcCtrl::GetCursorNo() const {
@@ -225,7 +160,19 @@ void FormHTrigCalc::closeEvent(QCloseEvent* event) {
 void FormHTrigCalc::Serialize(WindowState& state, const QString& key) {
     state.AddWindow(key, this);
     panel.map.Serialize(state, key + QStringLiteral(".map"));
-    state.AddHeader(key + QStringLiteral(".grid"), panel.grid.horizontalHeader());
+    // A restored column is never narrower than its least width.
+    QPointer<QTableView> grid(&panel.grid);
+    fscalc::TriggerResultModel* model = &panel.model;
+    state.AddCustom(
+        key + QStringLiteral(".grid"),
+        [grid] { return grid ? grid->horizontalHeader()->saveState() : QByteArray(); },
+        [grid, model](const QByteArray& bytes) {
+            if (!grid || !WindowState::HeaderStateFits(bytes, grid->horizontalHeader()->count()) ||
+                !grid->horizontalHeader()->restoreState(bytes))
+                return false;
+            HoldMinWidths(*grid, model->MinWidths());
+            return true;
+        });
 }
 
 } // namespace korvessa

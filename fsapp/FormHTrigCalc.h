@@ -4,15 +4,14 @@
 #include "base/StationRec.h"
 #include "fsapp/LayGisMap.h"
 #include "fscalc/CalcResultRow.h"
+#include "fscalc/ResultTableModels.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
 #include <QString>
 #include <QTableView>
-#include <memory>
 #include <vector>
 
 namespace uikit {
@@ -45,20 +44,17 @@ public:
     // Removes all grid rows.
     void Clear();
 
-    QAbstractItemModel& Model() { return *model_; }
-
     QLabel lb_TopPanel;
     QPushButton btn_SaveAs;
     QPushButton btn_Map;
     QPushButton btn_Exit;
     QWidget mainCtrl;
+    // Before the grid, which must not outlive it.
+    fscalc::TriggerResultModel model;
     QTableView grid;
     FormMap map;
     QString fileName;
     std::vector<fscalc::TriggerResultRow> rows;
-
-private:
-    std::unique_ptr<QAbstractTableModel> model_;
 };
 
 // Run modally by the start window after each trigger run.
