@@ -52,6 +52,12 @@ AnswerMatch MatchOf(const std::unordered_map<int, UidRows>& index, int uid) {
     return {u.calculated ? AnswerMatch::None : AnswerMatch::ErrorOnly, 0};
 }
 
+// By the entry table's number: a lookup by code would scan the fields.
+void SetField(HCMFS::HcmEntry& entry, int number, const QString& text) {
+    if (HCMFS::HcmFld* f = entry.FindFld(number))
+        f->SetValue(text);
+}
+
 } // namespace
 
 QString ReceiverRemark(double td) {
@@ -69,26 +75,25 @@ void MarkAnswer(HcmPack& pack, const std::vector<CalcResultRow>& rows, const Cal
     const QString risk = list13Y.GetName(QStringLiteral("G"));
     const QString refused = list13Y.GetName(QStringLiteral("Z"));
     const QString date = base::FormatDateDMY(base::Date{today.year(), today.month(), today.day()});
-    const QString y13 = QStringLiteral("13Y"), z2 = QStringLiteral("2Z"), z13 = QStringLiteral("13Z");
 
     for (HCMFS::HcmEntry& entry : pack.entries) {
         const AnswerMatch match = MatchOf(index, int(entry.GetHashValue()));
         if (match.kind == AnswerMatch::ErrorOnly)
             continue;
-        entry.SetValue(y13, agreed);
-        entry.SetValue(z2, date);
+        SetField(entry, HCMFS::EntryFld::F13Y, agreed);
+        SetField(entry, HCMFS::EntryFld::F2Z, date);
         if (match.kind != AnswerMatch::Interference)
             continue;
         switch (entry.type) {
         case HCMFS::HcmEntity::RX:
         case HCMFS::HcmEntity::PRX:
-            entry.SetValue(y13, risk);
-            entry.SetValue(z13, ReceiverRemark(match.maxTD));
+            SetField(entry, HCMFS::EntryFld::F13Y, risk);
+            SetField(entry, HCMFS::EntryFld::F13Z, ReceiverRemark(match.maxTD));
             break;
         case HCMFS::HcmEntity::TX:
         case HCMFS::HcmEntity::PTX:
-            entry.SetValue(y13, refused);
-            entry.SetValue(z13, TransmitterRemark(match.maxTD));
+            SetField(entry, HCMFS::EntryFld::F13Y, refused);
+            SetField(entry, HCMFS::EntryFld::F13Z, TransmitterRemark(match.maxTD));
             break;
         default:
             break;
