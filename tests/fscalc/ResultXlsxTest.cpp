@@ -1,6 +1,7 @@
 // The result workbooks read back cell by cell with our reader: keys, value texts, order, the empty
 // list, and that every cell is a plain shared-string text.
 #include "fscalc/ResultXlsx.h"
+#include "base/Format.h"
 #include "base/Null.h"
 #include "base/XlsxReader.h"
 #include "tests/common/TestUtil.h"
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QStringList>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <zip.h>
 
 using namespace fscalc;
@@ -81,8 +84,10 @@ std::vector<QStringList> ReadBack(const QString& path, const char* sheet) {
     // Nothing beyond the cells: no column widths, no cell styles, no panes or filters.
     const QByteArray xml = PartText(path, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(xml.isEmpty());
-    for (const char* unwanted : {"<cols", " s=\"", "<pane", "<autoFilter", "t=\"n\"", "t=\"inlineStr\""})
+    for (const char* unwanted : {"<cols", " s=\"", "<pane", "<autoFilter"})
         EXPECT_FALSE(xml.contains(unwanted)) << unwanted;
+    EXPECT_EQ(xml.count("<c "), xml.count("<c r=\""));
+    EXPECT_EQ(xml.count("<c "), xml.count("\" t=\"s\"><v>"));
     return rows;
 }
 
@@ -187,6 +192,48 @@ TEST(ResultXlsx, CellTexts) {
               QStringLiteral("31.12.2026 00:00:00"));
     EXPECT_EQ(XlsxIntText(-5), QStringLiteral("-5"));
     EXPECT_EQ(XlsxIntText(base::NullInt), QString());
+}
+
+// The export's own formatter gives the program's default text of a double, digit for digit: at the
+// edges of the plain form, at ties of the fifteenth digit and over random values of every size.
+TEST(ResultXlsx, DoubleTextIsTheDefaultText) {
+    std::vector<double> values = {1e-7,
+                                  9.9999999999999995e-8,
+                                  1e-8,
+                                  999999999999999.4,
+                                  999999999999999.5,
+                                  1e15,
+                                  99999999999999.95,
+                                  0.99999999999999995,
+                                  12345678901234.5,
+                                  12345678901235.5,
+                                  0.1 + 0.2,
+                                  5e-324,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::min(),
+                                  4294967295.0,
+                                  -2222.0};
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    for (int k = 0; k < 50000; ++k) {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        values.push_back(std::round(mantissa(random) * 1e15) / 8); // ties and short fractions
+        const std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    int differing = 0;
+    for (double v : values) {
+        for (double w : {v, -v}) {
+            if (XlsxDoubleText(w) != base::FormatDouble(w) && ++differing <= 10)
+                ADD_FAILURE() << std::hexfloat << w << std::defaultfloat << ": "
+                              << XlsxDoubleText(w).toStdString() << " against "
+                              << base::FormatDouble(w).toStdString();
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ResultXlsx, SingleResultReadsBackCellByCell) {
@@ -367,7 +414,7 @@ TEST(ResultXlsx, FailedOrCancelledWriteKeepsTheOldFile) {
     TempFolder tmp;
     const QByteArray old = "the old workbook";
     const QString path = tmp.write("keep.xlsx", old);
-    std::vector<CalcResultRow> list(3000, ListRow(1));
+    std::vector<CalcResultRow> list(10000, ListRow(1));
 
     const QString missing = tmp.file("no/such/folder/list.xlsx");
     base::Result r = WriteListXlsx(missing, list);
@@ -399,6 +446,6 @@ TEST(ResultXlsx, FailedOrCancelledWriteKeepsTheOldFile) {
 
     // The same write without the cancel replaces it.
     ASSERT_TRUE(WriteListXlsx(path, list));
-    EXPECT_EQ(ReadBack(path, kListSheet).size(), 3001u);
+    EXPECT_EQ(ReadBack(path, kListSheet).size(), 10001u);
     EXPECT_EQ(FilesIn(tmp), QStringList{"keep.xlsx"});
 }
