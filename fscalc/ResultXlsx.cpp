@@ -42,10 +42,14 @@ public:
             return saved;
         // The writer names the file itself for some faults: the file is named once.
         QString why = saved.Reason();
-        for (const QString& named : {QStringLiteral("Cannot write ") + base::SaveTargetPath(path_) + ": ",
+        const QString target = base::SaveTargetPath(path_);
+        for (const QString& named : {QStringLiteral("Cannot write ") + target + ": ",
+                                     QStringLiteral("Cannot replace ") + target + ": ",
                                      QStringLiteral("Cannot write in the folder of ") + path_ + ": "})
             if (why.startsWith(named))
                 why.remove(0, named.size());
+        if (why.endsWith(QStringLiteral(": ") + path_))
+            why.chop(path_.size() + 2);
         return Result::Fail(base::tr_("Cannot write %1: %2").arg(path_, why));
     }
 

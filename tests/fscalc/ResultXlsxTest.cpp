@@ -424,7 +424,9 @@ TEST(ResultXlsx, FailedOrCancelledWriteKeepsTheOldFile) {
 
     r = WriteSingleXlsx(tmp.path(), SingleRow()); // a folder
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.Reason().contains(tmp.path())) << r.Reason().toStdString();
+    EXPECT_TRUE(r.Reason().startsWith(QStringLiteral("Cannot write ") + tmp.path() + QStringLiteral(": ")))
+        << r.Reason().toStdString();
+    EXPECT_EQ(r.Reason().count(tmp.path()), 1) << r.Reason().toStdString();
 
     // A text longer than a cell holds.
     std::vector<CalcResultRow> tooLong = list;
