@@ -1,6 +1,9 @@
 // The list export of 100,000 result rows (names, countries, values, dates as a list run leaves them)
 // through WriteListXlsx with the program's progress window, against its floor: the same cells,
 // formatted beforehand, put through XlsxWriter::SetText alone. "file_MB" is the workbook's size.
+// Run one benchmark per process (--benchmark_filter): its first repetition is the first export of
+// the process, which also grows the heap by the writer's cells (about 290 MB); the later ones
+// reuse it.
 #include "base/XlsxWriter.h"
 #include "fscalc/ResultXlsx.h"
 #include "uikit/ProgressDialog.h"
