@@ -1,0 +1,199 @@
+#include "fsviews/CoEditPanel.h"
+
+#include "base/Program.h"
+#include "base/Tr.h"
+#include "fsviews/CellDisplays.h"
+#include "fsviews/DlgState.h"
+#include "fsviews/EntryDialogs.h"
+#include "fsviews/LayGridViewH.h"
+#include "fsviews/PackFiles.h"
+#include "fsviews/Selectors.h"
+#include "uikit/BusyCursor.h"
+#include "uikit/FileChooser.h"
+#include "uikit/ModalRun.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
+#include "uikit/WindowState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace fsmodel;
+using namespace uikit;
+using namespace base;
+
+namespace fsviews {
+
+void AnswerHeaderColumns(OneCveList& list) {
+    list.clear();
+    list.append(HCMFS::FldCVE(QStringLiteral("H03"), false));
+    for (const char* code : {"H04", "H05", "H06", "H07", "H08", "H10"})
+        list.append(HCMFS::FldCVE(QString::fromLatin1(code), true));
+    list.Load(HCMFS::HcmHeader());
+}
+
+LayHcmPackCoEdit::LayHcmPackCoEdit(QWidget* parent) : QWidget(parent), splitter(Qt::Vertical) {
+    setMinimumSize(688, 448);
+    OneCveList columns;
+    AnswerHeaderColumns(columns);
+    headV = new LayHeadV(true, columns);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setLineWidth(1);
+    label.setFont(BoldStandardFont(3));
+    label.setFixedHeight(2 * QFontMetrics(label.font()).height());
+    label.setText(tr_(" Fill in a responding country contacts"));
+    box->addWidget(&label);
+    box->addWidget(&splitter);
+    splitter.addWidget(headV);
+    splitter.addWidget(&entris);
+    pack.Clear();
+    headV->ShowRecord(pack.header);
+    Setup();
+}
+
+LayHcmPackCoEdit::~LayHcmPackCoEdit() {
+    // A member, not a child of the splitter that is destroyed first.
+    entris.setParent(nullptr);
+}
+
+void LayHcmPackCoEdit::Setup() {
+    QTableView* grid = entris.table->grid;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
+        QMenu menu;
+        EntriesMenu(menu);
+        menu.exec(grid->viewport()->mapToGlobal(at));
+    });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { EditEntry(); });
+}
+
+void LayHcmPackCoEdit::EntriesMenu(QMenu& menu) {
+    connect(menu.addAction(editIcon, tr_("Edit ..")), &QAction::triggered, this,
+            &LayHcmPackCoEdit::EditEntry);
+}
+
+void LayHcmPackCoEdit::Clear() {
+    pack.Clear();
+    pack.header.ClearValues();
+    headV->Clear();
+    entris.Clear();
+    modified = false;
+}
+
+void LayHcmPackCoEdit::ShowPack() {
+    headV->ShowRecord(pack.header);
+    entris.ShowEntries(pack);
+    entris.SelectFirst();
+}
+
+bool LayHcmPackCoEdit::OpenFile(const QString& path) {
+    if (pack.GetCount() > 0)
+        Clear();
+    modified = false;
+    loaded = false;
+    if (!HcmTypeOfExtension(PathExtension(path)))
+        return false;
+    {
+        BusyCursor busy;
+        auto progress = MakeProgress(tr_("Opening"));
+        loaded = OpenPackFile(pack, path, progress.get()).IsOk();
+    }
+    if (!loaded) {
+        pack.Clear();
+        pack.header.ClearValues();
+        return false;
+    }
+    pack.header.SetValue(QStringLiteral("H03"), QStringLiteral("A"));
+    ShowPack();
+    return true;
+}
+
+void LayHcmPackCoEdit::EditEntry() {
+    CoEntryEditDlg dlg(true, this);
+    LoadDlgState(dlg, QStringLiteral("EditEntryDlg"), dlgStates);
+    const int n = entris.GetCursorEntry();
+    if (n >= 0 && pack.entries.contains(n)) {
+        dlg.ShowEntry(pack.GetEntry(n));
+        if (RunModal(dlg) == QDialog::Accepted) {
+            dlg.StoreRecord(pack.GetEntry(n));
+            if (dlg.UpdateModified())
+                modified = true;
+            const int row = int(pack.entries.indexOf(n));
+            entris.ShowEntries(pack);
+            QAbstractItemModel* model = entris.table->grid->model();
+            if (row >= 0 && row < model->rowCount())
+                entris.table->grid->setCurrentIndex(model->index(row, 0));
+        }
+    }
+    StoreDlgState(dlg, QStringLiteral("EditEntryDlg"), dlgStates);
+}
+
+void LayHcmPackCoEdit::TakeHeaderEdits() {
+    if (pack.GetCount() == 0)
+        return;
+    headV->StoreRecord(pack.header);
+    if (headV->IsModified())
+        modified = true;
+}
+
+bool LayHcmPackCoEdit::SaveAs() {
+    if (pack.GetCount() == 0)
+        return false;
+    TakeHeaderEdits();
+    const QString filters = HcmFileFilters();
+    const QString name = QFileInfo(pack.fileName).completeBaseName() + QStringLiteral("_Answer");
+    QString chosen;
+    const QString typed =
+        ChooseSaveFile(tr_("Save as"), QDir(ProgramFolder()).filePath(name), filters, &chosen);
+    if (typed.isEmpty())
+        return false;
+    const HcmFileType form =
+        HcmTypeOfIndex(int(filters.split(QStringLiteral(";;")).indexOf(chosen))).value_or(HcmFileType::TXT);
+    const QString path = SaveAsPath(typed, form);
+    // The pack keeps the test file's name and form.
+    Result written;
+    {
+        BusyCursor busy;
+        auto progress = MakeProgress(tr_("Saving"));
+        written = SavePackFile(pack, path, form, progress.get());
+    }
+    if (!written) {
+        modified = true;
+        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
+        return false;
+    }
+    modified = false;
+    return true;
+}
+
+bool LayHcmPackCoEdit::AskToKeepChanges() {
+    TakeHeaderEdits();
+    if (!modified)
+        return true;
+    switch (PromptYesNoCancel(tr_("Do you want to save the changes to the HCM file?"))) {
+    case 1:
+        return SaveAs();
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LayHcmPackCoEdit::Serialize(WindowState& state, const QString& key) {
+    state.AddSplitter(key + QStringLiteral("splitter"), &splitter);
+    headV->Serialize(state, key + QStringLiteral("headV"));
+    entris.Serialize(state, key + QStringLiteral("entris"));
+    state.AddCustom(
+        key + QStringLiteral("dlgStates"), [this] { return StoreStateTexts(dlgStates); },
+        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgStates); });
+}
+
+} // namespace fsviews
