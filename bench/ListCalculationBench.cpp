@@ -187,8 +187,8 @@ void BM_ListCalculation(benchmark::State& state) {
     state.counters["threads"] = stats.threads;
 }
 BENCHMARK(BM_ListCalculation)->Arg(300)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-// The national scale.
-BENCHMARK(BM_ListCalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The national scale; two iterations, so each side runs once first.
+BENCHMARK(BM_ListCalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 void BM_ListReport(benchmark::State& state) {
     constexpr std::size_t kRows = 100000;
