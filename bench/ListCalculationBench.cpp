@@ -12,6 +12,7 @@
 // max_step_gap_s (the longest the progress windows stood still: shown to first step, step to step,
 // last step to close), rows (every path gives one), threads. Neither side measures its engine share,
 // which costs time of its own.
+//   BM_ListCalculationOwnSteps/<n>  what the core function adds to the runs, timed alone.
 //   BM_ListReport  the report of the last of 100,000 rows through one ListReportMaker: the first
 //                  (tiles read) and the slowest of the next ten (tiles held).
 #include "base/Parallel.h"
@@ -189,6 +190,31 @@ void BM_ListCalculation(benchmark::State& state) {
 BENCHMARK(BM_ListCalculation)->Arg(300)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 // The national scale; two iterations, so each side runs once first.
 BENCHMARK(BM_ListCalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+// What the core function does besides the runs, alone: bind, both lists from their packs, both
+// checks, release. The share of the runs' time is this over BM_ListCalculation's runs_s.
+void BM_ListCalculationOwnSteps(benchmark::State& state) {
+    const PackPair packs(bench::TheHillsTerrain(), int(state.range(0)));
+    if (!packs.ok) {
+        state.SkipWithError("the generated files do not load");
+        return;
+    }
+    GetEngineDll().Free();
+    for (auto _ : state) {
+        CalcLists test, ref;
+        const bool bound = GetEngineDll().IsBound();
+        test.LoadPack(packs.test);
+        ref.LoadPack(packs.ref);
+        const bool valid = test.IsValid() && ref.IsValid();
+        GetEngineDll().Free();
+        if (!bound || !valid) {
+            state.SkipWithError("not bound or not valid");
+            return;
+        }
+        benchmark::DoNotOptimize(test.txList.data());
+    }
+}
+BENCHMARK(BM_ListCalculationOwnSteps)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ListReport(benchmark::State& state) {
     constexpr std::size_t kRows = 100000;
