@@ -3,6 +3,7 @@
 #include "fscalc/CalcStation.h"
 #include "fscalc/EngineRecords.h"
 #include "fscalc/ReportText.h"
+#include "fscalc/ResultXlsx.h"
 
 namespace fscalc {
 
@@ -116,5 +117,75 @@ void CalcResultRow::SetPassive(int uid_, int rowType, const EngineResult& r, con
 TriggerResultRow::TriggerResultRow(const CalcStation& s, const QString& countries_, int error_)
     : name(s.name_of_station), longitude(s.longitude), latitude(s.latitude), azimuth(s.azimuth),
       h_asl(s.h_asl), reference(s.coord_ref), countries(countries_), error(error_) {}
+
+namespace {
+
+void SetKeys(std::vector<QString>& keys, std::initializer_list<const char*> names) {
+    keys.clear();
+    keys.reserve(names.size());
+    for (const char* n : names)
+        keys.push_back(QString::fromLatin1(n));
+}
+
+// td, i, o_area, nfd, md, a_tot, error and msgError: the tail of both calculation rows.
+void AppendOutput(std::vector<QString>& values, const CalcOutput& o) {
+    for (double v : {o.td, o.i, o.o_area, o.nfd, o.md, o.a_tot})
+        values.push_back(XlsxDoubleText(v));
+    values.push_back(XlsxIntText(o.error));
+    values.push_back(o.msgError);
+}
+
+} // namespace
+
+void SingleCalcResultRow::XlsxHeader(std::vector<QString>& keys) const {
+    SetKeys(keys, {"id", "date", "txName", "prxName", "ptxName", "rxName", "txCountry", "rxCountry", "td",
+                   "i", "o_area", "nfd", "md", "a_tot", "error", "msgError"});
+}
+
+void SingleCalcResultRow::XlsxValues(std::vector<QString>& values) const {
+    values.clear();
+    values.reserve(16);
+    values.push_back(XlsxIntText(id));
+    values.push_back(XlsxTimeText(date));
+    for (const QString* s : {&txName, &prxName, &ptxName, &rxName, &txCountry, &rxCountry})
+        values.push_back(*s);
+    AppendOutput(values, *this);
+}
+
+void CalcResultRow::XlsxHeader(std::vector<QString>& keys) const {
+    SetKeys(keys, {"id",         "uid",       "date",      "txTestName", "prxTestName", "ptxTestName",
+                   "rxTestName", "txCountry", "rxCountry", "prCountry",  "txRefName",   "prxRefName",
+                   "ptxRefName", "rxRefName", "td",        "i",          "o_area",      "nfd",
+                   "md",         "a_tot",     "error",     "msgError"});
+}
+
+void CalcResultRow::XlsxValues(std::vector<QString>& values) const {
+    values.clear();
+    values.reserve(22);
+    values.push_back(XlsxIntText(id));
+    values.push_back(QString::number(quint32(uid)));
+    values.push_back(XlsxTimeText(date));
+    for (const QString* s : {&txTestName, &prxTestName, &ptxTestName, &rxTestName, &txCountry, &rxCountry,
+                             &prCountry, &txRefName, &prxRefName, &ptxRefName, &rxRefName})
+        values.push_back(*s);
+    AppendOutput(values, *this);
+}
+
+void TriggerResultRow::XlsxHeader(std::vector<QString>& keys) const {
+    SetKeys(keys, {"name", "longitude", "latitude", "azimuth", "h_asl", "reference", "countries", "error"});
+}
+
+void TriggerResultRow::XlsxValues(std::vector<QString>& values) const {
+    values.clear();
+    values.reserve(8);
+    values.push_back(name);
+    values.push_back(XlsxDoubleText(longitude));
+    values.push_back(XlsxDoubleText(latitude));
+    values.push_back(XlsxDoubleText(azimuth));
+    values.push_back(XlsxIntText(h_asl));
+    values.push_back(reference);
+    values.push_back(countries);
+    values.push_back(XlsxIntText(error));
+}
 
 } // namespace fscalc

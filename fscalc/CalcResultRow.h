@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace fscalc {
 
@@ -43,6 +44,11 @@ struct SingleCalcResultRow : CalcOutput {
     void FromActive(const EngineResult& result, const CalcStation& tx, const CalcStation& rx);
     void FromPassive(const EngineResult& result, const CalcStation& tx, const CalcStation& prx,
                      const CalcStation& ptx, const CalcStation& rx);
+
+    // The workbook export's keys and the row's texts under them (16 each); the report is not
+    // exported.
+    void XlsxHeader(std::vector<QString>& keys) const;
+    void XlsxValues(std::vector<QString>& values) const;
 };
 
 // Which file each station of a row came from: the list runs place the names by it.
@@ -91,6 +97,10 @@ struct CalcResultRow : CalcOutput {
                    const CalcStation& rx);
     void SetPassive(int uid, int rowType, const EngineResult& result, const CalcStation& tx,
                     const CalcStation& prx, const CalcStation& ptx, const CalcStation& rx);
+
+    // The same for the workbook of a list (22 keys).
+    void XlsxHeader(std::vector<QString>& keys) const;
+    void XlsxValues(std::vector<QString>& values) const;
 };
 
 struct TriggerResultRow {
@@ -106,6 +116,10 @@ struct TriggerResultRow {
 
     TriggerResultRow() = default;
     TriggerResultRow(const CalcStation& station, const QString& countries, int error);
+
+    // The same for the trigger workbook (8 keys; the id is not exported).
+    void XlsxHeader(std::vector<QString>& keys) const;
+    void XlsxValues(std::vector<QString>& values) const;
 };
 
 } // namespace fscalc

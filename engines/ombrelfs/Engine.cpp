@@ -19,6 +19,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kNotApplicable = 11004.0;
+// The refractivity the path takes unless the user entered their own (isInputDN): the parameters
+// dialog leaves dN and n0 at 0 when they are not entered.
+constexpr double kDefaultDN = 45.0;
+constexpr double kDefaultN0 = 325.0;
 
 struct ErrorEntry {
     int code;
@@ -346,8 +350,8 @@ int RunLeg(const LegInput& in, char polFrom, char polTo, int noCp, int noXp, con
     pin.dcr = dcr;
     pin.press = params->press;
     pin.temp = params->temp;
-    pin.DN = params->dN;
-    pin.N0 = params->n0;
+    pin.DN = params->isInputDN ? params->dN : kDefaultDN;
+    pin.N0 = params->isInputDN ? params->n0 : kDefaultN0;
     pin.d = d.data();
     pin.h = h.data();
     pin.zone = zone.data();

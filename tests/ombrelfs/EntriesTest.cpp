@@ -227,3 +227,58 @@ TEST(OmbrelfsEntries, PassiveRefusesNonFiniteStationNumbers) {
             EXPECT_EQ(r.rec.I, OMBREL_NOT_CALCULATED);
         }
 }
+
+// The parameters dialog leaves dN and n0 at 0 unless the user enters them: the path takes 45 and 325
+// then, and the record's own values only with isInputDN.
+TEST(OmbrelfsEntries, RefractivityComesFromTheRecordOnlyWhenEntered) {
+    ASSERT_NE(Module(), nullptr) << dlerror();
+    auto entryA = reinterpret_cast<OmbrelfsAFn>(dlsym(Module(), "OMBRELFS_A"));
+    auto entryP = reinterpret_cast<OmbrelfsPFn>(dlsym(Module(), "OMBRELFS_P"));
+    ASSERT_NE(entryA, nullptr);
+    ASSERT_NE(entryP, nullptr);
+    struct Run {
+        double dN, n0;
+        bool entered;
+        double wantDN, wantN0;
+    };
+    const Run runs[] = {{45, 325, false, 45, 325},
+                        {0, 0, false, 45, 325},
+                        {70, 280, false, 45, 325},
+                        {0, 0, true, 0, 0},
+                        {70, 280, true, 70, 280}};
+    double defaultActive = 0, defaultPassive = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(testing::Message() << "dN " << run.dN << " n0 " << run.n0 << " entered " << run.entered);
+        CalcParamsRec params = Params();
+        params.dN = run.dN;
+        params.n0 = run.n0;
+        params.isInputDN = run.entered;
+
+        Station tx(true, false, 15.0), rx(false, false, 15.25);
+        Result active;
+        entryA(&active.rec, &tx.rec, &rx.rec, &params);
+        ASSERT_EQ(active.rec.error, 0);
+        EXPECT_EQ(active.rec.pathTxRx.DN, run.wantDN);
+        EXPECT_EQ(active.rec.pathTxRx.N0, run.wantN0);
+
+        Station ptx(true, true, 15.25), prx(false, true, 15.25), prx2(false, false, 15.5);
+        Result passive;
+        entryP(&passive.rec, &tx.rec, &prx.rec, &ptx.rec, &prx2.rec, &params);
+        ASSERT_EQ(passive.rec.error, 0);
+        for (const PathValues* leg : {&passive.rec.pathTxPRx, &passive.rec.pathPTxRx}) {
+            EXPECT_EQ(leg->DN, run.wantDN);
+            EXPECT_EQ(leg->N0, run.wantN0);
+        }
+
+        if (&run == &runs[0]) {
+            defaultActive = active.rec.a_tot;
+            defaultPassive = passive.rec.a_tot;
+        } else if (!run.entered) {
+            EXPECT_EQ(active.rec.a_tot, defaultActive);
+            EXPECT_EQ(passive.rec.a_tot, defaultPassive);
+        } else {
+            EXPECT_NE(active.rec.a_tot, defaultActive);
+            EXPECT_NE(passive.rec.a_tot, defaultPassive);
+        }
+    }
+}
