@@ -1,15 +1,26 @@
 #pragma once
 // Data several benchmarks build for themselves: HCM entry lines and files, and whole terrain tiles
-// of gently varying heights.
+// of gently varying heights; the hills, stations and settings of the list-run benchmarks.
+#include "fscalc/CalcLists.h"
+#include "fscalc/CalcParams.h"
+#include "fscalc/CalcStation.h"
+#include "fsmodel/AppCFG.h"
 #include "terrain/TileFormat.h"
 
 #include <QByteArray>
 #include <QChar>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +141,131 @@ inline void WriteTile(const std::string& folder, terrain::Cell cell, terrain::Ki
                                              : std::int16_t(i % 3 == 0 ? 1 : morphoOther);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size() * 2));
+}
+
+// ---- list runs over generated hills: terrain, stations and the files they come from
+
+inline constexpr int kHillsLon0 = 14, kHillsLon1 = 19, kHillsLat0 = 43, kHillsLat1 = 47; // cells written
+
+// A whole tile of row width 101 for the cell (lonI, latI); value() takes seconds east of kHillsLon0
+// and north of kHillsLat0.
+inline void WriteHillsTile(const QString& path, int lonI, int latI, std::int16_t (*value)(int, int)) {
+    QDir().mkpath(QFileInfo(path).path());
+    std::string b(std::size_t(terrain::TileBytes(101)), '\0');
+    std::size_t at = 0;
+    const int x0 = (lonI - kHillsLon0) * 3600, y0 = (latI - kHillsLat0) * 3600;
+    for (int k = 0; k < terrain::kBlocks; ++k)
+        for (int r = 0; r < terrain::kRows; ++r)
+            for (int c = 0; c < 101; ++c) {
+                const auto v = std::uint16_t(value(x0 + (k % 12) * 300 + c * 3, y0 + (k / 12) * 300 + r * 3));
+                b[at++] = char(v & 0xff);
+                b[at++] = char(v >> 8);
+            }
+    std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary)
+        .write(b.data(), std::streamsize(b.size()));
+}
+
+inline std::int16_t HillsHeight(int xs, int ys) {
+    const double h = 350 + 300 * std::sin(xs / 9000.0) * std::cos(ys / 7000.0) + 80 * std::sin(xs / 800.0) +
+                     40 * std::cos((xs + ys) / 300.0);
+    return std::int16_t(std::max(h - 150, 0.0));
+}
+
+// Sea in the south-west, a coastal band along it, inland elsewhere.
+inline std::int16_t HillsMorpho(int xs, int ys) {
+    const int d = xs + ys - 9000;
+    return std::int16_t(d < 0 ? 1 : d < 1500 ? 4 : 0);
+}
+
+// The terrain folders of hills, valleys and coast over 20 cells, written once for every benchmark of
+// the program.
+struct HillsTerrain {
+    QTemporaryDir dir;
+    HillsTerrain() {
+        for (int lon = kHillsLon0; lon < kHillsLon1; ++lon)
+            for (int lat = kHillsLat0; lat < kHillsLat1; ++lat) {
+                const QString rel = QString::fromStdString(terrain::ProfileTileName(0, lon + 0.5, lat + 0.5));
+                WriteHillsTile(dir.filePath("TOPO/" + rel), lon, lat, &HillsHeight);
+                const QString relM =
+                    QString::fromStdString(terrain::ProfileTileName(1, lon + 0.5, lat + 0.5));
+                WriteHillsTile(dir.filePath("MORPHO/" + relM), lon, lat, &HillsMorpho);
+            }
+    }
+};
+
+inline const HillsTerrain& TheHillsTerrain() {
+    static const HillsTerrain t;
+    return t;
+}
+
+inline fscalc::CalcStation HillsStation(bool tx, double lon, double lat, int n, double ghz) {
+    fscalc::CalcStation s;
+    s.isTx = tx;
+    s.frequency = ghz;
+    s.name_of_station = QStringLiteral("Bench %1").arg(n);
+    s.country = QStringLiteral("HRV");
+    s.longitude = lon;
+    s.latitude = lat;
+    s.h_asl = 200;
+    s.channel_spacing = 28;
+    s.power = -10;
+    s.azimuth = double((n * 37) % 360);
+    s.noise = -130;
+    s.losses = 1;
+    s.h_ant = 30;
+    s.gain = 38;
+    s.polarization = QStringLiteral("H");
+    s.mask = {{0, 0}, {14, 45}, {70, 45}, {98, 50}};
+    s.cpData = {{0, 0}, {1, 3}, {2, 12}, {10, 30}, {48, 55}, {180, 55}};
+    s.xpData = {{0, 30}, {10, 30}, {48, 55}, {180, 55}};
+    return s;
+}
+
+// n Testing transmitters and n Reference receivers inside the written cells, all on 13 GHz.
+inline void MakeHillsLists(int n, fscalc::CalcLists& test, fscalc::CalcLists& ref) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> lon(kHillsLon0 + 0.2, kHillsLon1 - 0.2),
+        lat(kHillsLat0 + 0.2, kHillsLat1 - 0.2);
+    for (int i = 0; i < n; ++i) {
+        test.txList.push_back(HillsStation(true, lon(rng), lat(rng), i, 13.0));
+        ref.rxList.push_back(HillsStation(false, lon(rng), lat(rng), i, 13.0));
+    }
+}
+
+// The configuration and parameters of a run over the hills: default parameters, so every row is kept.
+struct HillsSetup {
+    fsmodel::AppCFG cfg;
+    fscalc::CalcParams params;
+    explicit HillsSetup(const HillsTerrain& t)
+        : cfg(t.dir.filePath("k.ini")), params(t.dir.filePath("k.ini")) {
+        cfg.paths.topo_path = t.dir.filePath("TOPO");
+        cfg.paths.morpho_path = t.dir.filePath("MORPHO");
+    }
+};
+
+// A position in the 4C form (DDDEMMSS DDNMMSS), whole seconds.
+inline QString SiteText(double lon, double lat) {
+    const auto part = [](double v, int width, QChar pos, QChar neg) {
+        const int s = int(std::lround(std::fabs(v) * 3600));
+        return QString("%1%2%3%4")
+            .arg(s / 3600, width, 10, QChar('0'))
+            .arg(v < 0 ? neg : pos)
+            .arg(s / 60 % 60, 2, 10, QChar('0'))
+            .arg(s % 60, 2, 10, QChar('0'));
+    };
+    return part(lon, 3, 'E', 'W') + part(lat, 2, 'N', 'S');
+}
+
+// Entry i of the calculable shape as `kind` on `ghz` at (lon, lat).
+inline QByteArray HcmEntryLineAt(int i, const char* kind, double ghz, double lon, double lat) {
+    EntryShape shape;
+    shape.calculable = true;
+    QStringList v = QString::fromUtf8(HcmEntryLine(i, shape)).split(';');
+    v[0] = QString::fromLatin1(kind);
+    v[1] = QString::number(ghz);
+    v[2] = "G";
+    v[10] = SiteText(lon, lat);
+    return v.join(';').toUtf8();
 }
 
 } // namespace bench

@@ -1,0 +1,96 @@
+#include "fscalc/ListCalculation.h"
+
+#include "base/Tr.h"
+#include "fscalc/EngineDll.h"
+#include "terrain/TileCache.h"
+
+using namespace fsmodel;
+using base::tr_;
+
+namespace fscalc {
+
+namespace {
+
+// Frees the library when the run ends, however it ends; the next run binds it again.
+struct ReleaseEngine {
+    ~ReleaseEngine() { GetEngineDll().Free(); }
+};
+
+void Show(const ErrorBox& box, const QString& text) {
+    if (box)
+        box(text);
+}
+
+std::unique_ptr<base::Progress> Make(const ProgressMaker& makeProgress, const char* title) {
+    return makeProgress ? makeProgress(tr_(title)) : nullptr;
+}
+
+} // namespace
+
+QString NoCalculationText(const QString& path) {
+    return tr_("There is no way to perform calculation, file:\n\"%1\"\n is not an hcm data file").arg(path);
+}
+
+QString TriggerFileErrorText(const QString& path) {
+    return tr_("Error opening file: \"%1\"\nThe selected file is not an hcm data file").arg(path);
+}
+
+ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, CalcLists& testLists, CalcLists& refLists,
+                              const ListRunInput& in, const CalcParams& params, const AppCFG& cfg,
+                              const ProgressMaker& makeProgress, const ErrorBox& showError) {
+    rows.clear();
+    const ReleaseEngine release;
+    if (!GetEngineDll().IsBound()) {
+        Show(showError, QString::fromLatin1(kEngineLoadError));
+        return ListRunEnd::LibraryMissing;
+    }
+    testLists.Clear();
+    refLists.Clear();
+    if (in.test)
+        testLists.LoadPack(*in.test);
+    if (in.ref)
+        refLists.LoadPack(*in.ref);
+    if (!testLists.IsValid()) {
+        Show(showError, NoCalculationText(in.testPath));
+        return ListRunEnd::TestNotValid;
+    }
+    if (!refLists.IsValid()) {
+        Show(showError, NoCalculationText(in.refPath));
+        return ListRunEnd::RefNotValid;
+    }
+    // Each run shows its window at once and closes it at its end.
+    CalcPassiveList(rows, testLists, refLists, params, cfg, Make(makeProgress, kPassiveProgressTitle).get());
+    CalcTxList(rows, testLists, refLists, params, cfg, Make(makeProgress, kTxProgressTitle).get());
+    CalcRxList(rows, testLists, refLists, params, cfg, Make(makeProgress, kRxProgressTitle).get());
+    return ListRunEnd::Done;
+}
+
+ListReportMaker::ListReportMaker() : tiles_(std::make_shared<terrain::TileCache>()) {}
+
+QString ListReportMaker::Report(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
+                                const CalcParams& params, const AppCFG& cfg) {
+    const ReleaseEngine release;
+    if (!GetEngineDll().IsBound())
+        return QString::fromLatin1(kEngineLoadError);
+    return ListRowReport(row, test, ref, params, cfg, tiles_);
+}
+
+TriggerRunEnd RunTriggerCalculation(std::vector<TriggerResultRow>& rows, const QString& path,
+                                    const AppCFG& cfg, const ProgressMaker& makeProgress,
+                                    const ErrorBox& showError) {
+    rows.clear();
+    CalcLists lists;
+    if (!lists.LoadTxt(path)) {
+        Show(showError, TriggerFileErrorText(path));
+        return TriggerRunEnd::NotLoaded;
+    }
+    // Bound here so that a missing library opens no progress window; CalcTrigger reports it and
+    // releases the library either way.
+    const bool bound = GetEngineDll().IsBound();
+    const std::unique_ptr<base::Progress> progress =
+        bound ? Make(makeProgress, kTriggerProgressTitle) : nullptr;
+    CalcTrigger(rows, lists, cfg, progress.get(), showError);
+    return bound ? TriggerRunEnd::Done : TriggerRunEnd::LibraryMissing;
+}
+
+} // namespace fscalc

@@ -1,0 +1,321 @@
+// The list-to-list run and the trigger run as the windows call them, with a recording error box and
+// recording progress windows: the library missing, files without valid lists, the demo pair through
+// the real library over flat tiles written here, the row reports and the trigger file checks. The
+// shipped demo files are also checked on the demo terrain when it has been laid out beside the tests.
+#include "fscalc/ListCalculation.h"
+#include "fscalc/CalcLists.h"
+#include "fscalc/EngineDll.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/HcmData.h"
+#include "fsmodel/HcmPack.h"
+#include "terrain/TileFormat.h"
+#include "tests/common/TerrainTiles.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace fscalc;
+using namespace fsmodel;
+using HCMFS::HcmEntity;
+
+namespace {
+
+const QString kData = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/");
+const QString kLinks = kData + "demo_links.txt";
+const QString kRef = kData + "demo_reference.txt";
+
+// The pack of the entries of `from` whose kinds are listed.
+HcmPack Only(const HcmPack& from, std::initializer_list<HcmEntity> kinds) {
+    HcmPack pack;
+    for (const HCMFS::HcmEntry& e : from.entries)
+        if (std::find(kinds.begin(), kinds.end(), e.type) != kinds.end())
+            pack.AddEntryCopy(e);
+    return pack;
+}
+
+// The answer letter each entry of the Testing pack gets from the rows: "G" for a receiver and "Z"
+// for a transmitter that a row at or above minTD names by its hash, "C" otherwise.
+std::vector<QString> Marks(const HcmPack& pack, const std::vector<CalcResultRow>& rows, double minTD) {
+    std::map<int, double> maxTd;
+    for (const CalcResultRow& r : rows)
+        if (r.td >= minTD)
+            maxTd[r.uid] = std::max(maxTd.count(r.uid) ? maxTd[r.uid] : r.td, r.td);
+    std::vector<QString> marks;
+    for (const HCMFS::HcmEntry& e : pack.entries) {
+        const bool hit = maxTd.count(int(e.GetHashValue())) > 0;
+        const bool rx = e.type == HcmEntity::RX || e.type == HcmEntity::PRX;
+        const bool tx = e.type == HcmEntity::TX || e.type == HcmEntity::PTX;
+        marks.push_back(hit && rx ? "G" : hit && tx ? "Z" : "C");
+    }
+    return marks;
+}
+
+class ListCalculationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Held from here on: asking GetEngineDll again would bind the library.
+        dll = &GetEngineDll();
+        tiles = new TempFolder;
+        // Flat ground over every cell the demo stations stand in (37 to 40 E, 2 to 6 S).
+        const std::string ground = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(120); });
+        const std::string inland = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(0); });
+        for (int lon = 37; lon <= 39; ++lon)
+            for (int lat = -6; lat <= -3; ++lat)
+                for (int kind : {0, 1}) {
+                    const QString rel =
+                        QString::fromStdString(terrain::ProfileTileName(kind, lon + 0.5, lat + 0.5));
+                    const QString path = tiles->file((kind ? "MORPHO/" : "TOPO/") + rel);
+                    ASSERT_TRUE(WriteTestFile(QFile::encodeName(path).toStdString(), kind ? inland : ground));
+                }
+    }
+    static void TearDownTestSuite() {
+        delete tiles;
+        tiles = nullptr;
+    }
+
+    void SetUp() override {
+        GetEngineDll().Free();
+        cfg.paths.topo_path = tiles->file("TOPO");
+        cfg.paths.morpho_path = tiles->file("MORPHO");
+        params.time_percentage = 1.0;
+        params.minTD = cfg.calc.coMinTD; // as the parameters dialog sets it
+        ASSERT_TRUE(links.LoadTxt(kLinks));
+        ASSERT_TRUE(reference.LoadTxt(kRef));
+    }
+    void TearDown() override { GetEngineDll().Free(); }
+
+    ListRunEnd Run(const HcmPack& test, const HcmPack& ref, const QString& testPath = kLinks,
+                   const QString& refPath = kRef) {
+        return RunListCalculation(rows, testLists, refLists, {&test, &ref, testPath, refPath}, params, cfg,
+                                  Progress(), Boxes());
+    }
+    ProgressMaker Progress() {
+        return [](const QString& title) { return uikit::MakeProgress(title); };
+    }
+    ErrorBox Boxes() {
+        return [this](const QString& text) { boxes << text; };
+    }
+    QStringList Titles() const {
+        QStringList t;
+        for (const auto& p : progress.made)
+            t << p->titles.value(0);
+        return t;
+    }
+    // The library is neither bound nor marked as tried: the next run binds it again.
+    static void ExpectReleased() {
+        EXPECT_FALSE(dll->IsBound());
+        EXPECT_FALSE(dll->checked);
+    }
+
+    static EngineDll* dll;
+    static TempFolder* tiles;
+    TempFolder dir;
+    AppCFG cfg{dir.file("k.ini")};
+    CalcParams params{dir.file("k.ini")};
+    HcmPack links, reference;
+    CalcLists testLists, refLists;
+    std::vector<CalcResultRow> rows;
+    QStringList boxes;
+    ProgressRecorder progress;
+};
+
+EngineDll* ListCalculationTest::dll = nullptr;
+TempFolder* ListCalculationTest::tiles = nullptr;
+
+TEST_F(ListCalculationTest, MissingLibraryShowsItsMessageAndGivesNoRows) {
+    TempProgramFolder noLibrary;
+    rows.resize(3); // a previous run's rows
+    EXPECT_EQ(Run(links, reference), ListRunEnd::LibraryMissing);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Error load \"ombrelfs.dll\"")});
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(progress.made.isEmpty());
+    ExpectReleased();
+}
+
+TEST_F(ListCalculationTest, FilesWithoutValidListsAreNamedAndReleaseTheLibrary) {
+    const HcmPack receivers = Only(links, {HcmEntity::RX});
+    const HcmPack noChains = Only(links, {HcmEntity::TX, HcmEntity::RX});
+    const HcmPack empty;
+    const QString bad = QStringLiteral("C:/data/bad \"<b>\".txt");
+    struct Case {
+        const HcmPack* test;
+        const HcmPack* ref;
+        ListRunEnd end;
+        QString named;
+    } cases[] = {
+        {&receivers, &reference, ListRunEnd::TestNotValid, bad},
+        {&empty, &reference, ListRunEnd::TestNotValid, bad},
+        {&noChains, &receivers, ListRunEnd::RefNotValid, kRef},
+        {&links, &empty, ListRunEnd::RefNotValid, kRef},
+        {&receivers, &empty, ListRunEnd::TestNotValid, bad}, // the test file first, one message
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        const bool refBad = c.end == ListRunEnd::RefNotValid;
+        EXPECT_EQ(Run(*c.test, *c.ref, refBad ? kLinks : bad), c.end);
+        EXPECT_EQ(boxes, QStringList{"There is no way to perform calculation, file:\n\"" + c.named +
+                                     "\"\n is not an hcm data file"});
+        EXPECT_TRUE(rows.empty());
+        ExpectReleased();
+    }
+    EXPECT_TRUE(progress.made.isEmpty());
+}
+
+TEST_F(ListCalculationTest, DemoPairGivesTheRowsOfTheThreeRunsUnderTheirWindows) {
+    progress.cancelAfterSteps = 0; // the windows offer no stop; a stop asked anyway changes nothing
+    ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    ExpectReleased();
+    EXPECT_EQ(Titles(), (QStringList{"Passive calculation ...", "TX calculation ...", "RX calculation ..."}));
+    const int outer[] = {int(testLists.ptrList.size()), int(testLists.txList.size()),
+                         int(testLists.rxList.size())};
+    for (int i = 0; i < 3; ++i) {
+        const ProgressRecord& p = *progress.made.at(i);
+        EXPECT_TRUE(p.shown);
+        EXPECT_TRUE(p.closed);
+        EXPECT_EQ(p.steps, outer[i]) << i;
+    }
+
+    // The same rows as the three runs called directly over lists built from the same files.
+    CalcLists test, ref;
+    ASSERT_TRUE(test.LoadPack(links));
+    ASSERT_TRUE(ref.LoadPack(reference));
+    std::vector<CalcResultRow> direct;
+    GetEngineDll();
+    CalcPassiveList(direct, test, ref, params, cfg);
+    CalcTxList(direct, test, ref, params, cfg);
+    CalcRxList(direct, test, ref, params, cfg);
+    GetEngineDll().Free();
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size(), direct.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].uid, direct[i].uid);
+        EXPECT_EQ(rows[i].td, direct[i].td);
+        EXPECT_EQ(rows[i].error, direct[i].error);
+    }
+
+    // The answer has receivers interfered and transmitters interfering.
+    const std::vector<QString> marks = Marks(links, rows, params.minTD);
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "G"), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "Z"), marks.end());
+
+    // The report of the last row, made later with the held tiles, is the row's own.
+    ListReportMaker maker;
+    const CalcResultRow& last = rows.back();
+    const QString first = maker.Report(last, testLists, refLists, params, cfg);
+    ExpectReleased();
+    GetEngineDll();
+    const QString own = ListRowReport(last, testLists, refLists, params, cfg);
+    GetEngineDll().Free();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(first, own);
+    EXPECT_EQ(maker.Report(last, testLists, refLists, params, cfg), own);
+    ExpectReleased();
+
+    // A second run starts from empty rows and lists.
+    ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+    EXPECT_EQ(rows.size(), direct.size());
+    EXPECT_EQ(testLists.txList.size(), test.txList.size());
+}
+
+TEST_F(ListCalculationTest, ReportWithoutLibraryNamesTheLoadError) {
+    ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+    ASSERT_FALSE(rows.empty());
+    TempProgramFolder noLibrary;
+    ListReportMaker maker;
+    EXPECT_EQ(maker.Report(rows.front(), testLists, refLists, params, cfg), QString(kEngineLoadError));
+    ExpectReleased();
+}
+
+TEST_F(ListCalculationTest, TriggerRunEnds) {
+    const QString notHcm = dir.write("notes.txt", "just some notes\n");
+    for (const QString& path : {notHcm, dir.file("missing.txt")}) {
+        boxes.clear();
+        std::vector<TriggerResultRow> trig(2);
+        EXPECT_EQ(RunTriggerCalculation(trig, path, cfg, Progress(), Boxes()), TriggerRunEnd::NotLoaded);
+        EXPECT_EQ(boxes, QStringList{"Error opening file: \"" + path +
+                                     "\"\nThe selected file is not an hcm data file"});
+        EXPECT_TRUE(trig.empty());
+    }
+    EXPECT_TRUE(progress.made.isEmpty());
+
+    boxes.clear();
+    std::vector<TriggerResultRow> trig;
+    {
+        TempProgramFolder noLibrary;
+        EXPECT_EQ(RunTriggerCalculation(trig, kLinks, cfg, Progress(), Boxes()),
+                  TriggerRunEnd::LibraryMissing);
+        EXPECT_EQ(boxes, QStringList{QString(kEngineLoadError)});
+        EXPECT_TRUE(trig.empty());
+        EXPECT_TRUE(progress.made.isEmpty());
+        ExpectReleased();
+    }
+
+    boxes.clear();
+    EXPECT_EQ(RunTriggerCalculation(trig, kLinks, cfg, Progress(), Boxes()), TriggerRunEnd::Done);
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(progress.made.size(), 1);
+    EXPECT_TRUE(progress.made[0]->shown);
+    EXPECT_TRUE(progress.made[0]->closed);
+    EXPECT_GT(progress.made[0]->steps, 0);
+    ExpectReleased();
+}
+
+// The one-link and one-chain files are cuts of the demo file that the single run takes.
+TEST_F(ListCalculationTest, SingleDemoFilesAreCutsOfTheDemoLinks) {
+    struct Case {
+        const char* file;
+        bool chain;
+    } cases[] = {{"demo_single_link.txt", false}, {"demo_single_chain.txt", true}};
+    for (const Case& c : cases) {
+        HcmPack pack;
+        ASSERT_TRUE(pack.LoadTxt(kData + c.file)) << c.file;
+        EXPECT_TRUE(c.chain ? pack.IsPassiveChains() : pack.IsSingleTxRx()) << c.file;
+        EXPECT_EQ(pack.GetCount(), c.chain ? 4 : 2) << c.file;
+        // Every entry as it stands in the demo file.
+        for (const HCMFS::HcmEntry& e : pack.entries) {
+            bool found = false;
+            for (const HCMFS::HcmEntry& l : links.entries)
+                found = found || l.GetHashValue() == e.GetHashValue();
+            EXPECT_TRUE(found) << c.file;
+        }
+        SingleCalcResultRow row;
+        CalcSingle(row, pack, params, cfg, Boxes());
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_EQ(row.error, 0) << c.file << " " << row.msgError.toStdString();
+    }
+}
+
+// The demo files on the demo terrain, when ./dev run has laid it out beside the tests.
+TEST_F(ListCalculationTest, DemoFilesOnTheDemoTerrain) {
+    const QString maps = QDir::current().absoluteFilePath("Maps");
+    if (!QDir(maps + "/TOPO").exists() || !QDir(maps + "/MORPHO").exists())
+        GTEST_SKIP() << "no demo terrain in " << maps.toStdString();
+    cfg.paths.topo_path = maps + "/TOPO";
+    cfg.paths.morpho_path = maps + "/MORPHO";
+    for (const char* file : {"demo_single_link.txt", "demo_single_chain.txt"}) {
+        HcmPack pack;
+        ASSERT_TRUE(pack.LoadTxt(kData + file));
+        SingleCalcResultRow row;
+        CalcSingle(row, pack, params, cfg, Boxes());
+        EXPECT_EQ(row.error, 0) << file << " " << row.msgError.toStdString();
+    }
+    ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    const std::vector<QString> marks = Marks(links, rows, params.minTD);
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "G"), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "Z"), marks.end());
+    QStringList got;
+    for (const QString& m : marks)
+        got << m;
+    RecordProperty("marks", got.join(',').toStdString());
+}
+
+} // namespace
