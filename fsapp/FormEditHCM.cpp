@@ -152,8 +152,7 @@ void FormEditHCM::Validate() {
     BusyCursor busy;
     editPanel.TakeHeaderEdits();
     if (!PassesStructureCheck(editPanel.pack)) {
-        PromptExclamation(tr_("The file is not validated: its entries are neither a single TX and RX, "
-                              "nor TX and RX pairs, nor passive chains."));
+        PromptExclamation(NotValidatedText());
         return;
     }
     QString text = editPanel.pack.fileName + QStringLiteral(":\n");
