@@ -83,8 +83,9 @@ FormCalcHCM::FormCalcHCM(QWidget* parent) : QDialog(parent) {
     box->setMenuBar(&menuBar);
     box->addWidget(&client_);
     auto* placer = new LayoutPlacer(&client_, 936, 484);
-    PlaceTopStrip(*placer, lb_TopPanel, {&btn_CalcSingle, &btn_CalcList, &btn_Check, &btn_Map, &btn_Config, &btn_About},
-                  btn_Exit, 12);
+    PlaceTopStrip(*placer, lb_TopPanel,
+                  {&btn_CalcSingle, &btn_CalcList, &btn_Check, &btn_Map, &btn_Config, &btn_About}, btn_Exit,
+                  12);
     placer->Add(&mainCtrl, HSizePos(4, 4), VSizePos(44, 4));
     auto* inner = new QVBoxLayout(&mainCtrl);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +118,7 @@ FormCalcHCM::FormCalcHCM(QWidget* parent) : QDialog(parent) {
     connect(&btn_Exit, &QPushButton::clicked, this, &FormCalcHCM::Exit);
 
     params.ini.Load();
+    params.ReadIni(params.ini);
 }
 
 FormCalcHCM::~FormCalcHCM() = default;
@@ -132,15 +134,16 @@ void FormCalcHCM::FileMenu(QMenu& menu) {
 }
 
 void FormCalcHCM::CalcMenu(QMenu& menu) {
-    act_CalcList = menu.addAction(Images::Icon(Images::I_CALC_LIST), tr_("List-to-List Entry Calculation"), this,
-                                  &FormCalcHCM::RunCalcList);
-    act_CalcSingle = menu.addAction(Images::Icon(Images::I_CALC_SINGLE), tr_("Single Entry Calculation"), this,
-                                    &FormCalcHCM::RunCalcSingle);
+    act_CalcList = menu.addAction(Images::Icon(Images::I_CALC_LIST), tr_("List-to-List Entry Calculation"),
+                                  this, &FormCalcHCM::RunCalcList);
+    act_CalcSingle = menu.addAction(Images::Icon(Images::I_CALC_SINGLE), tr_("Single Entry Calculation"),
+                                    this, &FormCalcHCM::RunCalcSingle);
 }
 
 void FormCalcHCM::ToolsMenu(QMenu& menu) {
     menu.addAction(Images::Icon(Images::I_CONFIG), tr_("Options"), this, &FormCalcHCM::Options);
-    menu.addAction(Images::Icon(Images::I_CHECKIT), tr_("Validate VOR FS file"), this, &FormCalcHCM::Validate);
+    menu.addAction(Images::Icon(Images::I_CHECKIT), tr_("Validate VOR FS file"), this,
+                   &FormCalcHCM::Validate);
 }
 
 void FormCalcHCM::ShowTestStations(bool withReference) {
@@ -277,10 +280,10 @@ void FormCalcHCM::RunCalcList() {
 
     rows.clear();
     const ListRunInput input{&testView.pack, &refView.pack, testPath, refPath};
-    const ListRunEnd end =
-        RunListCalculation(rows, testLists, refLists, input, params, cfg,
-                           [](const QString& title) { return MakeProgress(title); },
-                           [](const QString& text) { PromptExclamation(text); });
+    const ListRunEnd end = RunListCalculation(
+        rows, testLists, refLists, input, params, cfg,
+        [](const QString& title) { return MakeProgress(title); },
+        [](const QString& text) { PromptExclamation(text); });
     if (end != ListRunEnd::Done)
         return;
 

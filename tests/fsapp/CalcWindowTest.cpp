@@ -5,6 +5,7 @@
 #include "base/XlsxReader.h"
 #include "fsapp/CalcParamDlg.h"
 #include "fsapp/FormCalcHCM.h"
+#include "fsapp/FormHTrigCalc.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/OpenHcmDlg.h"
 #include "fscalc/EngineDll.h"
@@ -12,6 +13,7 @@
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CodeLists.h"
 #include "fsmodel/HcmPack.h"
+#include "fsmodel/IniCfg.h"
 #include "fsviews/CoEditPanel.h"
 #include "fsviews/EntryDialogs.h"
 #include "fsviews/EntryPages.h"
@@ -24,11 +26,14 @@
 #include "tests/common/TestUtil.h"
 #include "tests/support/FieldTyping.h"
 #include "tests/support/TestSeams.h"
+#include "uikit/ModalRun.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTreeWidget>
@@ -119,6 +124,8 @@ protected:
     }
 
     static TempFolder* tiles;
+    // The ini files are opened by bare name: each test has its own.
+    TempCurrentFolder cwd;
     TempFolder program;
     TempFolder work;
     ScriptedPrompter prompter;
@@ -264,10 +271,12 @@ TEST_F(ListRunTest, RowsAnswerReportAndExport) {
         EXPECT_EQ(Value(answer, n, "2Z"), Today());
         const QString remark = Value(answer, n, "13Z");
         if (marks.last() == "G")
-            EXPECT_TRUE(remark.contains(QRegularExpression("^Interference from recognized Tx\\. Max TD = -?\\d+\\.\\d, dB$")))
+            EXPECT_TRUE(remark.contains(
+                QRegularExpression("^Interference from recognized Tx\\. Max TD = -?\\d+\\.\\d, dB$")))
                 << remark.toStdString();
         if (marks.last() == "Z")
-            EXPECT_TRUE(remark.contains(QRegularExpression("^Interference to protected Rx\\. Max TD = -?\\d+\\.\\d, dB$")))
+            EXPECT_TRUE(remark.contains(
+                QRegularExpression("^Interference to protected Rx\\. Max TD = -?\\d+\\.\\d, dB$")))
                 << remark.toStdString();
     }
     EXPECT_TRUE(marks.contains("G")) << marks.join(',').toStdString();
@@ -317,6 +326,264 @@ TEST_F(ListRunTest, RowsAnswerReportAndExport) {
     ExpectSheet(book + ".xlsx", cells);
     w.resWnd.coEdit.modified = false;
     w.Exit();
+}
+
+} // namespace
+
+namespace {
+
+// A data file of the demo's entries with these record numbers.
+QString DemoPart(const TempFolder& folder, const QString& name, const QList<int>& keep) {
+    HcmPack pack;
+    EXPECT_TRUE(OpenPackFile(pack, kData + "demo_links.txt").IsOk());
+    for (int n = pack.GetCount() - 1; n >= 0; --n)
+        if (!keep.contains(n))
+            EXPECT_TRUE(DeletePackEntry(pack, n));
+    const QString path = folder.file(name);
+    EXPECT_TRUE(SavePackFile(pack, path, HcmFileType::TXT).IsOk());
+    return path;
+}
+
+TEST_F(CalcWindowTest, SingleRunWaysOut) {
+    const QString link = Copy("demo_single_link.txt");
+    const QString twoTx = DemoPart(work, "two_tx.txt", {0, 2});
+    const QString garbage = work.write("garbage.txt", "not a data file\n");
+    const QString missing = work.file("missing.txt");
+    const QString noTiles = work.file("none");
+    enum Setup { Plain, NoLibrary, NoTiles };
+    struct Case {
+        const char* name;
+        QString path; // empty: the selector is cancelled
+        Setup setup;
+        bool cancelParams;
+        QString message;   // the one box shown; empty: none
+        bool paramsDialog; // the parameters dialog came up
+    };
+    const QList<Case> cases = {
+        {"selector cancelled", "", Plain, false, "", false},
+        {"file missing", missing, Plain, false, "Error opening the file " + missing + "!", false},
+        {"not a data file", garbage, Plain, false, OpenErrorText(garbage), false},
+        {"wrong structure", twoTx, Plain, false, NotValidatedText(), false},
+        {"parameters cancelled", link, Plain, true, "", true},
+        {"library missing", link, NoLibrary, false, QString::fromLatin1(kEngineLoadError), true},
+        {"tiles missing", link, NoTiles, false, "?", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormCalcHCM w;
+        // What an earlier run showed stays when the selector is cancelled.
+        w.testView.OpenFile(link);
+        prompter.Clear();
+        runner.titles.clear();
+        if (c.setup == NoLibrary)
+            ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+        if (c.setup == NoTiles)
+            GetAppCFG().paths.topo_path = noTiles;
+        chooser.Answer(c.path);
+        if (c.cancelParams)
+            runner.PressCancel();
+        else
+            runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
+        w.RunCalcSingle();
+        if (c.message == "?")
+            EXPECT_EQ(prompter.Count(), 1);
+        else if (c.message.isEmpty())
+            EXPECT_EQ(prompter.Texts(), QStringList());
+        else
+            EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+        EXPECT_EQ(runner.titles.contains("Set the calculation parameters"), c.paramsDialog);
+        EXPECT_EQ(w.singleCtrl.grid().model()->rowCount(), 0);
+        EXPECT_FALSE(w.resWnd.shown);
+        if (c.path.isEmpty())
+            EXPECT_EQ(w.testView.pack.GetCount(), 2);
+        // Scripted steps a case did not use are dropped.
+        runner.PressCancel();
+        QDialog none;
+        uikit::RunModal(none);
+        if (c.setup == NoLibrary)
+            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        GetAppCFG().paths.topo_path = tiles->file("TOPO");
+        GetEngineDll().Free();
+    }
+}
+
+TEST_F(ListRunTest, WaysOut) {
+    const QString rxOnly = DemoPart(work, "rx_only.txt", {1});
+    struct Case {
+        const char* name;
+        QString testPath, refPath;
+        QStringList chosen; // the selectors' answers, in order
+        bool noLibrary;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"reference empty, selector cancelled", test, "", {""}, false, "Error opening the file !"},
+        {"test missing, chosen", work.file("gone.txt"), ref, {test}, false, ""},
+        {"library missing", test, ref, {}, true, QString::fromLatin1(kEngineLoadError)},
+        {"test without valid lists",
+         rxOnly,
+         ref,
+         {},
+         false,
+         "There is no way to perform calculation, file:\n\"" + rxOnly + "\"\n is not an hcm data file"},
+        {"reference without valid lists",
+         test,
+         rxOnly,
+         {},
+         false,
+         "There is no way to perform calculation, file:\n\"" + rxOnly + "\"\n is not an hcm data file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormCalcHCM w;
+        prompter.Clear();
+        chooser.requests.clear();
+        GetAppCFG().calc.fPackTest = c.testPath;
+        GetAppCFG().calc.fPackRef = c.refPath;
+        for (const QString& path : c.chosen)
+            chooser.Answer(path);
+        if (c.noLibrary)
+            ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+        Run(w);
+        EXPECT_EQ(chooser.requests.size(), c.chosen.size());
+        if (c.message.isEmpty())
+            EXPECT_EQ(prompter.Texts(), QStringList());
+        else
+            EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+        const bool done = c.message.isEmpty();
+        EXPECT_EQ(w.resWnd.shown, done);
+        EXPECT_EQ(w.resWnd.coEdit.pack.GetCount() > 0, done);
+        EXPECT_EQ(!w.rows.empty(), done);
+        runner.PressCancel();
+        QDialog none;
+        uikit::RunModal(none);
+        if (c.noLibrary)
+            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        w.resWnd.coEdit.modified = false;
+        w.Exit();
+    }
+}
+
+TEST_F(ListRunTest, ASecondRunRetitlesTheOpenResultWindow) {
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_TRUE(w.resWnd.shown);
+    const size_t first = w.rows.size();
+    GetAppCFG().calc.fPackTest = ref;
+    GetAppCFG().calc.fPackRef = test;
+    Run(w);
+    EXPECT_TRUE(w.resWnd.shown);
+    EXPECT_EQ(w.resWnd.windowTitle(), "\u0421alculation result: demo_reference <<=>> demo_links");
+    EXPECT_GT(w.rows.size(), 0u);
+    EXPECT_NE(w.rows.size(), first + w.rows.size());
+    EXPECT_EQ(w.multCtrl.grid().model()->rowCount(), int(w.rows.size()));
+    w.Exit();
+}
+
+TEST_F(ListRunTest, WindowsColumnsAndParametersComeBack) {
+    QDir().mkpath(work.file("BORDER"));
+    GetAppCFG().paths.border_path = work.file("BORDER");
+    {
+        FormStart form;
+        FormCalcHCM& w = *form.frmCalc;
+        Run(w);
+        w.resize(1500, 800);
+        w.resWnd.resize(1400, 700);
+        w.mapWnd.resize(1300, 750);
+        w.reportWnd.resize(1200, 650);
+        w.multCtrl.grid().horizontalHeader()->resizeSection(1, 260);
+        w.params.plz = 2;
+        w.params.time_percentage = 7.5;
+        StoreAppState(form);
+        w.resWnd.coEdit.modified = false;
+        w.Exit();
+    }
+    FormStart form;
+    LoadAppState(form);
+    FormCalcHCM& w = *form.frmCalc;
+    EXPECT_EQ(w.size(), QSize(1500, 800));
+    EXPECT_EQ(w.resWnd.size(), QSize(1400, 700));
+    EXPECT_EQ(w.mapWnd.size(), QSize(1300, 750));
+    EXPECT_EQ(w.reportWnd.size(), QSize(1200, 650));
+    EXPECT_EQ(w.multCtrl.grid().horizontalHeader()->sectionSize(1), 260);
+    EXPECT_EQ(w.params.plz, 2);
+    EXPECT_EQ(w.params.time_percentage, 7.5);
+    // The exit save keeps the parameters in the ini file beside the configuration's own keys.
+    StoreAppState(form);
+    const IniCfg file;
+    EXPECT_EQ(file.Get("plz"), "2");
+    EXPECT_EQ(file.Get("time_percentage"), "7.5");
+    EXPECT_FALSE(file.Get("coMinTD").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcWindowTest, TriggerRunShowsGridMapAndWorkbook) {
+    const QString path = Copy("demo_links.txt");
+    FormStart form;
+    chooser.Answer(path);
+    const QString book = work.file("trigger");
+    runner.ThenAs<FormHTrigCalc>([&](FormHTrigCalc& t) {
+        EXPECT_EQ(t.windowTitle(), "demo_links.txt");
+        HTrigCalcCtrl& panel = t.panel;
+        ASSERT_FALSE(panel.rows.empty());
+        ASSERT_EQ(panel.grid.model()->rowCount(), int(panel.rows.size()));
+        for (int r = 0; r < int(panel.rows.size()); ++r) {
+            EXPECT_EQ(Cell(panel.grid, r, "T_No"), QString::number(r + 1));
+            EXPECT_EQ(Cell(panel.grid, r, "NAME"), panel.rows[size_t(r)].name);
+            EXPECT_TRUE(
+                Cell(panel.grid, r, "Error").startsWith(QString::number(panel.rows[size_t(r)].error) + ": "));
+        }
+        // Every station under "Test list", radius 0.
+        EXPECT_EQ(panel.map.panel.stations.size(), qsizetype(panel.rows.size()));
+        for (const base::StationRec& s : panel.map.panel.stations) {
+            EXPECT_FALSE(s.isRef);
+            EXPECT_EQ(s.radius, 0.0);
+        }
+        panel.ShowMap();
+        EXPECT_TRUE(panel.map.shown);
+
+        chooser.Answer(book);
+        panel.SaveXlsx();
+        std::vector<std::vector<QString>> cells(1);
+        panel.rows.front().XlsxHeader(cells[0]);
+        EXPECT_EQ(cells[0].size(), 8u);
+        for (const TriggerResultRow& row : panel.rows) {
+            cells.emplace_back();
+            row.XlsxValues(cells.back());
+        }
+        ExpectSheet(book + ".xlsx", cells);
+        t.reject();
+        EXPECT_FALSE(panel.map.shown);
+    });
+    form.btn_Trigger.click();
+    EXPECT_EQ(prompter.Texts(), QStringList());
+    EXPECT_EQ(runner.wrongClass, 0);
+    EXPECT_EQ(runner.results.size(), 1);
+    EXPECT_EQ(form.trigRows.size(), form.frmTrig->panel.rows.size());
+    EXPECT_EQ(GetAppCFG().paths.trig_work_dir, QFileInfo(path).absolutePath());
+}
+
+TEST_F(CalcWindowTest, ATriggerFileThatDoesNotLoadOpensNothing) {
+    const QString garbage = work.write("garbage.txt", "not a data file\n");
+    FormStart form;
+    chooser.Answer(garbage);
+    form.RunTrigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{"Error opening file: \"" + garbage +
+                                            "\"\nThe selected file is not an hcm data file"});
+    EXPECT_TRUE(runner.titles.isEmpty());
+    EXPECT_TRUE(form.trigRows.empty());
+}
+
+TEST_F(CalcWindowTest, ATriggerRunWithoutTheLibraryOpensNothing) {
+    ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+    FormStart form;
+    chooser.Answer(Copy("demo_links.txt"));
+    form.RunTrigger();
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromLatin1(kEngineLoadError)});
+    EXPECT_TRUE(runner.titles.isEmpty());
 }
 
 } // namespace
