@@ -3,12 +3,9 @@
 #include "base/Program.h"
 #include "base/Tr.h"
 #include "fsapp/KorvessaImages.h"
-#include "fsapp/TopStrip.h"
-#if __has_include("fscalc/ResultXlsx.h")
-#include "fscalc/ResultXlsx.h"
-#define HAVE_TRIGGER_XLSX 1
-#endif
 #include "fsapp/ResultGrids.h"
+#include "fsapp/TopStrip.h"
+#include "fscalc/ResultXlsx.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
 #include "uikit/Prompter.h"
@@ -108,13 +105,10 @@ void HTrigCalcCtrl::SaveXlsx() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
-#ifdef HAVE_TRIGGER_XLSX
+    // The reason names the file.
     const Result written = fscalc::WriteTriggerXlsx(path, rows);
-#else
-    const Result written = Result::Fail(QStringLiteral("no workbook writer yet"));
-#endif
     if (!written)
-        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
+        PromptExclamation(written.Reason());
 }
 
 FormHTrigCalc::FormHTrigCalc(QWidget* parent) : QDialog(parent) {

@@ -184,6 +184,35 @@ TEST_F(MapDataTest, OnlineTilesAloneRepaintAndTopoLoadsOnceUnderItsProgressWindo
     EXPECT_EQ(progress.made.size(), 2);
 }
 
+TEST_F(MapDataTest, MovingWithCtrlOverTheLoadedTilesShowsTheirHeightAndMorphology) {
+    ASSERT_TRUE(WriteTestFile(dir.filePath("TOPO/e012/e012n45.33E").toStdString(),
+                              TerrainTileBytes(101, [](int, int, int) { return std::int16_t(345); })));
+    ASSERT_TRUE(WriteTestFile(dir.filePath("MORPHO/e012/e012n45.33M").toStdString(),
+                              TerrainTileBytes(101, [](int, int, int) { return std::int16_t(4); })));
+    ProgressRecorder progress;
+    LayGisMap panel;
+    panel.resize(860, 436);
+    panel.show();
+    panel.LoadMapData();
+    panel.map.SetCenter(12.5, 45.5, 10);
+    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    Access(panel.map).keyboard() = [&keys] { return keys; };
+    const QPoint centre = panel.map.GeoToScreen(QPointF(12.5, 45.5)).toPoint();
+
+    Access(panel.map).MouseMove(centre);
+    panel.RefreshStatus();
+    EXPECT_EQ(panel.heightField.text(), "Height = 0");
+    keys = Qt::ControlModifier;
+    Access(panel.map).MouseMove(centre);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.heightField.text(), QString("Height = 345"), 5000);
+    EXPECT_EQ(panel.morphoField.text(), "Morpho = 4");
+    // Without Ctrl the readout keeps its last values.
+    keys = Qt::NoModifier;
+    Access(panel.map).MouseMove(centre + QPoint(40, 0));
+    panel.RefreshStatus();
+    EXPECT_EQ(panel.heightField.text(), "Height = 345");
+}
+
 TEST_F(MapDataTest, ShowingTheMapWindowTheOwnersWayLoadsTheDataAndItsCloseBoxClearsShown) {
     ProgressRecorder progress;
     FormMap window;

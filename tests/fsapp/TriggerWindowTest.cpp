@@ -1,4 +1,5 @@
 #include "base/Program.h"
+#include "base/XlsxReader.h"
 #include "fsapp/FormHTrigCalc.h"
 #include "fsmodel/AppCFG.h"
 #include "tests/support/TestSeams.h"
@@ -7,6 +8,7 @@
 #include "uikit/WindowState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,6 +36,25 @@ std::vector<TriggerResultRow> ThreeRows() {
     // The ids are not the row numbers: the grid numbers the rows itself.
     return {Row(7, "North", 15.5, 45.5, 0), Row(3, "South", 16, 44, 0), Row(9, "West", 14, 45, 777)};
 }
+
+// The workbook's one sheet as texts, row by row.
+std::vector<QStringList> ReadBack(const QString& path) {
+    std::vector<QStringList> rows;
+    base::XlsxReader reader;
+    const base::Result opened = reader.Open(path);
+    EXPECT_TRUE(opened) << opened.Reason().toStdString();
+    if (!opened)
+        return rows;
+    EXPECT_EQ(reader.SheetNames(), QStringList{"Trigger for Co-ordination"});
+    base::XlsxSheet sheet;
+    EXPECT_TRUE(reader.ReadSheet(0, sheet));
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        rows.push_back(sheet.UsedRowTexts(r));
+    return rows;
+}
+
+const QStringList kKeys{"name",  "longitude", "latitude",  "azimuth",
+                        "h_asl", "reference", "countries", "error"};
 
 QString Cell(const HTrigCalcCtrl& panel, int row, int column) {
     return panel.grid.model()->index(row, column).data().toString();
@@ -213,4 +234,49 @@ TEST_F(TriggerWindowTest, PlacementsAndColumnsComeBack) {
     EXPECT_EQ(b.size(), QSize(700, 520));
     EXPECT_EQ(b.panel.map.size(), QSize(900, 480));
     EXPECT_EQ(b.panel.grid.horizontalHeader()->sectionSize(3), 321);
+}
+
+TEST_F(TriggerWindowTest, ANameWithoutExtensionGetsXlsxAndTheRowsReadBack) {
+    ScriptedFileChooser chooser;
+    ScriptedPrompter prompter;
+    FormHTrigCalc window;
+    window.panel.Fill(ThreeRows(), "/data/north.txt");
+    chooser.Answer(dir.filePath("north"));
+    window.panel.btn_SaveAs.click();
+
+    EXPECT_EQ(prompter.Count(), 0) << prompter.LastText().toStdString();
+    const auto rows = ReadBack(dir.filePath("north.xlsx"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], kKeys);
+    EXPECT_EQ(rows[1], QStringList({"North", "15.5", "45.5", "45.5", "127", "REF7", "HRV, SVN", "0"}));
+    EXPECT_EQ(rows[3][0], "West");
+    EXPECT_EQ(rows[3][7], "777"); // the bare code, not its message
+}
+
+TEST_F(TriggerWindowTest, ARunWithoutRowsSavesTheHeaderRowAlone) {
+    ScriptedFileChooser chooser;
+    FormHTrigCalc window;
+    window.panel.Fill({}, "/data/empty.txt");
+    chooser.Answer(dir.filePath("empty.xlsx"));
+    window.OnSaveAs();
+    const auto rows = ReadBack(dir.filePath("empty.xlsx"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], kKeys);
+}
+
+TEST_F(TriggerWindowTest, AFailedWriteIsShownWithThePathAndTheReason) {
+    ScriptedFileChooser chooser;
+    ScriptedPrompter prompter;
+    FormHTrigCalc window;
+    window.panel.Fill(ThreeRows(), "/data/north.txt");
+    const QString path = dir.filePath("no such folder/north.xlsx");
+    chooser.Answer(path);
+    window.panel.btn_SaveAs.click();
+
+    ASSERT_EQ(prompter.Count(), 1);
+    EXPECT_EQ(prompter.records[0].kind, uikit::PromptKind::Exclamation);
+    const QString text = prompter.LastText();
+    EXPECT_EQ(text.count(path), 1) << text.toStdString();
+    EXPECT_GT(text.size(), QString("Cannot write " + path + ": ").size()) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }
