@@ -10,9 +10,11 @@
 // Counters: core_s and runs_s (means), added_pct (the core function's time over the runs' alone),
 // added_cpu_pct (the same in processor time of the process),
 // max_step_gap_s (the longest the progress windows stood still: shown to first step, step to step,
-// last step to close), paths, rows.
+// last step to close), rows (every path gives one), threads. Neither side measures its engine share,
+// which costs time of its own.
 //   BM_ListReport  the report of the last of 100,000 rows through one ListReportMaker: the first
 //                  (tiles read) and the slowest of the next ten (tiles held).
+#include "base/Parallel.h"
 #include "bench/BenchData.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
@@ -139,7 +141,6 @@ void BM_ListCalculation(benchmark::State& state) {
     double maxGap = 0, core = 0, runs = 0, coreCpu = 0, runsCpu = 0, rowCount = 0, errors = 0;
     const ProgressMaker maker = [&maxGap](const QString&) { return std::make_unique<GapProgress>(maxGap); };
     const ListRunInput in{&packs.test, &packs.ref, packs.testPath, packs.refPath};
-    ListRunStats stats;
     int iteration = 0;
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
@@ -163,9 +164,9 @@ void BM_ListCalculation(benchmark::State& state) {
                 GetEngineDll();
                 const Clock::time_point t0 = Clock::now();
                 const double c0 = ProcessCpuSeconds();
-                CalcPassiveList(rows, test, ref, s.params, s.cfg, nullptr, &stats);
-                CalcTxList(rows, test, ref, s.params, s.cfg, nullptr, &stats);
-                CalcRxList(rows, test, ref, s.params, s.cfg, nullptr, &stats);
+                CalcPassiveList(rows, test, ref, s.params, s.cfg);
+                CalcTxList(rows, test, ref, s.params, s.cfg);
+                CalcRxList(rows, test, ref, s.params, s.cfg);
                 runsCpu += ProcessCpuSeconds() - c0;
                 runs += Seconds(t0, Clock::now());
                 GetEngineDll().Free();
@@ -181,14 +182,13 @@ void BM_ListCalculation(benchmark::State& state) {
     state.counters["added_pct"] = 100.0 * (core - runs) / runs;
     state.counters["added_cpu_pct"] = 100.0 * (coreCpu - runsCpu) / runsCpu;
     state.counters["max_step_gap_s"] = maxGap;
-    state.counters["paths"] = double(stats.paths) / iteration;
     state.counters["rows"] = rowCount;
     state.counters["error_rows"] = errors;
-    state.counters["threads"] = stats.threads;
+    state.counters["threads"] = base::UsableCores();
 }
 BENCHMARK(BM_ListCalculation)->Arg(300)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
-// The national scale.
-BENCHMARK(BM_ListCalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The national scale; two iterations, so each side runs once first.
+BENCHMARK(BM_ListCalculation)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 void BM_ListReport(benchmark::State& state) {
     constexpr std::size_t kRows = 100000;

@@ -309,13 +309,11 @@ TEST_F(ListCalculationTest, DemoFilesOnTheDemoTerrain) {
     }
     ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
-    const std::vector<QString> marks = Marks(links, rows, params.minTD);
-    EXPECT_NE(std::find(marks.begin(), marks.end(), "G"), marks.end());
-    EXPECT_NE(std::find(marks.begin(), marks.end(), "Z"), marks.end());
-    QStringList got;
-    for (const QString& m : marks)
-        got << m;
-    RecordProperty("marks", got.join(',').toStdString());
+    QStringList marks;
+    for (const QString& m : Marks(links, rows, params.minTD))
+        marks << m;
+    // Every link's transmitter interferes and its receiver is interfered with; the reflector is not.
+    EXPECT_EQ(marks.join(','), QStringLiteral("Z,G,Z,G,Z,C,C,G"));
 }
 
 } // namespace
