@@ -117,6 +117,10 @@ FormCalcHCM::FormCalcHCM(QWidget* parent) : QDialog(parent) {
     connect(&btn_About, &QPushButton::clicked, this, &FormCalcHCM::About);
     connect(&btn_Exit, &QPushButton::clicked, this, &FormCalcHCM::Exit);
 
+    for (QWidget* window :
+         {static_cast<QWidget*>(&reportWnd), static_cast<QWidget*>(&mapWnd), static_cast<QWidget*>(&resWnd)})
+        OwnWindow(*window, *this);
+
     params.ini.Load();
     params.ReadIni(params.ini);
 }

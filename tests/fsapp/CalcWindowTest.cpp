@@ -5,6 +5,7 @@
 #include "base/XlsxReader.h"
 #include "fsapp/CalcParamDlg.h"
 #include "fsapp/FormCalcHCM.h"
+#include "fsapp/FormEditHCM.h"
 #include "fsapp/FormHTrigCalc.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/OpenHcmDlg.h"
@@ -35,7 +36,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -584,6 +588,68 @@ TEST_F(CalcWindowTest, ATriggerRunWithoutTheLibraryOpensNothing) {
     form.RunTrigger();
     EXPECT_EQ(prompter.Texts(), QStringList{QString::fromLatin1(kEngineLoadError)});
     EXPECT_TRUE(runner.titles.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the times a window is blocked by a modal window.
+struct BlockedCounter : QObject {
+    int blocked = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked)
+            ++blocked;
+        return false;
+    }
+};
+
+// The windows the calculation window opens take the user's input while it runs modally.
+TEST_F(CalcWindowTest, ChildWindowsStayUsableWhileTheWindowIsModal) {
+    FormCalcHCM w;
+    BlockedCounter counter;
+    QList<QWidget*> windows{&w.resWnd, &w.reportWnd, &w.mapWnd};
+    for (QWidget* child : windows)
+        child->installEventFilter(&counter);
+    QTimer::singleShot(0, &w, [&] {
+        for (QWidget* child : windows)
+            child->show();
+        QApplication::processEvents();
+        w.done(QDialog::Rejected);
+    });
+    w.exec();
+    EXPECT_EQ(counter.blocked, 0);
+    for (QWidget* child : windows)
+        child->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcWindowTest, TheTriggerMapAndTheEditorReportStayUsableToo) {
+    BlockedCounter counter;
+    FormHTrigCalc trig;
+    trig.panel.map.installEventFilter(&counter);
+    QTimer::singleShot(0, &trig, [&] {
+        trig.panel.map.show();
+        QApplication::processEvents();
+        trig.panel.map.hide();
+        trig.done(QDialog::Rejected);
+    });
+    trig.exec();
+    EXPECT_EQ(counter.blocked, 0);
+    trig.panel.map.removeEventFilter(&counter);
+    FormEditHCM editor;
+    editor.reportWnd.installEventFilter(&counter);
+    QTimer::singleShot(0, &editor, [&] {
+        editor.reportWnd.show();
+        QApplication::processEvents();
+        editor.reportWnd.hide();
+        editor.done(QDialog::Rejected);
+    });
+    editor.exec();
+    EXPECT_EQ(counter.blocked, 0);
 }
 
 } // namespace
