@@ -31,6 +31,8 @@ FormCalcRes::FormCalcRes() : QWidget(nullptr) {
     tab.addTab(&reportPage, tr_("Calculation report"));
     tab.addTab(&coEdit, tr_("Result of coordination"));
     coEdit.setMinimumSize(0, 0);
+    // The least size stays the layout's; the first one is tall enough for both tables of the answer.
+    resize(width(), LayoutPx(500));
     coEdit.editIcon = Images::Icon(Images::I_EDIT);
 
     SetStripButton(btn_SaveAs, Images::I_SAVE_AS, tr_("Save VOR FS file as"));

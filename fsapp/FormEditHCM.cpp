@@ -11,6 +11,7 @@
 #include "fsviews/Selectors.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
@@ -83,6 +84,7 @@ FormEditHCM::FormEditHCM(QWidget* parent) : QDialog(parent) {
     connect(&btn_Config, &QPushButton::clicked, this, &FormEditHCM::Options);
     connect(&btn_About, &QPushButton::clicked, this, &FormEditHCM::About);
     connect(&btn_Exit, &QPushButton::clicked, this, &FormEditHCM::Exit);
+    OwnWindow(reportWnd, *this);
 }
 
 FormEditHCM::~FormEditHCM() = default;
@@ -152,8 +154,7 @@ void FormEditHCM::Validate() {
     BusyCursor busy;
     editPanel.TakeHeaderEdits();
     if (!PassesStructureCheck(editPanel.pack)) {
-        PromptExclamation(tr_("The file is not validated: its entries are neither a single TX and RX, "
-                              "nor TX and RX pairs, nor passive chains."));
+        PromptExclamation(NotValidatedText());
         return;
     }
     QString text = editPanel.pack.fileName + QStringLiteral(":\n");

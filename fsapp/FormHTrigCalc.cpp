@@ -8,6 +8,7 @@
 #include "fscalc/ResultXlsx.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Layout.h"
+#include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
 
@@ -124,6 +125,7 @@ FormHTrigCalc::FormHTrigCalc(QWidget* parent) : QDialog(parent) {
     connect(&panel.btn_Map, &QPushButton::clicked, this, &FormHTrigCalc::OnShowMap);
     connect(&panel.btn_SaveAs, &QPushButton::clicked, this, &FormHTrigCalc::OnSaveAs);
     connect(&panel.btn_Exit, &QPushButton::clicked, this, &FormHTrigCalc::OnClose);
+    OwnWindow(panel.map, *this);
 }
 
 FormHTrigCalc::~FormHTrigCalc() = default;

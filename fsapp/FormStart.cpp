@@ -3,19 +3,27 @@
 #include "base/Log.h"
 #include "base/Program.h"
 #include "base/Tr.h"
+#include "fsapp/FormCalcHCM.h"
 #include "fsapp/FormEditHCM.h"
+#include "fsapp/FormHTrigCalc.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/LoadCodeLists.h"
 #include "fsapp/TopStrip.h"
+#include "fscalc/ListCalculation.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
 #include "fsviews/DlgState.h"
+#include "fsviews/Selectors.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
+#include "uikit/ProgressDialog.h"
+#include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +33,10 @@ using namespace fsmodel;
 using namespace base;
 
 namespace korvessa {
+
+namespace {
+const QString kCalcStateKey = QStringLiteral("frmCalc_");
+} // namespace
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("About Korvessa"));
@@ -88,13 +100,6 @@ FormStart::FormStart() {
     connect(&btn_About, &QPushButton::clicked, this, &FormStart::About);
     connect(&btn_Exit, &QPushButton::clicked, this, &QWidget::close);
 
-    // The calculation and trigger windows are not part of this build yet: their buttons and menu
-    // items stay disabled rather than open nothing.
-    for (QPushButton* b : {&btn_Calc, &btn_Trigger})
-        b->setEnabled(false);
-    for (QAction* a : {act_CalcEntry, act_Trigger})
-        a->setEnabled(false);
-
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(Images::ICON_18()));
     icon.addPixmap(QPixmap::fromImage(Images::ICON_64()));
@@ -102,6 +107,9 @@ FormStart::FormStart() {
 
     frmEdit = std::make_unique<FormEditHCM>();
     frmEdit->setWindowIcon(QIcon(QPixmap::fromImage(Images::ICON_64())));
+    frmCalc = std::make_unique<FormCalcHCM>();
+    frmCalc->setWindowIcon(QIcon(QPixmap::fromImage(Images::ICON_64())));
+    frmTrig = std::make_unique<FormHTrigCalc>();
 }
 
 FormStart::~FormStart() = default;
@@ -129,11 +137,35 @@ void FormStart::OpenEditor() {
     fsviews::StoreDlgState(*frmEdit, QStringLiteral("frmEdit_"), dlgState);
 }
 
-// The calculation window comes with its own build step; until then there is nothing to open.
-void FormStart::OpenCalculation() {}
+void FormStart::OpenCalculation() {
+    LayGisMap& map = frmCalc->mapWnd.panel;
+    map.stations.clear();
+    map.FillMapTree();
+    map.update();
+    RunModal(*frmCalc);
+}
 
-// As OpenCalculation: the trigger run and its window are not built yet.
-void FormStart::RunTrigger() {}
+void FormStart::RunTrigger() {
+    trigRows.clear();
+    AppCFG& cfg = GetAppCFG();
+    const QString folder = cfg.paths.trig_work_dir;
+    const QString path =
+        fsviews::SelectTxtFile(!folder.isEmpty() && QDir(folder).exists() ? folder : ProgramFolder());
+    if (path.isEmpty())
+        return;
+    const auto showError = [](const QString& text) { PromptExclamation(text); };
+    const auto makeProgress = [](const QString& title) { return MakeProgress(title); };
+    std::vector<fscalc::TriggerResultRow> rows;
+    const fscalc::TriggerRunEnd end = fscalc::RunTriggerCalculation(rows, path, cfg, makeProgress, showError);
+    if (end != fscalc::TriggerRunEnd::NotLoaded)
+        cfg.paths.SetTrigWorkDir(QFileInfo(path).absolutePath());
+    if (end != fscalc::TriggerRunEnd::Done)
+        return;
+    trigRows = std::move(rows);
+    frmTrig->panel.Fill(trigRows, path);
+    frmTrig->setWindowTitle(QFileInfo(path).fileName());
+    RunModal(*frmTrig);
+}
 
 void FormStart::Options() {
     CfgDlg::Execute(GetAppCFG(), this);
@@ -144,15 +176,12 @@ void FormStart::About() {
 }
 
 void FormStart::Serialize(WindowState& state) {
-    // The trigger, editor and calculation windows add their own items ahead of the start
-    // window's placement once they exist; a key the file lacks keeps its built state.
+    // A key the file lacks keeps its built state.
+    frmTrig->Serialize(state);
     state.AddWindow(QStringLiteral("frmStart"), this);
     state.AddCustom(
         QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) {
-            // The child windows' dialog states are applied once the map itself has been read.
-            return LoadStateTexts(bytes, dlgState);
-        });
+        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
 }
 
 void FormStart::closeEvent(QCloseEvent* event) {
@@ -165,6 +194,8 @@ void LoadAppState(FormStart& form) {
     WindowState state;
     form.Serialize(state);
     state.RestoreFromFile(WindowStateFile());
+    // Also without a state file: the calculation parameters come from the ini file.
+    form.frmCalc->LoadState(kCalcStateKey, form.dlgState);
 
     GetAppCFG().LoadIni();
     LoadCodeLists();
@@ -173,6 +204,8 @@ void LoadAppState(FormStart& form) {
 }
 
 void StoreAppState(FormStart& form) {
+    // Saves the calculation parameters into the ini file as well.
+    form.frmCalc->StoreState(kCalcStateKey, form.dlgState);
     WindowState state;
     form.Serialize(state);
     if (const Result saved = state.SaveToFile(WindowStateFile()); !saved)

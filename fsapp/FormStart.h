@@ -2,12 +2,14 @@
 // Korvessa's start window: the buttons and menu that lead to every piece of work, the Setup and
 // About dialogs, and the window state kept from one run to the next.
 #include "fsapp/KorvessaStart.h"
+#include "fscalc/CalcResultRow.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -18,7 +20,9 @@ class WindowState;
 
 namespace korvessa {
 
+class FormCalcHCM;
 class FormEditHCM;
+class FormHTrigCalc;
 
 // The About dialog shown by the start window and the working windows.
 class AboutDlg : public QDialog {
@@ -68,6 +72,11 @@ public:
 
     // The editor window, kept for the life of the start window and shown modally.
     std::unique_ptr<FormEditHCM> frmEdit;
+    // The calculation and trigger windows, kept the same way.
+    std::unique_ptr<FormCalcHCM> frmCalc;
+    std::unique_ptr<FormHTrigCalc> frmTrig;
+    // The rows of the last trigger run.
+    std::vector<fscalc::TriggerResultRow> trigRows;
 
     // Menu actions, for the windows that enable them and for tests.
     QAction* act_Edit = nullptr;

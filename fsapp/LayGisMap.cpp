@@ -83,6 +83,9 @@ LayGisMap::LayGisMap(QWidget* parent) : QWidget(parent), map(MapBuild::Korvessa)
         statusBar.addWidget(field);
     }
     hintField.setText(QStringLiteral("Push [ctrl] to show Height/Morpho, [shift] to Distance"));
+    // A larger font than the layout's would cut the hint.
+    hintField.setFixedWidth(std::max(300, hintField.fontMetrics().horizontalAdvance(hintField.text()) +
+                                              2 * hintField.margin() + 8));
 
     // The fields only read what the map's mouse handling stored last, also while hidden.
     statusTimer.setInterval(100);
@@ -219,9 +222,9 @@ FormMap::FormMap() {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(&panel);
-    const QSize size = LayoutPx(QSize(400, 200));
-    setMinimumSize(size);
-    resize(size);
+    setMinimumSize(LayoutPx(QSize(400, 200)));
+    // The first size is the panel's own, so the tree, the options and the status fields all show.
+    resize(panel.sizeHint().expandedTo(LayoutPx(QSize(860, 436))));
     panel.setMinimumSize(0, 0);
 }
 

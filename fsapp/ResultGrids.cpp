@@ -6,11 +6,13 @@
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPixmap>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace uikit;
 using namespace base;
@@ -39,14 +41,20 @@ void SetUpResultGrid(QTableView& grid, QAbstractItemModel& model, const std::vec
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setDefaultSectionSize(kNewColumnWidth);
-    for (int c = 0; c < model.columnCount() && c < int(minWidths.size()); ++c)
-        fsviews::SetColumnMinWidth(&grid, c, minWidths[size_t(c)]);
+    // A column is never narrower than its caption in the header's font either.
+    std::vector<int> least = minWidths;
+    const QFontMetrics captions(header->font());
+    for (int c = 0; c < model.columnCount() && c < int(least.size()); ++c) {
+        const QString caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        least[size_t(c)] = std::max(least[size_t(c)], captions.horizontalAdvance(caption) + 12);
+        fsviews::SetColumnMinWidth(&grid, c, least[size_t(c)]);
+    }
     // A column dragged narrower than its least width springs back to it.
     QObject::connect(header, &QHeaderView::sectionResized, header,
-                     [header, minWidths](int column, int, int width) {
-                         if (column >= 0 && column < int(minWidths.size()) &&
-                             width < minWidths[size_t(column)] && !header->isSectionHidden(column))
-                             header->resizeSection(column, minWidths[size_t(column)]);
+                     [header, least](int column, int, int width) {
+                         if (column >= 0 && column < int(least.size()) && width < least[size_t(column)] &&
+                             !header->isSectionHidden(column))
+                             header->resizeSection(column, least[size_t(column)]);
                      });
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (placer)

@@ -53,6 +53,10 @@ LayHcmPackCoEdit::LayHcmPackCoEdit(QWidget* parent) : QWidget(parent), splitter(
     box->addWidget(&splitter);
     splitter.addWidget(headV);
     splitter.addWidget(&entris);
+    // In a low window both tables keep rows in sight: the entries take the larger share.
+    splitter.setChildrenCollapsible(false);
+    splitter.setStretchFactor(0, 2);
+    splitter.setStretchFactor(1, 3);
     pack.Clear();
     headV->ShowRecord(pack.header);
     Setup();

@@ -185,4 +185,9 @@ bool PassesStructureCheck(const HcmPack& pack) {
     return pack.IsSingleTxRx() || pack.IsTxRxPairs() || pack.IsPassiveChains();
 }
 
+QString NotValidatedText() {
+    return tr_("The file is not validated: its entries are neither a single TX and RX, nor TX and RX pairs, "
+               "nor passive chains.");
+}
+
 } // namespace fsviews

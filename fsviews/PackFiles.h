@@ -55,5 +55,7 @@ QString EntryStationName(const HCMFS::HcmData& entry);
 QString PackValidationText(fsmodel::HcmPack& pack, base::Progress* progress = nullptr);
 // True when the pack passes one of the three structure checks.
 bool PassesStructureCheck(const fsmodel::HcmPack& pack);
+// What the windows say of a pack that passes none of them.
+QString NotValidatedText();
 
 } // namespace fsviews

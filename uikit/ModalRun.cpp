@@ -1,6 +1,7 @@
 #include "uikit/ModalRun.h"
 
 #include <QDialog>
+#include <QWidget>
 
 namespace uikit {
 
@@ -28,6 +29,10 @@ ModalRunner* SetModalRunner(ModalRunner* runner) {
 
 int RunModal(QDialog& dialog) {
     return CurrentModalRunner().Run(dialog);
+}
+
+void OwnWindow(QWidget& window, QWidget& owner) {
+    window.setParent(&owner, window.windowFlags() | Qt::Window);
 }
 
 } // namespace uikit

@@ -3,6 +3,7 @@
 // tests can script the user's part (set values, press OK or Cancel) instead of blocking.
 
 class QDialog;
+class QWidget;
 
 namespace uikit {
 
@@ -18,6 +19,10 @@ ModalRunner& CurrentModalRunner();
 ModalRunner* SetModalRunner(ModalRunner* runner);
 
 int RunModal(QDialog& dialog);
+
+// Makes `window` a top-level window of `owner`'s: a modal window blocks every window but its own,
+// so the windows a modal window opens (reports, maps, results) must be its own to take input.
+void OwnWindow(QWidget& window, QWidget& owner);
 // True when the dialog ended with OK.
 inline bool RunModalOK(QDialog& dialog) {
     return RunModal(dialog) == 1;

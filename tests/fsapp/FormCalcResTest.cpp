@@ -12,6 +12,7 @@
 #include "tests/support/FieldTyping.h"
 #include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
+#include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
 #include <QAbstractItemModel>
@@ -106,7 +107,9 @@ TEST_F(ResultWindowTest, PagesAndStrip) {
     EXPECT_EQ(res.btn_SaveAs.toolTip(), "Save VOR FS file as");
     EXPECT_EQ(res.btn_Exit.toolTip(), "Exit");
     EXPECT_FALSE(res.btn_SaveAs.icon().isNull());
-    EXPECT_EQ(res.minimumSize(), res.size());
+    // The layout's size is the least; the first size is taller, so both tables of the answer show.
+    EXPECT_EQ(res.minimumSize().width(), res.size().width());
+    EXPECT_EQ(res.size().height(), uikit::LayoutPx(500));
     EXPECT_FALSE(res.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(res.windowFlags() & Qt::WindowMaximizeButtonHint);
     // The buttons stand on the strip, Save as at its left, Exit at its right.

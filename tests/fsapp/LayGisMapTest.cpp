@@ -118,7 +118,10 @@ TEST(LayGisMapTest, OptionsCarryTheCaptionsAndTheStatusBarItsFields) {
     EXPECT_EQ(panel.zoomField.width(), 70);
     EXPECT_EQ(panel.heightField.width(), 90);
     EXPECT_EQ(panel.morphoField.width(), 70);
-    EXPECT_EQ(panel.hintField.width(), 300);
+    // At least its layout width, and the whole hint in the font in use.
+    EXPECT_GE(panel.hintField.width(), 300);
+    EXPECT_GE(panel.hintField.contentsRect().width(),
+              panel.hintField.fontMetrics().horizontalAdvance(panel.hintField.text()));
 }
 
 TEST(LayGisMapTest, TheTimerShowsTheCursorReadout) {

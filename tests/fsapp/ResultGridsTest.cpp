@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -119,9 +120,22 @@ TEST(ResultGrids, SharedOptions) {
 TEST(ResultGrids, LeastWidthsHoldAndWideColumnsScroll) {
     HMultCalcCtrl ctrl;
     QTableView& grid = ctrl.grid();
-    const std::vector<int> least = ctrl.Model().MinWidths();
-    EXPECT_EQ(Widths(grid), least);
     QHeaderView* header = grid.horizontalHeader();
+    // The table's least widths, raised where the caption needs more in the header's font.
+    const std::vector<int> least = Widths(grid);
+    const std::vector<int> table = ctrl.Model().MinWidths();
+    ASSERT_EQ(least.size(), table.size());
+    const QFontMetrics captions(header->font());
+    for (int c = 0; c < int(least.size()); ++c) {
+        EXPECT_GE(least[size_t(c)], table[size_t(c)]) << c;
+        EXPECT_GT(least[size_t(c)],
+                  captions.horizontalAdvance(grid.model()->headerData(c, Qt::Horizontal).toString()))
+            << c;
+        if (least[size_t(c)] > table[size_t(c)])
+            EXPECT_LE(least[size_t(c)],
+                      captions.horizontalAdvance(grid.model()->headerData(c, Qt::Horizontal).toString()) + 12)
+                << c;
+    }
     header->resizeSection(1, 20);
     EXPECT_EQ(header->sectionSize(1), 150);
     header->resizeSection(0, 49);

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 #include "base/Program.h"
+#include "fsapp/FormCalcHCM.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/KorvessaMain.h"
@@ -96,6 +97,7 @@ protected:
     TempProgramFolder folder;
     ScriptedPrompter prompter;
     ScriptedModalRunner runner;
+    ScriptedFileChooser chooser;
     QString shownTitle;
 
 private:
@@ -297,8 +299,8 @@ TEST_F(StartTest, WindowLayoutButtonsAndIcons) {
          {52, 8, 36, 28},
          "Calculate interference between fixed service stations.",
          Images::I_CALC,
-         false},
-        {&form.btn_Trigger, {92, 8, 36, 28}, "Trigger for Co-ordination", Images::I_TRIG, false},
+         true},
+        {&form.btn_Trigger, {92, 8, 36, 28}, "Trigger for Co-ordination", Images::I_TRIG, true},
         {&form.btn_Config, {132, 8, 36, 28}, "Options", Images::I_CONFIG, true},
         {&form.btn_About, {172, 8, 36, 28}, "About Korvessa", Images::I_ABOUT, true},
         {&form.btn_Exit, {396 - 8 - 36, 8, 36, 28}, "Close the program.", Images::I_EXIT, true},
@@ -339,24 +341,29 @@ TEST_F(StartTest, MenuTexts) {
         EXPECT_FALSE(a->icon().isNull());
     }
     EXPECT_EQ(sub, (QStringList{"(Single | List-to-List) Entry Calculation", "Trigger for Co-ordination "}));
-    // The editor is there; the calculation and the trigger are not yet.
     EXPECT_TRUE(form.act_Edit->isEnabled());
-    EXPECT_FALSE(form.act_CalcEntry->isEnabled());
-    EXPECT_FALSE(form.act_Trigger->isEnabled());
+    EXPECT_TRUE(form.act_CalcEntry->isEnabled());
+    EXPECT_TRUE(form.act_Trigger->isEnabled());
 }
 
-TEST_F(StartTest, UnbuiltWindowsOpenNothing) {
+TEST_F(StartTest, CalculationAndTriggerOpenTheirWindows) {
     FormStart form;
     form.show();
-    const QWidgetList before = QApplication::topLevelWidgets();
+    // The calculation window runs modally from the button and the menu item; the trigger asks for
+    // a text file first, and a cancelled selector opens nothing.
+    runner.ThenAs<FormCalcHCM>([](FormCalcHCM& w) { w.Exit(); });
+    runner.ThenAs<FormCalcHCM>([](FormCalcHCM& w) { w.Exit(); });
     form.btn_Calc.click();
+    form.act_CalcEntry->trigger();
+    EXPECT_EQ(runner.titles, QStringList(2, " Calculate interference between fixed service"));
+    EXPECT_EQ(runner.wrongClass, 0);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    chooser.Cancel().Cancel();
     form.btn_Trigger.click();
-    for (QAction* a : {form.act_CalcEntry, form.act_Trigger})
-        a->trigger();
-    form.OpenCalculation();
-    form.RunTrigger();
+    form.act_Trigger->trigger();
+    EXPECT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(QApplication::topLevelWidgets(), before);
-    EXPECT_TRUE(runner.titles.isEmpty());
+    EXPECT_EQ(runner.titles.size(), 2);
     EXPECT_EQ(prompter.Count(), 0);
 }
 

@@ -162,7 +162,9 @@ TEST_F(TriggerWindowTest, ShowMapLoadsOnceAndTheMapsCloseBoxLetsItOpenAgain) {
     EXPECT_TRUE(window.panel.map.isVisible());
     EXPECT_TRUE(window.panel.map.windowTitle().isEmpty());
     EXPECT_EQ(progress.made.size(), 1);
-    EXPECT_EQ(window.panel.map.parentWidget(), nullptr);
+    // A window of its own, owned by the trigger window so that it takes input while that runs modally.
+    EXPECT_TRUE(window.panel.map.isWindow());
+    EXPECT_EQ(window.panel.map.parentWidget(), &window);
 
     window.panel.map.setWindowTitle("stale");
     window.panel.btn_Map.click();
