@@ -274,14 +274,16 @@ TEST_F(ListRunTest, RowsAnswerReportAndExport) {
         marks << Value(answer, n, "13Y");
         EXPECT_EQ(Value(answer, n, "2Z"), Today());
         const QString remark = Value(answer, n, "13Z");
-        if (marks.last() == "G")
+        if (marks.last() == "G") {
             EXPECT_TRUE(remark.contains(
                 QRegularExpression("^Interference from recognized Tx\\. Max TD = -?\\d+\\.\\d, dB$")))
                 << remark.toStdString();
-        if (marks.last() == "Z")
+        }
+        if (marks.last() == "Z") {
             EXPECT_TRUE(remark.contains(
                 QRegularExpression("^Interference to protected Rx\\. Max TD = -?\\d+\\.\\d, dB$")))
                 << remark.toStdString();
+        }
     }
     EXPECT_TRUE(marks.contains("G")) << marks.join(',').toStdString();
     EXPECT_TRUE(marks.contains("Z")) << marks.join(',').toStdString();
@@ -341,8 +343,9 @@ QString DemoPart(const TempFolder& folder, const QString& name, const QList<int>
     HcmPack pack;
     EXPECT_TRUE(OpenPackFile(pack, kData + "demo_links.txt").IsOk());
     for (int n = pack.GetCount() - 1; n >= 0; --n)
-        if (!keep.contains(n))
+        if (!keep.contains(n)) {
             EXPECT_TRUE(DeletePackEntry(pack, n));
+        }
     const QString path = folder.file(name);
     EXPECT_TRUE(SavePackFile(pack, path, HcmFileType::TXT).IsOk());
     return path;
@@ -379,8 +382,9 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         w.testView.OpenFile(link);
         prompter.Clear();
         runner.titles.clear();
-        if (c.setup == NoLibrary)
+        if (c.setup == NoLibrary) {
             ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+        }
         if (c.setup == NoTiles)
             GetAppCFG().paths.topo_path = noTiles;
         chooser.Answer(c.path);
@@ -389,23 +393,26 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         else
             runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
         w.RunCalcSingle();
-        if (c.message == "?")
+        if (c.message == "?") {
             EXPECT_EQ(prompter.Count(), 1);
-        else if (c.message.isEmpty())
+        } else if (c.message.isEmpty()) {
             EXPECT_EQ(prompter.Texts(), QStringList());
-        else
+        } else {
             EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+        }
         EXPECT_EQ(runner.titles.contains("Set the calculation parameters"), c.paramsDialog);
         EXPECT_EQ(w.singleCtrl.grid().model()->rowCount(), 0);
         EXPECT_FALSE(w.resWnd.shown);
-        if (c.path.isEmpty())
+        if (c.path.isEmpty()) {
             EXPECT_EQ(w.testView.pack.GetCount(), 2);
+        }
         // Scripted steps a case did not use are dropped.
         runner.PressCancel();
         QDialog none;
         uikit::RunModal(none);
-        if (c.setup == NoLibrary)
+        if (c.setup == NoLibrary) {
             ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        }
         GetAppCFG().paths.topo_path = tiles->file("TOPO");
         GetEngineDll().Free();
     }
@@ -446,14 +453,16 @@ TEST_F(ListRunTest, WaysOut) {
         GetAppCFG().calc.fPackRef = c.refPath;
         for (const QString& path : c.chosen)
             chooser.Answer(path);
-        if (c.noLibrary)
+        if (c.noLibrary) {
             ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+        }
         Run(w);
         EXPECT_EQ(chooser.requests.size(), c.chosen.size());
-        if (c.message.isEmpty())
+        if (c.message.isEmpty()) {
             EXPECT_EQ(prompter.Texts(), QStringList());
-        else
+        } else {
             EXPECT_EQ(prompter.Texts(), QStringList{c.message});
+        }
         const bool done = c.message.isEmpty();
         EXPECT_EQ(w.resWnd.shown, done);
         EXPECT_EQ(w.resWnd.coEdit.pack.GetCount() > 0, done);
@@ -461,8 +470,9 @@ TEST_F(ListRunTest, WaysOut) {
         runner.PressCancel();
         QDialog none;
         uikit::RunModal(none);
-        if (c.noLibrary)
+        if (c.noLibrary) {
             ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        }
         w.resWnd.coEdit.modified = false;
         w.Exit();
     }

@@ -131,10 +131,11 @@ TEST(ResultGrids, LeastWidthsHoldAndWideColumnsScroll) {
         EXPECT_GT(least[size_t(c)],
                   captions.horizontalAdvance(grid.model()->headerData(c, Qt::Horizontal).toString()))
             << c;
-        if (least[size_t(c)] > table[size_t(c)])
+        if (least[size_t(c)] > table[size_t(c)]) {
             EXPECT_LE(least[size_t(c)],
                       captions.horizontalAdvance(grid.model()->headerData(c, Qt::Horizontal).toString()) + 12)
                 << c;
+        }
     }
     header->resizeSection(1, 20);
     EXPECT_EQ(header->sectionSize(1), 150);
