@@ -19,6 +19,10 @@ public:
     virtual bool Canceled() const = 0;
     virtual void Show() = 0;
     virtual void Close() = 0;
+    // Keeps the display alive between steps far apart (a long batch of work), without a step.
+    virtual void Refresh() {}
+    // A task that cannot stop half-way offers no way to ask it to.
+    virtual void SetCancellable(bool) {}
 };
 
 // Puts a progress at `pos` done and asks whether to stop: Step() from the step before, so that the

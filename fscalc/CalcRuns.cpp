@@ -357,8 +357,12 @@ public:
         Add(job);
     }
 
+    // The progress window kept alive after every batch.
+    void KeepAlive(Progress* progress) { progress_ = progress; }
+
 private:
-    static constexpr std::size_t kBatch = 4096;
+    // About half a second of paths on one core: the progress window moves between batches.
+    static constexpr std::size_t kBatch = 1024;
 
     bool FrequencyClose(const CalcStation& tx, const CalcStation& rx) const {
         return std::fabs(tx.frequency - rx.frequency) * 1000.0 < maxDeltaFreq_;
@@ -446,6 +450,8 @@ private:
             stats_->pathCpuSeconds += double(path.load()) * 1e-9;
         }
         jobs_.clear();
+        if (progress_)
+            progress_->Refresh();
     }
 
     std::vector<CalcResultRow>& rows_;
@@ -461,6 +467,7 @@ private:
     HcmError firstError_;
     std::vector<PathJob> jobs_;
     std::chrono::steady_clock::time_point start_;
+    Progress* progress_ = nullptr;
 };
 
 // The run's progress window: made at the start with the outer list's length, closed at the end.
@@ -497,6 +504,7 @@ void CalcPassiveList(std::vector<CalcResultRow>& rows, const CalcLists& test, co
     if (test.ptrList.empty())
         return;
     ListRun run(rows, test, ref, params, cfg, stats, threads);
+    run.KeepAlive(progress);
     for (const Chain& chain : test.ptrList) {
         bar.Step();
         for (const CalcStation& tx : ref.txList) {
@@ -518,6 +526,7 @@ void CalcTxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
     if (test.txList.empty())
         return;
     ListRun run(rows, test, ref, params, cfg, stats, threads);
+    run.KeepAlive(progress);
     for (const CalcStation& tx : test.txList) {
         bar.Step();
         for (const CalcStation& rx : ref.rxList)
@@ -538,6 +547,7 @@ void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
     if (test.rxList.empty())
         return;
     ListRun run(rows, test, ref, params, cfg, stats, threads);
+    run.KeepAlive(progress);
     for (const CalcStation& rx : test.rxList) {
         bar.Step();
         for (const CalcStation& tx : ref.txList)

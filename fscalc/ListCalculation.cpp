@@ -21,8 +21,13 @@ void Show(const ErrorBox& box, const QString& text) {
         box(text);
 }
 
+// The runs cannot stop half-way (a stopped run would leave entries it never reached agreed), so
+// their windows offer no cancel.
 std::unique_ptr<base::Progress> Make(const ProgressMaker& makeProgress, const char* title) {
-    return makeProgress ? makeProgress(tr_(title)) : nullptr;
+    std::unique_ptr<base::Progress> progress = makeProgress ? makeProgress(tr_(title)) : nullptr;
+    if (progress)
+        progress->SetCancellable(false);
+    return progress;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "uikit/ProgressDialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QProgressDialog>
 
 using namespace base;
@@ -8,6 +10,28 @@ using namespace base;
 namespace uikit {
 
 namespace {
+
+// A progress window whose cancel can be taken away: then neither a button, Esc nor the close box
+// asks the task to stop.
+class ProgressWindow : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    bool cancellable = true;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!cancellable && e->key() == Qt::Key_Escape)
+            return;
+        QProgressDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!cancellable) {
+            e->ignore();
+            return;
+        }
+        QProgressDialog::closeEvent(e);
+    }
+};
 
 class RealProgress : public Progress {
 public:
@@ -45,9 +69,16 @@ public:
         QApplication::processEvents();
     }
     void Close() override { dlg_.hide(); }
+    void Refresh() override { QApplication::processEvents(); }
+    void SetCancellable(bool cancellable) override {
+        dlg_.cancellable = cancellable;
+        if (!cancellable)
+            dlg_.setCancelButton(nullptr);
+    }
+    bool IsCancellable() const { return dlg_.cancellable; }
 
 private:
-    QProgressDialog dlg_;
+    ProgressWindow dlg_;
 };
 
 ProgressFactory g_factory;

@@ -177,10 +177,11 @@ public:
     bool Canceled() const override { return true; }
     void Show() override { shown = true; }
     void Close() override { closed = true; }
+    void Refresh() override { ++refreshes; }
 
     QStringList texts;
     QList<int> totals;
-    int pos = 0, total = 0, steps = 0;
+    int pos = 0, total = 0, steps = 0, refreshes = 0;
     bool shown = false, closed = false;
 };
 
@@ -254,6 +255,23 @@ TEST(ListRuns, BlocksRowTypesAndLimits) {
     EXPECT_EQ(empty.totals, QList<int>{0});
     EXPECT_EQ(empty.steps, 0);
     EXPECT_TRUE(empty.closed);
+}
+
+// One outer station against many: the window moves between the batches of paths, not only at the
+// outer list's steps.
+TEST(ListRuns, TheWindowIsKeptAliveBetweenBatches) {
+    CalcLists test, ref;
+    test.txList = {Station("TX", 15.50, 45.50, 7.5, "9A=400")};
+    ref.rxList.assign(2500, Station("RX", 15.61, 45.50));
+    TempFolder dir;
+    AppCFG cfg(dir.file("x.ini"));
+    CalcParams params(dir.file("x.ini"));
+    std::vector<CalcResultRow> rows;
+    Recorder p;
+    CalcTxList(rows, test, ref, params, cfg, &p);
+    ASSERT_EQ(rows.size(), 2500u);
+    EXPECT_EQ(p.steps, 1);
+    EXPECT_GE(p.refreshes, 2);
 }
 
 CalcStation TriggerStation(const char* name, double lon, double lat, double ghz) {

@@ -180,6 +180,7 @@ TEST_F(ListCalculationTest, DemoPairGivesTheRowsOfTheThreeRunsUnderTheirWindows)
         const ProgressRecord& p = *progress.made.at(i);
         EXPECT_TRUE(p.shown);
         EXPECT_TRUE(p.closed);
+        EXPECT_FALSE(p.cancellable) << i;
         EXPECT_EQ(p.steps, outer[i]) << i;
     }
 

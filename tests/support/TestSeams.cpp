@@ -157,6 +157,8 @@ public:
     bool Canceled() const override { return cancelAfter_ >= 0 && rec_->steps >= cancelAfter_; }
     void Show() override { rec_->shown = true; }
     void Close() override { rec_->closed = true; }
+    void Refresh() override { ++rec_->refreshes; }
+    void SetCancellable(bool cancellable) override { rec_->cancellable = cancellable; }
 
 private:
     std::shared_ptr<ProgressRecord> rec_;

@@ -132,6 +132,8 @@ struct ProgressRecord {
     int total = 0;
     bool shown = false;
     bool closed = false;
+    bool cancellable = true;
+    int refreshes = 0; // display kept alive without a step
 };
 
 // Installs a progress factory that makes silent progress objects and keeps their records.

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -147,4 +149,27 @@ TEST(Progress, RecorderKeepsWhatEveryProgressWasTold) {
     EXPECT_EQ(r.steps, 3);
     EXPECT_TRUE(r.shown);
     EXPECT_TRUE(r.closed);
+}
+
+// The real window of a task that cannot stop: no cancel button, and neither Esc nor the close box
+// asks the task to stop.
+TEST(Progress, RealWindowWithoutCancel) {
+    for (const bool cancellable : {true, false}) {
+        SCOPED_TRACE(cancellable ? "cancellable" : "not cancellable");
+        auto p = MakeProgress("Run");
+        p->SetCancellable(cancellable);
+        p->SetTotal(3);
+        p->Show();
+        QProgressDialog* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                dlg = d;
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->findChild<QPushButton*>() != nullptr, cancellable);
+        QTest::keyClick(dlg, Qt::Key_Escape);
+        if (dlg->isVisible())
+            dlg->close();
+        EXPECT_EQ(p->Step(), cancellable);
+        p->Close();
+    }
 }
