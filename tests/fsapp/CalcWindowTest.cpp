@@ -663,3 +663,45 @@ TEST_F(CalcWindowTest, TheTriggerMapAndTheEditorReportStayUsableToo) {
 }
 
 } // namespace
+
+namespace {
+
+// A changed answer is not emptied by a new run without the question; Cancel keeps it and the run
+// does not start.
+TEST_F(ListRunTest, ANewRunAsksBeforeAChangedAnswerIsLost) {
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_GT(w.resWnd.coEdit.pack.GetCount(), 0);
+    w.resWnd.coEdit.modified = true;
+    prompter.Clear();
+    prompter.AnswerButton("Cancel");
+    w.RunCalcSingle();
+    EXPECT_EQ(prompter.Texts(), QStringList{"Do you want to save the changes to the HCM file?"});
+    EXPECT_TRUE(chooser.requests.isEmpty());
+    EXPECT_GT(w.resWnd.coEdit.pack.GetCount(), 0);
+    // No drops it and the run goes on to its file selector.
+    prompter.AnswerButton("No");
+    chooser.Cancel();
+    w.RunCalcSingle();
+    EXPECT_EQ(chooser.requests.size(), 1);
+    w.resWnd.coEdit.modified = false;
+    w.Exit();
+}
+
+// An export that cannot be written says where and why.
+TEST_F(ListRunTest, AFailedExportIsShownWithItsPath) {
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_FALSE(w.rows.empty());
+    prompter.Clear();
+    const QString book = work.file("missing/folder/rows.xlsx");
+    chooser.Answer(book);
+    w.multCtrl.WhenExport();
+    ASSERT_EQ(prompter.Count(), 1);
+    EXPECT_TRUE(prompter.LastText().contains(book)) << prompter.LastText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(book));
+    w.resWnd.coEdit.modified = false;
+    w.Exit();
+}
+
+} // namespace
