@@ -419,9 +419,7 @@ void FormCalcHCM::Serialize(WindowState& state) {
     resWnd.Serialize(state, QStringLiteral("resWnd."));
     state.AddSplitter(QStringLiteral("splitter"), &splitter);
     state.AddWindow(QStringLiteral("frmCalcHCM"), this);
-    state.AddCustom(
-        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
+    AddDlgStates(state, QStringLiteral("dlgState"), dlgState);
 }
 
 void FormCalcHCM::LoadState(const QString& key, const DlgStateMap& map) {

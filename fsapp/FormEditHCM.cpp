@@ -7,6 +7,7 @@
 #include "fsapp/TopStrip.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
+#include "fsviews/DlgState.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/Selectors.h"
 #include "uikit/BusyCursor.h"
@@ -193,9 +194,7 @@ void FormEditHCM::closeEvent(QCloseEvent* event) {
 void FormEditHCM::Serialize(WindowState& state) {
     editPanel.Serialize(state, QStringLiteral("editPanel."));
     state.AddWindow(QStringLiteral("frmEditHCM"), this);
-    state.AddCustom(
-        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
+    AddDlgStates(state, QStringLiteral("dlgState"), dlgState);
 }
 
 } // namespace korvessa
