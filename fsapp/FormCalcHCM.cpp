@@ -16,7 +16,6 @@
 #include "fsviews/Selectors.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
-#include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
@@ -77,29 +76,17 @@ void ShowWriteFailure(const Result& written) {
 } // namespace
 
 FormCalcHCM::FormCalcHCM(QWidget* parent) : QDialog(parent) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(&menuBar);
-    box->addWidget(&client_);
-    auto* placer = new LayoutPlacer(&client_, 936, 484);
-    PlaceTopStrip(*placer, lb_TopPanel,
-                  {&btn_CalcSingle, &btn_CalcList, &btn_Check, &btn_Map, &btn_Config, &btn_About}, btn_Exit,
-                  12);
-    placer->Add(&mainCtrl, HSizePos(4, 4), VSizePos(44, 4));
-    auto* inner = new QVBoxLayout(&mainCtrl);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(&splitter);
+    QVBoxLayout& inner =
+        PlaceWorkWindow(*this, menuBar, client_, lb_TopPanel,
+                        {&btn_CalcSingle, &btn_CalcList, &btn_Check, &btn_Map, &btn_Config, &btn_About},
+                        btn_Exit, mainCtrl, tr_(" Calculate interference between fixed service"));
+    inner.addWidget(&splitter);
     splitter.setOrientation(Qt::Horizontal);
     splitter.addWidget(&testView);
     splitter.addWidget(&refView);
     splitter.setChildrenCollapsible(false);
     testView.SetTitle(tr_("HCM Testing "));
     refView.SetTitle(tr_("HCM Reference "));
-
-    setWindowTitle(tr_(" Calculate interference between fixed service"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setSizeGripEnabled(true);
     MainMenu(menuBar);
 
     SetStripButton(btn_CalcSingle, Images::I_CALC_SINGLE, tr_("Single Entry Calculation"));
@@ -419,9 +406,7 @@ void FormCalcHCM::Serialize(WindowState& state) {
     resWnd.Serialize(state, QStringLiteral("resWnd."));
     state.AddSplitter(QStringLiteral("splitter"), &splitter);
     state.AddWindow(QStringLiteral("frmCalcHCM"), this);
-    state.AddCustom(
-        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
+    AddDlgStates(state, QStringLiteral("dlgState"), dlgState);
 }
 
 void FormCalcHCM::LoadState(const QString& key, const DlgStateMap& map) {

@@ -7,10 +7,10 @@
 #include "fsapp/TopStrip.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
+#include "fsviews/DlgState.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/Selectors.h"
 #include "uikit/BusyCursor.h"
-#include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
@@ -48,24 +48,12 @@ bool FolderExists(const QString& folder) {
 
 FormEditHCM::FormEditHCM(QWidget* parent) : QDialog(parent) {
     SetPanelIcons(PanelIcon);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->setMenuBar(&menuBar);
-    box->addWidget(&client_);
-    auto* placer = new LayoutPlacer(&client_, 936, 484);
-    PlaceTopStrip(*placer, lb_TopPanel,
-                  {&btn_New, &btn_Open, &btn_Save, &btn_SaveAs, &btn_Check, &btn_Config, &btn_About},
-                  btn_Exit, 12);
-    placer->Add(&pCtrl, HSizePos(4, 4), VSizePos(44, 4));
-    auto* inner = new QVBoxLayout(&pCtrl);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(&editPanel);
+    QVBoxLayout& inner =
+        PlaceWorkWindow(*this, menuBar, client_, lb_TopPanel,
+                        {&btn_New, &btn_Open, &btn_Save, &btn_SaveAs, &btn_Check, &btn_Config, &btn_About},
+                        btn_Exit, pCtrl, tr_(" Create/edit HCM-FS files"));
+    inner.addWidget(&editPanel);
     editPanel.setMinimumSize(0, 0);
-
-    setWindowTitle(tr_(" Create/edit HCM-FS files"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    setSizeGripEnabled(true);
     MainMenu(menuBar);
 
     SetStripButton(btn_New, Images::I_NEW, tr_("New VOR FS file"));
@@ -193,9 +181,7 @@ void FormEditHCM::closeEvent(QCloseEvent* event) {
 void FormEditHCM::Serialize(WindowState& state) {
     editPanel.Serialize(state, QStringLiteral("editPanel."));
     state.AddWindow(QStringLiteral("frmEditHCM"), this);
-    state.AddCustom(
-        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
+    AddDlgStates(state, QStringLiteral("dlgState"), dlgState);
 }
 
 } // namespace korvessa

@@ -179,9 +179,7 @@ void FormStart::Serialize(WindowState& state) {
     // A key the file lacks keeps its built state.
     frmTrig->Serialize(state);
     state.AddWindow(QStringLiteral("frmStart"), this);
-    state.AddCustom(
-        QStringLiteral("dlgState"), [this] { return StoreStateTexts(dlgState); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgState); });
+    fsviews::AddDlgStates(state, QStringLiteral("dlgState"), dlgState);
 }
 
 void FormStart::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include "base/Tr.h"
 #include "fsapp/LoadCodeLists.h"
 #include "fsmodel/AppCFG.h"
+#include "mapview/MapPanelParts.h"
 #include "mapview/MapProjection.h"
 #include "uikit/Layout.h"
 #include "uikit/ProgressDialog.h"
@@ -36,16 +37,6 @@ QString NormalisedPath(const QString& path) {
 }
 
 } // namespace
-
-QString MapPositionText(QPointF lonLat) {
-    QString hcm = QString::fromLatin1(LonLatToHcmText(lonLat.x(), lonLat.y()));
-    hcm.insert(8, u' ');
-    auto degrees = [](double v) {
-        const QString t = FormatDouble(v, 8);
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    };
-    return hcm + QStringLiteral("  ") + degrees(lonLat.x()) + u' ' + degrees(lonLat.y());
-}
 
 bool SameMapFolder(const QString& a, const QString& b) {
     return NormalisedPath(a).compare(NormalisedPath(b), Qt::CaseInsensitive) == 0;
@@ -105,20 +96,14 @@ LayGisMap::~LayGisMap() {
 }
 
 void LayGisMap::RefreshStatus() {
-    positionField.setText(MapPositionText(map.CursorGeo()));
-    zoomField.setText(QStringLiteral("Zoom = ") + QString::number(map.Zoom()));
-    heightField.setText(QStringLiteral("Height = ") + QString::number(map.CursorHeight()));
-    morphoField.setText(QStringLiteral("Morpho = ") + QString::number(map.CursorMorpho()));
+    const QPointF geo = map.CursorGeo();
+    positionField.setText(CursorFieldText(LonLatToHcmText(geo.x(), geo.y()), geo));
+    ShowCursorReadouts(map, zoomField, heightField, morphoField);
 }
 
 void LayGisMap::OnLayerOption() {
-    MapLayers layers = map.Layers();
-    layers.topoTiles = optionTopo.isChecked();
-    layers.morphoTiles = optionMorpho.isChecked();
-    layers.degreeLines = optionDegLines.isChecked();
-    layers.hybrid = optionGoogleHybrid.isChecked();
-    layers.map = optionGoogle.isChecked();
-    map.SetLayers(layers);
+    const MapLayers layers =
+        SetLayerOptions(map, optionTopo, optionMorpho, optionDegLines, optionGoogle, optionGoogleHybrid);
     if (layers.topoTiles || layers.morphoTiles || layers.degreeLines)
         LoadMapData();
     else
@@ -146,27 +131,17 @@ void LayGisMap::LoadMapData() {
     map.SetFolders(folders);
 }
 
-QTreeWidgetItem* LayGisMap::AddNode(QTreeWidgetItem* parent, const QString& text) {
-    auto* item =
-        parent ? new QTreeWidgetItem(parent, QStringList{text}) : new QTreeWidgetItem(QStringList{text});
-    nodeIds_.insert(item, int(nodeItems_.size()));
-    nodeItems_.append(item);
-    return item;
-}
-
 int LayGisMap::NodeId(const QTreeWidgetItem* item) const {
-    // A table rather than a search: the tree holds a node for each of many thousand stations.
-    return item ? nodeIds_.value(item, -1) : -1;
+    return nodes_.Id(item);
 }
 
 QTreeWidgetItem* LayGisMap::NodeItem(int id) const {
-    return id >= 0 && id < nodeItems_.size() ? nodeItems_[id] : nullptr;
+    return nodes_.Item(id);
 }
 
 void LayGisMap::ClearTree() {
     mapTree.clear();
-    nodeItems_.clear();
-    nodeIds_.clear();
+    nodes_.Clear();
     nodeTargets.clear();
 }
 
@@ -174,22 +149,21 @@ void LayGisMap::FillMapTree() {
     const QSignalBlocker quiet(mapTree);
     ClearTree();
     map.SetStations(stations);
-    QTreeWidgetItem* root = AddNode(nullptr, QStringLiteral("Stations"));
+    QTreeWidgetItem* root = nodes_.Add(nullptr, QStringLiteral("Stations"));
     mapTree.addTopLevelItem(root);
     if (stations.isEmpty())
         return;
 
-    QTreeWidgetItem* refNode = AddNode(root, QStringLiteral("Reference list"));
-    QTreeWidgetItem* testNode = AddNode(root, QStringLiteral("Test list"));
+    QTreeWidgetItem* refNode = nodes_.Add(root, QStringLiteral("Reference list"));
+    QTreeWidgetItem* testNode = nodes_.Add(root, QStringLiteral("Test list"));
     nodeTargets.reserve(size_t(stations.size()));
-    nodeIds_.reserve(stations.size() + 3);
-    nodeItems_.reserve(stations.size() + 3);
+    nodes_.Reserve(stations.size() + 3);
     // The children are built apart and added at once: the view lays out once, not per station.
     QList<QTreeWidgetItem*> refs, tests;
     for (const StationRec& s : stations) {
-        QTreeWidgetItem* n = AddNode(nullptr, s.name);
+        QTreeWidgetItem* n = nodes_.Add(nullptr, s.name);
         (s.isRef ? refs : tests).append(n);
-        nodeTargets.push_back({int(nodeItems_.size()) - 1, QPointF(s.longitude, s.latitude), kNodeZoom});
+        nodeTargets.push_back({nodes_.Id(n), QPointF(s.longitude, s.latitude), kNodeZoom});
     }
     refNode->addChildren(refs);
     testNode->addChildren(tests);

@@ -3,9 +3,9 @@
 // bar that follows the cursor; and the window without owner that holds one.
 #include "base/StationRec.h"
 #include "mapview/GisMap.h"
+#include "uikit/TreeNodeIds.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPointF>
@@ -77,15 +77,9 @@ public:
 
 private:
     void OnTreeCursor(QTreeWidgetItem* current);
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text);
     void ClearTree();
-    QList<QTreeWidgetItem*> nodeItems_;          // index = node id
-    QHash<const QTreeWidgetItem*, int> nodeIds_; // the other way round
+    uikit::TreeNodeIds nodes_;
 };
-
-// The position field's text: the HCM position with a blank after the longitude part, then two
-// blanks and both degrees with at most 8 significant digits.
-QString MapPositionText(QPointF lonLat);
 
 // Whether the map's loaded folders are those of the configuration: paths compared normalised and
 // without regard to case.

@@ -21,6 +21,25 @@ void PlaceTopStrip(LayoutPlacer& placer, QLabel& strip, std::initializer_list<QP
     strip.setLineWidth(1);
 }
 
+QVBoxLayout& PlaceWorkWindow(QDialog& window, QMenuBar& menuBar, QWidget& client, QLabel& strip,
+                             std::initializer_list<QPushButton*> buttons, QPushButton& exit, QWidget& content,
+                             const QString& title) {
+    auto* box = new QVBoxLayout(&window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->setMenuBar(&menuBar);
+    box->addWidget(&client);
+    auto* placer = new LayoutPlacer(&client, 936, 484);
+    PlaceTopStrip(*placer, strip, buttons, exit, 12);
+    placer->Add(&content, HSizePos(4, 4), VSizePos(44, 4));
+    auto* inner = new QVBoxLayout(&content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    window.setWindowTitle(title);
+    window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
+    window.setSizeGripEnabled(true);
+    return *inner;
+}
+
 void SetStripButton(QPushButton& button, int image, const QString& tip) {
     button.setIcon(Images::Icon(image));
     button.setIconSize(QSize(LayoutPx(24), LayoutPx(24)));

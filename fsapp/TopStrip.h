@@ -3,9 +3,12 @@
 // the left and the exit button at the right edge.
 #include "uikit/Layout.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QString>
+#include <QVBoxLayout>
 #include <initializer_list>
 
 namespace korvessa {
@@ -14,6 +17,13 @@ namespace korvessa {
 // `exitRight` units in from the right edge.
 void PlaceTopStrip(uikit::LayoutPlacer& placer, QLabel& strip, std::initializer_list<QPushButton*> buttons,
                    QPushButton& exit, int exitRight);
+
+// Lays out a working window: `menuBar` above `client`, which holds the top strip (exit 12 units in)
+// and `content` filling the rest; the window gets `title`, the minimize and maximize buttons and a
+// size grip. Returns the margin-less layout that fills `content`.
+QVBoxLayout& PlaceWorkWindow(QDialog& window, QMenuBar& menuBar, QWidget& client, QLabel& strip,
+                             std::initializer_list<QPushButton*> buttons, QPushButton& exit, QWidget& content,
+                             const QString& title);
 
 // Gives a strip button its image and tool tip; the buttons take focus only by Tab.
 void SetStripButton(QPushButton& button, int image, const QString& tip);

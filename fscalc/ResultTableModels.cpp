@@ -226,37 +226,25 @@ QString SingleResultModel::CellText(int row, int column) const {
 
 // ---- ListResultModel
 
-ListResultModel::ListResultModel(QObject* parent) : ResultTableModel(kListColumns, parent) {}
+ListResultModel::ListResultModel(QObject* parent) : ShownRowsModel(kListColumns, parent) {}
 
 void ListResultModel::SetRows(const std::vector<CalcResultRow>& rows) {
-    beginResetModel();
-    rows_.clear();
-    rows_.reserve(rows.size());
-    for (const CalcResultRow& r : rows)
-        rows_.push_back({{r.txTestName, r.prxTestName, r.ptxTestName, r.rxTestName, r.txRefName, r.prxRefName,
-                          r.ptxRefName, r.rxRefName},
-                         r.txCountry,
-                         r.prCountry,
-                         r.rxCountry,
-                         {r.td, r.i, r.o_area, r.nfd, r.md, r.a_tot},
-                         r.error});
-    endResetModel();
-}
-
-void ListResultModel::Clear() {
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
-}
-
-int ListResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    Fill(rows, [](const CalcResultRow& r) {
+        return ListGridRow{{r.txTestName, r.prxTestName, r.ptxTestName, r.rxTestName, r.txRefName,
+                            r.prxRefName, r.ptxRefName, r.rxRefName},
+                           r.txCountry,
+                           r.prCountry,
+                           r.rxCountry,
+                           {r.td, r.i, r.o_area, r.nfd, r.md, r.a_tot},
+                           r.error};
+    });
 }
 
 QString ListResultModel::CellText(int row, int column) const {
-    if (row < 0 || row >= int(rows_.size()))
+    const ListGridRow* shown = RowAt(row);
+    if (!shown)
         return QString();
-    const Shown& r = rows_[size_t(row)];
+    const ListGridRow& r = *shown;
     if (column == L_No)
         return QString::number(row + 1);
     if (column >= L_FirstName && column < L_TxCountry)
@@ -276,31 +264,19 @@ QString ListResultModel::CellText(int row, int column) const {
 
 // ---- TriggerResultModel
 
-TriggerResultModel::TriggerResultModel(QObject* parent) : ResultTableModel(kTriggerColumns, parent) {}
+TriggerResultModel::TriggerResultModel(QObject* parent) : ShownRowsModel(kTriggerColumns, parent) {}
 
 void TriggerResultModel::SetRows(const std::vector<TriggerResultRow>& rows) {
-    beginResetModel();
-    rows_.clear();
-    rows_.reserve(rows.size());
-    for (const TriggerResultRow& r : rows)
-        rows_.push_back({r.name, r.reference, r.countries, r.error});
-    endResetModel();
-}
-
-void TriggerResultModel::Clear() {
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
-}
-
-int TriggerResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    Fill(rows, [](const TriggerResultRow& r) {
+        return TriggerGridRow{r.name, r.reference, r.countries, r.error};
+    });
 }
 
 QString TriggerResultModel::CellText(int row, int column) const {
-    if (row < 0 || row >= int(rows_.size()))
+    const TriggerGridRow* shown = RowAt(row);
+    if (!shown)
         return QString();
-    const Shown& r = rows_[size_t(row)];
+    const TriggerGridRow& r = *shown;
     switch (column) {
     case T_No:
         return QString::number(row + 1);

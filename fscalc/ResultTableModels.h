@@ -72,47 +72,70 @@ private:
     bool shown_ = false;
 };
 
+// Rows kept as what the grid shows of them, replaced as a whole.
+template <class Shown> class ShownRowsModel : public ResultTableModel {
+public:
+    using ResultTableModel::ResultTableModel;
+
+    void Clear() override {
+        beginResetModel();
+        rows_.clear();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+
+protected:
+    // The rows become show(r) of each of `rows`, in their order.
+    template <class Row, class Show> void Fill(const std::vector<Row>& rows, Show show) {
+        beginResetModel();
+        rows_.clear();
+        rows_.reserve(rows.size());
+        for (const Row& r : rows)
+            rows_.push_back(show(r));
+        endResetModel();
+    }
+    // nullptr outside the rows.
+    const Shown* RowAt(int row) const {
+        return row >= 0 && row < int(rows_.size()) ? &rows_[size_t(row)] : nullptr;
+    }
+
+private:
+    std::vector<Shown> rows_;
+};
+
+// What a list grid row shows of a result row.
+struct ListGridRow {
+    QString names[8]; // Tx, Prx, Ptx, Rx of the test file, then of the reference file
+    QString txCountry, prCountry, rxCountry;
+    double values[6]; // td, i, o_area, nfd, md, a_tot
+    int error;
+};
+
 // One row per result row in the given order, "T_No" running from 1 whatever the rows' ids.
-class ListResultModel : public ResultTableModel {
+class ListResultModel : public ShownRowsModel<ListGridRow> {
     Q_OBJECT
 public:
     explicit ListResultModel(QObject* parent = nullptr);
 
     void SetRows(const std::vector<CalcResultRow>& rows);
-    void Clear() override;
-
     QString CellText(int row, int column) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
+};
 
-private:
-    // What a grid row shows of a result row.
-    struct Shown {
-        QString names[8]; // Tx, Prx, Ptx, Rx of the test file, then of the reference file
-        QString txCountry, prCountry, rxCountry;
-        double values[6]; // td, i, o_area, nfd, md, a_tot
-        int error;
-    };
-    std::vector<Shown> rows_;
+struct TriggerGridRow {
+    QString name, reference, countries;
+    int error;
 };
 
 // One row per trigger row, "T_No" running from 1.
-class TriggerResultModel : public ResultTableModel {
+class TriggerResultModel : public ShownRowsModel<TriggerGridRow> {
     Q_OBJECT
 public:
     explicit TriggerResultModel(QObject* parent = nullptr);
 
     void SetRows(const std::vector<TriggerResultRow>& rows);
-    void Clear() override;
-
     QString CellText(int row, int column) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-
-private:
-    struct Shown {
-        QString name, reference, countries;
-        int error;
-    };
-    std::vector<Shown> rows_;
 };
 
 } // namespace fscalc

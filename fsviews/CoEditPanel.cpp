@@ -7,9 +7,8 @@
 #include "fsviews/EntryDialogs.h"
 #include "fsviews/LayGridViewH.h"
 #include "fsviews/PackFiles.h"
-#include "fsviews/Selectors.h"
+#include "fsviews/PackPanels.h"
 #include "uikit/BusyCursor.h"
-#include "uikit/FileChooser.h"
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
@@ -151,30 +150,14 @@ bool LayHcmPackCoEdit::SaveAs() {
     if (pack.GetCount() == 0)
         return false;
     TakeHeaderEdits();
-    const QString filters = HcmFileFilters();
     const QString name = QFileInfo(pack.fileName).completeBaseName() + QStringLiteral("_Answer");
-    QString chosen;
-    const QString typed =
-        ChooseSaveFile(tr_("Save as"), QDir(ProgramFolder()).filePath(name), filters, &chosen);
-    if (typed.isEmpty())
+    QString path;
+    HcmFileType form = HcmFileType::TXT;
+    if (!ChooseSaveAsPath(QDir(ProgramFolder()).filePath(name), path, form))
         return false;
-    const HcmFileType form =
-        HcmTypeOfIndex(int(filters.split(QStringLiteral(";;")).indexOf(chosen))).value_or(HcmFileType::TXT);
-    const QString path = SaveAsPath(typed, form);
     // The pack keeps the test file's name and form.
-    Result written;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Saving"));
-        written = SavePackFile(pack, path, form, progress.get());
-    }
-    if (!written) {
-        modified = true;
-        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
-        return false;
-    }
-    modified = false;
-    return true;
+    modified = !WritePackShown(pack, path, form);
+    return !modified;
 }
 
 bool LayHcmPackCoEdit::AskToKeepChanges() {
@@ -195,9 +178,7 @@ void LayHcmPackCoEdit::Serialize(WindowState& state, const QString& key) {
     state.AddSplitter(key + QStringLiteral("splitter"), &splitter);
     headV->Serialize(state, key + QStringLiteral("headV"));
     entris.Serialize(state, key + QStringLiteral("entris"));
-    state.AddCustom(
-        key + QStringLiteral("dlgStates"), [this] { return StoreStateTexts(dlgStates); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgStates); });
+    AddDlgStates(state, key + QStringLiteral("dlgStates"), dlgStates);
 }
 
 } // namespace fsviews

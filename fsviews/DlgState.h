@@ -20,6 +20,13 @@ template <class Dlg> void LoadDlgState(Dlg& dlg, const QString& key, const DlgSt
     static_cast<void>(state.Restore(bytes));
 }
 
+// Keeps the whole map in a window's state under `key`.
+inline void AddDlgStates(uikit::WindowState& state, const QString& key, DlgStateMap& map) {
+    state.AddCustom(
+        key, [&map] { return StoreStateTexts(map); },
+        [&map](const QByteArray& bytes) { return LoadStateTexts(bytes, map); });
+}
+
 // Replaces the key's text, or adds the key.
 template <class Dlg> void StoreDlgState(Dlg& dlg, const QString& key, DlgStateMap& map) {
     uikit::WindowState state;

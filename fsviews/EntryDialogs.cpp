@@ -2,6 +2,7 @@
 
 #include "base/Tr.h"
 #include "fsmodel/FldCVE.h"
+#include "fsviews/DlgState.h"
 #include "fsviews/EntryPages.h"
 #include "fsviews/GridSetup.h"
 #include "fsviews/HcmViews.h"
@@ -40,9 +41,7 @@ void AddPage(QTabWidget& tab, QWidget* page, const char* label) {
 }
 
 void AddOwnState(WindowState& state, DlgStateMap& map) {
-    state.AddCustom(
-        QStringLiteral("dlgState"), [&map] { return StoreStateTexts(map); },
-        [&map](const QByteArray& bytes) { return LoadStateTexts(bytes, map); });
+    AddDlgStates(state, QStringLiteral("dlgState"), map);
 }
 
 // An entry editor's frame: its tab pages above OK and Cancel.

@@ -105,6 +105,30 @@ void SetPanelIcons(PanelIconFn icons) {
     Icons() = std::move(icons);
 }
 
+bool WritePackShown(HcmPack& pack, const QString& path, HcmFileType type) {
+    Result written;
+    {
+        BusyCursor busy;
+        auto progress = MakeProgress(tr_("Saving"));
+        written = SavePackFile(pack, path, type, progress.get());
+    }
+    if (!written)
+        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
+    return bool(written);
+}
+
+bool ChooseSaveAsPath(const QString& start, QString& path, HcmFileType& form) {
+    const QString filters = HcmFileFilters();
+    QString chosen;
+    const QString typed = ChooseSaveFile(tr_("Save as"), start, filters, &chosen);
+    if (typed.isEmpty())
+        return false;
+    form =
+        HcmTypeOfIndex(int(filters.split(QStringLiteral(";;")).indexOf(chosen))).value_or(HcmFileType::TXT);
+    path = SaveAsPath(typed, form);
+    return true;
+}
+
 // ---- LayHcmPackView
 
 LayHcmPackView::LayHcmPackView(QWidget* parent) : QWidget(parent) {
@@ -246,9 +270,7 @@ void LayHcmPackView::HeaderMenu(QMenu& menu) {
 void LayHcmPackView::Serialize(WindowState& state, const QString& key) {
     entris.Serialize(state, key + QStringLiteral("entris"));
     headH.Serialize(state, key + QStringLiteral("headH"));
-    state.AddCustom(
-        key + QStringLiteral("dlgStates"), [this] { return StoreStateTexts(dlgStates); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgStates); });
+    AddDlgStates(state, key + QStringLiteral("dlgStates"), dlgStates);
 }
 
 // ---- LayHcmPackEdit
@@ -370,19 +392,8 @@ bool LayHcmPackEdit::CloseFile() {
 }
 
 bool LayHcmPackEdit::WriteTo(const QString& path, HcmFileType type) {
-    Result written;
-    {
-        BusyCursor busy;
-        auto progress = MakeProgress(tr_("Saving"));
-        written = SavePackFile(pack, path, type, progress.get());
-    }
-    if (!written) {
-        modified = true;
-        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
-        return false;
-    }
-    modified = false;
-    return true;
+    modified = !WritePackShown(pack, path, type);
+    return !modified;
 }
 
 bool LayHcmPackEdit::Save() {
@@ -402,15 +413,12 @@ bool LayHcmPackEdit::SaveAs() {
         return false;
     }
     TakeHeaderEdits();
-    const QString filters = HcmFileFilters();
-    QString chosen;
-    const QString start = QDir(ProgramFolder()).filePath(QFileInfo(pack.fileName).completeBaseName());
-    const QString typed = ChooseSaveFile(tr_("Save as"), start, filters, &chosen);
-    if (typed.isEmpty())
+    QString path;
+    HcmFileType form = HcmFileType::TXT;
+    if (!ChooseSaveAsPath(QDir(ProgramFolder()).filePath(QFileInfo(pack.fileName).completeBaseName()), path,
+                          form))
         return false;
-    const auto type = HcmTypeOfIndex(int(filters.split(QStringLiteral(";;")).indexOf(chosen)));
-    const HcmFileType form = type.value_or(HcmFileType::TXT);
-    return WriteTo(SaveAsPath(typed, form), form);
+    return WriteTo(path, form);
 }
 
 void LayHcmPackEdit::OpenWithSelector() {
@@ -456,9 +464,7 @@ void LayHcmPackEdit::Serialize(WindowState& state, const QString& key) {
     state.AddSplitter(key + QStringLiteral("splitter"), &splitter);
     headV->Serialize(state, key + QStringLiteral("headV"));
     entris.Serialize(state, key + QStringLiteral("entris"));
-    state.AddCustom(
-        key + QStringLiteral("dlgStates"), [this] { return StoreStateTexts(dlgStates); },
-        [this](const QByteArray& bytes) { return LoadStateTexts(bytes, dlgStates); });
+    AddDlgStates(state, key + QStringLiteral("dlgStates"), dlgStates);
 }
 
 } // namespace fsviews

@@ -28,6 +28,13 @@ namespace fsviews {
 using PanelIconFn = std::function<QIcon(const QString& name)>;
 void SetPanelIcons(PanelIconFn icons);
 
+// Saves `pack` under a busy cursor and a progress window; false, said with the path and the
+// reason, when it fails.
+bool WritePackShown(fsmodel::HcmPack& pack, const QString& path, fsmodel::HcmFileType type);
+// Asks for a new name of a data file, starting at `start`; the chosen filter gives the form (TXT
+// when none matches). False when cancelled.
+bool ChooseSaveAsPath(const QString& start, QString& path, fsmodel::HcmFileType& form);
+
 class LayHcmPackView : public QWidget {
     Q_OBJECT
 public:

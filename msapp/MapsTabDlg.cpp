@@ -1,6 +1,6 @@
 #include "msapp/MapsTabDlg.h"
 
-#include "base/Format.h"
+#include "mapview/MapPanelParts.h"
 #include "msstation/StationConvert.h"
 #include "uikit/Layout.h"
 
@@ -15,16 +15,6 @@ namespace velantra {
 
 namespace {
 constexpr int kNodeZoom = 12;
-}
-
-QString CursorFieldText(QPointF lonLat) {
-    QString hcm = QString::fromLatin1(LonLatToHcm(lonLat));
-    hcm.insert(8, u' ');
-    auto degrees = [](double v) {
-        const QString t = FormatDouble(v, 8);
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    };
-    return hcm + QStringLiteral("  ") + degrees(lonLat.x()) + u' ' + degrees(lonLat.y());
 }
 
 MapsTabDlg::MapsTabDlg(QWidget* parent) : QWidget(parent), map(MapBuild::Velantra) {
@@ -89,53 +79,36 @@ MapsTabDlg::~MapsTabDlg() {
 }
 
 void MapsTabDlg::OnLayerOption() {
-    MapLayers layers = map.Layers();
-    layers.topoTiles = optionTopo.isChecked();
-    layers.morphoTiles = optionMorpho.isChecked();
-    layers.degreeLines = optionDegLines.isChecked();
-    layers.hybrid = optionGoogleHybrid.isChecked();
-    layers.map = optionGoogle.isChecked();
-    map.SetLayers(layers);
+    const MapLayers layers =
+        SetLayerOptions(map, optionTopo, optionMorpho, optionDegLines, optionGoogle, optionGoogleHybrid);
     // Without a tile server the online layers stay blank; the status line says why.
     tileField.setText(layers.map || layers.hybrid ? map.TileStatusText() : QString());
     update();
 }
 
 void MapsTabDlg::RefreshStatus() {
-    cursorField.setText(CursorFieldText(map.CursorGeo()));
-    zoomField.setText(QStringLiteral("Zoom = ") + QString::number(map.Zoom()));
-    heightField.setText(QStringLiteral("Height = ") + QString::number(map.CursorHeight()));
-    morphoField.setText(QStringLiteral("Morpho = ") + QString::number(map.CursorMorpho()));
-}
-
-QTreeWidgetItem* MapsTabDlg::AddNode(QTreeWidgetItem* parent, const QString& text) {
-    auto* item = new QTreeWidgetItem(parent, QStringList{text});
-    nodeIds_.insert(item, int(nodeItems_.size()));
-    nodeItems_.append(item);
-    return item;
+    const QPointF geo = map.CursorGeo();
+    cursorField.setText(CursorFieldText(LonLatToHcm(geo), geo));
+    ShowCursorReadouts(map, zoomField, heightField, morphoField);
 }
 
 int MapsTabDlg::NodeId(const QTreeWidgetItem* item) const {
-    // A table rather than a search: the tree holds a node for each of 100,000 stations.
-    return item ? nodeIds_.value(item, -1) : -1;
+    return nodes_.Id(item);
 }
 
 QTreeWidgetItem* MapsTabDlg::NodeItem(int id) const {
-    return id >= 0 && id < nodeItems_.size() ? nodeItems_[id] : nullptr;
+    return nodes_.Item(id);
 }
 
 void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapResultLine>& lines,
                              QList<MapNode>& nodes) {
     const QSignalBlocker quiet(mapTree);
     mapTree.clear();
-    nodeItems_.clear();
-    nodeIds_.clear();
-    auto* root = new QTreeWidgetItem(QStringList{QString()});
+    nodes_.Clear();
+    QTreeWidgetItem* root = nodes_.Add(nullptr, QString());
     mapTree.addTopLevelItem(root);
-    nodeIds_.insert(root, 0);
-    nodeItems_.append(root);
     root->setExpanded(true);
-    QTreeWidgetItem* stationsNode = AddNode(root, QStringLiteral("Stations"));
+    QTreeWidgetItem* stationsNode = nodes_.Add(root, QStringLiteral("Stations"));
     nodes.clear();
 
     QList<StationRec> stations;
@@ -152,15 +125,15 @@ void MapsTabDlg::RebuildTree(const QList<StationItem>& items, const QList<MapRes
     map.SetStations(stations);
     map.SetResultLines(lines);
 
-    QTreeWidgetItem* refNode = AddNode(stationsNode, QStringLiteral("Reference list"));
-    QTreeWidgetItem* testNode = AddNode(stationsNode, QStringLiteral("Test list"));
+    QTreeWidgetItem* refNode = nodes_.Add(stationsNode, QStringLiteral("Reference list"));
+    QTreeWidgetItem* testNode = nodes_.Add(stationsNode, QStringLiteral("Test list"));
     for (const StationItem& it : items) {
-        const QTreeWidgetItem* n = AddNode(it.isRef ? refNode : testNode, it.name);
+        const QTreeWidgetItem* n = nodes_.Add(it.isRef ? refNode : testNode, it.name);
         nodes.append({NodeId(n), it.lon, it.lat, kNodeZoom});
     }
-    QTreeWidgetItem* resultsNode = AddNode(root, QStringLiteral("Results"));
+    QTreeWidgetItem* resultsNode = nodes_.Add(root, QStringLiteral("Results"));
     for (const MapResultLine& line : lines) {
-        const QTreeWidgetItem* n = AddNode(resultsNode, line.name);
+        const QTreeWidgetItem* n = nodes_.Add(resultsNode, line.name);
         // A line without vertices gets its node but nothing to centre on.
         if (!line.points.isEmpty())
             nodes.append({NodeId(n), line.points.first().x(), line.points.first().y(), kNodeZoom});

@@ -4,9 +4,9 @@
 #include "mapview/GisMap.h"
 #include "mapview/MapResultLine.h"
 #include "msstation/StationLists.h"
+#include "uikit/TreeNodeIds.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QStatusBar>
@@ -66,13 +66,7 @@ public:
     QTimer statusTimer;
 
 private:
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text);
-    QList<QTreeWidgetItem*> nodeItems_;          // index = node id; 0 is the root
-    QHash<const QTreeWidgetItem*, int> nodeIds_; // the other way round
+    uikit::TreeNodeIds nodes_; // 0 is the root
 };
-
-// The cursor field's text: the HCM position with a blank after the longitude part, then two blanks
-// and both degrees with at most 8 significant digits.
-QString CursorFieldText(QPointF lonLat);
 
 } // namespace velantra

@@ -1,5 +1,9 @@
 #include "tests/common/TerrainTiles.h"
 
+#include "terrain/TileFormat.h"
+
+#include <QFile>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,4 +37,20 @@ bool WriteTestFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(f);
+}
+
+bool WriteFlatProfileTiles(const QString& folder, int lonFrom, int lonTo, int latFrom, int latTo,
+                           std::int16_t ground) {
+    const std::string topo = TerrainTileBytesAt(101, [ground](int, int) { return ground; });
+    const std::string morpho = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(0); });
+    for (int lon = lonFrom; lon <= lonTo; ++lon)
+        for (int lat = latFrom; lat <= latTo; ++lat)
+            for (int kind : {0, 1}) {
+                const QString rel =
+                    QString::fromStdString(terrain::ProfileTileName(kind, lon + 0.5, lat + 0.5));
+                const QString path = folder + (kind ? "/MORPHO/" : "/TOPO/") + rel;
+                if (!WriteTestFile(QFile::encodeName(path).toStdString(), kind ? morpho : topo))
+                    return false;
+            }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small terrain tiles for tests, written in the exact layout the readers expect.
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -13,5 +14,10 @@ std::string TerrainTileBytes(int w, const std::function<std::int16_t(int block, 
 std::string TerrainTileBytesAt(int w, const std::function<std::int16_t(int xs, int ys)>& value);
 // A whole tile of row width 101 whose every sample is `value`.
 QByteArray FlatTerrainTile(std::int16_t value);
+// Writes flat tiles of both kinds below `folder`, heights `ground` in TOPO/ and 0 in MORPHO/, over
+// every cell whose south-west corner lies from lonFrom to lonTo and latFrom to latTo degrees; false
+// when a file cannot be written.
+bool WriteFlatProfileTiles(const QString& folder, int lonFrom, int lonTo, int latFrom, int latTo,
+                           std::int16_t ground);
 // Writes `bytes` to `path`, creating its folders; false when it cannot.
 bool WriteTestFile(const std::string& path, const std::string& bytes);

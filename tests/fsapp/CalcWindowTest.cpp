@@ -22,7 +22,6 @@
 #include "fsviews/LayGridViewH.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/Selectors.h"
-#include "terrain/TileFormat.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/FieldTyping.h"
@@ -82,17 +81,8 @@ class CalcWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tiles = new TempFolder;
-        const std::string ground = TerrainTileBytesAt(101, [](int, int) { return kGround; });
-        const std::string inland = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(0); });
         // The demo stations stand between 37 and 40 E, 3 and 6 S.
-        for (int lon = 36; lon <= 40; ++lon)
-            for (int lat = -7; lat <= -2; ++lat)
-                for (int kind : {0, 1}) {
-                    const QString rel =
-                        QString::fromStdString(terrain::ProfileTileName(kind, lon + 0.5, lat + 0.5));
-                    const QString path = tiles->file((kind ? "MORPHO/" : "TOPO/") + rel);
-                    ASSERT_TRUE(WriteTestFile(QFile::encodeName(path).toStdString(), kind ? inland : ground));
-                }
+        ASSERT_TRUE(WriteFlatProfileTiles(tiles->path(), 36, 40, -7, -2, kGround));
     }
     static void TearDownTestSuite() {
         delete tiles;

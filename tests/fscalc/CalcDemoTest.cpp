@@ -11,7 +11,6 @@
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,18 +49,8 @@ class CalcDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new TempFolder;
-        const std::string ground = TerrainTileBytesAt(101, [](int, int) { return kGround; });
-        const std::string inland = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(0); });
         // The demo stations stand between 37 and 40 E, 3 and 6 S.
-        for (int lon = 37; lon <= 39; ++lon)
-            for (int lat = -6; lat <= -4; ++lat) {
-                for (int kind : {0, 1}) {
-                    const QString rel =
-                        QString::fromStdString(terrain::ProfileTileName(kind, lon + 0.5, lat + 0.5));
-                    const QString path = folder->file((kind ? "MORPHO/" : "TOPO/") + rel);
-                    ASSERT_TRUE(WriteTestFile(QFile::encodeName(path).toStdString(), kind ? inland : ground));
-                }
-            }
+        ASSERT_TRUE(WriteFlatProfileTiles(folder->path(), 37, 39, -6, -4, kGround));
     }
     static void TearDownTestSuite() {
         delete folder;

@@ -5,13 +5,11 @@
 #include "fscalc/EngineDll.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/HcmPack.h"
-#include "terrain/TileFormat.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/fscalc/BorderSquare.h"
 #include "tests/fscalc/CalcTestLines.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -322,12 +320,7 @@ TEST_F(CalcRunsTest, TriggerRowsInVisitingOrder) {
 
 // The one-path calls over flat ground in E015N45 (no tiles anywhere else).
 TEST_F(CalcRunsTest, OnePathCallsAndTheirProfiles) {
-    for (int kind : {0, 1}) {
-        const QString rel = QString::fromStdString(terrain::ProfileTileName(kind, 15.5, 45.5));
-        ASSERT_TRUE(
-            WriteTestFile(QFile::encodeName(dir.file((kind ? "MORPHO/" : "TOPO/") + rel)).toStdString(),
-                          TerrainTileBytesAt(101, [&](int, int) { return std::int16_t(kind ? 0 : 150); })));
-    }
+    ASSERT_TRUE(WriteFlatProfileTiles(dir.path(), 15, 15, 45, 45, 150));
     EngineDll& dll = GetEngineDll();
     ASSERT_TRUE(dll.IsBound());
     const CalcStation tx = Station("TX", 15.50, 45.50), rx = Station("RX", 15.60, 45.52);

@@ -8,13 +8,11 @@
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/HcmData.h"
 #include "fsmodel/HcmPack.h"
-#include "terrain/TileFormat.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,16 +62,7 @@ protected:
         dll = &GetEngineDll();
         tiles = new TempFolder;
         // Flat ground over every cell the demo stations stand in (37 to 40 E, 2 to 6 S).
-        const std::string ground = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(120); });
-        const std::string inland = TerrainTileBytesAt(101, [](int, int) { return std::int16_t(0); });
-        for (int lon = 37; lon <= 39; ++lon)
-            for (int lat = -6; lat <= -3; ++lat)
-                for (int kind : {0, 1}) {
-                    const QString rel =
-                        QString::fromStdString(terrain::ProfileTileName(kind, lon + 0.5, lat + 0.5));
-                    const QString path = tiles->file((kind ? "MORPHO/" : "TOPO/") + rel);
-                    ASSERT_TRUE(WriteTestFile(QFile::encodeName(path).toStdString(), kind ? inland : ground));
-                }
+        ASSERT_TRUE(WriteFlatProfileTiles(tiles->path(), 37, 39, -6, -3, 120));
     }
     static void TearDownTestSuite() {
         delete tiles;
