@@ -5,9 +5,11 @@
 // Counters: paths_per_s (wall), paths_per_cpu_s (processor time of the whole process), engine_pct
 // (share of the run's processor time inside the library), outside_per_engine (time outside the
 // library over time inside it), bytes_per_row (heap the kept rows hold), peak_rss_mb (the process's
-// peak so far: run the 1000 x 1000 case alone for its own).
+// peak so far: run the 1000 x 1000 case alone for its own), maxGapMs (the longest wall time between
+// two movements of the run's progress, Step or Refresh: the window's stillest moment).
 //   BM_ListRowReport  the report of a kept row made again, slowest and mean over 40 rows, each
 //                     with a tile cache of its own, and the slowest with one cache held for all.
+#include "base/Progress.h"
 #include "bench/BenchData.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -41,6 +44,42 @@ double HeapBytes() {
     return double(m.uordblks + m.hblkhd);
 }
 
+// A progress nobody sees that notes when it moves.
+class GapProgress : public base::Progress {
+public:
+    void SetTitle(const QString&) override {}
+    void SetText(const QString&) override {}
+    void SetTotal(int total) override { total_ = total; }
+    void SetPos(int pos) override { pos_ = pos; }
+    int Pos() const override { return pos_; }
+    int Total() const override { return total_; }
+    bool Step() override {
+        ++pos_;
+        Moved();
+        return false;
+    }
+    bool Canceled() const override { return false; }
+    void Show() override {}
+    void Close() override {}
+    void Refresh() override { Moved(); }
+
+    double MaxGapMs() const { return maxGapMs_; }
+
+private:
+    void Moved() {
+        const auto now = std::chrono::steady_clock::now();
+        if (moved_)
+            maxGapMs_ = std::max(maxGapMs_, std::chrono::duration<double, std::milli>(now - last_).count());
+        moved_ = true;
+        last_ = now;
+    }
+
+    int total_ = 0, pos_ = 0;
+    bool moved_ = false;
+    std::chrono::steady_clock::time_point last_;
+    double maxGapMs_ = 0;
+};
+
 void BM_ListRun(benchmark::State& state) {
     const bench::HillsSetup s(bench::TheHillsTerrain());
     CalcLists test, ref;
@@ -51,16 +90,18 @@ void BM_ListRun(benchmark::State& state) {
         return;
     }
     ListRunStats stats;
-    double cpu = 0, rowBytes = 0, rowCount = 0;
+    double cpu = 0, rowBytes = 0, rowCount = 0, maxGapMs = 0;
     for (auto _ : state) {
         std::vector<CalcResultRow> rows;
+        GapProgress progress;
         const double heap0 = HeapBytes();
         const double cpu0 = ProcessCpuSeconds();
-        CalcTxList(rows, test, ref, s.params, s.cfg, nullptr, &stats, int(state.range(1)));
+        CalcTxList(rows, test, ref, s.params, s.cfg, &progress, &stats, int(state.range(1)));
         cpu += ProcessCpuSeconds() - cpu0;
         rows.shrink_to_fit();
         rowBytes += HeapBytes() - heap0;
         rowCount += double(rows.size());
+        maxGapMs = std::max(maxGapMs, progress.MaxGapMs());
         benchmark::DoNotOptimize(rows.data());
     }
     dll.Free();
@@ -76,12 +117,15 @@ void BM_ListRun(benchmark::State& state) {
     state.counters["bytes_per_row"] = rowCount > 0 ? rowBytes / rowCount : 0;
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["threads"] = stats.threads;
+    state.counters["maxGapMs"] = maxGapMs;
 }
 BENCHMARK(BM_ListRun)
     ->Args({100, 1})
     ->Args({100, 2})
     ->Args({100, 4})
     ->Args({100, 0})
+    ->Args({300, 1})
+    ->Args({300, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
