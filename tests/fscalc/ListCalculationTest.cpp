@@ -304,6 +304,11 @@ TEST_F(ListCalculationTest, DemoFilesOnTheDemoTerrain) {
         marks << m;
     // Every link's transmitter interferes and its receiver is interfered with; the reflector is not.
     EXPECT_EQ(marks.join(','), QStringLiteral("Z,G,Z,G,Z,C,C,G"));
+    // The same at the configuration's default minimum TD: the marks the README's run shows.
+    QStringList atDefault;
+    for (const QString& m : Marks(links, rows, AppCFG(dir.file("d.ini")).calc.coMinTD))
+        atDefault << m;
+    EXPECT_EQ(atDefault.join(','), marks.join(','));
 }
 
 } // namespace
