@@ -1,6 +1,7 @@
 #pragma once
 // Data several benchmarks build for themselves: HCM entry lines and files, and whole terrain tiles
 // of gently varying heights; the hills, stations and settings of the list-run benchmarks.
+#include "base/Progress.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcParams.h"
 #include "fscalc/CalcStation.h"
@@ -16,8 +17,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -267,5 +270,53 @@ inline QByteArray HcmEntryLineAt(int i, const char* kind, double ghz, double lon
     v[10] = SiteText(lon, lat);
     return v.join(';').toUtf8();
 }
+
+// Processor time of the whole process: steadier than the wall clock on a loaded machine.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A progress without a window that keeps, in `maxGapSeconds`, the longest wall time it stood still
+// while shown: between Show, every Step and Refresh, and Close.
+class GapProgress : public base::Progress {
+public:
+    explicit GapProgress(double& maxGapSeconds) : maxGap_(maxGapSeconds) {}
+    void SetTitle(const QString&) override {}
+    void SetText(const QString&) override {}
+    void SetTotal(int total) override { total_ = total; }
+    void SetPos(int pos) override { pos_ = pos; }
+    int Pos() const override { return pos_; }
+    int Total() const override { return total_; }
+    bool Step() override {
+        ++pos_;
+        Moved();
+        return false;
+    }
+    bool Canceled() const override { return false; }
+    void Show() override {
+        shown_ = true;
+        last_ = Clock::now();
+    }
+    void Close() override {
+        Moved();
+        shown_ = false;
+    }
+    void Refresh() override { Moved(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Moved() {
+        const Clock::time_point now = Clock::now();
+        if (shown_)
+            maxGap_ = std::max(maxGap_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+    double& maxGap_;
+    int pos_ = 0, total_ = 0;
+    bool shown_ = false;
+    Clock::time_point last_;
+};
 
 } // namespace bench

@@ -42,51 +42,6 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Processor time of the whole process: steadier than the wall clock on a loaded machine.
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// A progress without a window that keeps the longest time it stood still while shown.
-class GapProgress : public base::Progress {
-public:
-    explicit GapProgress(double& maxGap) : maxGap_(maxGap) {}
-    void SetTitle(const QString&) override {}
-    void SetText(const QString&) override {}
-    void SetTotal(int total) override { total_ = total; }
-    void SetPos(int pos) override { pos_ = pos; }
-    int Pos() const override { return pos_; }
-    int Total() const override { return total_; }
-    bool Step() override {
-        ++pos_;
-        Moved();
-        return false;
-    }
-    bool Canceled() const override { return false; }
-    void Show() override {
-        shown_ = true;
-        last_ = Clock::now();
-    }
-    void Close() override {
-        Moved();
-        shown_ = false;
-    }
-
-private:
-    void Moved() {
-        const Clock::time_point now = Clock::now();
-        if (shown_)
-            maxGap_ = std::max(maxGap_, Seconds(last_, now));
-        last_ = now;
-    }
-    double& maxGap_;
-    int pos_ = 0, total_ = 0;
-    bool shown_ = false;
-    Clock::time_point last_;
-};
-
 // The two data files of a 1 x n run over the hills: Testing TX at the positions of the list-run
 // benchmarks' Testing transmitters, Reference RX at those of their Reference receivers.
 struct PackPair {
@@ -140,7 +95,9 @@ void BM_ListCalculation(benchmark::State& state) {
     }
     GetEngineDll().Free();
     double maxGap = 0, core = 0, runs = 0, coreCpu = 0, runsCpu = 0, rowCount = 0, errors = 0;
-    const ProgressMaker maker = [&maxGap](const QString&) { return std::make_unique<GapProgress>(maxGap); };
+    const ProgressMaker maker = [&maxGap](const QString&) {
+        return std::make_unique<bench::GapProgress>(maxGap);
+    };
     const ListRunInput in{&packs.test, &packs.ref, packs.testPath, packs.refPath};
     int iteration = 0;
     for (auto _ : state) {
@@ -149,10 +106,10 @@ void BM_ListCalculation(benchmark::State& state) {
             if ((k + iteration) % 2 == 0) {
                 CalcLists testLists, refLists;
                 const Clock::time_point t0 = Clock::now();
-                const double c0 = ProcessCpuSeconds();
+                const double c0 = bench::ProcessCpuSeconds();
                 const ListRunEnd end =
                     RunListCalculation(rows, testLists, refLists, in, s.params, s.cfg, maker, {});
-                coreCpu += ProcessCpuSeconds() - c0;
+                coreCpu += bench::ProcessCpuSeconds() - c0;
                 core += Seconds(t0, Clock::now());
                 if (end != ListRunEnd::Done) {
                     state.SkipWithError("the list run did not end as Done");
@@ -164,11 +121,11 @@ void BM_ListCalculation(benchmark::State& state) {
             } else {
                 GetEngineDll();
                 const Clock::time_point t0 = Clock::now();
-                const double c0 = ProcessCpuSeconds();
+                const double c0 = bench::ProcessCpuSeconds();
                 CalcPassiveList(rows, test, ref, s.params, s.cfg);
                 CalcTxList(rows, test, ref, s.params, s.cfg);
                 CalcRxList(rows, test, ref, s.params, s.cfg);
-                runsCpu += ProcessCpuSeconds() - c0;
+                runsCpu += bench::ProcessCpuSeconds() - c0;
                 runs += Seconds(t0, Clock::now());
                 GetEngineDll().Free();
             }

@@ -6,10 +6,9 @@
 // (share of the run's processor time inside the library), outside_per_engine (time outside the
 // library over time inside it), bytes_per_row (heap the kept rows hold), peak_rss_mb (the process's
 // peak so far: run the 1000 x 1000 case alone for its own), maxGapMs (the longest wall time between
-// two movements of the run's progress, Step or Refresh: the window's stillest moment).
+// two movements of the run's progress while shown, Step or Refresh: the window's stillest moment).
 //   BM_ListRowReport  the report of a kept row made again, slowest and mean over 40 rows, each
 //                     with a tile cache of its own, and the slowest with one cache held for all.
-#include "base/Progress.h"
 #include "bench/BenchData.h"
 #include "fscalc/CalcLists.h"
 #include "fscalc/CalcRuns.h"
@@ -32,53 +31,11 @@ using namespace fsmodel;
 
 namespace {
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Heap in use, the blocks mapped on their own (a large vector) included.
 double HeapBytes() {
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd);
 }
-
-// A progress nobody sees that notes when it moves.
-class GapProgress : public base::Progress {
-public:
-    void SetTitle(const QString&) override {}
-    void SetText(const QString&) override {}
-    void SetTotal(int total) override { total_ = total; }
-    void SetPos(int pos) override { pos_ = pos; }
-    int Pos() const override { return pos_; }
-    int Total() const override { return total_; }
-    bool Step() override {
-        ++pos_;
-        Moved();
-        return false;
-    }
-    bool Canceled() const override { return false; }
-    void Show() override {}
-    void Close() override {}
-    void Refresh() override { Moved(); }
-
-    double MaxGapMs() const { return maxGapMs_; }
-
-private:
-    void Moved() {
-        const auto now = std::chrono::steady_clock::now();
-        if (moved_)
-            maxGapMs_ = std::max(maxGapMs_, std::chrono::duration<double, std::milli>(now - last_).count());
-        moved_ = true;
-        last_ = now;
-    }
-
-    int total_ = 0, pos_ = 0;
-    bool moved_ = false;
-    std::chrono::steady_clock::time_point last_;
-    double maxGapMs_ = 0;
-};
 
 void BM_ListRun(benchmark::State& state) {
     const bench::HillsSetup s(bench::TheHillsTerrain());
@@ -93,15 +50,16 @@ void BM_ListRun(benchmark::State& state) {
     double cpu = 0, rowBytes = 0, rowCount = 0, maxGapMs = 0;
     for (auto _ : state) {
         std::vector<CalcResultRow> rows;
-        GapProgress progress;
+        double gap = 0;
+        bench::GapProgress progress(gap);
         const double heap0 = HeapBytes();
-        const double cpu0 = ProcessCpuSeconds();
+        const double cpu0 = bench::ProcessCpuSeconds();
         CalcTxList(rows, test, ref, s.params, s.cfg, &progress, &stats, int(state.range(1)));
-        cpu += ProcessCpuSeconds() - cpu0;
+        cpu += bench::ProcessCpuSeconds() - cpu0;
         rows.shrink_to_fit();
         rowBytes += HeapBytes() - heap0;
         rowCount += double(rows.size());
-        maxGapMs = std::max(maxGapMs, progress.MaxGapMs());
+        maxGapMs = std::max(maxGapMs, gap * 1000.0);
         benchmark::DoNotOptimize(rows.data());
     }
     dll.Free();
