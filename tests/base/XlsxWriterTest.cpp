@@ -7,7 +7,6 @@
 #include <clocale>
 #include <gtest/gtest.h>
 #include <string>
-#include <zip.h>
 
 using namespace base;
 
@@ -84,23 +83,6 @@ TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
 }
 
 namespace {
-// The unpacked text of one part of a workbook.
-QByteArray PartText(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return QByteArray();
-    QByteArray out;
-    if (zip_file_t* f = zip_fopen(z, part, 0)) {
-        char buf[4096];
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
-            out.append(buf, qsizetype(n));
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
 
 // Puts the whole C library under another locale for the life of the object.
 class ProcessLocale {

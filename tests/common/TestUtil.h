@@ -91,3 +91,6 @@ inline bool Succeeded(const base::Result& result, QString* reason) {
 
 // The names of the files in `folder` (hidden ones too), sorted.
 QStringList FilesIn(const QString& folder);
+
+// The unpacked text of one part of a workbook (or any zip archive); empty when it cannot be read.
+QByteArray PartText(const QString& path, const char* part);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
-#include <zip.h>
 
 using namespace fscalc;
 
@@ -22,24 +21,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-// The unpacked text of one part of a workbook.
-QByteArray PartText(const QString& path, const char* part) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!z)
-        return QByteArray();
-    QByteArray out;
-    if (zip_file_t* f = zip_fopen(z, part, 0)) {
-        char buf[4096];
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
-            out.append(buf, qsizetype(n));
-        zip_fclose(f);
-    }
-    zip_discard(z);
-    return out;
-}
 
 // The workbook's only sheet, row by row as a spreadsheet shows it, after checking that it is named
 // `sheet` and that every cell in it is a text from the shared strings, without style or width.
