@@ -73,6 +73,7 @@ LayGisMap::LayGisMap(QWidget* parent) : QWidget(parent), map(MapBuild::Korvessa)
         field->setFixedWidth(width);
         statusBar.addWidget(field);
     }
+    FitCursorField(positionField, 250);
     hintField.setText(QStringLiteral("Push [ctrl] to show Height/Morpho, [shift] to Distance"));
     // A larger font than the layout's would cut the hint.
     hintField.setFixedWidth(std::max(300, hintField.fontMetrics().horizontalAdvance(hintField.text()) +

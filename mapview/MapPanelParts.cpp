@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 
 namespace mapview {
 
@@ -34,6 +35,12 @@ QString CursorFieldText(QByteArray hcm, QPointF lonLat) {
         return t.isEmpty() ? QStringLiteral("0") : t;
     };
     return text + QStringLiteral("  ") + degrees(lonLat.x()) + u' ' + degrees(lonLat.y());
+}
+
+void FitCursorField(QLabel& field, int least) {
+    const QString longest = CursorFieldText("000W0000 00S0000", QPointF(-179.99999, -89.999999));
+    const int margins = field.contentsMargins().left() + field.contentsMargins().right() + 2 * field.margin();
+    field.setFixedWidth(std::max(least, field.fontMetrics().horizontalAdvance(longest) + margins + 8));
 }
 
 } // namespace mapview

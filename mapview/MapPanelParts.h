@@ -24,5 +24,7 @@ void ShowCursorReadouts(const GisMap& map, QLabel& zoom, QLabel& height, QLabel&
 // `hcm` (a position's 15 letters) with a blank after the longitude part, then two blanks and both
 // degrees with at most 8 significant digits.
 QString CursorFieldText(QByteArray hcm, QPointF lonLat);
+// Widens the position field, `least` pixels at the least, so that the longest such text fits whole.
+void FitCursorField(QLabel& field, int least);
 
 } // namespace mapview

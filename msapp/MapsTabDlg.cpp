@@ -44,7 +44,7 @@ MapsTabDlg::MapsTabDlg(QWidget* parent) : QWidget(parent), map(MapBuild::Velantr
     column->setSpacing(0);
     column->addWidget(&content, 1);
     column->addWidget(&statusBar);
-    cursorField.setFixedWidth(250);
+    mapview::FitCursorField(cursorField, 250);
     zoomField.setFixedWidth(90);
     heightField.setFixedWidth(110);
     morphoField.setFixedWidth(90);

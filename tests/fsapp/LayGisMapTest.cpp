@@ -1,6 +1,7 @@
 #include "fsapp/LayGisMap.h"
 #include "fsmodel/AppCFG.h"
 #include "mapview/MapFolders.h"
+#include "mapview/MapPanelParts.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/support/GisMapTestAccess.h"
 #include "tests/support/TestSeams.h"
@@ -114,7 +115,11 @@ TEST(LayGisMapTest, OptionsCarryTheCaptionsAndTheStatusBarItsFields) {
     EXPECT_EQ(panel.optionGoogle.text(), "Map");
     EXPECT_EQ(panel.optionGoogleHybrid.text(), "Hybrid map");
     EXPECT_EQ(panel.hintField.text(), "Push [ctrl] to show Height/Morpho, [shift] to Distance");
-    EXPECT_EQ(panel.positionField.width(), 250);
+    // At least its layout width, and the longest position text whole in the font in use.
+    EXPECT_GE(panel.positionField.width(), 250);
+    EXPECT_GE(panel.positionField.contentsRect().width(),
+              panel.positionField.fontMetrics().horizontalAdvance(
+                  mapview::CursorFieldText("000W0000 00S0000", QPointF(-179.99999, -89.999999))));
     EXPECT_EQ(panel.zoomField.width(), 70);
     EXPECT_EQ(panel.heightField.width(), 90);
     EXPECT_EQ(panel.morphoField.width(), 70);

@@ -1,3 +1,4 @@
+#include "mapview/MapPanelParts.h"
 #include "msapp/MapsTabDlg.h"
 #include "msapp/MobileService.h"
 #include "tests/support/GisMapTestAccess.h"
@@ -50,6 +51,10 @@ TEST(MapsTab, StartsCentredWithResultsShownAndAnEmptyOpenTree) {
 
     tab.RefreshStatus();
     EXPECT_EQ(tab.cursorField.text(), "000E0000 00N0000  0 0");
+    // The longest position text shows whole.
+    EXPECT_GE(tab.cursorField.contentsRect().width(),
+              tab.cursorField.fontMetrics().horizontalAdvance(
+                  mapview::CursorFieldText("000W0000 00S0000", QPointF(-179.99999, -89.999999))));
     EXPECT_EQ(tab.zoomField.text(), "Zoom = 4");
     EXPECT_EQ(tab.heightField.text(), "Height = 0");
     EXPECT_EQ(tab.morphoField.text(), "Morpho = 0");
