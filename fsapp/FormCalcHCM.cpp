@@ -272,8 +272,7 @@ void FormCalcHCM::RunCalcList() {
     rows.clear();
     const ListRunInput input{&testView.pack, &refView.pack, testPath, refPath};
     const ListRunEnd end = RunListCalculation(
-        rows, testLists, refLists, input, params, cfg,
-        [](const QString& title) { return MakeProgress(title); },
+        rows, listBasis, input, params, cfg, [](const QString& title) { return MakeProgress(title); },
         [](const QString& text) { PromptExclamation(text); });
     if (end != ListRunEnd::Done)
         return;
@@ -299,10 +298,11 @@ void FormCalcHCM::ShowListReport() {
     QString text;
     {
         BusyCursor busy;
-        text = reportMaker.Report(rows[size_t(index)], testLists, refLists, params, GetAppCFG());
+        text = reportMaker.Report(rows[size_t(index)], listBasis);
     }
+    // Named after the run's Testing file: the pair dialog may have stored another since.
     reportWnd.reportName =
-        QStringLiteral("%1_%2.txt").arg(QFileInfo(GetAppCFG().calc.fPackTest).completeBaseName()).arg(index);
+        QStringLiteral("%1_%2.txt").arg(QFileInfo(listBasis.testPath).completeBaseName()).arg(index);
     reportWnd.ShowReport(kReportTitle, text);
 }
 

@@ -81,9 +81,8 @@ public:
     fscalc::CalcParams params;
     fscalc::SingleCalcResultRow singleRow;
     std::vector<fscalc::CalcResultRow> rows;
-    // The lists of the last list run: a row's report is made again from them.
-    fscalc::CalcLists testLists;
-    fscalc::CalcLists refLists;
+    // What the rows of the last list run were made from: a row's report is made again from it.
+    fscalc::ListRunBasis listBasis;
     fscalc::ListReportMaker reportMaker;
 
     QAction* act_CalcList = nullptr;

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -690,6 +691,44 @@ TEST_F(ListRunTest, AFailedExportIsShownWithItsPath) {
     ASSERT_EQ(prompter.Count(), 1);
     EXPECT_TRUE(prompter.LastText().contains(book)) << prompter.LastText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(book));
+    w.resWnd.coEdit.modified = false;
+    w.Exit();
+}
+
+} // namespace
+
+namespace {
+
+// A row's report is the run's own: after the folders, the parameters and the pair dialog's files
+// have changed, "Report .." shows the text and the name it showed right after the run, byte for byte.
+TEST_F(ListRunTest, ARowsReportStaysTheRunsOwn) {
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_EQ(prompter.Texts(), QStringList());
+    ASSERT_GE(w.rows.size(), 3u);
+    const QList<int> picked = {0, int(w.rows.size() / 2), int(w.rows.size()) - 1};
+    auto report = [&](int row) {
+        w.multCtrl.grid().setCurrentIndex(w.multCtrl.grid().model()->index(row, 0));
+        QMenu menu;
+        w.multCtrl.GridMenu(menu);
+        menu.actions().value(0)->trigger(); // "Report .."
+        return w.reportWnd.reportName + "\n" + w.reportWnd.de_Report.toPlainText();
+    };
+    QStringList right;
+    for (int row : picked)
+        right << report(row);
+    for (const QString& text : right)
+        ASSERT_TRUE(text.contains("Output values")) << text.toStdString();
+
+    GetAppCFG().paths.topo_path = work.file("none/TOPO");
+    GetAppCFG().paths.morpho_path = work.file("none/MORPHO");
+    GetAppCFG().calc.fPackTest = ref;
+    w.params.plz = 2;
+    w.params.time_percentage = 40;
+    w.params.press = 900;
+    for (int k = 0; k < picked.size(); ++k)
+        EXPECT_EQ(report(picked[k]), right[k]) << "row " << picked[k];
+    EXPECT_EQ(prompter.Texts(), QStringList());
     w.resWnd.coEdit.modified = false;
     w.Exit();
 }
