@@ -147,10 +147,22 @@ void FormCalcHCM::ShowTestStations(bool withReference) {
 }
 
 void FormCalcHCM::ClearResults() {
-    singleCtrl.Clear();
-    multCtrl.Clear();
+    DropResults();
     testView.tab.setCurrentIndex(1);
     refView.tab.setCurrentIndex(1);
+}
+
+void FormCalcHCM::DropResults() {
+    // A run that fails after this point must not leave an earlier run's result behind an empty grid.
+    for (ResultGridCtrl* ctrl :
+         {static_cast<ResultGridCtrl*>(&singleCtrl), static_cast<ResultGridCtrl*>(&multCtrl)}) {
+        ctrl->Clear();
+        ctrl->WhenExport = nullptr;
+        ctrl->WhenReport = nullptr;
+    }
+    singleRow.Clear();
+    rows.clear();
+    listBasis = ListRunBasis();
 }
 
 bool FormCalcHCM::RunParamsDialog() {
@@ -382,8 +394,7 @@ void FormCalcHCM::Exit() {
         mapWnd.shown = false;
         mapWnd.close();
     }
-    singleCtrl.Clear();
-    multCtrl.Clear();
+    DropResults();
     QDialog::done(QDialog::Rejected);
 }
 

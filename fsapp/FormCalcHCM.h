@@ -97,6 +97,8 @@ private:
     // Steps both runs share before their parameters: the views, map and grids emptied or refilled.
     void ShowTestStations(bool withReference);
     void ClearResults();
+    // The last run's rows, grids and grid actions together: nothing is left to report or export.
+    void DropResults();
     bool RunParamsDialog();
     void OpenResultWindow(const QString& title);
     void OpenChild(QWidget& window, bool& flag);
