@@ -112,6 +112,19 @@ protected:
         base::SetProgramFolder(oldProgram_);
     }
 
+    // After one case of a table: the scripted steps it did not use dropped, the library back in
+    // the program's folder when the case took it away, the terrain folder back, the library released.
+    void EndCase(bool libraryRemoved) {
+        runner.PressCancel();
+        QDialog none;
+        uikit::RunModal(none);
+        if (libraryRemoved) {
+            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        }
+        GetAppCFG().paths.topo_path = tiles->file("TOPO");
+        GetEngineDll().Free();
+    }
+
     QString Copy(const QString& name) {
         const QString to = work.file(name);
         EXPECT_TRUE(QFile::copy(kData + name, to)) << name.toStdString();
@@ -397,15 +410,7 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         if (c.path.isEmpty()) {
             EXPECT_EQ(w.testView.pack.GetCount(), 2);
         }
-        // Scripted steps a case did not use are dropped.
-        runner.PressCancel();
-        QDialog none;
-        uikit::RunModal(none);
-        if (c.setup == NoLibrary) {
-            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
-        }
-        GetAppCFG().paths.topo_path = tiles->file("TOPO");
-        GetEngineDll().Free();
+        EndCase(c.setup == NoLibrary);
     }
 }
 
@@ -458,12 +463,7 @@ TEST_F(ListRunTest, WaysOut) {
         EXPECT_EQ(w.resWnd.shown, done);
         EXPECT_EQ(w.resWnd.coEdit.pack.GetCount() > 0, done);
         EXPECT_EQ(!w.rows.empty(), done);
-        runner.PressCancel();
-        QDialog none;
-        uikit::RunModal(none);
-        if (c.noLibrary) {
-            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
-        }
+        EndCase(c.noLibrary);
         w.resWnd.coEdit.modified = false;
         w.Exit();
     }
@@ -786,14 +786,7 @@ TEST_F(ListRunTest, AFailedRunLeavesNothingToReportOrExport) {
         EXPECT_FALSE(w.reportWnd.flag);
         EXPECT_TRUE(w.reportWnd.de_Report.toPlainText().isEmpty());
 
-        runner.PressCancel();
-        QDialog none;
-        uikit::RunModal(none);
-        if (c.how == NoLibrary) {
-            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
-        }
-        GetAppCFG().paths.topo_path = tiles->file("TOPO");
-        GetEngineDll().Free();
+        EndCase(c.how == NoLibrary);
         prompter.Clear();
         w.resWnd.coEdit.modified = false;
         w.Exit();
