@@ -104,11 +104,10 @@ void BM_ListCalculation(benchmark::State& state) {
         for (int k = 0; k < 2; ++k) {
             std::vector<CalcResultRow> rows;
             if ((k + iteration) % 2 == 0) {
-                CalcLists testLists, refLists;
+                ListRunBasis basis;
                 const Clock::time_point t0 = Clock::now();
                 const double c0 = bench::ProcessCpuSeconds();
-                const ListRunEnd end =
-                    RunListCalculation(rows, testLists, refLists, in, s.params, s.cfg, maker, {});
+                const ListRunEnd end = RunListCalculation(rows, basis, in, s.params, s.cfg, maker, {});
                 coreCpu += bench::ProcessCpuSeconds() - c0;
                 core += Seconds(t0, Clock::now());
                 if (end != ListRunEnd::Done) {
@@ -176,8 +175,11 @@ BENCHMARK(BM_ListCalculationOwnSteps)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_ListReport(benchmark::State& state) {
     constexpr std::size_t kRows = 100000;
     const bench::HillsSetup s(bench::TheHillsTerrain());
-    CalcLists test, ref;
-    bench::MakeHillsLists(317, test, ref); // 100,489 paths, every row kept
+    ListRunBasis basis;
+    basis.Start(s.params, s.cfg, {});
+    const CalcLists& test = basis.test;
+    const CalcLists& ref = basis.ref;
+    bench::MakeHillsLists(317, basis.test, basis.ref); // 100,489 paths, every row kept
     GetEngineDll().Free();
     if (!GetEngineDll().IsBound()) {
         state.SkipWithError(kEngineLoadError);
@@ -196,7 +198,7 @@ void BM_ListReport(benchmark::State& state) {
         ListReportMaker maker;
         for (int k = 0; k <= 10; ++k) {
             const Clock::time_point t0 = Clock::now();
-            const QString text = maker.Report(rows.back(), test, ref, s.params, s.cfg);
+            const QString text = maker.Report(rows.back(), basis);
             const double ms = 1000.0 * Seconds(t0, Clock::now());
             benchmark::DoNotOptimize(text.size());
             if (text.isEmpty() || text == QString(kEngineLoadError)) {

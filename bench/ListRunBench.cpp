@@ -92,8 +92,11 @@ BENCHMARK(BM_ListRun)->Args({1000, 0})->Unit(benchmark::kSecond)->Iterations(1)-
 
 void BM_ListRowReport(benchmark::State& state) {
     const bench::HillsSetup s(bench::TheHillsTerrain());
-    CalcLists test, ref;
-    bench::MakeHillsLists(20, test, ref);
+    ListRunBasis basis;
+    basis.Start(s.params, s.cfg, {});
+    const CalcLists& test = basis.test;
+    const CalcLists& ref = basis.ref;
+    bench::MakeHillsLists(20, basis.test, basis.ref);
     EngineDll& dll = GetEngineDll();
     if (!dll.IsBound()) {
         state.SkipWithError(kEngineLoadError);
@@ -113,7 +116,7 @@ void BM_ListRowReport(benchmark::State& state) {
         for (std::size_t i = 0; i < rows.size(); i += std::max<std::size_t>(1, rows.size() / 40)) {
             for (const bool own : {true, false}) {
                 const auto t0 = std::chrono::steady_clock::now();
-                const QString text = ListRowReport(rows[i], test, ref, s.params, s.cfg, own ? nullptr : held);
+                const QString text = ListRowReport(rows[i], basis, own ? nullptr : held);
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 benchmark::DoNotOptimize(text.size());

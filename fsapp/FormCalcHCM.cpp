@@ -147,10 +147,22 @@ void FormCalcHCM::ShowTestStations(bool withReference) {
 }
 
 void FormCalcHCM::ClearResults() {
-    singleCtrl.Clear();
-    multCtrl.Clear();
+    DropResults();
     testView.tab.setCurrentIndex(1);
     refView.tab.setCurrentIndex(1);
+}
+
+void FormCalcHCM::DropResults() {
+    // A run that fails after this point must not leave an earlier run's result behind an empty grid.
+    for (ResultGridCtrl* ctrl :
+         {static_cast<ResultGridCtrl*>(&singleCtrl), static_cast<ResultGridCtrl*>(&multCtrl)}) {
+        ctrl->Clear();
+        ctrl->WhenExport = nullptr;
+        ctrl->WhenReport = nullptr;
+    }
+    singleRow.Clear();
+    rows.clear();
+    listBasis = ListRunBasis();
 }
 
 bool FormCalcHCM::RunParamsDialog() {
@@ -272,8 +284,7 @@ void FormCalcHCM::RunCalcList() {
     rows.clear();
     const ListRunInput input{&testView.pack, &refView.pack, testPath, refPath};
     const ListRunEnd end = RunListCalculation(
-        rows, testLists, refLists, input, params, cfg,
-        [](const QString& title) { return MakeProgress(title); },
+        rows, listBasis, input, params, cfg, [](const QString& title) { return MakeProgress(title); },
         [](const QString& text) { PromptExclamation(text); });
     if (end != ListRunEnd::Done)
         return;
@@ -299,10 +310,11 @@ void FormCalcHCM::ShowListReport() {
     QString text;
     {
         BusyCursor busy;
-        text = reportMaker.Report(rows[size_t(index)], testLists, refLists, params, GetAppCFG());
+        text = reportMaker.Report(rows[size_t(index)], listBasis);
     }
+    // Named after the run's Testing file: the pair dialog may have stored another since.
     reportWnd.reportName =
-        QStringLiteral("%1_%2.txt").arg(QFileInfo(GetAppCFG().calc.fPackTest).completeBaseName()).arg(index);
+        QStringLiteral("%1_%2.txt").arg(QFileInfo(listBasis.testPath).completeBaseName()).arg(index);
     reportWnd.ShowReport(kReportTitle, text);
 }
 
@@ -382,8 +394,7 @@ void FormCalcHCM::Exit() {
         mapWnd.shown = false;
         mapWnd.close();
     }
-    singleCtrl.Clear();
-    multCtrl.Clear();
+    DropResults();
     QDialog::done(QDialog::Rejected);
 }
 

@@ -81,9 +81,8 @@ public:
     fscalc::CalcParams params;
     fscalc::SingleCalcResultRow singleRow;
     std::vector<fscalc::CalcResultRow> rows;
-    // The lists of the last list run: a row's report is made again from them.
-    fscalc::CalcLists testLists;
-    fscalc::CalcLists refLists;
+    // What the rows of the last list run were made from: a row's report is made again from it.
+    fscalc::ListRunBasis listBasis;
     fscalc::ListReportMaker reportMaker;
 
     QAction* act_CalcList = nullptr;
@@ -98,6 +97,8 @@ private:
     // Steps both runs share before their parameters: the views, map and grids emptied or refilled.
     void ShowTestStations(bool withReference);
     void ClearResults();
+    // The last run's rows, grids and grid actions together: nothing is left to report or export.
+    void DropResults();
     bool RunParamsDialog();
     void OpenResultWindow(const QString& title);
     void OpenChild(QWidget& window, bool& flag);

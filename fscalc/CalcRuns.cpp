@@ -558,9 +558,19 @@ void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
     }
 }
 
-QString ListRowReport(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
-                      const CalcParams& params, const AppCFG& cfg,
+void ListRunBasis::Start(const CalcParams& now, const AppCFG& cfg, const QString& testFile) {
+    test = CalcLists();
+    ref = CalcLists();
+    static_cast<CalcParamsRecord&>(params) = now;
+    topoPath = cfg.paths.topo_path;
+    morphoPath = cfg.paths.morpho_path;
+    testPath = testFile;
+}
+
+QString ListRowReport(const CalcResultRow& row, const ListRunBasis& basis,
                       const std::shared_ptr<terrain::TileCache>& tiles) {
+    const CalcLists& test = basis.test;
+    const CalcLists& ref = basis.ref;
     const ListRowPath& path = row.path;
     bool txTest = false, repeaterTest = false, rxTest = false;
     if (!RowSources(path.kind, path.rowType, txTest, repeaterTest, rxTest))
@@ -587,9 +597,9 @@ QString ListRowReport(const CalcResultRow& row, const CalcLists& test, const Cal
         p.eptx = &eptx.emplace(chain.first);
         p.eprx = &eprx.emplace(chain.second);
     }
-    TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path, tiles);
+    TerrainProfile terr(basis.topoPath, basis.morphoPath, tiles);
     EngineResult r;
-    CalculatePath(r, FirstFileError(test, ref), path.kind, p, params, terr);
+    CalculatePath(r, FirstFileError(test, ref), path.kind, p, basis.params, terr);
     return passive ? PathReportPassive(r, *p.tx, *p.prx, *p.ptx, *p.rx) : PathReport(r, *p.tx, *p.rx);
 }
 

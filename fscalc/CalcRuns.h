@@ -5,6 +5,7 @@
 // may be empty). The list runs need the engine library bound by the caller; the others bind it
 // themselves and release it on every way out.
 #include "base/Progress.h"
+#include "fscalc/CalcLists.h"
 #include "fscalc/CalcParams.h"
 #include "fscalc/CalcResultRow.h"
 
@@ -24,8 +25,6 @@ class TileCache;
 }
 
 namespace fscalc {
-
-class CalcLists;
 
 using ErrorBox = std::function<void(const QString& text)>;
 
@@ -60,11 +59,23 @@ void CalcRxList(std::vector<CalcResultRow>& rows, const CalcLists& test, const C
                 const CalcParams& params, const fsmodel::AppCFG& cfg, base::Progress* progress = nullptr,
                 ListRunStats* stats = nullptr, int threads = 0);
 
-// The detailed report of a row of a list run over `test` and `ref`, made again for its path: the
-// text the row's path gives in the run. Needs the library bound by the caller; rows not made by a
-// list run give their own report.
-QString ListRowReport(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
-                      const CalcParams& params, const fsmodel::AppCFG& cfg,
+// What a list run's rows were made from, kept with them: the two files' lists, the parameters and
+// the terrain and morphology folders in force at the run, and the Testing file. A row's report is
+// made again from it, so it stays the run's own whatever the configuration says later.
+struct ListRunBasis {
+    CalcLists test, ref;
+    CalcParams params; // the engine's record only: the ini file is not part of a run
+    QString topoPath, morphoPath;
+    QString testPath;
+
+    // Empty lists; the parameters and folders in force now.
+    void Start(const CalcParams& now, const fsmodel::AppCFG& cfg, const QString& testFile);
+};
+
+// The detailed report of a row of a list run over `basis`, made again for its path: the text the
+// row's path gave in the run. Needs the library bound by the caller; rows not made by a list run
+// give their own report.
+QString ListRowReport(const CalcResultRow& row, const ListRunBasis& basis,
                       const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
 
 // The list runs' distance between two positions (degrees), km; not a number for some equal ones.

@@ -40,44 +40,45 @@ QString TriggerFileErrorText(const QString& path) {
     return tr_("Error opening file: \"%1\"\nThe selected file is not an hcm data file").arg(path);
 }
 
-ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, CalcLists& testLists, CalcLists& refLists,
-                              const ListRunInput& in, const CalcParams& params, const AppCFG& cfg,
-                              const ProgressMaker& makeProgress, const ErrorBox& showError) {
+ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, ListRunBasis& basis, const ListRunInput& in,
+                              const CalcParams& params, const AppCFG& cfg, const ProgressMaker& makeProgress,
+                              const ErrorBox& showError) {
     rows.clear();
+    basis.Start(params, cfg, in.testPath);
     const ReleaseEngine release;
     if (!GetEngineDll().IsBound()) {
         Show(showError, QString::fromLatin1(kEngineLoadError));
         return ListRunEnd::LibraryMissing;
     }
-    testLists.Clear();
-    refLists.Clear();
     if (in.test)
-        testLists.LoadPack(*in.test);
+        basis.test.LoadPack(*in.test);
     if (in.ref)
-        refLists.LoadPack(*in.ref);
-    if (!testLists.IsValid()) {
+        basis.ref.LoadPack(*in.ref);
+    if (!basis.test.IsValid()) {
         Show(showError, NoCalculationText(in.testPath));
         return ListRunEnd::TestNotValid;
     }
-    if (!refLists.IsValid()) {
+    if (!basis.ref.IsValid()) {
         Show(showError, NoCalculationText(in.refPath));
         return ListRunEnd::RefNotValid;
     }
+    // The runs take the lists and parameters the basis keeps: a row's report is made from the same.
+    const CalcLists& test = basis.test;
+    const CalcLists& ref = basis.ref;
     // Each run shows its window at once and closes it at its end.
-    CalcPassiveList(rows, testLists, refLists, params, cfg, Make(makeProgress, kPassiveProgressTitle).get());
-    CalcTxList(rows, testLists, refLists, params, cfg, Make(makeProgress, kTxProgressTitle).get());
-    CalcRxList(rows, testLists, refLists, params, cfg, Make(makeProgress, kRxProgressTitle).get());
+    CalcPassiveList(rows, test, ref, basis.params, cfg, Make(makeProgress, kPassiveProgressTitle).get());
+    CalcTxList(rows, test, ref, basis.params, cfg, Make(makeProgress, kTxProgressTitle).get());
+    CalcRxList(rows, test, ref, basis.params, cfg, Make(makeProgress, kRxProgressTitle).get());
     return ListRunEnd::Done;
 }
 
 ListReportMaker::ListReportMaker() : tiles_(std::make_shared<terrain::TileCache>()) {}
 
-QString ListReportMaker::Report(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
-                                const CalcParams& params, const AppCFG& cfg) {
+QString ListReportMaker::Report(const CalcResultRow& row, const ListRunBasis& basis) {
     const ReleaseEngine release;
     if (!GetEngineDll().IsBound())
         return QString::fromLatin1(kEngineLoadError);
-    return ListRowReport(row, test, ref, params, cfg, tiles_);
+    return ListRowReport(row, basis, tiles_);
 }
 
 TriggerRunEnd RunTriggerCalculation(std::vector<TriggerResultRow>& rows, const QString& path,

@@ -46,13 +46,13 @@ QString NoCalculationText(const QString& path);
 // The message of a text file the trigger check cannot read.
 QString TriggerFileErrorText(const QString& path);
 
-// Binds the library, builds the lists into testLists/refLists (kept for the reports), checks them
-// (message through showError naming the file), runs passive, TX, RX under their progress windows,
-// releases the library on every way out. LibraryMissing: showError('Error load "ombrelfs.dll"'), no rows.
-// The progress windows offer no way to stop: a run stopped half-way would leave the entries it never
-// reached looking agreed in the answer.
-ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, CalcLists& testLists, CalcLists& refLists,
-                              const ListRunInput& in, const CalcParams& params, const fsmodel::AppCFG& cfg,
+// Binds the library, builds the lists into `basis` with the parameters and folders of the run (kept
+// for the reports), checks them (message through showError naming the file), runs passive, TX, RX
+// under their progress windows, releases the library on every way out. LibraryMissing:
+// showError('Error load "ombrelfs.dll"'), no rows. The progress windows offer no way to stop: a run
+// stopped half-way would leave the entries it never reached looking agreed in the answer.
+ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, ListRunBasis& basis, const ListRunInput& in,
+                              const CalcParams& params, const fsmodel::AppCFG& cfg,
                               const ProgressMaker& makeProgress, const ErrorBox& showError);
 
 // The report of a row of the last run. One tile cache is held from report to report, so the
@@ -61,8 +61,7 @@ class ListReportMaker {
 public:
     ListReportMaker();
     // Binds and releases the library; the load error's text when it cannot be bound.
-    QString Report(const CalcResultRow& row, const CalcLists& test, const CalcLists& ref,
-                   const CalcParams& params, const fsmodel::AppCFG& cfg);
+    QString Report(const CalcResultRow& row, const ListRunBasis& basis);
 
 private:
     std::shared_ptr<terrain::TileCache> tiles_;

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -109,6 +110,19 @@ protected:
         GetAppCFG().paths = oldCfg_;
         GetAppCFG().calc = oldCalc_;
         base::SetProgramFolder(oldProgram_);
+    }
+
+    // After one case of a table: the scripted steps it did not use dropped, the library back in
+    // the program's folder when the case took it away, the terrain folder back, the library released.
+    void EndCase(bool libraryRemoved) {
+        runner.PressCancel();
+        QDialog none;
+        uikit::RunModal(none);
+        if (libraryRemoved) {
+            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
+        }
+        GetAppCFG().paths.topo_path = tiles->file("TOPO");
+        GetEngineDll().Free();
     }
 
     QString Copy(const QString& name) {
@@ -396,15 +410,7 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         if (c.path.isEmpty()) {
             EXPECT_EQ(w.testView.pack.GetCount(), 2);
         }
-        // Scripted steps a case did not use are dropped.
-        runner.PressCancel();
-        QDialog none;
-        uikit::RunModal(none);
-        if (c.setup == NoLibrary) {
-            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
-        }
-        GetAppCFG().paths.topo_path = tiles->file("TOPO");
-        GetEngineDll().Free();
+        EndCase(c.setup == NoLibrary);
     }
 }
 
@@ -457,12 +463,7 @@ TEST_F(ListRunTest, WaysOut) {
         EXPECT_EQ(w.resWnd.shown, done);
         EXPECT_EQ(w.resWnd.coEdit.pack.GetCount() > 0, done);
         EXPECT_EQ(!w.rows.empty(), done);
-        runner.PressCancel();
-        QDialog none;
-        uikit::RunModal(none);
-        if (c.noLibrary) {
-            ASSERT_TRUE(QFile::copy(oldProgram_ + "/ombrelfs.so", program.file("ombrelfs.so")));
-        }
+        EndCase(c.noLibrary);
         w.resWnd.coEdit.modified = false;
         w.Exit();
     }
@@ -690,6 +691,138 @@ TEST_F(ListRunTest, AFailedExportIsShownWithItsPath) {
     ASSERT_EQ(prompter.Count(), 1);
     EXPECT_TRUE(prompter.LastText().contains(book)) << prompter.LastText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(book));
+    w.resWnd.coEdit.modified = false;
+    w.Exit();
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of both result grids' own menus, as the user picks them.
+void PickEveryGridMenuEntry(FormCalcHCM& w) {
+    for (ResultGridCtrl* ctrl :
+         {static_cast<ResultGridCtrl*>(&w.singleCtrl), static_cast<ResultGridCtrl*>(&w.multCtrl)}) {
+        QMenu menu;
+        ctrl->GridMenu(menu);
+        for (QAction* entry : menu.actions())
+            if (!entry->isSeparator())
+                entry->trigger();
+    }
+}
+
+// A run that fails leaves nothing of the run before it to report or export: after a good run and a
+// failed one, the grids' "Report .." and "Export to XLS .." open no window, ask for no file and say
+// nothing.
+TEST_F(ListRunTest, AFailedRunLeavesNothingToReportOrExport) {
+    const QString link = Copy("demo_single_link.txt");
+    const QString rxOnly = DemoPart(work, "rx_only.txt", {1});
+    const QString loadError = QString::fromLatin1(kEngineLoadError);
+    const QString notValid =
+        "There is no way to perform calculation, file:\n\"" + rxOnly + "\"\n is not an hcm data file";
+    enum Kind { Single, List };
+    enum Failure { TopoMissing, NoLibrary, NoLists, ParamsCancelled };
+    struct Case {
+        const char* name;
+        Kind good, failed;
+        Failure how;
+        QString message; // the one box of the failed run; empty: none
+    };
+    const QList<Case> cases = {
+        {"single, then single without TOPO", Single, Single, TopoMissing,
+         "Error opening topo data file (no data)"},
+        {"list, then single without TOPO", List, Single, TopoMissing,
+         "Error opening topo data file (no data)"},
+        {"single, then single without the library", Single, Single, NoLibrary, loadError},
+        {"list, then list without the library", List, List, NoLibrary, loadError},
+        {"single, then list of a file without lists", Single, List, NoLists, notValid},
+        {"list, then list of a file without lists", List, List, NoLists, notValid},
+        {"list, then single with the parameters cancelled", List, Single, ParamsCancelled, ""},
+        {"single, then list with the parameters cancelled", Single, List, ParamsCancelled, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormCalcHCM w;
+        auto run = [&](Kind kind, bool confirmParams) {
+            if (kind == Single) {
+                chooser.Answer(link);
+            } else {
+                runner.ThenAs<OpenHcmDlg>([](OpenHcmDlg& d) { d.ok.click(); });
+            }
+            if (confirmParams)
+                runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
+            else
+                runner.PressCancel();
+            if (kind == Single)
+                w.RunCalcSingle();
+            else
+                w.RunCalcList();
+        };
+        GetAppCFG().calc.fPackTest = test;
+        run(c.good, true);
+        ASSERT_EQ(prompter.Texts(), QStringList());
+        ASSERT_TRUE(w.resWnd.shown);
+        ASSERT_EQ((c.good == Single ? static_cast<ResultGridCtrl&>(w.singleCtrl) : w.multCtrl).RowCount() > 0,
+                  true);
+        w.resWnd.coEdit.modified = false;
+
+        if (c.how == TopoMissing)
+            GetAppCFG().paths.topo_path = work.file("none/TOPO");
+        if (c.how == NoLibrary) {
+            ASSERT_TRUE(QFile::remove(program.file("ombrelfs.so")));
+        }
+        if (c.how == NoLists)
+            GetAppCFG().calc.fPackTest = rxOnly;
+        run(c.failed, c.how != ParamsCancelled);
+        EXPECT_EQ(prompter.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(w.singleCtrl.RowCount(), 0);
+        EXPECT_EQ(w.multCtrl.RowCount(), 0);
+
+        prompter.Clear();
+        const qsizetype asked = chooser.requests.size();
+        PickEveryGridMenuEntry(w);
+        EXPECT_EQ(chooser.requests.size(), asked);
+        EXPECT_EQ(prompter.Texts(), QStringList());
+        EXPECT_FALSE(w.reportWnd.flag);
+        EXPECT_TRUE(w.reportWnd.de_Report.toPlainText().isEmpty());
+
+        EndCase(c.how == NoLibrary);
+        prompter.Clear();
+        w.resWnd.coEdit.modified = false;
+        w.Exit();
+    }
+}
+
+// A row's report is the run's own: after the folders, the parameters and the pair dialog's files
+// have changed, "Report .." shows the text and the name it showed right after the run, byte for byte.
+TEST_F(ListRunTest, ARowsReportStaysTheRunsOwn) {
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_EQ(prompter.Texts(), QStringList());
+    ASSERT_GE(w.rows.size(), 3u);
+    const QList<int> picked = {0, int(w.rows.size() / 2), int(w.rows.size()) - 1};
+    auto report = [&](int row) {
+        w.multCtrl.grid().setCurrentIndex(w.multCtrl.grid().model()->index(row, 0));
+        QMenu menu;
+        w.multCtrl.GridMenu(menu);
+        menu.actions().value(0)->trigger(); // "Report .."
+        return w.reportWnd.reportName + "\n" + w.reportWnd.de_Report.toPlainText();
+    };
+    QStringList right;
+    for (int row : picked)
+        right << report(row);
+    for (const QString& text : right)
+        ASSERT_TRUE(text.contains("Output values")) << text.toStdString();
+
+    GetAppCFG().paths.topo_path = work.file("none/TOPO");
+    GetAppCFG().paths.morpho_path = work.file("none/MORPHO");
+    GetAppCFG().calc.fPackTest = ref;
+    w.params.plz = 2;
+    w.params.time_percentage = 40;
+    w.params.press = 900;
+    for (int k = 0; k < picked.size(); ++k)
+        EXPECT_EQ(report(picked[k]), right[k]) << "row " << picked[k];
+    EXPECT_EQ(prompter.Texts(), QStringList());
     w.resWnd.coEdit.modified = false;
     w.Exit();
 }

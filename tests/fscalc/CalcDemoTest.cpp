@@ -69,6 +69,15 @@ protected:
     }
     void TearDown() override { GetEngineDll().Free(); }
 
+    // The file against itself with the parameters and folders as they are now.
+    ListRunBasis Basis() const {
+        ListRunBasis basis;
+        basis.Start(params, cfg, kDemo);
+        basis.test = lists;
+        basis.ref = lists;
+        return basis;
+    }
+
     static TempFolder* folder;
     TempFolder dir;
     AppCFG cfg{dir.file("k.ini")};
@@ -125,7 +134,7 @@ TEST_F(CalcDemoTest, SingleEntryAndListRunAgreeWithTheLibrary) {
     EXPECT_NEAR(pair->i, expected.I, 1e-3);
     EXPECT_TRUE(pair->report.isEmpty());
     GetEngineDll();
-    EXPECT_FALSE(ListRowReport(*pair, lists, lists, params, cfg).isEmpty());
+    EXPECT_FALSE(ListRowReport(*pair, Basis()).isEmpty());
     GetEngineDll().Free();
     // The same pair seen from the receiver's side of the Testing file.
     int fromRx = 0;
@@ -151,6 +160,7 @@ TEST_F(CalcDemoTest, ListRowReportsMadeLaterEqualTheRunsOwn) {
     CalcRxList(rows, lists, lists, params, cfg);
     ASSERT_GE(rows.size(), 10u);
     const auto tiles = std::make_shared<terrain::TileCache>();
+    const ListRunBasis basis = Basis();
     int passive = 0;
     for (const CalcResultRow& row : rows) {
         EXPECT_TRUE(row.report.isEmpty());
@@ -176,7 +186,7 @@ TEST_F(CalcDemoTest, ListRowReportsMadeLaterEqualTheRunsOwn) {
         EXPECT_EQ(row.i, whole.i);
         EXPECT_EQ(row.error, whole.error);
         ASSERT_FALSE(whole.report.isEmpty());
-        const QString later = ListRowReport(row, lists, lists, params, cfg, tiles);
+        const QString later = ListRowReport(row, basis, tiles);
         ASSERT_EQ(later, whole.report) << "row " << (&row - rows.data());
     }
     EXPECT_GT(passive, 0);

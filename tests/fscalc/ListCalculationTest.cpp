@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace fscalc;
@@ -82,8 +83,8 @@ protected:
 
     ListRunEnd Run(const HcmPack& test, const HcmPack& ref, const QString& testPath = kLinks,
                    const QString& refPath = kRef) {
-        return RunListCalculation(rows, testLists, refLists, {&test, &ref, testPath, refPath}, params, cfg,
-                                  Progress(), Boxes());
+        return RunListCalculation(rows, basis, {&test, &ref, testPath, refPath}, params, cfg, Progress(),
+                                  Boxes());
     }
     ProgressMaker Progress() {
         return [](const QString& title) { return uikit::MakeProgress(title); };
@@ -109,7 +110,7 @@ protected:
     AppCFG cfg{dir.file("k.ini")};
     CalcParams params{dir.file("k.ini")};
     HcmPack links, reference;
-    CalcLists testLists, refLists;
+    ListRunBasis basis;
     std::vector<CalcResultRow> rows;
     QStringList boxes;
     ProgressRecorder progress;
@@ -163,8 +164,8 @@ TEST_F(ListCalculationTest, DemoPairGivesTheRowsOfTheThreeRunsUnderTheirWindows)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     ExpectReleased();
     EXPECT_EQ(Titles(), (QStringList{"Passive calculation ...", "TX calculation ...", "RX calculation ..."}));
-    const int outer[] = {int(testLists.ptrList.size()), int(testLists.txList.size()),
-                         int(testLists.rxList.size())};
+    const int outer[] = {int(basis.test.ptrList.size()), int(basis.test.txList.size()),
+                         int(basis.test.rxList.size())};
     for (int i = 0; i < 3; ++i) {
         const ProgressRecord& p = *progress.made.at(i);
         EXPECT_TRUE(p.shown);
@@ -199,20 +200,81 @@ TEST_F(ListCalculationTest, DemoPairGivesTheRowsOfTheThreeRunsUnderTheirWindows)
     // The report of the last row, made later with the held tiles, is the row's own.
     ListReportMaker maker;
     const CalcResultRow& last = rows.back();
-    const QString first = maker.Report(last, testLists, refLists, params, cfg);
+    const QString first = maker.Report(last, basis);
     ExpectReleased();
     GetEngineDll();
-    const QString own = ListRowReport(last, testLists, refLists, params, cfg);
+    const QString own = ListRowReport(last, basis);
     GetEngineDll().Free();
     EXPECT_FALSE(first.isEmpty());
     EXPECT_EQ(first, own);
-    EXPECT_EQ(maker.Report(last, testLists, refLists, params, cfg), own);
+    EXPECT_EQ(maker.Report(last, basis), own);
     ExpectReleased();
 
     // A second run starts from empty rows and lists.
     ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
     EXPECT_EQ(rows.size(), direct.size());
-    EXPECT_EQ(testLists.txList.size(), test.txList.size());
+    EXPECT_EQ(basis.test.txList.size(), test.txList.size());
+}
+
+// The run's rows keep what their reports need: after the folders and the parameters have changed,
+// every row's report equals the one made right after the run, byte for byte, while the same rows
+// made again with the values in force now would read otherwise. The changes add up case by case.
+TEST_F(ListCalculationTest, RowReportsStayTheRunsOwnWhenFoldersAndParametersChange) {
+    ASSERT_TRUE(WriteFlatProfileTiles(dir.file("hills"), 37, 39, -6, -3, 900));
+    params.minTD = -1e300; // every calculated path, the reflector's too
+    cfg.calc.maxDistPtxRX = 1000;
+    ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+    ASSERT_GE(rows.size(), 4u);
+    ASSERT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [](const CalcResultRow& r) { return r.path.kind == ListRowPath::Passive; }));
+    ListReportMaker maker;
+    std::vector<QString> right;
+    for (const CalcResultRow& row : rows)
+        right.push_back(maker.Report(row, basis));
+    for (const QString& text : right)
+        ASSERT_TRUE(text.contains("Output values")) << text.toStdString();
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"terrain folder of other tiles", [&] { cfg.paths.topo_path = dir.file("hills/TOPO"); }},
+        {"terrain folder missing", [&] { cfg.paths.topo_path = dir.file("none/TOPO"); }},
+        {"morphology folder missing", [&] { cfg.paths.morpho_path = dir.file("none/MORPHO"); }},
+        {"parameters",
+         [&] {
+             cfg.paths.topo_path = tiles->file("TOPO");
+             cfg.paths.morpho_path = tiles->file("MORPHO");
+             params.plz = 2;
+             params.time_percentage = 40;
+             params.press = 900;
+             params.temp = 35;
+             params.minTD = 1e300;
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        ListRunBasis now;
+        now.Start(params, cfg, kLinks);
+        now.test = basis.test;
+        now.ref = basis.ref;
+        ListReportMaker later;
+        int differ = 0;
+        GetEngineDll();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(ListRowReport(rows[i], basis), right[i]) << "row " << i;
+            differ += ListRowReport(rows[i], now) != right[i];
+        }
+        GetEngineDll().Free();
+        EXPECT_GT(differ, 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(maker.Report(rows[i], basis), right[i]) << "row " << i;
+            EXPECT_EQ(later.Report(rows[i], basis), right[i]) << "row " << i;
+        }
+    }
+    ExpectReleased();
 }
 
 TEST_F(ListCalculationTest, ReportWithoutLibraryNamesTheLoadError) {
@@ -220,7 +282,7 @@ TEST_F(ListCalculationTest, ReportWithoutLibraryNamesTheLoadError) {
     ASSERT_FALSE(rows.empty());
     TempProgramFolder noLibrary;
     ListReportMaker maker;
-    EXPECT_EQ(maker.Report(rows.front(), testLists, refLists, params, cfg), QString(kEngineLoadError));
+    EXPECT_EQ(maker.Report(rows.front(), basis), QString(kEngineLoadError));
     ExpectReleased();
 }
 
