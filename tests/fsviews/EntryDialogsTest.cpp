@@ -349,7 +349,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "15", nullptr);
              r.PressOk();
          },
-         {{"9XCPan", {"0", "15", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}},
+         {{"9XCPan", {"0", "15", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point dialog OK untouched keeps 2.34",
          true,
@@ -363,7 +363,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              r.PressOk();
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}},
+         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point added at an existing angle replaces it",
          true,
@@ -372,7 +372,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "10", "7");
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "7", "5.67"}}},
+         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "7", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point added at a new angle",
          true,
@@ -381,7 +381,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "45", "20,5");
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34", "45"}}, {"9XCPat", {"0", "3", "5.67", "20.5"}}},
+         {{"9XCPan", {"0", "10", "2.34", "45"}}, {"9XCPat", {"0", "3", "5.67", "20.5"}}, {"9Xcpsize", {"4"}}},
          true},
         {"point dialog cancelled",
          true,
@@ -418,7 +418,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              });
              r.PressOk();
          },
-         {{"9XCPan", {"10", "2.34"}}, {"9XCPat", {"3", "5.67"}}},
+         {{"9XCPan", {"10", "2.34"}}, {"9XCPat", {"3", "5.67"}}, {"9Xcpsize", {"2"}}},
          true},
         {"equal angles: the chosen row is edited",
          true,
@@ -428,7 +428,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, nullptr, "9");
              r.PressOk();
          },
-         {{"9XXPan", {"10", "10", ""}}, {"9XXPat", {"1", "9", "3"}}},
+         {{"9XXPan", {"10", "10", ""}}, {"9XXPat", {"1", "9", "3"}}, {"9Xxpsize", {"3"}}},
          true},
         {"equal angles: the chosen row is deleted",
          true,
@@ -441,7 +441,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              });
              r.PressOk();
          },
-         {{"9XXPan", {"10", ""}}, {"9XXPat", {"1", "3"}}},
+         {{"9XXPan", {"10", ""}}, {"9XXPat", {"1", "3"}}, {"9Xxpsize", {"2"}}},
          true},
         {"no current row: Edit and Del do nothing",
          true,
