@@ -137,6 +137,8 @@ void CpXpPattern::Store(HcmData& record) const {
     }
     record.SetValues(anCode, an);
     record.SetValues(atCode, at);
+    if (!sizeCode.isEmpty())
+        record.SetValue(sizeCode, QString::number(points.size()));
 }
 
 void CpXpPattern::SetPoint(const QPointF& point) {

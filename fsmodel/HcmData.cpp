@@ -205,6 +205,18 @@ bool HcmData::SetValues(const QString& code, const QStringList& values) {
     return true;
 }
 
+bool HcmData::SetEditedValue(const QString& code, const QString& text) {
+    if (!SetValue(code, text))
+        return false;
+    if (code == u"4C1" || code == u"4C2") {
+        const HcmFld* lon = FindFld(QStringLiteral("4C1"));
+        const HcmFld* lat = FindFld(QStringLiteral("4C2"));
+        if (HcmFld* whole = FindFld(QStringLiteral("4C")); whole && lon && lat)
+            whole->SetValue(lon->GetTxt() + lat->GetTxt());
+    }
+    return true;
+}
+
 void HcmData::ClearValues() {
     for (HcmFld& f : flds) {
         f.val.clear();

@@ -39,6 +39,9 @@ public:
     // False, and nothing changes, when the record has no field with that code.
     bool SetValue(const QString& code, const QString& text);
     bool SetValues(const QString& code, const QStringList& values);
+    // An editor's store of one field's text, as SetValue. A new longitude or latitude (4C1, 4C2)
+    // also makes 4C their combined text, which the JSON form, the map and the runs read.
+    bool SetEditedValue(const QString& code, const QString& text);
     // Every field loses its values and its message; fields and kind stay.
     void ClearValues();
 

@@ -90,7 +90,9 @@ LayEntryEquip::LayEntryEquip(bool edit, QWidget* parent)
     splitter->addWidget(cnv);
     splitter->addWidget(lower);
     Shrinkable(cnv);
-    Shrinkable(fa);
+    // The six mask points and "Select Mask ..." stay in view below the caption, at the first size
+    // and wherever the splitter is moved: the fields above give way.
+    fa->setMinimumSize(0, fa->HeightForRows(6));
     splitter->setChildrenCollapsible(false);
 
     cnv->fields = CodeList(EquipPageCodes());

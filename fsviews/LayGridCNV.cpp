@@ -202,7 +202,7 @@ void LayGridCNV::StoreRecord(HCMFS::HcmData& record) {
     }
     for (int row : changed) {
         const QString code = model_->Code(row);
-        record.SetValue(code, fields.Find(code).val.toString());
+        record.SetEditedValue(code, fields.Find(code).val.toString());
     }
 }
 

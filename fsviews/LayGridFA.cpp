@@ -15,6 +15,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 using namespace uikit;
@@ -41,6 +42,7 @@ LayGridFA::LayGridFA(bool edit_, QWidget* parent)
     btn_mask->setText(tr_("Select Mask ..."));
     btn_mask->setFont(LayoutButtonFont());
     placer->Add(btn_mask, LeftPos(4, 132), BottomPos(8, 28));
+    besideGrid_ = height() - grid->height();
 
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
@@ -133,6 +135,13 @@ void LayGridFA::Clear() {
 
 void LayGridFA::Serialize(WindowState& state, const QString& key) {
     state.AddHeader(key, grid->horizontalHeader());
+}
+
+int LayGridFA::HeightForRows(int rows) const {
+    // Room for a horizontal scroll bar too: the columns' least widths are wider than a first-size page.
+    return besideGrid_ + grid->horizontalHeader()->height() +
+           rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth() +
+           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
 }
 
 int LayGridFA::RowCount() const {

@@ -44,6 +44,10 @@ public:
     // The column layout under `key`.
     void Serialize(uikit::WindowState& state, const QString& key);
 
+    // The height that shows `rows` points under the column captions, with the tool strip and the
+    // button below them.
+    int HeightForRows(int rows) const;
+
     int RowCount() const;
     QString Cell(int row, int column) const;
     // The number editor of a row's frequency (side 0) or attenuation (side 1); null when read-only.
@@ -60,6 +64,7 @@ private:
 
     bool edit;
     bool modified = false;
+    int besideGrid_ = 0; // the panel's pixels above and below the grid: margins, tool strip, button
     TextTableModel* model_;
     // Per value cell (two a row): its code, the text it was given and its editor's value then.
     struct Side {

@@ -110,6 +110,8 @@ TEST(FieldLists, RadiationPatternPoints) {
     p.Store(e);
     EXPECT_EQ(e.GetFld(QStringLiteral("9XCPan")).val, (QStringList{"12.5", "", "6"}));
     EXPECT_EQ(e.GetFld(QStringLiteral("9XCPat")).val, (QStringList{"7", "2", "2"}));
+    EXPECT_EQ(e.GetFld(QStringLiteral("9Xcpsize")).val, QStringList{"3"}); // the count follows the points
+    EXPECT_TRUE(e.GetFld(QStringLiteral("9Xxpsize")).val.isEmpty());
     p.RemovePoint(12.5);
     p.RemovePoint(99);
     EXPECT_EQ(p.points.size(), 2);
@@ -119,6 +121,12 @@ TEST(FieldLists, RadiationPatternPoints) {
     unknown.points = {{1, 1}};
     unknown.Store(e); // codes the record lacks are skipped
     EXPECT_EQ(e.GetFld(QStringLiteral("9XCPan")).val.size(), 3);
+    EXPECT_EQ(e.GetFld(QStringLiteral("9Xcpsize")).val, QStringList{"3"});
+
+    CpXpPattern cross = CpXpPattern::CrossPolar();
+    cross.Store(e); // no points: the count says so
+    EXPECT_EQ(e.GetFld(QStringLiteral("9Xxpsize")).val, QStringList{"0"});
+    EXPECT_TRUE(e.GetFld(QStringLiteral("9XXPan")).val.isEmpty());
 }
 
 TEST(FieldLists, PointListTextAndFlattenedFields) {

@@ -147,6 +147,46 @@ TEST(HcmRecord, TextForms) {
     EXPECT_FALSE(f.IsEmpty());
 }
 
+// An editor's store of a longitude or latitude makes 4C their combined text, which the JSON form
+// reads back and the map and the runs use; other fields and a header are stored as SetValue does.
+TEST(HcmRecord, EditedCoordinatesMake4C) {
+    struct Case {
+        const char* name;
+        const char* from4C; // the entry as a file gave it (Set4CText)
+        QList<QPair<QString, QString>> stores;
+        const char *lon, *lat, *whole;
+    };
+    const QList<Case> cases{
+        {"longitude", "038E340003S2400", {{"4C1", "010E0000"}}, "010E0000", "03S2400", "010E000003S2400"},
+        {"latitude", "038E340003S2400", {{"4C2", "10N0000"}}, "038E3400", "10N0000", "038E340010N0000"},
+        {"both",
+         "038E340003S2400",
+         {{"4C1", "010E0000"}, {"4C2", "10N0000"}},
+         "010E0000",
+         "10N0000",
+         "010E000010N0000"},
+        // A 4C kept whole because it did not split gives way to what was typed.
+        {"over a kept text", "400E000010N0000", {{"4C1", "010E0000"}}, "010E0000", "", "010E0000"},
+        {"both emptied", "038E340003S2400", {{"4C1", ""}, {"4C2", ""}}, "", "", ""},
+        {"another field", "038E340003S2400", {{"4A", "Voi"}}, "038E3400", "03S2400", "038E340003S2400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HcmEntry e;
+        e.Set4CText(c.from4C);
+        for (const auto& [code, text] : c.stores)
+            EXPECT_TRUE(e.SetEditedValue(code, text));
+        EXPECT_EQ(e.GetFld("4C1").val, QStringList{c.lon});
+        EXPECT_EQ(e.GetFld("4C2").val, QStringList{c.lat});
+        EXPECT_EQ(e.GetFld("4C").val, QStringList{c.whole});
+        EXPECT_EQ(e.Get4CText(), c.whole);
+    }
+    HcmHeader h;
+    EXPECT_TRUE(h.SetEditedValue("H02", "Links"));
+    EXPECT_EQ(h.GetFld("H02").GetText(), "Links");
+    EXPECT_FALSE(h.SetEditedValue("4C1", "010E0000"));
+}
+
 TEST(HcmRecord, CopyDropsMessageClearKeepsFields) {
     HcmEntry e;
     e.SetValue("1A", "7.5");

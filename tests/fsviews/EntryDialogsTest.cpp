@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -349,7 +350,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "15", nullptr);
              r.PressOk();
          },
-         {{"9XCPan", {"0", "15", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}},
+         {{"9XCPan", {"0", "15", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point dialog OK untouched keeps 2.34",
          true,
@@ -363,7 +364,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              r.PressOk();
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}},
+         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "3", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point added at an existing angle replaces it",
          true,
@@ -372,7 +373,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "10", "7");
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "7", "5.67"}}},
+         {{"9XCPan", {"0", "10", "2.34"}}, {"9XCPat", {"0", "7", "5.67"}}, {"9Xcpsize", {"3"}}},
          true},
         {"point added at a new angle",
          true,
@@ -381,7 +382,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, "45", "20,5");
              r.PressOk();
          },
-         {{"9XCPan", {"0", "10", "2.34", "45"}}, {"9XCPat", {"0", "3", "5.67", "20.5"}}},
+         {{"9XCPan", {"0", "10", "2.34", "45"}}, {"9XCPat", {"0", "3", "5.67", "20.5"}}, {"9Xcpsize", {"4"}}},
          true},
         {"point dialog cancelled",
          true,
@@ -418,7 +419,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              });
              r.PressOk();
          },
-         {{"9XCPan", {"10", "2.34"}}, {"9XCPat", {"3", "5.67"}}},
+         {{"9XCPan", {"10", "2.34"}}, {"9XCPat", {"3", "5.67"}}, {"9Xcpsize", {"2"}}},
          true},
         {"equal angles: the chosen row is edited",
          true,
@@ -428,7 +429,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              pointDlg(r, nullptr, "9");
              r.PressOk();
          },
-         {{"9XXPan", {"10", "10", ""}}, {"9XXPat", {"1", "9", "3"}}},
+         {{"9XXPan", {"10", "10", ""}}, {"9XXPat", {"1", "9", "3"}}, {"9Xxpsize", {"3"}}},
          true},
         {"equal angles: the chosen row is deleted",
          true,
@@ -441,7 +442,7 @@ TEST(EntryDialogs, EditActionsWriteWhatChanged) {
              });
              r.PressOk();
          },
-         {{"9XXPan", {"10", ""}}, {"9XXPat", {"1", "3"}}},
+         {{"9XXPan", {"10", ""}}, {"9XXPat", {"1", "3"}}, {"9Xxpsize", {"2"}}},
          true},
         {"no current row: Edit and Del do nothing",
          true,
@@ -558,6 +559,61 @@ TEST(EntryDialogs, ThePatternsHaveRoomAtTheFirstSize) {
     QApplication::processEvents();
     const QTableView* grid = dlg.ant->cp->grid;
     EXPECT_GE(grid->viewport()->height(), 2 * grid->verticalHeader()->defaultSectionSize());
+}
+
+// The Equipment page of both entry dialogs keeps the six mask points and "Select Mask ..." in view
+// below the caption: at the first size, larger, and with the splitter pulled down as far as it goes.
+TEST(EntryDialogs, TheMaskPointsHaveRoomAtEverySize) {
+    struct Case {
+        const char* name;
+        QSize size; // empty: the first size
+        bool splitterDown;
+    };
+    const Case cases[] = {{"first size", {}, false},
+                          {"900 x 600", {900, 600}, false},
+                          {"first size, splitter down", {}, true},
+                          {"900 x 600, splitter down", {900, 600}, true}};
+    auto rectIn = [](const QWidget* w, const QWidget* top) {
+        return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    };
+    for (const bool editable : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(editable ? "EntryEditDlg, " : "EntryViewDlg, ") + c.name);
+            EntryViewDlg view;
+            EntryEditDlg edit(true);
+            QDialog& dlg = editable ? static_cast<QDialog&>(edit) : view;
+            QTabWidget& tab = editable ? edit.tab : view.tab;
+            LayEntryEquip* page = editable ? edit.equip : view.equip;
+            editable ? edit.ShowEntry(AwkwardEntry()) : view.ShowEntry(AwkwardEntry());
+            dlg.show();
+            if (c.size.isValid())
+                dlg.resize(c.size);
+            tab.setCurrentWidget(page);
+            QApplication::processEvents();
+            if (!c.size.isValid()) {
+                EXPECT_EQ(dlg.size(), LayoutPx(QSize(472, 380)));
+            }
+            if (c.splitterDown) {
+                page->splitter->setSizes({page->height(), 0});
+                QApplication::processEvents();
+            }
+            const QTableView* grid = page->fa->grid;
+            ASSERT_EQ(grid->model()->rowCount(), 6);
+            EXPECT_LE(grid->rowViewportPosition(5) + grid->rowHeight(5), grid->viewport()->height());
+            EXPECT_GT(grid->rowHeight(5), 0);
+
+            const QPushButton* button = page->fa->btn_mask;
+            const QRect buttonRect = rectIn(button, &dlg);
+            const QRect captionRect = rectIn(page->label, &dlg);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(rectIn(page->fa, &dlg).contains(buttonRect));
+            EXPECT_TRUE(rectIn(page, &dlg).contains(buttonRect));
+            EXPECT_FALSE(buttonRect.intersects(captionRect));
+            EXPECT_FALSE(buttonRect.intersects(rectIn(grid, &dlg)));
+            EXPECT_LE(captionRect.bottom(), rectIn(grid, &dlg).top());
+            EXPECT_GT(captionRect.height(), 0);
+        }
+    }
 }
 
 TEST(EntryDialogs, ViewDialogsShowAndClear) {
