@@ -37,11 +37,15 @@ QString MaskTreeNode::ToString() const {
 
 MaskDb::MaskDb(MaskDbPrompts* prompts) : path_(AppendFileName(ProgramFolder(), QLatin1String(kMaskDbFile))) {
     if (QFileInfo::exists(path_)) {
-        if (connection.Open(path_)) {
+        // A damaged or foreign file is told and left as it is: it may be the user's only copy.
+        const Result opened = OpenMaskFile(connection, path_);
+        if (opened) {
             openStatus_ = OpenResult::Opened;
             connection.ClearError();
-        } else if (prompts) {
-            prompts->Failed(tr_("Can't open database file: ") + path_);
+        } else {
+            connection.SetError(opened.Reason());
+            if (prompts)
+                prompts->Failed(tr_("Can't open database file: ") + path_ + u'\n' + opened.Reason());
         }
         return;
     }

@@ -113,7 +113,12 @@ TEST(MaskDb, FailuresAreToldWithoutTheRestartNote) {
     {
         MaskDb db(&prompts);
         EXPECT_FALSE(db.IsOpen());
-        EXPECT_EQ(prompts.shown, QStringList{"failed: Can't open database file: " + program.file("mask.db")});
+        ASSERT_EQ(prompts.shown.size(), 1);
+        const QStringList lines = prompts.shown[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << prompts.shown[0].toStdString();
+        EXPECT_EQ(lines[0], "failed: Can't open database file: " + program.file("mask.db"));
+        EXPECT_TRUE(lines[1].contains("not a database")) << lines[1].toStdString(); // the reason
+        EXPECT_EQ(db.LastError(), lines[1]);
     }
     // A program folder where the file cannot be made.
     prompts.shown.clear();
