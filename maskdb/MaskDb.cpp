@@ -49,11 +49,11 @@ MaskDb::MaskDb(MaskDbPrompts* prompts) : path_(AppendFileName(ProgramFolder(), Q
         }
         return;
     }
-    std::unique_ptr<Progress> progress = prompts ? prompts->CreationProgress() : nullptr;
     const QString csv = AppendFileName(ProgramFolder(), QLatin1String(kMaskCsvFolder));
     const OpenResult opened = OpenOrCreate(
         connection, path_, [prompts](const QString& q) { return prompts && prompts->ConfirmCreate(q); },
-        progress.get(), [this, &csv] { return ImportTextFiles(csv); });
+        [prompts] { return prompts ? prompts->CreationProgress() : nullptr; },
+        [this, &csv] { return ImportTextFiles(csv); });
     openStatus_ = opened.status;
     if (opened.status == OpenResult::Failed) {
         connection.SetError(opened.error);

@@ -171,7 +171,7 @@ QString RestartNote() {
 }
 
 OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
-                        const std::function<bool(const QString&)>& confirm, Progress* progress,
+                        const std::function<bool(const QString&)>& confirm, const ProgressMaker& makeProgress,
                         const std::function<Result()>& fill) {
     if (QFileInfo::exists(path)) {
         const Result opened = OpenMaskFile(session, path);
@@ -181,7 +181,9 @@ OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
     }
     if (!confirm || !confirm(CreateQuestion(path)))
         return {OpenResult::Declined, {}};
-    const SchemaResult made = CreateSchema(session, path, progress);
+    // Made after the answer: a progress window made before it would show itself over the question.
+    const std::unique_ptr<Progress> progress = makeProgress ? makeProgress() : nullptr;
+    const SchemaResult made = CreateSchema(session, path, progress.get());
     if (!made.ok)
         return {OpenResult::Failed, made.error};
     if (fill) {

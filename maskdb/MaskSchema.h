@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace base {
 class Progress;
@@ -98,14 +99,18 @@ QString CreateQuestion(const QString& path);
 // The note shown after a successful creation.
 QString RestartNote();
 
-// Opens mask.db at `path` (an existing file through OpenMaskFile). When no file is there, `confirm` is asked
-// CreateQuestion(path) first: Yes creates the file with its tables and then runs `fill` (when given) on the
-// open session; No leaves no file behind, so the question comes again at the next opening. A failed `fill`
-// fails the creation with its reason: the session is closed and the file removed, so the question comes again
-// too.
+// Makes the progress of a creation; may give nullptr for none.
+using ProgressMaker = std::function<std::unique_ptr<base::Progress>()>;
+
+// Opens mask.db at `path` (an existing file through OpenMaskFile). When no file is there, `confirm`
+// is asked CreateQuestion(path) first: Yes creates the file with its tables and then runs `fill`
+// (when given) on the open session; No leaves no file behind, so the question comes again at the
+// next opening. A failed `fill` fails the creation with its reason: the session is closed and the
+// file removed, so the question comes again too. The progress of the creation is made only after
+// Yes and is gone again when this returns, so nothing stands over the question or what follows.
 [[nodiscard]] OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
                                       const std::function<bool(const QString& question)>& confirm,
-                                      base::Progress* progress = nullptr,
+                                      const ProgressMaker& makeProgress = nullptr,
                                       const std::function<base::Result()>& fill = nullptr);
 
 } // namespace maskdb

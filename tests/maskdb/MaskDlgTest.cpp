@@ -7,13 +7,16 @@
 #include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace maskdb;
@@ -389,5 +392,50 @@ TEST(MaskDlg, ADamagedDatabaseIsToldAndKept) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == before) << "the file was changed";
         EXPECT_EQ(FilesIn(p.program.path()).filter("mask.db"), QStringList{"mask.db"});
+    }
+}
+
+// The question of a missing mask.db waits for the user with nothing over it, past the delay after
+// which Qt shows a progress dialog by itself; a progress window is there only while the tables are
+// made and filled, not at the question nor at the note after it.
+TEST(MaskDlg, TheQuestionWaitsWithNothingOverIt) {
+    auto progressWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QProgressDialog*>(w) != nullptr;
+        return n;
+    };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TempProgramFolder program;
+        WriteShippedTables(program);
+        ScriptedPrompter prompter;
+        prompter.AnswerButton(yes ? "&Yes" : "&No");
+        QList<int> windowsAtBoxes;
+        prompter.onPrompt = [&](const PromptRecord& box) {
+            if (box.kind == PromptKind::Question && yes)
+                QTest::qWait(4500); // the user takes their time, the event loop running
+            windowsAtBoxes << progressWindows();
+        };
+        MaskDlg dlg(TwoCveList::SpectrumMask());
+        ASSERT_GE(prompter.Count(), 1);
+        EXPECT_EQ(prompter.records[0].text,
+                  "Внимание, не найден файл БД: " + program.file("mask.db") + ". Создать новый?");
+        EXPECT_EQ(windowsAtBoxes, QList<int>(prompter.Count(), 0));
+        EXPECT_EQ(progressWindows(), 0);
+        if (!yes) {
+            EXPECT_EQ(prompter.Count(), 1);
+            EXPECT_EQ(FilesIn(program.path()).filter("mask.db"), QStringList());
+            EXPECT_EQ(dlg.tree.topLevelItemCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(prompter.Count(), 2);
+        EXPECT_EQ(prompter.records[1].text, "Для корректной работы, следует перезапустить приложение.");
+        EXPECT_TRUE(QFileInfo::exists(program.file("mask.db")));
+        const int groups = int(dlg.db.maskGroupTable.SelectAll(dlg.db.connection).size());
+        EXPECT_GE(groups, 2);
+        EXPECT_FALSE(dlg.db.maskTable.SelectAll(dlg.db.connection).isEmpty());
+        EXPECT_FALSE(dlg.db.mPointTable.SelectAll(dlg.db.connection).isEmpty());
+        EXPECT_EQ(dlg.tree.topLevelItemCount(), groups);
     }
 }
