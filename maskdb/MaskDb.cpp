@@ -37,19 +37,23 @@ QString MaskTreeNode::ToString() const {
 
 MaskDb::MaskDb(MaskDbPrompts* prompts) : path_(AppendFileName(ProgramFolder(), QLatin1String(kMaskDbFile))) {
     if (QFileInfo::exists(path_)) {
-        if (connection.Open(path_)) {
+        // A damaged or foreign file is told and left as it is: it may be the user's only copy.
+        const Result opened = OpenMaskFile(connection, path_);
+        if (opened) {
             openStatus_ = OpenResult::Opened;
             connection.ClearError();
-        } else if (prompts) {
-            prompts->Failed(tr_("Can't open database file: ") + path_);
+        } else {
+            connection.SetError(opened.Reason());
+            if (prompts)
+                prompts->Failed(tr_("Can't open database file: ") + path_ + u'\n' + opened.Reason());
         }
         return;
     }
-    std::unique_ptr<Progress> progress = prompts ? prompts->CreationProgress() : nullptr;
     const QString csv = AppendFileName(ProgramFolder(), QLatin1String(kMaskCsvFolder));
     const OpenResult opened = OpenOrCreate(
         connection, path_, [prompts](const QString& q) { return prompts && prompts->ConfirmCreate(q); },
-        progress.get(), [this, &csv] { return ImportTextFiles(csv); });
+        [prompts] { return prompts ? prompts->CreationProgress() : nullptr; },
+        [this, &csv] { return ImportTextFiles(csv); });
     openStatus_ = opened.status;
     if (opened.status == OpenResult::Failed) {
         connection.SetError(opened.error);

@@ -46,7 +46,7 @@ public:
     virtual void Created(const QString& note) = 0;
     // mask.db could not be opened or created.
     virtual void Failed(const QString& message) = 0;
-    // A progress window for the creation, or nullptr for none.
+    // A progress window for the creation, or nullptr for none; asked for only after the user agreed.
     virtual std::unique_ptr<base::Progress> CreationProgress() { return nullptr; }
 };
 

@@ -35,6 +35,86 @@ QStringList SchemaStatements() {
             CreateTableStatement<MPointTraits>()};
 }
 
+namespace {
+
+// The column names of `table` as SQLite has them; none when there is no such table.
+Result ColumnsOf(Sqlite3Session& session, const SqlId& table, QStringList& columns) {
+    QSqlQuery q(session.Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)")))
+        return Result::Fail(Sqlite3Session::ErrorText(q.lastError()));
+    q.addBindValue(table.ToString());
+    if (!q.exec())
+        return Result::Fail(Sqlite3Session::ErrorText(q.lastError()));
+    while (q.next())
+        columns << q.value(0).toString();
+    return Result::Ok();
+}
+
+template <class Traits> Result CheckColumns(Sqlite3Session& session) {
+    const QString table = Traits::table.ToString();
+    QStringList columns;
+    if (Result read = ColumnsOf(session, Traits::table, columns); !read)
+        return read;
+    if (columns.isEmpty())
+        return Result::Fail(tr_("The table %1 is missing.").arg(table));
+    // SQLite's names are not case-sensitive.
+    for (const auto& c : Traits::columns) {
+        if (!columns.contains(c.id.ToString(), Qt::CaseInsensitive))
+            return Result::Fail(tr_("The table %1 has no column %2.").arg(table, c.id.ToString()));
+    }
+    return Result::Ok();
+}
+
+// SQLite's own check of every page of `table` (and of its indexes); the first fault it finds.
+Result CheckPages(Sqlite3Session& session, const SqlId& table) {
+    const QString name = table.ToString();
+    auto fail = [&](const QString& why) {
+        return Result::Fail(tr_("The table %1 cannot be read: %2").arg(name, why));
+    };
+    QSqlQuery q(session.Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT * FROM pragma_quick_check(?)")))
+        return fail(Sqlite3Session::ErrorText(q.lastError()));
+    q.addBindValue(name);
+    if (!q.exec() || !q.next())
+        return fail(Sqlite3Session::ErrorText(q.lastError()));
+    QString verdict = q.value(0).toString();
+    if (verdict == QLatin1String("ok"))
+        return Result::Ok();
+    // The faults come under a line naming the schema ("*** in database main ***"), which says nothing here.
+    if (verdict.startsWith(QLatin1String("*** ")))
+        verdict = verdict.section(u'\n', 1);
+    return fail(verdict);
+}
+
+template <class... Traits> Result CheckTables(Sqlite3Session& session) {
+    Result result;
+    // Columns before pages: a file of another layout is told by what it lacks, not by a page fault.
+    ((result = CheckColumns<Traits>(session)) && ...);
+    if (result)
+        ((result = CheckPages(session, Traits::table)) && ...);
+    return result;
+}
+
+} // namespace
+
+Result CheckMaskTables(Sqlite3Session& session) {
+    if (!session.IsOpen())
+        return Result::Fail(tr_("The mask database is not open."));
+    return CheckTables<MaskGroupTraits, BandTraits, ChSpacingTraits, BitrateTraits, ClassTraits, MgBndTraits,
+                       MgBndCspTraits, MaskTraits, MPointTraits>(session);
+}
+
+Result OpenMaskFile(Sqlite3Session& session, const QString& path) {
+    if (!session.Open(path))
+        return Result::Fail(session.LastError());
+    Result checked = CheckMaskTables(session);
+    if (!checked)
+        session.Close();
+    return checked;
+}
+
 SchemaResult CreateSchema(Sqlite3Session& session, const QString& path, Progress* progress) {
     const bool existed = QFileInfo::exists(path);
     auto fail = [&](const QString& error) {
@@ -91,16 +171,19 @@ QString RestartNote() {
 }
 
 OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
-                        const std::function<bool(const QString&)>& confirm, Progress* progress,
+                        const std::function<bool(const QString&)>& confirm, const ProgressMaker& makeProgress,
                         const std::function<Result()>& fill) {
     if (QFileInfo::exists(path)) {
-        if (session.Open(path))
+        const Result opened = OpenMaskFile(session, path);
+        if (opened)
             return {OpenResult::Opened, {}};
-        return {OpenResult::Failed, session.LastError()};
+        return {OpenResult::Failed, opened.Reason()};
     }
     if (!confirm || !confirm(CreateQuestion(path)))
         return {OpenResult::Declined, {}};
-    const SchemaResult made = CreateSchema(session, path, progress);
+    // Made after the answer: a progress window made before it would show itself over the question.
+    const std::unique_ptr<Progress> progress = makeProgress ? makeProgress() : nullptr;
+    const SchemaResult made = CreateSchema(session, path, progress.get());
     if (!made.ok)
         return {OpenResult::Failed, made.error};
     if (fill) {

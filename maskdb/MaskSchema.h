@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace base {
 class Progress;
@@ -60,6 +61,15 @@ int CountTables(Sqlite3Session& session);
 // The "CREATE TABLE" statements of the nine tables, in table order.
 QStringList SchemaStatements();
 
+// Whether the open database is one the program can use: each of the nine tables with every column
+// the program reads and writes (further tables and columns are the user's and do no harm), and
+// every page of those tables readable. Fails with the first fault found.
+[[nodiscard]] base::Result CheckMaskTables(Sqlite3Session& session);
+
+// Opens the existing mask.db at `path` and checks it (CheckMaskTables). On failure the session is
+// closed; the file is only read, never changed.
+[[nodiscard]] base::Result OpenMaskFile(Sqlite3Session& session, const QString& path);
+
 struct SchemaResult {
     bool ok = false;
     QString error;
@@ -89,14 +99,18 @@ QString CreateQuestion(const QString& path);
 // The note shown after a successful creation.
 QString RestartNote();
 
-// Opens mask.db at `path`. When no file is there, `confirm` is asked CreateQuestion(path) first:
-// Yes creates the file with its tables and then runs `fill` (when given) on the open session; No
-// leaves no file behind, so the question comes again at the next opening. A failed `fill` fails the
-// creation with its reason: the session is closed and the file removed, so the question comes again
-// too.
+// Makes the progress of a creation; may give nullptr for none.
+using ProgressMaker = std::function<std::unique_ptr<base::Progress>()>;
+
+// Opens mask.db at `path` (an existing file through OpenMaskFile). When no file is there, `confirm`
+// is asked CreateQuestion(path) first: Yes creates the file with its tables and then runs `fill`
+// (when given) on the open session; No leaves no file behind, so the question comes again at the
+// next opening. A failed `fill` fails the creation with its reason: the session is closed and the
+// file removed, so the question comes again too. The progress of the creation is made only after
+// Yes and is gone again when this returns, so nothing stands over the question or what follows.
 [[nodiscard]] OpenResult OpenOrCreate(Sqlite3Session& session, const QString& path,
                                       const std::function<bool(const QString& question)>& confirm,
-                                      base::Progress* progress = nullptr,
+                                      const ProgressMaker& makeProgress = nullptr,
                                       const std::function<base::Result()>& fill = nullptr);
 
 } // namespace maskdb

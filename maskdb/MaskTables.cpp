@@ -131,6 +131,30 @@ int AppendRows(Sqlite3Session& s, const QString& text, const QVariantList& value
     return int(rows.size());
 }
 
+// The lines of a text file without their ends. A line ends at LF, CR LF or a lone CR, so a file
+// saved on any system gives the same lines; a line break inside quotes ends its line too, as it
+// always did. The empty rest after the last line end is no line.
+class LineCutter {
+public:
+    explicit LineCutter(const QByteArray& bytes) : bytes_(bytes) {}
+    bool Next(QByteArrayView& line) {
+        const qsizetype size = bytes_.size();
+        if (pos_ >= size)
+            return false;
+        const char* const data = bytes_.constData();
+        qsizetype end = pos_;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        line = QByteArrayView(data + pos_, end - pos_);
+        pos_ = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+        return true;
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype pos_ = 0;
+};
+
 } // namespace
 
 namespace MaskColumnDetail {
@@ -276,12 +300,14 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
     if (!insert.prepare(InsertText<Traits>()))
         return fail(Sqlite3Session::ErrorText(insert.lastError()));
 
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
     int count = 0;
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        const QString line = QString::fromUtf8(bytes);
+    LineCutter lines(bytes);
+    QByteArrayView bytesOfLine;
+    while (lines.Next(bytesOfLine)) {
+        const QString line = QString::fromUtf8(bytesOfLine);
         if (TrimBoth(line).isEmpty())
             continue;
         if (line.contains(QLatin1String("ID;")))
@@ -297,8 +323,6 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
         }
         ++count;
     }
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
     insert = QSqlQuery();
     if (!s.Commit())
         return fail(s.LastError());

@@ -42,6 +42,9 @@ public:
         dlg_.setAutoClose(false);
         dlg_.setAutoReset(false);
         dlg_.setRange(0, 0);
+        // Qt shows a progress dialog by itself a few seconds after it is made, even when its task
+        // has not begun (it may be waiting on a question); ours shows when its task shows or moves it.
+        dlg_.reset();
         dlg_.hide();
     }
     void SetTitle(const QString& title) override { dlg_.setWindowTitle(title); }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -111,7 +113,12 @@ TEST(MaskDb, FailuresAreToldWithoutTheRestartNote) {
     {
         MaskDb db(&prompts);
         EXPECT_FALSE(db.IsOpen());
-        EXPECT_EQ(prompts.shown, QStringList{"failed: Can't open database file: " + program.file("mask.db")});
+        ASSERT_EQ(prompts.shown.size(), 1);
+        const QStringList lines = prompts.shown[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << prompts.shown[0].toStdString();
+        EXPECT_EQ(lines[0], "failed: Can't open database file: " + program.file("mask.db"));
+        EXPECT_TRUE(lines[1].contains("not a database")) << lines[1].toStdString(); // the reason
+        EXPECT_EQ(db.LastError(), lines[1]);
     }
     // A program folder where the file cannot be made.
     prompts.shown.clear();
@@ -262,4 +269,41 @@ TEST(MaskDb, LabelsOfNullsAndEmptyLookups) {
     EXPECT_EQ(MaskDb::PointLabel({1, 1, -10, 0}), "-10\t   0");
     EXPECT_EQ(MaskDb::SpacingLabel(28), "28 MHz");
     EXPECT_EQ(MaskDb::SpacingLabel(3.5), "3.5 MHz");
+}
+
+// The shipped table files give the same database whichever line ends they were saved with.
+TEST(MaskDb, EveryLineEndGivesTheSameDatabase) {
+    // Every row of every table, in key order, as text.
+    auto rowsOf = [](MaskDb& db) {
+        QStringList rows;
+        for (const SqlId& table :
+             {MaskIds::MASKGROUP, MaskIds::BAND, MaskIds::CHSPACING, MaskIds::BITRATE, MaskIds::CLASS,
+              MaskIds::MG_BND, MaskIds::MG_BND_CSP, MaskIds::MASK, MaskIds::MPOINT}) {
+            QSqlQuery q(db.connection.Db());
+            EXPECT_TRUE(q.exec("SELECT * FROM " + table.ToString() + " ORDER BY 1"));
+            int n = 0;
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+                rows << table.ToString() + ": " + values.join(u'|');
+                ++n;
+            }
+            EXPECT_GT(n, 0) << table.name;
+        }
+        return rows;
+    };
+    QStringList lf;
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(lineEnd).toPercentEncoding().toStdString());
+        TempProgramFolder program;
+        WriteShippedTables(program, lineEnd);
+        ScriptedMaskPrompts prompts;
+        MaskDb db(&prompts);
+        ASSERT_EQ(db.OpenStatus(), OpenResult::Created);
+        const QStringList rows = rowsOf(db);
+        if (lf.isEmpty())
+            lf = rows;
+        EXPECT_EQ(rows.join(u'\n').toStdString(), lf.join(u'\n').toStdString());
+    }
 }

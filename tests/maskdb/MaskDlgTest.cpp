@@ -1,18 +1,22 @@
 // The mask dialog, driven directly: OK and Cancel on every kind of node, reopening on a remembered
 // node, and the first opening over the shipped text files.
 #include "maskdb/MaskDlg.h"
+#include "maskdb/MaskSchema.h"
 #include "tests/common/TestUtil.h"
 #include "tests/maskdb/MaskFixture.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace maskdb;
@@ -60,6 +64,27 @@ struct MaskProgram {
         MaskDlg made(TwoCveList::SpectrumMask());
     }
 };
+
+// Runs `sql` (statements separated by ";") on a new SQLite file at `path`.
+void MakeSqliteFile(const QString& path, const QStringList& sql) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maskdlg-test-maker");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& statement : sql)
+            ASSERT_TRUE(QSqlQuery(db).exec(statement)) << statement.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("maskdlg-test-maker");
+}
+
+// The nine tables as the program makes them, with `first` in place of MASKGROUP's when given.
+QStringList MaskTablesWith(const QString& first = {}) {
+    QStringList sql = SchemaStatements();
+    if (!first.isEmpty())
+        sql[0] = first;
+    return sql;
+}
 
 } // namespace
 
@@ -275,4 +300,142 @@ TEST(MaskDlg, RunsThroughTheModalSeam) {
     MaskDlg other(FilledPairs());
     EXPECT_FALSE(RunModalOK(other));
     EXPECT_EQ(Values(other.fields), Values(FilledPairs()));
+}
+
+// A mask.db that is damaged, foreign or of another layout is told with the reason and left byte for
+// byte as it was; the tree stays empty, and every later opening says the same instead of taking the
+// file as an empty database for good. Tables and columns of the user's own do no harm.
+TEST(MaskDlg, ADamagedDatabaseIsToldAndKept) {
+    const struct {
+        const char* what;
+        bool fromGood; // spoils or extends the good mask.db made from the fixture; else makes a new file
+        std::function<void(TempProgramFolder&, const QString& path)> make;
+        const char* reason; // the text the reason starts with; empty: the file opens
+    } cases[] = {
+        {"0 bytes", false, [](TempProgramFolder& p, const QString&) { p.write("mask.db", {}); },
+         "The table MASKGROUP is missing."},
+        // SQLite reads a file shorter than its header as a database without tables.
+        {"1 byte", false, [](TempProgramFolder& p, const QString&) { p.write("mask.db", "S"); },
+         "The table MASKGROUP is missing."},
+        {"an SQLite file without tables", false,
+         [](TempProgramFolder&, const QString& path) { MakeSqliteFile(path, {"PRAGMA user_version = 7"}); },
+         "The table MASKGROUP is missing."},
+        {"an SQLite file of other tables", false,
+         [](TempProgramFolder&, const QString& path) {
+             MakeSqliteFile(path, {"CREATE TABLE GROUPS (ID integer primary key, NAME text)",
+                                   "INSERT INTO GROUPS VALUES (1, 'not a mask group')"});
+         },
+         "The table MASKGROUP is missing."},
+        {"MASKGROUP of other columns", false,
+         [](TempProgramFolder&, const QString& path) {
+             MakeSqliteFile(path,
+                            MaskTablesWith("CREATE TABLE MASKGROUP (ID integer primary key, NAME text)"));
+         },
+         "The table MASKGROUP has no column MG_ID."},
+        {"a table without one of its columns", false,
+         [](TempProgramFolder&, const QString& path) {
+             QStringList sql = MaskTablesWith();
+             sql.last() = "CREATE TABLE MPOINT (MP_ID integer primary key, MSK_ID integer, MP_FREQ real)";
+             MakeSqliteFile(path, sql);
+         },
+         "The table MPOINT has no column MP_ATTEN."},
+        {"pages from the second on overwritten", true,
+         [](TempProgramFolder&, const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray header = f.read(100);
+             const qint64 pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
+             const qint64 rest = f.size() - pageSize;
+             ASSERT_GT(rest, 0);
+             ASSERT_TRUE(f.seek(pageSize));
+             ASSERT_EQ(f.write(QByteArray(rest, 'Z')), rest);
+         },
+         "The table MASKGROUP cannot be read: Page 2: "},
+        {"the nine tables with a table and a column of the user's own", true,
+         [](TempProgramFolder&, const QString& path) {
+             MakeSqliteFile(path,
+                            {"CREATE TABLE NOTES (x text)", "ALTER TABLE MASK ADD COLUMN MY_NOTE text"});
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MaskProgram p;
+        const QString path = p.program.file("mask.db");
+        if (!c.fromGood) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        c.make(p.program, path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        for (int opening = 0; opening < 2; ++opening) {
+            ScriptedPrompter prompter;
+            MaskDlg dlg(FilledPairs());
+            if (!*c.reason) {
+                EXPECT_EQ(prompter.Count(), 0) << prompter.LastText().toStdString();
+                EXPECT_EQ(dlg.tree.topLevelItemCount(), 3);
+                continue;
+            }
+            ASSERT_EQ(prompter.Count(), 1);
+            EXPECT_EQ(prompter.records[0].kind, PromptKind::Exclamation);
+            const QString prefix = "Can't open database file: " + path + "\n";
+            EXPECT_TRUE(prompter.LastText().startsWith(prefix + c.reason))
+                << prompter.LastText().toStdString();
+            EXPECT_FALSE(dlg.db.IsOpen());
+            EXPECT_EQ(dlg.db.LastError(), prompter.LastText().mid(prefix.size()));
+            EXPECT_EQ(dlg.tree.topLevelItemCount(), 0);
+            EXPECT_FALSE(dlg.ok.isEnabled());
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before) << "the file was changed";
+        EXPECT_EQ(FilesIn(p.program.path()).filter("mask.db"), QStringList{"mask.db"});
+    }
+}
+
+// The question of a missing mask.db waits for the user with nothing over it, past the delay after
+// which Qt shows a progress dialog by itself; a progress window is there only while the tables are
+// made and filled, not at the question nor at the note after it.
+TEST(MaskDlg, TheQuestionWaitsWithNothingOverIt) {
+    auto progressWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QProgressDialog*>(w) != nullptr;
+        return n;
+    };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TempProgramFolder program;
+        WriteShippedTables(program);
+        ScriptedPrompter prompter;
+        prompter.AnswerButton(yes ? "&Yes" : "&No");
+        QList<int> windowsAtBoxes;
+        prompter.onPrompt = [&](const PromptRecord& box) {
+            if (box.kind == PromptKind::Question && yes)
+                QTest::qWait(4500); // the user takes their time, the event loop running
+            windowsAtBoxes << progressWindows();
+        };
+        MaskDlg dlg(TwoCveList::SpectrumMask());
+        ASSERT_GE(prompter.Count(), 1);
+        EXPECT_EQ(prompter.records[0].text,
+                  "Внимание, не найден файл БД: " + program.file("mask.db") + ". Создать новый?");
+        EXPECT_EQ(windowsAtBoxes, QList<int>(prompter.Count(), 0));
+        EXPECT_EQ(progressWindows(), 0);
+        if (!yes) {
+            EXPECT_EQ(prompter.Count(), 1);
+            EXPECT_EQ(FilesIn(program.path()).filter("mask.db"), QStringList());
+            EXPECT_EQ(dlg.tree.topLevelItemCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(prompter.Count(), 2);
+        EXPECT_EQ(prompter.records[1].text, "Для корректной работы, следует перезапустить приложение.");
+        EXPECT_TRUE(QFileInfo::exists(program.file("mask.db")));
+        const int groups = int(dlg.db.maskGroupTable.SelectAll(dlg.db.connection).size());
+        EXPECT_GE(groups, 2);
+        EXPECT_FALSE(dlg.db.maskTable.SelectAll(dlg.db.connection).isEmpty());
+        EXPECT_FALSE(dlg.db.mPointTable.SelectAll(dlg.db.connection).isEmpty());
+        EXPECT_EQ(dlg.tree.topLevelItemCount(), groups);
+    }
 }

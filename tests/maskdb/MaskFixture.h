@@ -5,6 +5,10 @@
 #include "tests/common/TestUtil.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 inline void WriteMaskFixture(const TempFolder& folder, const QString& sub = QStringLiteral("CSV")) {
@@ -70,4 +74,19 @@ inline QStringList FixtureTree() {
       << "    7 MHz";
     t << "Empty group";
     return t;
+}
+
+// The shipped table files (the tree's data/CSV) in <folder>/CSV, each line end turned into
+// `lineEnd`, as the run command lays them out beside the program when `lineEnd` is "\n".
+inline void WriteShippedTables(const TempFolder& folder, const QByteArray& lineEnd = "\n") {
+    const QString csv = QStringLiteral(HCM_SOURCE_DIR "/data/CSV");
+    QDirIterator it(csv, QDir::Files);
+    while (it.hasNext()) {
+        QFile from(it.next());
+        if (!from.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text = from.readAll();
+        text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", lineEnd);
+        folder.write("CSV/" + QFileInfo(from).fileName(), text);
+    }
 }

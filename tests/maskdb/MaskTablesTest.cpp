@@ -356,3 +356,43 @@ TEST(MaskTables, ContentTestOfEveryTable) {
     check(MaskTable(), "cmask", "1;0;0;-1;a remark", "2;0;0;0;"); // class 0 reads as 1
     check(MPointTable(), "mpoints", "1;0;0;0", "2;0;0;5");
 }
+
+// LF, CR LF and CR end lines alike, with or without a line end after the last line. A line break
+// inside quotes ends its line in every form too: the text files hold one row a line. A file of
+// its column names alone imports nothing in every form.
+TEST(MaskTables, ImportReadsEveryLineEndAlike) {
+    const struct {
+        const char* what;
+        QByteArray text; // in LF form
+        int count;
+        QStringList stored;
+    } files[] = {
+        {"rows",
+         "MG_ID;MG_NAME\n1;Group A\n\n2;\"Tx; \"\"wide\"\"\"\n \t \n5;\n7;Last\n",
+         4,
+         {"1 Group A", "2 Tx; \"wide\"", "7 Last"}},
+        {"a quoted line break", "MG_ID;MG_NAME\n1;\"Two\nlines\"\n2;After\n", 3, {"1 Two", "2 After"}},
+        {"column names alone", "MG_ID;MG_NAME\n", 0, {}},
+    };
+    for (const auto& file : files) {
+        for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+            for (const bool lastEnded : {true, false}) {
+                SCOPED_TRACE(std::string(file.what) + " " +
+                             QByteArray(lineEnd).toPercentEncoding().toStdString() +
+                             (lastEnded ? "" : " without a last line end"));
+                MaskFile f;
+                QByteArray text = file.text;
+                if (!lastEnded)
+                    text.chop(1);
+                const QString path = f.folder.write("maskgroup.txt", text.replace("\n", lineEnd));
+                MaskGroupTable groups;
+                EXPECT_EQ(groups.Import(f.s, path, true), file.count);
+                EXPECT_TRUE(f.s.LastError().isEmpty()) << f.s.LastError().toStdString();
+                QStringList stored;
+                for (const MaskGroupRow& r : groups.SelectAll(f.s))
+                    stored << QString::number(r.MG_ID) + ' ' + r.MG_NAME;
+                EXPECT_EQ(stored, file.stored);
+            }
+        }
+    }
+}

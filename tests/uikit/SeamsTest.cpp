@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace uikit;
 using namespace base;
@@ -171,5 +174,39 @@ TEST(Progress, RealWindowWithoutCancel) {
             dlg->close();
         EXPECT_EQ(p->Step(), cancellable);
         p->Close();
+    }
+}
+
+// A real window made before its task begins (the task may first ask a question) stays hidden however
+// long the event loop runs, past Qt's own delay after which a progress dialog shows itself; it shows
+// once its task shows or moves it.
+TEST(Progress, RealWindowShowsOnlyWhenItsTaskDoes) {
+    const struct {
+        const char* start;
+        std::function<void(Progress&)> begin;
+    } cases[] = {
+        {"Show", [](Progress& p) { p.Show(); }},
+        {"Step", [](Progress& p) { p.Step(); }},
+        {"SetPos", [](Progress& p) { p.SetPos(1); }},
+    };
+    auto visibleDialogs = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QProgressDialog*>(w) && w->isVisible();
+        return n;
+    };
+    std::vector<std::unique_ptr<Progress>> made;
+    for (const auto& c : cases) {
+        made.push_back(MakeProgress(c.start));
+        made.back()->SetText("Waiting");
+        made.back()->SetTotal(3);
+    }
+    QTest::qWait(4500);
+    EXPECT_EQ(visibleDialogs(), 0);
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].start);
+        cases[i].begin(*made[i]);
+        QTest::qWait(50);
+        EXPECT_EQ(visibleDialogs(), int(i) + 1);
     }
 }
