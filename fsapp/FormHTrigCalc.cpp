@@ -7,6 +7,7 @@
 #include "fsapp/TopStrip.h"
 #include "fscalc/ResultXlsx.h"
 #include "uikit/FileChooser.h"
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
@@ -158,15 +159,14 @@ void FormHTrigCalc::Serialize(WindowState& state, const QString& key) {
     panel.map.Serialize(state, key + QStringLiteral(".map"));
     // A restored column is never narrower than its least width.
     QPointer<QTableView> grid(&panel.grid);
-    fscalc::TriggerResultModel* model = &panel.model;
     state.AddCustom(
         key + QStringLiteral(".grid"),
         [grid] { return grid ? grid->horizontalHeader()->saveState() : QByteArray(); },
-        [grid, model](const QByteArray& bytes) {
+        [grid](const QByteArray& bytes) {
             if (!grid || !WindowState::HeaderStateFits(bytes, grid->horizontalHeader()->count()) ||
                 !grid->horizontalHeader()->restoreState(bytes))
                 return false;
-            HoldMinWidths(*grid, model->MinWidths());
+            HoldLeastWidths(*grid->horizontalHeader());
             return true;
         });
 }

@@ -2,11 +2,11 @@
 
 #include "base/Tr.h"
 #include "fsviews/GridSetup.h"
+#include "uikit/GridColumns.h"
 #include "uikit/ImageList.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPixmap>
@@ -41,21 +41,9 @@ void SetUpResultGrid(QTableView& grid, QAbstractItemModel& model, const std::vec
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setDefaultSectionSize(kNewColumnWidth);
-    // A column is never narrower than its caption in the header's font either.
-    std::vector<int> least = minWidths;
-    const QFontMetrics captions(header->font());
-    for (int c = 0; c < model.columnCount() && c < int(least.size()); ++c) {
-        const QString caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        least[size_t(c)] = std::max(least[size_t(c)], captions.horizontalAdvance(caption) + 12);
-        fsviews::SetColumnMinWidth(&grid, c, least[size_t(c)]);
-    }
-    // A column dragged narrower than its least width springs back to it.
-    QObject::connect(header, &QHeaderView::sectionResized, header,
-                     [header, least](int column, int, int width) {
-                         if (column >= 0 && column < int(least.size()) && width < least[size_t(column)] &&
-                             !header->isSectionHidden(column))
-                             header->resizeSection(column, least[size_t(column)]);
-                     });
+    // Each column holds at least its least width and its caption's width, dragged or restored.
+    for (int c = 0; c < model.columnCount() && c < int(minWidths.size()); ++c)
+        fsviews::SetColumnMinWidth(&grid, c, minWidths[size_t(c)]);
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (placer)
         fsviews::AddGridToolStrip(placer, &grid, true);
@@ -63,13 +51,6 @@ void SetUpResultGrid(QTableView& grid, QAbstractItemModel& model, const std::vec
 
 void SetUpResultGrid(QTableView& grid, fscalc::ResultTableModel& model, LayoutPlacer* placer) {
     SetUpResultGrid(grid, model, model.MinWidths(), placer);
-}
-
-void HoldMinWidths(QTableView& grid, const std::vector<int>& minWidths) {
-    QHeaderView* header = grid.horizontalHeader();
-    for (int c = 0; c < header->count() && c < int(minWidths.size()); ++c)
-        if (header->sectionSize(c) < minWidths[size_t(c)] && !header->isSectionHidden(c))
-            header->resizeSection(c, minWidths[size_t(c)]);
 }
 
 // ---- ResultGridCtrl
@@ -181,7 +162,7 @@ bool ResultGridCtrl::RestoreColumns(const QByteArray& state) {
     QHeaderView* header = grid().horizontalHeader();
     if (!WindowState::HeaderStateFits(state, header->count()) || !header->restoreState(state))
         return false;
-    HoldMinWidths(*grid_, model_->MinWidths());
+    HoldLeastWidths(*header);
     return true;
 }
 

@@ -26,13 +26,12 @@ namespace korvessa {
 // Sets `grid` up over `model`: rows in two colours, the row indicator, captions centred in the
 // larger cell-display font, header 10 pixels higher than that font, rows 1.5 times the cell font,
 // copying cells, absolute column widths that start at and never go below `minWidths` (pixels, one
-// per column). With a placer, the grid fills its host above a strip with only the navigation buttons.
+// per column) nor their captions' widths, cut cells' whole texts in their tooltips. With a placer, the grid
+// fills its host above a strip with only the navigation buttons.
 void SetUpResultGrid(QTableView& grid, QAbstractItemModel& model, const std::vector<int>& minWidths,
                      uikit::LayoutPlacer* placer);
 // The same with the model's own least widths.
 void SetUpResultGrid(QTableView& grid, fscalc::ResultTableModel& model, uikit::LayoutPlacer* placer);
-// Widens every column narrower than its least width (after a restored layout).
-void HoldMinWidths(QTableView& grid, const std::vector<int>& minWidths);
 
 // What the two controls share: the host with the grid, the menu, the double click and the actions.
 class ResultGridCtrl : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "base/Tr.h"
 #include "fsviews/CellDisplays.h"
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 
 #include <QAction>
@@ -67,11 +68,13 @@ void SetUpRecordGrid(QTableView* grid) {
     QObject::connect(copy, &QAction::triggered, grid,
                      [grid] { QApplication::clipboard()->setText(SelectedCellsText(grid)); });
     grid->addAction(copy);
+    ShowCutCellTips(*grid);
 }
 
 void SetColumnMinWidth(QTableView* grid, int column, int minWidth) {
     QHeaderView* header = grid->horizontalHeader();
     header->resizeSection(column, std::max(header->defaultSectionSize(), minWidth));
+    SetLeastWidth(*header, column, minWidth);
 }
 
 QString SelectedCellsText(const QTableView* grid) {

@@ -14,9 +14,11 @@ class LayoutPlacer;
 namespace fsviews {
 
 // Rows: the first and every second one on the info colour, the others on the highlight colour
-// blended into the paper colour (220 of 255); the system text colour on both.
+// blended into the paper colour (220 of 255); the system text colour on both. A cut cell shows its
+// whole text in its tooltip.
 void SetUpRecordGrid(QTableView* grid);
-// Gives a column the header's default width, raised to at least `minWidth`.
+// Gives a column the header's default width, raised to at least `minWidth` and its caption's width,
+// and holds it there (uikit::SetLeastWidth).
 void SetColumnMinWidth(QTableView* grid, int column, int minWidth);
 // The selected cells as tab-separated lines (row by row), what Ctrl+C puts on the clipboard.
 QString SelectedCellsText(const QTableView* grid);

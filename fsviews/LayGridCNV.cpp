@@ -14,10 +14,12 @@
 #include "fsviews/GridSetup.h"
 #include "fsviews/ViewArt.h"
 #include "uikit/Editors.h"
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
@@ -63,6 +65,17 @@ void LayGridCNV::ShowRecord(const HCMFS::HcmData& record) {
             rows_.append(RowState{});
             model_->SetValue(row, f.val.toString());
         }
+    }
+    // A value longer than its editor is shown from its start, as the view shows it, not scrolled
+    // to its end where setting the text leaves the cursor.
+    for (const RowState& r : rows_) {
+        if (!r.editor)
+            continue;
+        QList<QLineEdit*> lines = r.editor->findChildren<QLineEdit*>();
+        if (auto* line = qobject_cast<QLineEdit*>(r.editor.data()))
+            lines.append(line);
+        for (QLineEdit* line : lines)
+            line->setCursorPosition(0);
     }
     modified = false;
 }
@@ -237,7 +250,10 @@ QByteArray LayGridCNV::SaveColumns() const {
 }
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
-    return grid->horizontalHeader()->restoreState(state);
+    if (!grid->horizontalHeader()->restoreState(state))
+        return false;
+    HoldLeastWidths(*grid->horizontalHeader());
+    return true;
 }
 
 int LayGridCNV::RowCount() const {

@@ -3,6 +3,7 @@
 #include "base/Null.h"
 #include "fsviews/GridSetup.h"
 #include "fsviews/RecordTableModel.h"
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
@@ -70,7 +71,10 @@ QByteArray LayGridViewH::SaveColumns() const {
 }
 
 bool LayGridViewH::RestoreColumns(const QByteArray& state) {
-    return grid->horizontalHeader()->restoreState(state);
+    if (!grid->horizontalHeader()->restoreState(state))
+        return false;
+    HoldLeastWidths(*grid->horizontalHeader());
+    return true;
 }
 
 const OneCveList& LayGridViewH::Columns() const {

@@ -1,5 +1,6 @@
 #include "msapp/CombineTabDlg.h"
 
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 
 #include <QFrame>
@@ -157,6 +158,9 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
     Table.setColumnWidth(0, 30);
     for (int i = 0; i < int(std::size(kColumns)); ++i)
         Table.setColumnWidth(i + 1, kColumns[i].width);
+    for (int c = 0; c < Table.columnCount(); ++c)
+        SetLeastWidth(*Table.horizontalHeader(), c, Table.columnWidth(c));
+    ShowCutCellTips(Table);
     // Only the remarks are editable; the answer is saved with them.
     Table.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(&BtnClearTable, &QPushButton::clicked, this, [this] { ClearTable(); });

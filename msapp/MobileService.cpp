@@ -102,7 +102,11 @@ MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     mapsTab.map.SetCenter(-21.0, 28.0, 4);
 }
 
-MobileService::~MobileService() = default;
+MobileService::~MobileService() {
+    // The pages leave the tab control while they are destroyed, which makes another tab current:
+    // nothing may then rebuild what they are part of.
+    disconnect(&mainTab, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------- settings
 

@@ -1,5 +1,6 @@
 #include "msapp/ResultTabs.h"
 
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/TwoColourRows.h"
 
@@ -38,6 +39,7 @@ ResultsLayoutBase::ResultsLayoutBase(int jsonRight)
     table.verticalHeader()->hide();
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 4);
     SetTwoColourRows(&table);
+    ShowCutCellTips(table);
     BoldCaption(BtnSaveToExcel, QStringLiteral("Save to Excel"));
     BoldCaption(BtnClearTable, QStringLiteral("Clear table"));
     BoldCaption(BtnSaveToJson, QStringLiteral("Save to Json"));
@@ -83,7 +85,8 @@ void ResultsLayoutBase::FitColumns() {
         table.setColumnHidden(i, columns[i].width == 0);
         if (columns[i].width == 0)
             continue;
-        int need = headerFm.horizontalAdvance(columns[i].header) + padding;
+        int need = std::max(CaptionWidth(*table.horizontalHeader(), i),
+                            headerFm.horizontalAdvance(columns[i].header) + padding);
         for (int r = 0; r < sampleRows; ++r)
             need = std::max(need, fm.horizontalAdvance(model.Text(r, i)) + padding);
         table.setColumnWidth(i, std::max(need, width * columns[i].width / total));

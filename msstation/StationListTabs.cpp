@@ -1,5 +1,6 @@
 #include "msstation/StationListTabs.h"
 
+#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ public:
         const QAbstractItemView* view = table_;
         QList<int> least(n);
         for (int i = 0; i < n; ++i)
-            least[i] = std::max(table_->horizontalHeader()->sectionSizeHint(i), view->sizeHintForColumn(i));
+            least[i] = std::max(CaptionWidth(*table_->horizontalHeader(), i), view->sizeHintForColumn(i));
         // Columns whose share is below their least width take that width; the others share what
         // is left in their proportions.
         QList<bool> atLeast(n, false);
@@ -327,6 +328,7 @@ void SetupStationView(QTableView& view, QAbstractItemModel* model, const QList<i
     view.setModel(model);
     view.horizontalHeader()->setStretchLastSection(false);
     new ProportionalColumns(&view, widths);
+    ShowCutCellTips(view);
 }
 
 } // namespace msstation

@@ -1,6 +1,7 @@
 #include "uikit/WindowState.h"
 
 #include "base/SaveFile.h"
+#include "uikit/GridColumns.h"
 
 #include <QDataStream>
 #include <QHash>
@@ -192,8 +193,8 @@ bool WindowState::Restore(const QByteArray& data) {
             break;
         case Kind::Header:
             if (auto* header = static_cast<QHeaderView*>(it.widget.data());
-                header && HeaderStateFits(bytes, header->count()))
-                header->restoreState(bytes);
+                header && HeaderStateFits(bytes, header->count()) && header->restoreState(bytes))
+                HoldLeastWidths(*header); // a saved width never cuts a caption
             break;
         case Kind::Splitter:
             if (it.widget)

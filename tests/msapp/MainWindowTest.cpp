@@ -148,6 +148,23 @@ TEST(MainWindow, ExitClosesTheWindow) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(MainWindow, ClosesFromEveryTabWithTheMapTreeStale) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    for (int tab = 0;; ++tab) {
+        auto w = std::make_unique<MobileService>();
+        ASSERT_FALSE(w->StartFailed());
+        w->show();
+        QTabWidget& tabs = Access(*w).mainTab();
+        if (tab >= tabs.count())
+            break;
+        tabs.setCurrentIndex(tab);
+        Access(*w).StationItemsChanged(); // the map tree is rebuilt when the maps tab is next shown
+        w.reset();                        // must not rebuild it out of pages being destroyed
+    }
+}
+
 TEST(MainWindow, ImageList) {
     EXPECT_EQ(Images::GetCount(), 1);
     const QImage icon = Images::Get(0);

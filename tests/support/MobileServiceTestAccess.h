@@ -45,6 +45,7 @@ struct MobileServiceTestAccess {
     void ListAddNew(bool isRef) { w.ListAddNew(isRef); }
     void EditListStation(int kind, int row) { w.EditListStation(kind, row); }
     void UpdateMapTree() { w.UpdateMapTree(); }
+    void StationItemsChanged() { w.StationItemsChanged(); }
     void UpdateCombineState() { w.UpdateCombineState(); }
     void ClearAllResults() { w.ClearAllResults(); }
     void ClearLineResults() { w.ClearLineResults(); }
