@@ -1,5 +1,7 @@
 #include "msapp/CombineTabDlg.h"
 
+#include "msstation/CombineStatus.h"
+#include "msstation/StationEditorFields.h"
 #include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 
@@ -9,6 +11,7 @@
 #include <algorithm>
 
 using namespace uikit;
+using namespace base;
 using namespace msstation;
 
 namespace velantra {
@@ -52,10 +55,43 @@ const ColumnDef kColumns[] = {
     {"4D radius", 60, &StationRecord::f4D},
 };
 
-const char* const kStatusLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"};
-
 QString Trimmed(const QByteArray& b) {
     return QString::fromUtf8(b).trimmed();
+}
+
+// What a header field shows: a line's text or a list's chosen entry ("" for none).
+QString ShownText(const QWidget* editor) {
+    if (const auto* list = qobject_cast<const QComboBox*>(editor))
+        return list->currentText();
+    return static_cast<const QLineEdit*>(editor)->text();
+}
+
+// Chooses `value` in `list`, adding it when the list lacks it; an empty value chooses nothing.
+void ChooseShown(DropList& list, const QString& value) {
+    if (value.isEmpty()) {
+        list.SetNoValue();
+        return;
+    }
+    if (list.FindKey(value) < 0)
+        list.Add(value);
+    list.SetKey(value);
+}
+
+// A rich-text tip of codes and their meanings, one paragraph per code with a hanging indent.
+QString TipParagraphs(const QList<std::pair<QString, QString>>& codes) {
+    QString html;
+    for (const auto& [code, text] : codes)
+        html += QStringLiteral("<p style=\"margin-top:0; margin-bottom:2px; margin-left:14px; "
+                               "text-indent:-14px\"><b>%1</b> %2</p>")
+                    .arg(code.toHtmlEscaped(), text.toHtmlEscaped());
+    return html;
+}
+
+QList<std::pair<QString, QString>> StatusTipLines() {
+    QList<std::pair<QString, QString>> lines;
+    for (const auto& [code, text] : CoordStatusMeanings())
+        lines.append({QString::fromLatin1(code), QString::fromUtf8(text)});
+    return lines;
 }
 } // namespace
 
@@ -100,9 +136,9 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
         label(QStringLiteral("Status in 13Y if\nno interference"), LeftPos(380, 88), TopPos(132, 32));
     noJam->setStyleSheet(QStringLiteral("color: rgb(28,85,0)"));
     lay->Add(&text13YNoJam, LeftPos(380, 88), TopPos(168, 20));
-    for (const char* l : kStatusLetters) {
-        text13YJam.addItem(QString::fromLatin1(l));
-        text13YNoJam.addItem(QString::fromLatin1(l));
+    for (const QString& l : EditorListEntries(EditorList::CoordStatus)) {
+        text13YJam.addItem(l);
+        text13YNoJam.addItem(l);
     }
     text13YJam.setCurrentIndex(text13YJam.count() - 1);
     text13YNoJam.setCurrentIndex(2);
@@ -127,15 +163,44 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
         lay->Add(rightFields[i], LeftPos(900, 120), TopPos(y, 20));
     }
     // The header fields hold what the station-file header holds.
-    const std::pair<QLineEdit*, int> limits[] = {{&h01, 2},  {&h02, 80}, {&h04, 3},  {&h05, 40},
-                                                 {&h06, 20}, {&h07, 20}, {&h08, 20}, {&h09, 6},
-                                                 {&h10, 8},  {&h12, 6},  {&h13, 3},  {&h14, 7}};
-    for (const auto& [field, max] : limits)
-        field->setMaxLength(max);
+    const std::pair<EditString*, int> texts[] = {{&h02, 80}, {&h04, 3},  {&h05, 40}, {&h06, 20},
+                                                 {&h07, 20}, {&h08, 20}, {&h13, 3},  {&h14, 7}};
+    for (const auto& [field, max] : texts)
+        field->SetMaxChars(max);
+    // Counts: digits only, so the length limit is the range's upper end.
+    const std::tuple<EditInt*, int, int> counts[] = {{&h01, 99, 2}, {&h09, 999999, 6}, {&h12, 999999, 6}};
+    for (const auto& [field, max, chars] : counts) {
+        field->SetRange(0, max);
+        field->SetMaxChars(chars);
+        field->SetDigitsOnly();
+    }
     h09.setReadOnly(true);
+    // The date is typed and shown in the program's date form; the file keeps it as DDMMYYYY.
+    h10.setMaxLength(10);
     for (const char* c : {"O", "D", "N", "A"})
-        h03.addItem(QString::fromLatin1(c));
-    h03.setCurrentIndex(0);
+        h03.Add(QString::fromLatin1(c));
+    const QString statusTip = TipParagraphs(StatusTipLines());
+    text13YJam.setToolTip(statusTip);
+    text13YNoJam.setToolTip(statusTip);
+    h03.setToolTip(TipParagraphs({{"O", "overall list (only statuses C, E, F, G, H, P)"},
+                                  {"D", "deletions (only statuses W, R)"},
+                                  {"N", "new entries (only statuses A, B, D, P)"},
+                                  {"A", "answer (only statuses C, D, E, F, G, H, Z)"}}));
+    using H = StationFileHeader;
+    fields_ = {{{&H::H01, &h01},
+                {&H::H02, &h02},
+                {&H::H03, &h03},
+                {&H::H04, &h04},
+                {&H::H05, &h05},
+                {&H::H06, &h06},
+                {&H::H07, &h07},
+                {&H::H08, &h08},
+                {&H::H09, &h09},
+                {&H::H10, &h10},
+                {&H::H11, &h11},
+                {&H::H12, &h12},
+                {&H::H13, &h13},
+                {&H::H14, &h14}}};
 
     QFont bold = font();
     bold.setBold(true);
@@ -165,6 +230,7 @@ ResultLayoutDlgCombine::ResultLayoutDlgCombine(QWidget* parent) : QWidget(parent
     Table.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(&BtnClearTable, &QPushButton::clicked, this, [this] { ClearTable(); });
     UpdateState(false, false, false);
+    ShowHeader({});
 }
 
 void ResultLayoutDlgCombine::UpdateState(bool p2p, bool line, bool cbr) {
@@ -181,18 +247,33 @@ void ResultLayoutDlgCombine::ClearTable() {
     Table.setRowCount(0);
 }
 
+void ResultLayoutDlgCombine::ShowHeader(const StationFileHeader& header) {
+    shown_ = header;
+    shownTexts_.clear();
+    for (const auto& [member, editor] : fields_) {
+        const QString value = Trimmed(header.*member);
+        if (editor == &h10)
+            h10.SetValue(EditorDateFromPart(value.toLatin1()));
+        else if (auto* list = qobject_cast<DropList*>(editor))
+            ChooseShown(*list, value);
+        else
+            static_cast<QLineEdit*>(editor)->setText(value);
+        shownTexts_ << ShownText(editor);
+    }
+}
+
 StationFileHeader ResultLayoutDlgCombine::ShownHeader() const {
     StationFileHeader h;
-    const std::pair<QByteArray StationFileHeader::*, QString> shown[] = {
-        {&StationFileHeader::H01, h01.text()},        {&StationFileHeader::H02, h02.text()},
-        {&StationFileHeader::H03, h03.currentText()}, {&StationFileHeader::H04, h04.text()},
-        {&StationFileHeader::H05, h05.text()},        {&StationFileHeader::H06, h06.text()},
-        {&StationFileHeader::H07, h07.text()},        {&StationFileHeader::H08, h08.text()},
-        {&StationFileHeader::H09, h09.text()},        {&StationFileHeader::H10, h10.text()},
-        {&StationFileHeader::H11, h11.currentText()}, {&StationFileHeader::H12, h12.text()},
-        {&StationFileHeader::H13, h13.text()},        {&StationFileHeader::H14, h14.text()}};
-    for (const auto& [member, text] : shown)
-        h.*member = text.toUtf8();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const auto& [member, editor] = fields_[i];
+        const QString text = ShownText(editor);
+        if (text == shownTexts_.value(qsizetype(i)))
+            h.*member = shown_.*member;
+        else if (editor == &h10)
+            h.*member = h10.Value().IsNull() ? QByteArray() : EditorDateToPart(h10.Value());
+        else
+            h.*member = text.toUtf8();
+    }
     return h;
 }
 
@@ -209,24 +290,8 @@ QStringList ResultLayoutDlgCombine::ShownRemarks() const {
 }
 
 void ResultLayoutDlgCombine::Fill(const StationFile& file, const QDate& today) {
-    const StationFileHeader& h = file.header;
-    h01.setText(Trimmed(h.H01));
-    h02.setText(Trimmed(h.H02));
-    // The request's originating country is the answer's destination and the other way round.
-    h04.setText(Trimmed(h.H11));
-    h11.setCurrentText(Trimmed(h.H04));
-    if (h11.currentText() != Trimmed(h.H04)) {
-        h11.addItem(Trimmed(h.H04));
-        h11.setCurrentIndex(h11.count() - 1);
-    }
-    h12.setText(Trimmed(h.H12));
-    h13.setText(Trimmed(h.H13));
-    h14.setText(Trimmed(h.H14));
-    h09.setText(QString::number(file.stations.size()));
-    for (QLineEdit* e : {&h05, &h06, &h07, &h08})
-        e->clear();
-    h03.setCurrentText(QStringLiteral("A"));
-    h10.setText(today.toString(QStringLiteral("ddMMyyyy")));
+    ShowHeader(
+        AnswerHeader(file.header, file.stations.size(), Date{today.year(), today.month(), today.day()}));
 
     Table.setRowCount(0);
     Table.setRowCount(int(file.stations.size()));

@@ -6,6 +6,7 @@
 #include "msstation/CombineStatus.h"
 #include "msstation/StationDropList.h"
 #include "msstation/StationReports.h"
+#include "uikit/AcceptDialog.h"
 #include "uikit/BusyCursor.h"
 #include "uikit/FileChooser.h"
 #include "uikit/Prompter.h"
@@ -45,10 +46,11 @@ void MobileService::PrepareResultLayoutCombine() {
         limit->setValue(0);
     p.text13YJam.setCurrentIndex(p.text13YJam.count() - 1);
     p.text13YNoJam.setCurrentIndex(2);
-    p.h03.setCurrentIndex(0);
     // Without the file the start ends with its own message; the list would only add another box.
     if (QFileInfo(settings.countriesFile).isFile())
         LoadDropListFromFile(settings.countriesFile, p.h11);
+    // The header shown is the one "Save to file" writes: before any combine, the empty file's.
+    p.ShowHeader(stationFile.header);
     // The page empties its own table on "Clear table".
     connect(&p.BtnSaveToFile, &QPushButton::clicked, this, [this] { SaveCombinedFile(); });
     connect(&p.BtnUpdate, &QPushButton::clicked, this, [this] { CombineResults(); });
@@ -72,6 +74,8 @@ void MobileService::CombineResults() {
     if (!page || !LoadAnswerStations())
         return;
     if (!hasP2pResults && !hasLineResults && !hasCbrResults) {
+        // The file just read is what "Save to file" now writes, so its header is what the form shows.
+        page->ShowHeader(stationFile.header);
         PromptError(tr_("No calculations were made"), tr_("Error"), QStringLiteral("Ok"));
         return;
     }
@@ -109,6 +113,9 @@ bool MobileService::FillCombineTab() {
 }
 
 void MobileService::SaveCombinedFile() {
+    // A header field that cannot be written (a date that is none) is named before a file is chosen.
+    if (ResultLayoutDlgCombine* page = CombinePage(); page && !AcceptChecks(page))
+        return;
     saveStationSel.types = QString::fromLatin1(kAnswerFileTypes);
     QString filter;
     const QString chosen =

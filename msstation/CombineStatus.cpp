@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Scan.h"
 #include "base/Tr.h"
+#include "msstation/StationEditorFields.h"
 #include "msstation/StationJson.h"
 #include "msstation/StationLists.h"
 #include "msstation/StationXlsx.h"
@@ -52,6 +53,19 @@ void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, co
             }
         }
     }
+}
+
+StationFileHeader AnswerHeader(const StationFileHeader& request, qsizetype records, const Date& today) {
+    StationFileHeader h;
+    using H = StationFileHeader;
+    for (QByteArray H::*kept : {&H::H01, &H::H02, &H::H12, &H::H13, &H::H14})
+        h.*kept = (request.*kept).trimmed();
+    h.H04 = request.H11.trimmed();
+    h.H11 = request.H04.trimmed();
+    h.H03 = "A";
+    h.H09 = QByteArray::number(records);
+    h.H10 = EditorDateToPart(today);
+    return h;
 }
 
 StationFile AnswerAsShown(const StationFile& file, const StationFileHeader& header,

@@ -1,6 +1,7 @@
 #pragma once
 // Gives each station of the answer file its co-ordination status from the smallest protection
 // margins of the three result tables.
+#include "base/Date.h"
 #include "base/Null.h"
 #include "base/Result.h"
 #include "msstation/StationFile.h"
@@ -31,6 +32,11 @@ void AddUniqueName(QStringList& names, const QString& name);
 // A row whose margin is empty comes from a failed call and is left out.
 void CombineStationStatus(StationFile& file, const QList<CombineKind>& kinds, const QByteArray& jamLetter,
                           const QByteArray& noJamLetter);
+
+// The header of the answer to `request` with `records` stations, written on `today`: the request's
+// fields trimmed, its two countries exchanged (the request's origin is the answer's destination),
+// contents code "A", no contact fields (H05 to H08), the number of stations and the date DDMMYYYY.
+StationFileHeader AnswerHeader(const StationFileHeader& request, qsizetype records, const base::Date& today);
 
 // The answer as its form shows it: `header` in place of the file's, and each station's remark from
 // `remarks` (a station beyond the list keeps its own). The writers cut every field to its width.

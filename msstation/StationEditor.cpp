@@ -381,35 +381,8 @@ void StationEditor::SetTips() {
          {"Z", "Other private multiple-use networks"}},
         Lines({"These codes can be combined (maximum two characters):", "e.g. XP- private police service"})));
 
-    const std::pair<const char*, const char*> status[] = {
-        {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
-              "any protection requirement."},
-        {"B", "Request for agreement."},
-        {"C", "Agreed without reservation."},
-        {"D", "Temporary status: Coordination subject to operational tests to show that coexistence is "
-              "possible."},
-        {"E", "Agreement on a non-interference basis (NIB); revocation of the agreement and any request to "
-              "cease the emissions in question requires proof that harmful interference has been caused to "
-              "assignments whose status has already been established, which should normally be described in "
-              "an associated notice."},
-        {"F", "Agreed, subject to a requirement identical or analogous to the requirement of RR 4.4. "
-              "(Protection of primary allocated services)"},
-        {"G", "Agreed, without any reservation as to interference which may be caused by the assignment "
-              "described; the applicant is, however, informed that there is a risk of interference from "
-              "assignments whose status has already been established, and that the responsibility for any "
-              "such risk is his; one or more associated notices may be sent."},
-        {"H", "E+G."},
-        {"M", "Request for agreement following a modified coordination after an answer coded E, G, H or Z."},
-        {"P",
-         "Assignment according to preferential frequency agreements (1.3.2 of the Agreement) or "
-         "geographical network plans (1.3.5 of the Agreement) or shared frequency agreements (1.3.3 of "
-         "the Agreement) or frequencies using preferential codes (1.3.6 of the Agreement) or frequencies "
-         "used on the basis of arrangements between operators (1.3.7 of the Agreement)."},
-        {"R", "Deletion of coordinated assignment."},
-        {"W", "Withdrawal of the coordination request."},
-        {"Z", "Request for agreement refused."}};
     QString statusTip = QStringLiteral("<ul style=\"margin-left:12px; -qt-list-indent:0\">");
-    for (const auto& [code, text] : status)
+    for (const auto& [code, text] : CoordStatusMeanings())
         statusTip += QStringLiteral("<li><b>%1</b> %2</li>")
                          .arg(QString::fromUtf8(code), QString::fromUtf8(text).toHtmlEscaped());
     tx13Ystat.setToolTip(statusTip + QStringLiteral("</ul>"));

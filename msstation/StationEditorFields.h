@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <span>
 
 namespace msstation {
 
@@ -50,6 +51,14 @@ enum class EditorList {
     CoordStatus
 };
 const QStringList& EditorListEntries(EditorList list);
+// A list entry and what it means.
+struct CodeMeaning {
+    const char* code;
+    const char* text;
+};
+// The co-ordination status letters of the CoordStatus list, in its order, with their meanings
+// (the tips of every status list).
+std::span<const CodeMeaning> CoordStatusMeanings();
 // The entry equal to `part`; a part the list lacks gives the list's second entry.
 QString EditorListPick(EditorList list, const QString& part);
 

@@ -44,16 +44,20 @@ namespace {
 // judged by the editor's check, so every partial input stays acceptable while typing.
 class CharFilter : public QValidator {
 public:
-    CharFilter(QString allowed, QObject* parent) : QValidator(parent), allowed_(std::move(allowed)) {}
+    CharFilter(QString allowed, QObject* parent, bool asciiDigits = false)
+        : QValidator(parent), allowed_(std::move(allowed)), asciiDigits_(asciiDigits) {}
     State validate(QString& input, int&) const override {
         for (QChar c : input)
-            if (!c.isDigit() && !allowed_.contains(c))
+            if (!IsDigit(c) && !allowed_.contains(c))
                 return Invalid;
         return Acceptable;
     }
 
 private:
+    bool IsDigit(QChar c) const { return asciiDigits_ ? c >= u'0' && c <= u'9' : c.isDigit(); }
+
     QString allowed_;
+    bool asciiDigits_;
 };
 
 bool OnlyBlanks(const QString& text, int from) {
@@ -86,6 +90,12 @@ QString EditString::Refusal() const {
 
 EditInt::EditInt(QWidget* parent) : QLineEdit(parent) {
     setValidator(new CharFilter(" +-", this));
+}
+
+void EditInt::SetDigitsOnly() {
+    // Other scripts' digits are no digits of the number scanner.
+    delete validator();
+    setValidator(new CharFilter({}, this, true));
 }
 
 void EditInt::SetRange(int min, int max) {

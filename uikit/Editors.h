@@ -63,6 +63,9 @@ public:
     explicit EditInt(QWidget* parent = nullptr);
     void SetRange(int min, int max);
     void SetMaxChars(int maxChars) { setMaxLength(maxChars > 0 ? maxChars : 32767); }
+    // Only the digits 0 to 9 can be typed (no sign, no blank): for a field of counts, whose range
+    // starts at 0 and whose length limit is its upper end.
+    void SetDigitsOnly();
     int Min() const { return min_; }
     int Max() const { return max_; }
     // The value of the text; NullInt when empty or not a number.

@@ -11,10 +11,12 @@
 #include "tests/support/MobileServiceTestAccess.h"
 #include "tests/support/TestSeams.h"
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,13 @@ protected:
         Access(*w).hasLineResults() = line;
         Access(*w).hasCbrResults() = cbr;
         Access(*w).UpdateCombineState();
+    }
+
+    // Results of all three kinds, combined into the answer.
+    void CombineAll() {
+        FillResults();
+        SetFlags(true, true, true);
+        page->BtnUpdate.click();
     }
 
     QStringList Shown(int column) const { return TableColumn(page->Table, column); }
@@ -212,7 +221,8 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
     EXPECT_EQ(page->h04.text(), "TZA");
     EXPECT_EQ(page->h11.currentText(), "KEN");
     EXPECT_EQ(page->h09.text(), "6");
-    EXPECT_EQ(page->h10.text(), QDate::currentDate().toString("ddMMyyyy"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(page->h10.Value(), (Date{today.year(), today.month(), today.day()}));
 
     // Each press reads the file again; a kind whose option is unticked is left out.
     page->ChBAddP2p.setChecked(false);
@@ -242,9 +252,7 @@ TEST_F(CombineWindow, UpdateMarksStationsFromTheComputedRowsOfAllThreeTables) {
 }
 
 TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
-    FillResults();
-    SetFlags(true, true, true);
-    page->BtnUpdate.click();
+    CombineAll();
     ASSERT_EQ(prompts.Count(), 0);
     StationFile answer = Access(*w).stationFile();
     ASSERT_GT(answer.stations[4].f13Z.size(), 50);
@@ -346,4 +354,162 @@ TEST_F(CombineWindow, AnswerSavedInEachFormReadsBack) {
         EXPECT_EQ(prompts.records.last().kind, PromptKind::Error);
         EXPECT_FALSE(QFileInfo::exists(path));
     }
+}
+
+namespace {
+// Saves the answer through the window as `name` (in the test folder's "out") and returns the path.
+QString SaveAs(ResultLayoutDlgCombine& page, const TempFolder& pf, const QString& name) {
+    QDir().mkpath(pf.file("out"));
+    ScriptedFileChooser chooser;
+    const QString path = pf.file("out/" + name);
+    chooser.Answer(path);
+    page.BtnSaveToFile.click();
+    EXPECT_EQ(chooser.requests.size(), 1);
+    return path;
+}
+
+using Loader = std::function<Result(const QString&, StationFile&)>;
+const std::pair<const char*, Loader> kForms[] = {
+    {"txt", LoadStationFile}, {"json", LoadStationFileJson}, {"xlsx", LoadStationFileXlsx}};
+
+// The header fields as the form shows them, H01 to H14.
+QStringList HeaderTexts(const ResultLayoutDlgCombine& p) {
+    return {p.h01.text(),        p.h02.text(), p.h03.currentText(), p.h04.text(), p.h05.text(),
+            p.h06.text(),        p.h07.text(), p.h08.text(),        p.h09.text(), p.h10.text(),
+            p.h11.currentText(), p.h12.text(), p.h13.text(),        p.h14.text()};
+}
+} // namespace
+
+TEST_F(CombineWindow, SaveBeforeAnyCombineWritesTheEmptyFileOfStartUp) {
+    // The form shows the empty header: no contents code, no country chosen from the full list.
+    EXPECT_EQ(HeaderTexts(*page), QStringList(14, QString()));
+    EXPECT_EQ(page->h03.currentIndex(), -1);
+    EXPECT_EQ(page->h11.currentIndex(), -1);
+    EXPECT_EQ(page->h11.count(), 58);
+    EXPECT_EQ(page->ShownHeader(), StationFileHeader{});
+
+    StationFile empty;
+    ASSERT_TRUE(SaveStationFile(pf.file("empty.txt"), empty));
+    const QByteArray emptyBytes = pf.read("empty.txt");
+    ASSERT_EQ(emptyBytes, QByteArray(219, ' '));
+    for (const auto& [ext, load] : kForms) {
+        SCOPED_TRACE(ext);
+        const QString path = SaveAs(*page, pf, QStringLiteral("start.") + ext);
+        StationFile back;
+        back.stations.append(StationRecord{});
+        ASSERT_TRUE(load(path, back));
+        EXPECT_TRUE(back.stations.isEmpty());
+        for (const QByteArray& field :
+             {back.header.H01, back.header.H03, back.header.H09, back.header.H10, back.header.H11})
+            EXPECT_EQ(field.trimmed(), "");
+    }
+    EXPECT_EQ(pf.read("out/start.txt"), emptyBytes);
+    EXPECT_EQ(prompts.Count(), 0);
+}
+
+TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
+    // An answer first, so the form holds another file's header.
+    CombineAll();
+    ASSERT_EQ(page->h03.currentText(), "A");
+    ASSERT_EQ(page->h04.text(), "TZA");
+
+    // A new working file, read with no results to combine.
+    StationFile request;
+    request.header.H01 = "03";
+    request.header.H02 = "second request";
+    request.header.H03 = "N";
+    request.header.H04 = "UGA";
+    request.header.H05 = "desk@example.org";
+    request.header.H09 = "000002";
+    request.header.H10 = "01022025";
+    request.header.H11 = "KEN";
+    request.header.H12 = "000777";
+    request.header.H13 = "2.1";
+    for (const char* name : {"ZETA", "ETA"}) {
+        StationRecord s;
+        s.f4A = name;
+        s.f13Y = "B";
+        s.f13Z = "as filed";
+        request.stations.append(s);
+    }
+    const QString working = pf.file("Stations/TestList/stations.txt");
+    ASSERT_TRUE(SaveStationFile(working, request));
+    const QByteArray workingBytes = pf.read("Stations/TestList/stations.txt");
+    Access(*w).ClearAllResults();
+    page->BtnUpdate.click();
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.LastText(), "No calculations were made");
+    EXPECT_EQ(page->Table.rowCount(), 0);
+
+    EXPECT_EQ(HeaderTexts(*page), QStringList({"03", "second request", "N", "UGA", "desk@example.org", "", "",
+                                               "", "000002", "01/02/2025", "KEN", "000777", "2.1", ""}));
+    // Saved, it is the working file as read: byte for byte in the text form, field for field in
+    // the others.
+    for (const auto& [ext, load] : kForms) {
+        SCOPED_TRACE(ext);
+        const QString path = SaveAs(*page, pf, QStringLiteral("read.") + ext);
+        StationFile back;
+        ASSERT_TRUE(load(path, back));
+        // The workbook keeps a text that is a number as a number: no leading zeros, two decimals.
+        const bool workbook = QByteArray(ext) == "xlsx";
+        const std::pair<QByteArray, QByteArray> numbers[] = {{back.header.H01, workbook ? "3" : "03"},
+                                                             {back.header.H09, workbook ? "2" : "000002"},
+                                                             {back.header.H12, workbook ? "777" : "000777"},
+                                                             {back.header.H13, workbook ? "2.10" : "2.1"}};
+        for (const auto& [read, want] : numbers)
+            EXPECT_EQ(read.trimmed(), want);
+        EXPECT_EQ(back.header.H02.trimmed(), "second request");
+        EXPECT_EQ(back.header.H05.trimmed(), "desk@example.org");
+        EXPECT_EQ(back.header.H03.trimmed(), "N");
+        EXPECT_EQ(back.header.H04.trimmed(), "UGA");
+        EXPECT_EQ(back.header.H10.trimmed(), "01022025");
+        EXPECT_EQ(back.header.H11.trimmed(), "KEN");
+        ASSERT_EQ(back.stations.size(), 2);
+        EXPECT_EQ(back.stations[1].f13Z.trimmed(), "as filed");
+        EXPECT_EQ(back.stations[1].f13Y, "B");
+    }
+    EXPECT_EQ(pf.read("out/read.txt"), workingBytes);
+    EXPECT_EQ(prompts.Count(), 1);
+}
+
+TEST_F(CombineWindow, TypedHeaderFieldsAreSavedInTheFileForm) {
+    CombineAll();
+    ASSERT_EQ(prompts.Count(), 0);
+    struct Typing {
+        QLineEdit* field;
+        const char* typed;
+    } typing[] = {{&page->h01, "xy"}, {&page->h12, "ab12cd"}, {&page->h13, "v2x9"}};
+    for (const Typing& t : typing) {
+        t.field->clear();
+        QTest::keyClicks(t.field, t.typed);
+    }
+    QTest::keyClicks(&page->h09, "9");
+    page->h10.DropCalendar();
+    auto* calendar = page->h10.findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    emit calendar->clicked(QDate(2027, 3, 5));
+    EXPECT_EQ(page->h10.text(), "05/03/2027");
+
+    for (const auto& [ext, load] : kForms) {
+        SCOPED_TRACE(ext);
+        StationFile back;
+        ASSERT_TRUE(load(SaveAs(*page, pf, QStringLiteral("typed.") + ext), back));
+        EXPECT_EQ(back.header.H01.trimmed(), "");
+        EXPECT_EQ(back.header.H12.trimmed(), "12");
+        EXPECT_EQ(back.header.H13.trimmed(), "v2x");
+        EXPECT_EQ(back.header.H09.trimmed(), "6"); // read-only: the count stays
+        EXPECT_EQ(back.header.H10.trimmed(), "05032027");
+    }
+    EXPECT_EQ(prompts.Count(), 0);
+
+    // A typed text that is no date is named, and nothing is asked or written.
+    page->h10.setText("31/02/2026");
+    ScriptedFileChooser chooser;
+    chooser.Answer(pf.file("out/bad.txt"));
+    page->BtnSaveToFile.click();
+    EXPECT_TRUE(chooser.requests.isEmpty());
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Exclamation);
+    EXPECT_EQ(prompts.LastText(), "Invalid date !");
+    EXPECT_FALSE(QFileInfo::exists(pf.file("out/bad.txt")));
 }

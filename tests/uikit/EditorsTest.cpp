@@ -4,6 +4,7 @@
 #include "uikit/DropGrid.h"
 #include "uikit/Layout.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -92,6 +93,35 @@ TEST(Editors, NumberFieldsAdmitOnlyTheCharactersOfANumber) {
     EXPECT_EQ(d.text(), "0.1");
     i.SetValue(NullInt);
     EXPECT_EQ(i.text(), "");
+}
+
+TEST(Editors, DigitsOnlyCountFieldsAdmitNothingButDigits) {
+    struct Case {
+        const char* typed;
+        int maxChars;
+        QString shown;
+    } cases[] = {
+        {"xy", 2, ""},       {"-5", 2, "5"},           {"+1 2", 6, "12"},   {"123", 2, "12"},
+        {"ab12cd", 6, "12"}, {"1234567", 6, "123456"}, {"4.5e1", 6, "451"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditInt ed;
+        ed.SetRange(0, 999999);
+        ed.SetMaxChars(c.maxChars);
+        ed.SetDigitsOnly();
+        QTest::keyClicks(&ed, c.typed);
+        EXPECT_EQ(ed.text(), c.shown);
+        EXPECT_EQ(ed.Refusal(), "");
+    }
+    // Digits of other scripts are refused too: the number scanner reads only 0 to 9.
+    EditInt ed;
+    ed.SetDigitsOnly();
+    for (const char16_t c : {u'\u0663', u'\uFF14', u'7'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(&ed, &press);
+    }
+    EXPECT_EQ(ed.text(), "7");
 }
 
 TEST(Editors, DropListAndDropDateHoldNoValue) {
