@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korvessa;
@@ -66,6 +67,18 @@ void Press(QWidget& target, const KeyCase& c) {
     // A closed file would take its cells with it.
     ASSERT_FALSE(line.isNull());
     EXPECT_EQ(line->text().toStdString(), (c.kept ? before + c.typed : before).toStdString());
+}
+
+enum Cell { Header, Entry };
+
+// Runs every key case in a header cell and in an entry cell.
+void ForEachCellAndKey(const std::function<void(Cell, const KeyCase&)>& run) {
+    for (const Cell cell : {Header, Entry}) {
+        for (const KeyCase& c : kKeys) {
+            SCOPED_TRACE(std::string(cell == Header ? "header cell, " : "entry cell, ") + c.name);
+            run(cell, c);
+        }
+    }
 }
 
 QList<QPushButton*> DefaultButtons(QWidget& window) {
@@ -115,39 +128,33 @@ protected:
 } // namespace
 
 TEST_F(WorkWindowKeysTest, EditorKeepsItsFileAndTheCellsAsTyped) {
-    enum Cell { Header, Entry };
-    for (const Cell cell : {Header, Entry}) {
-        for (const KeyCase& c : kKeys) {
-            SCOPED_TRACE(std::string(cell == Header ? "header cell, " : "entry cell, ") + c.name);
-            FormEditHCM ed;
-            chooser.Answer(path);
-            ed.OpenFile();
-            chooser.requests.clear();
-            LayHcmPackEdit& panel = ed.editPanel;
-            const QString h02 = panel.pack.header.GetFld(QStringLiteral("H02")).GetText();
-            const int entries = panel.pack.GetCount();
-            ASSERT_GT(entries, 1);
-            LayGridCNV* head = panel.headV->cnv;
-            QWidget* target =
-                cell == Header ? head->RowEditor(head->FindRow("H02")) : panel.entris.table->grid;
-            ASSERT_NE(target, nullptr);
-            ASSERT_TRUE(ShowWithFocus(ed, *target));
-            EXPECT_TRUE(DefaultButtons(ed).isEmpty());
-            Press(*target, c);
+    ForEachCellAndKey([&](Cell cell, const KeyCase& c) {
+        FormEditHCM ed;
+        chooser.Answer(path);
+        ed.OpenFile();
+        chooser.requests.clear();
+        LayHcmPackEdit& panel = ed.editPanel;
+        const QString h02 = panel.pack.header.GetFld(QStringLiteral("H02")).GetText();
+        const int entries = panel.pack.GetCount();
+        ASSERT_GT(entries, 1);
+        LayGridCNV* head = panel.headV->cnv;
+        QWidget* target = cell == Header ? head->RowEditor(head->FindRow("H02")) : panel.entris.table->grid;
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(ShowWithFocus(ed, *target));
+        EXPECT_TRUE(DefaultButtons(ed).isEmpty());
+        Press(*target, c);
 
-            ExpectNothingShown();
-            EXPECT_TRUE(ed.isVisible());
-            EXPECT_EQ(panel.pack.fileName, path);
-            EXPECT_EQ(panel.pack.GetCount(), entries);
-            panel.TakeHeaderEdits();
-            const bool changed = cell == Header && c.kept && !c.typed.isEmpty();
-            EXPECT_EQ(panel.pack.header.GetFld(QStringLiteral("H02")).GetText(),
-                      changed ? h02 + c.typed : h02);
-            EXPECT_EQ(panel.IsModified(), changed);
-            panel.modified = false;
-            ed.Exit();
-        }
-    }
+        ExpectNothingShown();
+        EXPECT_TRUE(ed.isVisible());
+        EXPECT_EQ(panel.pack.fileName, path);
+        EXPECT_EQ(panel.pack.GetCount(), entries);
+        panel.TakeHeaderEdits();
+        const bool changed = cell == Header && c.kept && !c.typed.isEmpty();
+        EXPECT_EQ(panel.pack.header.GetFld(QStringLiteral("H02")).GetText(), changed ? h02 + c.typed : h02);
+        EXPECT_EQ(panel.IsModified(), changed);
+        panel.modified = false;
+        ed.Exit();
+    });
 }
 
 TEST_F(WorkWindowKeysTest, CalculationWindowRunsNothingAndStaysOpen) {
@@ -190,35 +197,31 @@ TEST_F(WorkWindowKeysTest, TriggerWindowSavesNothingAndStaysOpen) {
 }
 
 TEST_F(WorkWindowKeysTest, ResultWindowKeepsTheAnswerAndItsCellsAsTyped) {
-    enum Cell { Header, Entry };
-    for (const Cell cell : {Header, Entry}) {
-        for (const KeyCase& c : kKeys) {
-            SCOPED_TRACE(std::string(cell == Header ? "header cell, " : "entry cell, ") + c.name);
-            FormCalcRes res;
-            ASSERT_TRUE(res.coEdit.OpenFile(path));
-            res.shown = true;
-            const int entries = res.coEdit.pack.GetCount();
-            const QString h05 = res.coEdit.pack.header.GetFld(QStringLiteral("H05")).GetText();
-            LayGridCNV* head = res.coEdit.headV->cnv;
-            QWidget* target =
-                cell == Header ? head->RowEditor(head->FindRow("H05")) : res.coEdit.entris.table->grid;
-            ASSERT_NE(target, nullptr);
-            res.tab.setCurrentWidget(&res.coEdit);
-            ASSERT_TRUE(ShowWithFocus(res, *target));
-            Press(*target, c);
+    ForEachCellAndKey([&](Cell cell, const KeyCase& c) {
+        FormCalcRes res;
+        ASSERT_TRUE(res.coEdit.OpenFile(path));
+        res.shown = true;
+        const int entries = res.coEdit.pack.GetCount();
+        const QString h05 = res.coEdit.pack.header.GetFld(QStringLiteral("H05")).GetText();
+        LayGridCNV* head = res.coEdit.headV->cnv;
+        QWidget* target =
+            cell == Header ? head->RowEditor(head->FindRow("H05")) : res.coEdit.entris.table->grid;
+        ASSERT_NE(target, nullptr);
+        res.tab.setCurrentWidget(&res.coEdit);
+        ASSERT_TRUE(ShowWithFocus(res, *target));
+        Press(*target, c);
 
-            ExpectNothingShown();
-            EXPECT_TRUE(res.isVisible());
-            EXPECT_TRUE(res.shown);
-            EXPECT_EQ(res.coEdit.pack.GetCount(), entries);
-            res.coEdit.TakeHeaderEdits();
-            const bool changed = cell == Header && c.kept && !c.typed.isEmpty();
-            EXPECT_EQ(res.coEdit.pack.header.GetFld(QStringLiteral("H05")).GetText(),
-                      changed ? h05 + c.typed : h05);
-            res.coEdit.modified = false;
-            res.Exit();
-        }
-    }
+        ExpectNothingShown();
+        EXPECT_TRUE(res.isVisible());
+        EXPECT_TRUE(res.shown);
+        EXPECT_EQ(res.coEdit.pack.GetCount(), entries);
+        res.coEdit.TakeHeaderEdits();
+        const bool changed = cell == Header && c.kept && !c.typed.isEmpty();
+        EXPECT_EQ(res.coEdit.pack.header.GetFld(QStringLiteral("H05")).GetText(),
+                  changed ? h05 + c.typed : h05);
+        res.coEdit.modified = false;
+        res.Exit();
+    });
 }
 
 TEST_F(WorkWindowKeysTest, ReportWindowStaysOpen) {
