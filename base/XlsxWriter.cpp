@@ -1,6 +1,7 @@
 #include "base/XlsxWriter.h"
 
 #include "base/SaveFile.h"
+#include "base/Tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,20 +110,27 @@ private:
 };
 } // namespace
 
+QString WorkbookFailureText(const QString& path, const QString& reason) {
+    return tr_("Cannot write %1: %2").arg(path, reason);
+}
+
 XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsInOrder)
     // A symbolic link is written through, as every other writer does: the file it names is replaced.
-    : d_(new Impl), path_(SaveTargetPath(path)) {
+    : d_(new Impl), shownPath_(path), path_(SaveTargetPath(path)) {
     const QFileInfo target(path_);
-    if (path.isEmpty() || target.isDir()) {
-        Fail(QStringLiteral("Not a file name: ") + path);
+    if (path.isEmpty()) {
+        Fail(QStringLiteral("Not a file name"));
+        return;
+    }
+    if (target.isDir()) {
+        Fail(SystemErrorText(EISDIR));
         return;
     }
     QTemporaryFile temp(QDir(target.absolutePath())
                             .filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     temp.setAutoRemove(false);
     if (!temp.open()) {
-        Fail(QStringLiteral("Cannot write in the folder of ") + path + QStringLiteral(": ") +
-             temp.errorString());
+        Fail(temp.errorString());
         return;
     }
     d_->tempPath = temp.fileName();
@@ -218,7 +226,7 @@ void XlsxWriter::SetColumnWidth(int col, double width) {
 Result XlsxWriter::Save() {
     auto failed = [&](const QString& what) {
         Fail(what);
-        return Result::Fail(error_);
+        return Result::Fail(WorkbookFailureText(shownPath_, error_));
     };
     if (saved_)
         return failed(QStringLiteral("The workbook was saved already"));
@@ -236,8 +244,7 @@ Result XlsxWriter::Save() {
     d_->book = nullptr;
     d_->sheet = nullptr;
     if (e != LXW_NO_ERROR)
-        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") +
-                      CloseFailureText(e, why));
+        return failed(CloseFailureText(e, why));
 
     // The temporary file was made private; give the workbook the permissions a new file would get,
     // or those of the file it replaces.
@@ -248,11 +255,10 @@ Result XlsxWriter::Save() {
     QFile::setPermissions(d_->tempPath, perms);
     const Result synced = SyncFileToDisk(d_->tempPath);
     if (!synced)
-        return failed(QStringLiteral("Cannot write ") + path_ + QStringLiteral(": ") + synced.Reason());
+        return failed(synced.Reason());
     // rename() replaces the target in one step, so readers see either the old or the new file.
     if (std::rename(QFile::encodeName(d_->tempPath).constData(), QFile::encodeName(path_).constData()) != 0)
-        return failed(QStringLiteral("Cannot replace ") + path_ + QStringLiteral(": ") +
-                      SystemErrorText(errno));
+        return failed(SystemErrorText(errno));
     saved_ = true;
     return Result::Ok();
 }

@@ -9,6 +9,9 @@
 
 namespace base {
 
+// What a failed workbook save tells the user: "Cannot write <path>: <reason>", the path named once.
+QString WorkbookFailureText(const QString& path, const QString& reason);
+
 class XlsxWriter {
 public:
     // Built-in number formats of the XLSX standard used by the programs.
@@ -29,11 +32,11 @@ public:
     // Width in the spreadsheet's character units, as a user sees it in the column dialog.
     void SetColumnWidth(int col, double width);
 
-    // Writes the workbook and replaces the file at the path; fails with the reason (the system's own
-    // words when the disk refused a write).
+    // Writes the workbook and replaces the file at the path; fails with the user's text of the first
+    // fault, WorkbookFailureText (the system's own words when the disk refused a write).
     Result Save();
 
-    // False once any call failed; the first reason is kept.
+    // False once any call failed; the first reason (without the path) is kept.
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
 
@@ -41,7 +44,8 @@ private:
     struct Impl;
     void Fail(const QString& what);
     std::unique_ptr<Impl> d_;
-    QString path_;
+    QString shownPath_; // as the caller named it
+    QString path_;      // the file replaced: the end of a chain of links
     QString error_;
     bool saved_ = false;
 };

@@ -1,6 +1,5 @@
 #include "fsapp/CalcParamDlg.h"
 
-#include "base/Log.h"
 #include "base/Tr.h"
 #include "fscalc/CalcParams.h"
 #include "fsmodel/AppCFG.h"
@@ -8,6 +7,7 @@
 #include "fsviews/GridSetup.h"
 #include "fsviews/Selectors.h"
 #include "uikit/Layout.h"
+#include "uikit/Prompter.h"
 
 #include <limits>
 
@@ -110,10 +110,11 @@ void CalcParamDlg::DialogToParams() {
 
 void CalcParamDlg::StoreParams() {
     DialogToParams();
-    // SaveIni reloads the file first, so the configuration's keys saved meanwhile stay in it.
+    // SaveIni reloads the file first, so the configuration's keys saved meanwhile stay in it. The
+    // values stay in the record for the run; the user learns they are not in the file.
     if (!params->SaveIni())
-        LogLine(QStringLiteral("Calculation parameters not saved to %1: %2")
-                    .arg(params->ini.fileName, params->ini.LastError()));
+        PromptError(tr_("The calculation parameters could not be saved to \"%1\":\n%2")
+                        .arg(params->ini.FullPath(), params->ini.LastError()));
 }
 
 } // namespace korvessa

@@ -28,7 +28,8 @@ public:
     void LoadParams();
     void ParamsToDialog();
     void DialogToParams();
-    // DialogToParams, then the nine keys into the ini file.
+    // DialogToParams, then the nine keys into the ini file; a file that cannot be written is said
+    // with its path and the reason.
     void StoreParams();
 
     uikit::LabelBox lbx_Calc;

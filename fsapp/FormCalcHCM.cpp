@@ -426,9 +426,11 @@ void FormCalcHCM::LoadState(const QString& key, const DlgStateMap& map) {
     params.ReadIni(params.ini);
 }
 
-void FormCalcHCM::StoreState(const QString& key, DlgStateMap& map) {
-    params.SaveIni();
+Result FormCalcHCM::StoreState(const QString& key, DlgStateMap& map) {
+    const bool saved = params.SaveIni();
     StoreDlgState(*this, key, map);
+    return saved ? Result::Ok()
+                 : Result::Fail(SettingsNotSavedText(params.ini.FullPath(), params.ini.LastError()));
 }
 
 } // namespace korvessa

@@ -1,6 +1,7 @@
 #pragma once
 // Korvessa's calculation window: a Testing and a Reference data file side by side, the single-entry
 // and list-to-list runs, their result window, reports, workbook exports, validation and map.
+#include "base/Result.h"
 #include "fsapp/FormCalcRes.h"
 #include "fsapp/LayGisMap.h"
 #include "fsapp/ResultGrids.h"
@@ -56,8 +57,9 @@ public:
     void Serialize(uikit::WindowState& state);
     // Restores the window from `map[key]`, then reads the parameters from the ini file again.
     void LoadState(const QString& key, const fsviews::DlgStateMap& map);
-    // Saves the parameters into the ini file, then the window's state under `key`.
-    void StoreState(const QString& key, fsviews::DlgStateMap& map);
+    // Saves the parameters into the ini file, then the window's state under `key`. Fails, with the
+    // text the user is shown, when the ini file could not be written; the state is stored all the same.
+    base::Result StoreState(const QString& key, fsviews::DlgStateMap& map);
 
     QMenuBar menuBar;
     QLabel lb_TopPanel;

@@ -7,6 +7,7 @@
 #include "fsmodel/CodeLists.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -39,6 +40,7 @@ FormCalcRes::FormCalcRes() : QWidget(nullptr) {
     SetStripButton(btn_Exit, Images::I_EXIT, QStringLiteral("Exit"));
     connect(&btn_SaveAs, &QPushButton::clicked, this, &FormCalcRes::SaveAs);
     connect(&btn_Exit, &QPushButton::clicked, this, [this] { Exit(); });
+    SetWorkWindowKeys(*this);
 }
 
 FormCalcRes::~FormCalcRes() {

@@ -12,6 +12,7 @@
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -127,6 +128,7 @@ FormHTrigCalc::FormHTrigCalc(QWidget* parent) : QDialog(parent) {
     connect(&panel.btn_SaveAs, &QPushButton::clicked, this, &FormHTrigCalc::OnSaveAs);
     connect(&panel.btn_Exit, &QPushButton::clicked, this, &FormHTrigCalc::OnClose);
     OwnWindow(panel.map, *this);
+    SetWorkWindowKeys(*this);
 }
 
 FormHTrigCalc::~FormHTrigCalc() = default;

@@ -202,16 +202,27 @@ void LoadAppState(FormStart& form) {
 }
 
 void StoreAppState(FormStart& form) {
+    // Every file is tried; what could not be written is said once, in one box, and the program
+    // ends all the same. Both ini savers write the same file, so one fault is one text.
+    QStringList failures;
+    const auto failed = [&failures](const QString& text) {
+        LogLine(text);
+        if (!failures.contains(text))
+            failures.append(text);
+    };
     // Saves the calculation parameters into the ini file as well.
-    form.frmCalc->StoreState(kCalcStateKey, form.dlgState);
+    if (const Result stored = form.frmCalc->StoreState(kCalcStateKey, form.dlgState); !stored)
+        failed(stored.Reason());
     WindowState state;
     form.Serialize(state);
     if (const Result saved = state.SaveToFile(WindowStateFile()); !saved)
-        LogLine(QStringLiteral("Window state not saved to %1: %2").arg(WindowStateFile(), saved.Reason()));
+        failed(WindowStateNotSavedText(WindowStateFile(), saved.Reason()));
     // SaveIni reloads the file first, so keys written by others meanwhile stay in it.
-    if (!GetAppCFG().SaveIni())
-        LogLine(QStringLiteral("Settings not saved to %1: %2")
-                    .arg(GetAppCFG().ini.fileName, GetAppCFG().IniError()));
+    AppCFG& cfg = GetAppCFG();
+    if (!cfg.SaveIni())
+        failed(SettingsNotSavedText(cfg.ini.FullPath(), cfg.IniError()));
+    if (!failures.isEmpty())
+        PromptError(failures.join(QStringLiteral("\n\n")));
 }
 
 } // namespace korvessa

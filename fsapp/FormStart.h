@@ -95,7 +95,8 @@ protected:
 // damaged), re-reads the ini file, loads the code lists and runs the Setup dialog when a map
 // folder is not valid.
 void LoadAppState(FormStart& form);
-// Saves the window state, then the configuration (keeping keys others wrote to the ini file).
+// Saves the window state, then the configuration (keeping keys others wrote to the ini file). Files
+// that could not be written are said in one error box, each with its path and the reason.
 void StoreAppState(FormStart& form);
 
 } // namespace korvessa

@@ -34,6 +34,14 @@ QString WindowStateFile() {
     return AppendFileName(ProgramFolder(), ExeTitle() + QStringLiteral(".cfg"));
 }
 
+QString WindowStateNotSavedText(const QString& path, const QString& reason) {
+    return tr_("The window layout could not be saved to \"%1\":\n%2").arg(path, reason);
+}
+
+QString SettingsNotSavedText(const QString& path, const QString& reason) {
+    return tr_("The settings could not be saved to \"%1\":\n%2").arg(path, reason);
+}
+
 QString StartWindowTitle(const QString& exeTitle, const QString& version) {
     return FillS(tr_(" %s: Ombrel-FS ver. %s"), {exeTitle, version});
 }

@@ -16,6 +16,10 @@ inline constexpr const char* ProgramVersion = "2.6.3";
 // The window-state file: the executable's title with ".cfg", beside the program.
 QString WindowStateFile();
 
+// What the exit save tells the user of a file it could not write: its full path and the reason.
+QString WindowStateNotSavedText(const QString& path, const QString& reason);
+QString SettingsNotSavedText(const QString& path, const QString& reason);
+
 // " <exe title>: Ombrel-FS ver. <version>" through the translation lookup (the leading blank
 // belongs to the title).
 QString StartWindowTitle(const QString& exeTitle,

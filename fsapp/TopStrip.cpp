@@ -1,6 +1,7 @@
 #include "fsapp/TopStrip.h"
 
 #include "fsapp/KorvessaImages.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QFrame>
 
@@ -37,6 +38,7 @@ QVBoxLayout& PlaceWorkWindow(QDialog& window, QMenuBar& menuBar, QWidget& client
     window.setWindowTitle(title);
     window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
     window.setSizeGripEnabled(true);
+    SetWorkWindowKeys(window);
     return *inner;
 }
 

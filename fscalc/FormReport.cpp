@@ -9,6 +9,7 @@
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -43,6 +44,8 @@ FormReport::FormReport(QWidget* parent) : QDialog(parent) {
     box->setMenuBar(&menuBar);
     box->addWidget(&client_);
     MainMenu(menuBar);
+    // Escape leaves the report open: closing is Exit and the close box.
+    SetWorkWindowKeys(*this);
 }
 
 FormReport::~FormReport() = default;

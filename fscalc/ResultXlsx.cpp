@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "base/Null.h"
-#include "base/SaveFile.h"
 #include "base/Tr.h"
 #include "base/XlsxWriter.h"
 
@@ -26,8 +25,7 @@ constexpr int kRowsPerStep = 4096;
 // strings); an empty text writes no cell.
 class ResultBook {
 public:
-    ResultBook(const QString& path, const char* sheet)
-        : path_(path), book_(path, QString::fromLatin1(sheet)) {}
+    ResultBook(const QString& path, const char* sheet) : book_(path, QString::fromLatin1(sheet)) {}
 
     void Row(const std::vector<QString>& texts) {
         for (size_t c = 0; c < texts.size(); ++c)
@@ -36,25 +34,9 @@ public:
     }
     bool ok() const { return book_.ok(); }
 
-    Result Save() {
-        const Result saved = book_.Save();
-        if (saved)
-            return saved;
-        // The writer names the file itself for some faults: the file is named once.
-        QString why = saved.Reason();
-        const QString target = base::SaveTargetPath(path_);
-        for (const QString& named : {QStringLiteral("Cannot write ") + target + ": ",
-                                     QStringLiteral("Cannot replace ") + target + ": ",
-                                     QStringLiteral("Cannot write in the folder of ") + path_ + ": "})
-            if (why.startsWith(named))
-                why.remove(0, named.size());
-        if (why.endsWith(QStringLiteral(": ") + path_))
-            why.chop(path_.size() + 2);
-        return Result::Fail(base::tr_("Cannot write %1: %2").arg(path_, why));
-    }
+    Result Save() { return book_.Save(); }
 
 private:
-    QString path_;
     base::XlsxWriter book_;
     int row_ = 0;
 };

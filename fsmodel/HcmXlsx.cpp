@@ -3,7 +3,6 @@
 #include "base/Coord.h"
 #include "base/Parallel.h"
 #include "base/Pattern.h"
-#include "base/SaveFile.h"
 #include "base/Tr.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
@@ -286,15 +285,7 @@ Result HcmPack::SaveXlsx(const QString& name, Progress* progress) {
             book.SetText(row, int(c), cells[c]);
         ++row;
     }
-    if (const Result saved = book.Save(); !saved) {
-        // The writer names the file itself for some faults: the file is named once.
-        QString why = saved.Reason();
-        const QString named = QStringLiteral("Cannot write ") + SaveTargetPath(name) + QStringLiteral(": ");
-        if (why.startsWith(named))
-            why.remove(0, named.size());
-        return Result::Fail(tr_("Cannot write %1: %2").arg(name, why));
-    }
-    return Result::Ok();
+    return book.Save();
 }
 
 namespace {

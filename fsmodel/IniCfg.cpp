@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "base/Tr.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 using namespace base;
@@ -120,6 +121,10 @@ bool IniCfg::Save() {
         lastError_ = tr_("cannot write the file");
     LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));
     return false;
+}
+
+QString IniCfg::FullPath() const {
+    return QFileInfo(fileName).absoluteFilePath();
 }
 
 QString IniCfg::Get(const QString& key) const {

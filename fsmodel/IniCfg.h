@@ -29,6 +29,8 @@ public:
     // stays as it was and the reason is kept in LastError().
     bool Save();
     const QString& LastError() const { return lastError_; }
+    // The file's full path, as a message names it (fileName may be a bare name in the current folder).
+    QString FullPath() const;
 
     // Value of the first pair with that key; "" when there is none.
     QString Get(const QString& key) const;

@@ -112,8 +112,10 @@ bool WritePackShown(HcmPack& pack, const QString& path, HcmFileType type) {
         auto progress = MakeProgress(tr_("Saving"));
         written = SavePackFile(pack, path, type, progress.get());
     }
+    // A failed write of the text or workbook form names the file already: it is named once.
+    const QString& why = written.Reason();
     if (!written)
-        PromptExclamation(tr_("The file was not saved:\n%1\n%2").arg(path, written.Reason()));
+        PromptExclamation(why.contains(path) ? why : tr_("The file was not saved:\n%1\n%2").arg(path, why));
     return bool(written);
 }
 

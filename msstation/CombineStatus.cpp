@@ -82,11 +82,7 @@ Result SaveAnswerFile(const QString& path, const StationFile& file) {
     case StationFileForm::Json:
         return SaveStationFileJson(path, file);
     case StationFileForm::Xlsx:
-        if (const Result written = WriteStationFileXlsx(path, file); !written)
-            return Result::Fail(written.Reason().contains(path) ? written.Reason()
-                                                                : tr_("Error cant open file to write: ") +
-                                                                      path + u'\n' + written.Reason());
-        return Result::Ok();
+        return WriteStationFileXlsx(path, file); // its failure names the file
     case StationFileForm::Text:
         break;
     }

@@ -80,9 +80,9 @@ bool ConvertStationTxtToXlsx(const QString& txtPath, const QString& xlsxPath, Pr
         PromptError(tr_("Error while read Station File"));
         return false;
     }
+    // The reason names the workbook.
     if (const Result written = WriteStationFileXlsx(xlsxPath, reader, progress); !written) {
-        PromptError(tr_("Error while write excel file: ") + xlsxPath + QStringLiteral("\n") +
-                    written.Reason());
+        PromptError(written.Reason());
         return false;
     }
     return true;
@@ -108,7 +108,7 @@ void SaveTableAsXlsx(const QList<QStringList>& rows, const QStringList& titles) 
     if (path.isEmpty())
         return;
     if (const Result written = WriteTableXlsx(path, rows, titles); !written)
-        PromptError(tr_("Cannot save the file: ") + path + QStringLiteral("\n") + written.Reason());
+        PromptError(written.Reason()); // it names the workbook
 }
 
 Result OpenIntoListFile(const QString& chosen, const QString& stationsTxt) {

@@ -6,6 +6,7 @@
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "base/XlsxReader.h"
+#include "base/XlsxWriter.h"
 #include "msstation/StationJson.h"
 #include "msstation/TableExport.h"
 
@@ -150,7 +151,7 @@ Result WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader, 
             return Result::Fail(tr_("The file was not saved: ") + xlsxPath);
     }
     if (reader.ReadFailed())
-        return Result::Fail(SystemErrorText(EIO));
+        return Result::Fail(WorkbookFailureText(xlsxPath, SystemErrorText(EIO)));
     return table.Save();
 }
 

@@ -224,3 +224,27 @@ TEST(XlsxWriter, FullDiskSaysTheSystemsReason) {
         EXPECT_EQ(FilesIn(tmp.path()), QStringList{"book.xlsx"});
     }
 }
+
+// Whatever fails, the text names the file once, as the caller named it, and says the system's reason.
+TEST(XlsxWriter, AFailedSaveNamesTheFileOnce) {
+    TempFolder tmp;
+    auto save = [](const QString& path) {
+        XlsxWriter w(path, QStringLiteral("Sheet"));
+        w.SetText(0, 0, QStringLiteral("cell"));
+        return w.Save();
+    };
+    for (const FailingSave& f : FailingSaves(tmp, QStringLiteral("book.xlsx"))) {
+        SCOPED_TRACE(f.what);
+        const Result saved = save(f.path);
+        EXPECT_EQ(saved.Reason(), "Cannot write " + f.path + ": " + f.reason) << saved.Reason().toStdString();
+        EXPECT_EQ(saved.Reason(), WorkbookFailureText(f.path, f.reason));
+    }
+    // Through a link the file it names is replaced; the text names the link as the user chose it.
+    const QString target = tmp.write("real/book.xlsx", "old");
+    const QString link = tmp.file("link.xlsx");
+    ASSERT_TRUE(QFile::link(target, link));
+    const LimitedRun run = RunWithFileSizeLimit(16, [&] { return save(link); });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.said, "Cannot write " + link + ": File too large");
+    EXPECT_EQ(tmp.read("real/book.xlsx"), "old");
+}

@@ -225,6 +225,18 @@ LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& sa
         work);
 }
 
+QList<FailingSave> FailingSaves(const TempFolder& tmp, const QString& name) {
+    const QString file = tmp.write(QStringLiteral("plain-file"), "not a folder");
+    QDir().mkpath(tmp.file(QStringLiteral("a-folder/") + name));
+    return {
+        {"folder is a file", file + u'/' + name, QStringLiteral("Not a directory")},
+        {"no such folder", tmp.file(QStringLiteral("missing/") + name),
+         QStringLiteral("No such file or directory")},
+        {"a folder of that name", tmp.file(QStringLiteral("a-folder/") + name),
+         QStringLiteral("Is a directory")},
+    };
+}
+
 bool Said(const Result& result, QString& said) {
     said = result.Reason();
     return result.IsOk();

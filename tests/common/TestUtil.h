@@ -79,6 +79,16 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<base::Result()
 // the start: an allocation past that fails instead of taking the machine's memory.
 LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work);
 
+// Places in `tmp` where saving a file named `name` fails, each with the system's reason: in a
+// "folder" that is a regular file, in a folder that does not exist, and over a folder. Unlike a
+// read-only folder, these fail for root too.
+struct FailingSave {
+    const char* what;
+    QString path;
+    QString reason;
+};
+QList<FailingSave> FailingSaves(const TempFolder& tmp, const QString& name);
+
 // Whether file code succeeded, with its reason put in `said` (empty on success).
 bool Said(const base::Result& result, QString& said);
 

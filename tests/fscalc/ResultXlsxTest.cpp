@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -431,4 +432,30 @@ TEST(ResultXlsx, FailedOrCancelledWriteKeepsTheOldFile) {
     ASSERT_TRUE(WriteListXlsx(path, list));
     EXPECT_EQ(ReadBack(path, kListSheet).size(), 10001u);
     EXPECT_EQ(FilesIn(tmp), QStringList{"keep.xlsx"});
+}
+
+// Every result workbook says a failed write in the one text that names the file once.
+TEST(ResultXlsx, EveryExportNamesAFailedFileOnce) {
+    const struct {
+        const char* name;
+        std::function<base::Result(const QString&)> write;
+    } exports[] = {
+        {"single", [](const QString& p) { return WriteSingleXlsx(p, SingleRow()); }},
+        {"list",
+         [](const QString& p) { return WriteListXlsx(p, std::vector<CalcResultRow>(3, ListRow(1))); }},
+        {"trigger", [](const QString& p) { return WriteTriggerXlsx(p, std::vector<TriggerResultRow>(2)); }},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        TempFolder tmp;
+        for (const FailingSave& f : FailingSaves(tmp, QStringLiteral("result.xlsx"))) {
+            SCOPED_TRACE(f.what);
+            EXPECT_EQ(e.write(f.path).Reason(), "Cannot write " + f.path + ": " + f.reason);
+        }
+        const QString path = tmp.write("old.xlsx", "old");
+        const LimitedRun run = RunWithFileSizeLimit(16, [&] { return e.write(path); });
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.said, "Cannot write " + path + ": File too large");
+        EXPECT_EQ(tmp.read("old.xlsx"), "old");
+    }
 }

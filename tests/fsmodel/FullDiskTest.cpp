@@ -83,4 +83,9 @@ TEST(FullDisk, WorkbookFailureNamesTheFileOnce) {
     EXPECT_TRUE(run.said.startsWith(named)) << run.said.toStdString();
     EXPECT_EQ(run.said.count(named), 1) << run.said.toStdString();
     EXPECT_EQ(dir.read("pack.xlsx"), "old");
+    // A folder that cannot take the file: the same one text.
+    for (const FailingSave& f : FailingSaves(dir, QStringLiteral("pack.xlsx"))) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(SamplePack().SaveXlsx(f.path).Reason(), "Cannot write " + f.path + ": " + f.reason);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace fsviews;
 using namespace fsmodel;
@@ -227,8 +228,19 @@ TEST(CoEditPanel, AFailedWriteIsShownAndKeepsTheChanges) {
     EXPECT_FALSE(panel.SaveAs());
     EXPECT_TRUE(panel.IsModified());
     ASSERT_EQ(prompter.Count(), 1);
-    EXPECT_TRUE(prompter.LastText().startsWith("The file was not saved:\n" + path + "\n"));
-    EXPECT_GT(prompter.LastText().size(), ("The file was not saved:\n" + path + "\n").size());
+    // The text and workbook writers name the file themselves; it is named once.
+    EXPECT_EQ(prompter.LastText(), "Cannot write " + path + ": No such file or directory");
+    for (const auto& [filter, name, text] : {std::tuple{0, "answer.txt", "Cannot write %1: %2"},
+                                             {1, "answer.xlsx", "Cannot write %1: %2"},
+                                             {2, "answer.json", "The file was not saved:\n%1\n%2"}}) {
+        for (const FailingSave& f : FailingSaves(out, name)) {
+            SCOPED_TRACE(std::string(name) + ", " + f.what);
+            prompter.Clear();
+            chooser.Answer(f.path, Filter(filter));
+            EXPECT_FALSE(panel.SaveAs());
+            EXPECT_EQ(prompter.Texts(), QStringList{QString(text).arg(f.path, f.reason)});
+        }
+    }
 
     // Cancelled: nothing written, nothing said, the state as it was.
     chooser.Cancel();

@@ -114,7 +114,6 @@ TEST(StationStreams, ProgressStepsAndACancelKeepsTheOldFile) {
         if (json)
             EXPECT_EQ(printed, "The file was not saved: " + path + "\n");
         else
-            EXPECT_EQ(prompts.LastText(),
-                      "Error while write excel file: " + path + "\nThe file was not saved: " + path);
+            EXPECT_EQ(prompts.LastText(), "The file was not saved: " + path);
     }
 }

@@ -1,13 +1,16 @@
 #include "msstation/StationXlsx.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
+#include "msstation/CombineStatus.h"
 #include "msstation/StationReports.h"
+#include "msstation/TableExport.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msstation/StationLockedFolder.h"
 #include "tests/support/TestSeams.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -266,7 +269,9 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
         written = ConvertStationTxtToXlsx(tmp.file("s.txt"), tmp.file("old.xlsx"));
     }
     if (!written) { // a folder that cannot be locked here takes the file
-        EXPECT_TRUE(prompter.LastText().startsWith(QStringLiteral("Error while write excel file: ")));
+        EXPECT_TRUE(prompter.LastText().startsWith("Cannot write " + tmp.file("old.xlsx") + ": "))
+            << prompter.LastText().toStdString();
+        EXPECT_EQ(prompter.LastText().count(tmp.file("old.xlsx")), 1) << prompter.LastText().toStdString();
         EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
     }
 }
@@ -338,4 +343,44 @@ TEST(StationXlsx, EveryLabelCodeAndWidthOfTheWorkbook) {
     };
     for (const Width& w : widths)
         EXPECT_DOUBLE_EQ(s.ColumnWidth(w.col), w.width) << w.col;
+}
+
+// Every workbook Velantra writes says a failed write in the writer's one text, which names the file
+// once: the writers' results and the boxes of the windows alike.
+TEST(StationXlsx, EveryWorkbookSaveNamesAFailedFileOnce) {
+    TempProgramFolder tmp;
+    const QString txt = tmp.file("s.txt");
+    ASSERT_TRUE(WriteStationFile(txt, SampleFile(2)));
+    const struct {
+        const char* name;
+        std::function<QString(const QString&)> save; // the text the user is shown
+    } saves[] = {
+        {"station file", [](const QString& p) { return WriteStationFileXlsx(p, SampleFile(2)).Reason(); }},
+        {"answer file", [](const QString& p) { return SaveAnswerFile(p, SampleFile(2)).Reason(); }},
+        {"table",
+         [](const QString& p) {
+             return WriteTableXlsx(p, {{"1", "a"}}, {"No", "Name"}).Reason();
+         }},
+        {"converted text file",
+         [&txt](const QString& p) {
+             ScriptedPrompter prompter;
+             EXPECT_FALSE(ConvertStationTxtToXlsx(txt, p));
+             return prompter.Texts().join("|");
+         }},
+        {"saved table",
+         [](const QString& p) {
+             ScriptedPrompter prompter;
+             ScriptedFileChooser chooser;
+             chooser.Answer(p);
+             SaveTableAsXlsx({{"1", "a"}}, {"No", "Name"});
+             EXPECT_EQ(prompter.records.value(0).kind, PromptKind::Error);
+             return prompter.Texts().join("|");
+         }},
+    };
+    for (const auto& s : saves) {
+        for (const FailingSave& f : FailingSaves(tmp, QStringLiteral("out.xlsx"))) {
+            SCOPED_TRACE(std::string(s.name) + ", " + f.what);
+            EXPECT_EQ(s.save(f.path), "Cannot write " + f.path + ": " + f.reason);
+        }
+    }
 }

@@ -1,0 +1,121 @@
+#include "uikit/WorkWindowKeys.h"
+#include "uikit/Editors.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace uikit;
+
+namespace {
+
+// A window as the working windows are: a button first, so a plain dialog would make it the
+// default, then a text cell and a list cell.
+struct Window {
+    explicit Window(bool workKeys) {
+        auto* box = new QVBoxLayout(&dialog);
+        box->addWidget(&button);
+        box->addWidget(&line);
+        box->addWidget(&list);
+        for (const char* key : {"A", "B", "C"})
+            list.Add(QString::fromLatin1(key));
+        line.SetValue("old");
+        list.SetKey("A");
+        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+        QObject::connect(&dialog, &QDialog::finished, [this] { ++finished; });
+        if (workKeys)
+            SetWorkWindowKeys(dialog);
+        dialog.show();
+        dialog.activateWindow();
+        active = QTest::qWaitForWindowActive(&dialog);
+    }
+    QDialog dialog;
+    QPushButton button{"New"};
+    EditString line;
+    DropList list;
+    int clicks = 0;
+    int finished = 0;
+    bool active = false;
+};
+
+} // namespace
+
+TEST(WorkWindowKeys, EnterKeepsWhatWasTypedAndEscapePutsBackTheCell) {
+    enum Cell { Line, List };
+    const struct Case {
+        const char* name;
+        Cell cell;
+        QStringList typed; // the text typed, or the keys chosen in turn; each followed by the next key
+        QList<int> keys;
+        QString value; // the cell's value afterwards
+    } cases[] = {
+        {"Enter", Line, {""}, {Qt::Key_Return}, "old"},
+        {"Escape", Line, {""}, {Qt::Key_Escape}, "old"},
+        {"Enter after typing", Line, {"new"}, {Qt::Key_Return}, "oldnew"},
+        {"keypad Enter after typing", Line, {"new"}, {Qt::Key_Enter}, "oldnew"},
+        {"Escape after typing", Line, {"new"}, {Qt::Key_Escape}, "old"},
+        {"Escape after Enter", Line, {"new", "er"}, {Qt::Key_Return, Qt::Key_Escape}, "oldnew"},
+        {"Escape twice", Line, {"new", ""}, {Qt::Key_Escape, Qt::Key_Escape}, "old"},
+        {"list Enter after choosing", List, {"C"}, {Qt::Key_Return}, "C"},
+        {"list Escape after choosing", List, {"C"}, {Qt::Key_Escape}, "A"},
+        {"list Escape after Enter", List, {"B", "C"}, {Qt::Key_Return, Qt::Key_Escape}, "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(true);
+        ASSERT_TRUE(w.active);
+        QWidget* cell = c.cell == Line ? static_cast<QWidget*>(&w.line) : static_cast<QWidget*>(&w.list);
+        cell->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+        for (qsizetype i = 0; i < c.typed.size(); ++i) {
+            if (c.cell == Line)
+                QTest::keyClicks(&w.line, c.typed[i]);
+            else
+                w.list.SetKey(c.typed[i]);
+            if (i < c.keys.size())
+                QTest::keyClick(cell, Qt::Key(c.keys[i]));
+        }
+        EXPECT_EQ((c.cell == Line ? w.line.Value() : w.list.KeyText()).toStdString(), c.value.toStdString());
+        EXPECT_EQ(w.clicks, 0);
+        EXPECT_EQ(w.finished, 0);
+        EXPECT_TRUE(w.dialog.isVisible());
+        EXPECT_FALSE(w.button.isDefault());
+        EXPECT_FALSE(w.button.autoDefault());
+    }
+}
+
+TEST(WorkWindowKeys, ButtonsMadeLaterAndFocusedPressNothing) {
+    Window w(true);
+    ASSERT_TRUE(w.active);
+    auto* later = new QPushButton("Later", &w.dialog);
+    w.dialog.layout()->addWidget(later);
+    later->show();
+    int pressed = 0;
+    QObject::connect(later, &QPushButton::clicked, [&] { ++pressed; });
+    later->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), later);
+    QTest::keyClick(later, Qt::Key_Return);
+    QTest::keyClick(later, Qt::Key_Escape);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(w.clicks, 0);
+    EXPECT_FALSE(later->isDefault());
+    EXPECT_TRUE(w.dialog.isVisible());
+    // The space bar still presses a focused button.
+    QTest::keyClick(later, Qt::Key_Space);
+    EXPECT_EQ(pressed, 1);
+}
+
+// What a plain dialog does with the same keys: the keys of the test above do reach the window.
+TEST(WorkWindowKeys, APlainDialogPressesItsDefaultAndClosesOnEscape) {
+    Window w(false);
+    ASSERT_TRUE(w.active);
+    w.line.setFocus();
+    QTest::keyClick(&w.line, Qt::Key_Return);
+    EXPECT_EQ(w.clicks, 1);
+    QTest::keyClick(&w.line, Qt::Key_Escape);
+    EXPECT_EQ(w.finished, 1);
+    EXPECT_FALSE(w.dialog.isVisible());
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Enter and Escape in a working window belong to the cell being edited, never to the window: Enter
+// keeps what was typed, Escape puts back what the cell held when the user entered it, and neither
+// presses a button or closes the window (a QDialog would press its default button on Enter and
+// reject on Escape). Real OK/Cancel dialogs do not use this.
+
+class QWidget;
+
+namespace uikit {
+
+// From now on no push button of `window` is a default or auto-default button, Enter and Escape
+// that reach the window do nothing more than the above, and closing stays with the window's own
+// Exit and close box. The keys' keeper lives as long as the window.
+void SetWorkWindowKeys(QWidget& window);
+
+} // namespace uikit
