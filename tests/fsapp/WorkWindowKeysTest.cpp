@@ -60,6 +60,9 @@ bool ShowWithFocus(QWidget& window, QWidget& target) {
 void Press(QWidget& target, const KeyCase& c) {
     const QPointer<QLineEdit> line = qobject_cast<QLineEdit*>(&target);
     const QString before = line ? line->text() : QString();
+    // A cell is shown from its start; the user goes to its end to add to it.
+    if (line)
+        QTest::keyClick(&target, Qt::Key_End);
     QTest::keyClicks(&target, c.typed);
     QTest::keyClick(&target, c.key);
     if (before.isNull())
