@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
+#include <string>
 
 using namespace mapview;
 using namespace msstation;
@@ -219,29 +220,27 @@ void P2pPairsPerSecond(benchmark::State& state, int refs, int tests, bool inMemo
     state.counters["pairs_per_s"] =
         seconds > 0 ? double(refs) * tests * double(state.iterations()) / seconds : 0;
 }
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 100x100_disk, 100, 100, false, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 100x100_memory, 100, 100, true, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 1x100000_disk, 1, 100000, false, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 1x100000_memory, 1, 100000, true, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 100x100_disk_old, 100, 100, false, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 100x100_memory_old, 100, 100, true, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 1x100000_disk_old, 1, 100000, false, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(P2pPairsPerSecond, 1x100000_memory_old, 1, 100000, true, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+// Each size with its files on the disk and in memory, through the module beside the program and
+// the older one.
+const bool registeredPairsPerSecond = [] {
+    struct Size {
+        const char* name;
+        int refs, tests, iterations;
+    };
+    for (const Size& size : {Size{"100x100", 100, 100, 3}, Size{"1x100000", 1, 100000, 1}})
+        for (bool inMemory : {false, true})
+            for (bool old : {false, true}) {
+                const std::string name = std::string("P2pPairsPerSecond/") + size.name +
+                                         (inMemory ? "_memory" : "_disk") + (old ? "_old" : "");
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [size, inMemory, old](benchmark::State& state) {
+                                                 P2pPairsPerSecond(state, size.refs, size.tests, inMemory,
+                                                                   old);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(size.iterations);
+            }
+    return true;
+}();
 
 } // namespace
