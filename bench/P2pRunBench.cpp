@@ -1,13 +1,16 @@
 // Velantra's point-to-point run, 100 Reference x 100 Test stations through the real engine module:
 // the run's whole time and the engine's own time, measured in the same run. The engine's writing of
 // its debug files is the run's, not the engine's: engine_s is timed on a repeat of each call
-// without its debug file, and debug_writes_s is what the calls took beyond that.
+// without its debug file, and debug_writes_s is what the calls took beyond that. P2pPairsPerSecond
+// gives the pairs a second of whole runs, 100 x 100 and 1 x 100,000, debug files on the disk and in
+// memory, beside a build of the code before a change when HCM_BENCH_OLD_OMBRELMS names one.
 #include "engines/include/MsEngineRecords.h"
 #include "msengine/P2pRun.h"
 #include "tests/msengine/EngineTestRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
+#include <string>
 
 using namespace mapview;
 using namespace msstation;
@@ -76,39 +80,50 @@ QString WriteStations(const QString& path, int n, int seed) {
     return path;
 }
 
+// `refs` Reference stations against `tests` Test stations, with their terrain, in a temporary
+// folder. The debug files go on the disk, or in memory where the system has a memory file system,
+// so the disk's share can be told apart from the run's work.
+struct P2pSetup {
+    P2pSetup(int refs, int tests, bool inMemory)
+        : dir(inMemory && QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/p2p-XXXXXX") : QString()) {
+        WriteTile(dir.filePath("topo/e012/e012n45.33E"), true);
+        WriteTile(dir.filePath("morpho/e012/e012n45.33M"), false);
+        QDir().mkpath(dir.filePath("border"));
+        const QString ref = WriteStations(dir.filePath("ref.txt"), refs, 1);
+        const QString test = WriteStations(dir.filePath("test.txt"), tests, 2);
+        for (int i = 0; i < refs + tests; ++i) {
+            StationItem s;
+            s.isRef = i < refs;
+            s.file = s.isRef ? ref : test;
+            s.index = s.isRef ? i : i - refs;
+            items.append(s);
+        }
+        settings.topoPath = dir.filePath("topo") + "/";
+        settings.morphoPath = dir.filePath("morpho") + "/";
+        settings.borderPath = dir.filePath("border") + "/";
+        settings.maxCalcDistKm = 999;
+        settings.debugFolder = dir.filePath("debug") + "/";
+    }
+    QTemporaryDir dir;
+    QList<StationItem> items;
+    RunSettings settings;
+};
+
+MsEngineEntry LoadPointToPoint(const char* module) {
+    void* lib = module ? dlopen(module, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    return lib ? reinterpret_cast<MsEngineEntry>(dlsym(lib, "PointToPoint")) : nullptr;
+}
+
 // `refs` Reference stations against `tests` Test stations; `pair_us` is the time of one pair.
 void P2pRun(benchmark::State& state, int refs, int tests, bool real, bool inMemory) {
-    // The debug files on the disk, or in memory where the system has a memory file system, so the
-    // disk's own noise can be told apart from the run's work.
-    QTemporaryDir dir(inMemory && QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/p2p-XXXXXX")
-                                                            : QString());
-    void* lib = dlopen(OMBRELMS_MODULE, RTLD_NOW | RTLD_LOCAL);
-    realEntry = lib ? reinterpret_cast<MsEngineEntry>(dlsym(lib, "PointToPoint")) : nullptr;
-    if (!real)
-        realEntry = &NoEngine;
+    realEntry = real ? LoadPointToPoint(OMBRELMS_MODULE) : &NoEngine;
     if (!realEntry) {
         state.SkipWithError("ombrelms.so not loadable");
         return;
     }
-    WriteTile(dir.filePath("topo/e012/e012n45.33E"), true);
-    WriteTile(dir.filePath("morpho/e012/e012n45.33M"), false);
-    QDir().mkpath(dir.filePath("border"));
-    const QString ref = WriteStations(dir.filePath("ref.txt"), refs, 1);
-    const QString test = WriteStations(dir.filePath("test.txt"), tests, 2);
-    QList<StationItem> items;
-    for (int i = 0; i < refs + tests; ++i) {
-        StationItem s;
-        s.isRef = i < refs;
-        s.file = s.isRef ? ref : test;
-        s.index = s.isRef ? i : i - refs;
-        items.append(s);
-    }
-    RunSettings settings;
-    settings.topoPath = dir.filePath("topo") + "/";
-    settings.morphoPath = dir.filePath("morpho") + "/";
-    settings.borderPath = dir.filePath("border") + "/";
-    settings.maxCalcDistKm = 999;
-    settings.debugFolder = dir.filePath("debug") + "/";
+    P2pSetup setup(refs, tests, inMemory);
+    const QList<StationItem>& items = setup.items;
+    const RunSettings& settings = setup.settings;
     P2pOptions options;
 
     ResultTableModel table;
@@ -165,5 +180,67 @@ void BM_P2pRun100000x4NoEngineInMemory(benchmark::State& state) {
     P2pRun(state, 4, 100000, false, true);
 }
 BENCHMARK(BM_P2pRun100000x4NoEngineInMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Pairs a second of a whole run through the real module, every call with its debug file, the files on
+// the disk or in memory (the goal: on the disk at least half the figure in memory). The module
+// beside the program is measured, or with `old` the one HCM_BENCH_OLD_OMBRELMS names: a build of
+// the code before a change, so both are measured in one process on one machine state.
+void P2pPairsPerSecond(benchmark::State& state, int refs, int tests, bool inMemory, bool old) {
+    const QByteArray oldModule = qgetenv("HCM_BENCH_OLD_OMBRELMS");
+    const MsEngineEntry entry =
+        LoadPointToPoint(old ? (oldModule.isEmpty() ? nullptr : oldModule.constData()) : OMBRELMS_MODULE);
+    if (!entry) {
+        state.SkipWithError(old ? "HCM_BENCH_OLD_OMBRELMS names no loadable module"
+                                : "ombrelms.so not loadable");
+        return;
+    }
+    P2pSetup setup(refs, tests, inMemory);
+    ResultTableModel table;
+    QList<MapResultLine> lines;
+    QStringList debugFiles;
+    bool hasResults = false;
+    Clock::duration total{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        RunP2p(setup.items, setup.settings, P2pOptions(), entry, {table, lines, debugFiles, hasResults},
+               nullptr);
+        total += Clock::now() - start;
+        state.PauseTiming();
+        const bool written = debugFiles.size() == refs * tests && QFileInfo(debugFiles.last()).size() > 0;
+        QDir(setup.settings.debugFolder).removeRecursively();
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("a debug file is missing or empty");
+            return;
+        }
+    }
+    if (table.rowCount() != refs * tests || !hasResults)
+        state.SkipWithError("the run did not calculate every pair");
+    const double seconds = std::chrono::duration<double>(total).count();
+    state.counters["pairs_per_s"] =
+        seconds > 0 ? double(refs) * tests * double(state.iterations()) / seconds : 0;
+}
+// Each size with its files on the disk and in memory, through the module beside the program and
+// the older one.
+const bool registeredPairsPerSecond = [] {
+    struct Size {
+        const char* name;
+        int refs, tests, iterations;
+    };
+    for (const Size& size : {Size{"100x100", 100, 100, 3}, Size{"1x100000", 1, 100000, 1}})
+        for (bool inMemory : {false, true})
+            for (bool old : {false, true}) {
+                const std::string name = std::string("P2pPairsPerSecond/") + size.name +
+                                         (inMemory ? "_memory" : "_disk") + (old ? "_old" : "");
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [size, inMemory, old](benchmark::State& state) {
+                                                 P2pPairsPerSecond(state, size.refs, size.tests, inMemory,
+                                                                   old);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(size.iterations);
+            }
+    return true;
+}();
 
 } // namespace

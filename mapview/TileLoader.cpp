@@ -52,10 +52,12 @@ QImage TileLoader::GetTileImage(int col, int row, int zoom, bool hybrid) {
 void TileLoader::Start(const Key& key) {
     const TileLayer layer = key.hybrid ? hybridLayer : TileLayer::Standard;
     QNetworkRequest request(QUrl(TileUrl(server, key.col, key.row, key.zoom, layer)));
-    request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = net_->get(request);
     inFlight_.insert(key, reply);
     ++requestsStarted_;
+    // Counted from the start: a transfer timeout restarts with every byte, so a server that trickles
+    // could keep the tile missing for as long as it likes. Precise: a coarse timer may end it 5% early.
+    QTimer::singleShot(timeoutMs, Qt::PreciseTimer, reply, [reply] { reply->abort(); });
     // A body past the cap is not worth receiving.
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxTileBytes || total > kMaxTileBytes)

@@ -23,7 +23,7 @@ public:
 
     QString server;                            // "" means no downloads
     TileLayer hybridLayer = TileLayer::Hybrid; // the hybrid layer's request path
-    int timeoutMs = 5000;                      // whole request
+    int timeoutMs = 5000;                      // from the request's start, whatever arrives meanwhile
     int repaintIntervalMs = 1000;              // at most one arrival repaint per interval
 
     // The tile's image from the cache; empty while it is missing (a download is then started

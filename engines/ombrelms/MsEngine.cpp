@@ -37,7 +37,8 @@ std::string Number(double v) {
     return std::string(buf, r.ptr);
 }
 
-// "key = value" lines, written beside the debug file (or where its link points) and renamed over it.
+// "key = value" lines, written whole into the empty debug file the caller made (or where its link
+// points).
 class DebugLog {
 public:
     explicit DebugLog(const MsEngineInput& in) : path_(Text(in.debugPath, sizeof in.debugPath)) {}
@@ -49,7 +50,7 @@ public:
     void Add(const std::string& key, int value) { Add(key, std::to_string(value)); }
     void Write() const {
         if (!path_.empty())
-            SaveBeside(path_, text_);
+            WriteTrace(path_, text_);
     }
 
 private:

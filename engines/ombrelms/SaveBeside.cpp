@@ -96,4 +96,31 @@ bool SaveBeside(const std::string& path, const std::string& data) {
     return ok;
 }
 
+bool WriteTrace(const std::string& path, const std::string& data) {
+    if (path.empty())
+        return false;
+    const std::string target = SaveBesideTarget(path);
+    bool made = true;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return errno == EISDIR ? false : SaveBeside(path, data);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) {
+        ::close(fd);
+        return SaveBeside(path, data);
+    }
+    bool ok = WriteAll(fd, data.data(), data.size());
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok && made)
+        ::unlink(target.c_str());
+    else if (!ok)
+        (void)::truncate(target.c_str(), 0);
+    return ok;
+}
+
 } // namespace ombrelms

@@ -37,6 +37,8 @@ struct Answer {
     int status = 200;
     QByteArray body;
     int delayMs = 0;
+    int trickleBytes = 0; // the body's last bytes, sent one by one, trickleMs apart
+    int trickleMs = 1000;
 };
 
 // A tiny HTTP server on 127.0.0.1 answering tile requests by column and row; one request per
@@ -46,6 +48,7 @@ public:
     std::function<Answer(int col, int row, int zoom)> answer;
     QHash<QString, int> hits; // "col.row.zoom" -> requests seen
     int total = 0;
+    int trickled = 0; // bytes sent one by one
 
     TileServer() {
         server_.listen(QHostAddress::LocalHost, 0);
@@ -72,13 +75,27 @@ private:
         ++total;
         const Answer a = answer(col, row, zoom);
         QPointer<QTcpSocket> sock(s);
-        QTimer::singleShot(a.delayMs, this, [sock, a] {
+        QTimer::singleShot(a.delayMs, this, [this, sock, a] {
             if (!sock || sock->state() != QAbstractSocket::ConnectedState)
                 return;
+            const qsizetype atOnce = a.body.size() - a.trickleBytes;
             sock->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: image/png\r\n" +
                         "Content-Length: " + QByteArray::number(a.body.size()) +
-                        "\r\nConnection: close\r\n\r\n" + a.body);
-            sock->disconnectFromHost();
+                        "\r\nConnection: close\r\n\r\n" + a.body.left(atOnce));
+            if (a.trickleBytes == 0) {
+                sock->disconnectFromHost();
+                return;
+            }
+            auto* drip = new QTimer(sock);
+            connect(drip, &QTimer::timeout, sock, [this, sock, drip, a, next = atOnce]() mutable {
+                sock->write(a.body.mid(next++, 1));
+                ++trickled;
+                if (next == a.body.size()) {
+                    drip->stop();
+                    sock->disconnectFromHost();
+                }
+            });
+            drip->start(a.trickleMs);
         });
     }
     QTcpServer server_;
@@ -137,6 +154,35 @@ TEST(TileDownload, OnlyGoodTilesAreCachedAndFailuresAreAskedAgain) {
     EXPECT_EQ(loader.RequestsStarted(), 6);
     QTRY_COMPARE_WITH_TIMEOUT(loader.InFlight(), 0, 5000);
     EXPECT_EQ(server.hits.value("2.1.3"), 2);
+}
+
+// A server that trickles the last bytes of a good tile would finish it after 8 s: the request ends
+// 5 s after its start, the tile counts as missing and nothing is written; a tile asked for at the
+// same time from the same server still arrives.
+TEST(TileDownload, ARequestEndsFiveSecondsAfterItsStartWhateverArrives) {
+    TempProgramFolder program;
+    TileServer server;
+    const QByteArray good = Png(256, 256, Qt::blue);
+    server.answer = [&](int col, int, int) -> Answer {
+        return col == 1 ? Answer{200, good, 0, 8, 1000} : Answer{200, good};
+    };
+    TileLoader loader;
+    loader.server = server.Url();
+    ASSERT_EQ(loader.timeoutMs, 5000);
+    QElapsedTimer clock;
+    clock.start();
+    loader.GetTileImage(1, 1, 3, false);
+    loader.GetTileImage(2, 1, 3, false);
+    // qWaitFor, not QTRY_*: those report to QTest, not to this test, and only return.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader.InFlight() == 1; }, 3000));
+    EXPECT_EQ(program.read("TilesSputnic/z3/x0/y0/2.1.png"), good);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.InFlight() == 0; }, 7000));
+    const qint64 ms = clock.elapsed();
+    EXPECT_GE(ms, 5000);
+    EXPECT_LT(ms, 6000);
+    EXPECT_GE(server.trickled, 3); // bytes kept coming while the request ran
+    EXPECT_EQ(FilesIn(program.file("TilesSputnic/z3/x0/y0")), QStringList{"2.1.png"});
+    EXPECT_EQ(server.hits.value("1.1.3"), 1);
 }
 
 TEST(TileDownload, TheMapAbortsItsRequestsWhenItGoesAway) {

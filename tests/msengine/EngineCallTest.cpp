@@ -3,9 +3,11 @@
 #include "base/Program.h"
 #include "msengine/EngineBinding.h"
 #include "msengine/EngineInput.h"
+#include "msengine/P2pRun.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msengine/EngineTestRecords.h"
+#include "tests/msengine/RunFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,4 +272,50 @@ TEST(EngineBinding, MissingLibraryLeavesThePointers) {
     EXPECT_TRUE(EngineLibraryPath().startsWith(empty.path()));
     EXPECT_STREQ(kEngineMissingTitle, "Function not found in DLL");
     EXPECT_STREQ(kEngineMissingText, "PointToPoint function not available");
+}
+
+// A run whose debug files cannot be written (past the file-size limit, as on a full disk) makes the
+// rows of one whose files can; each file it named stays empty and nothing is left beside them.
+TEST_F(EngineCall, RunWhoseDebugFilesCannotBeWrittenStillCalculates) {
+    const QList<msstation::StationItem> items = {RunItem(refFile, 0, true), RunItem(refFile, 1, true),
+                                                 RunItem(testFile, 0, false)};
+    RunSettings settings;
+    settings.topoPath = pf.file("topo") + "/";
+    settings.morphoPath = pf.file("morpho") + "/";
+    settings.borderPath = pf.file("border") + "/";
+    settings.maxCalcDistKm = 999;
+    // The run's own fields, the debug files' sizes and everything in their folder, as one text.
+    auto run = [&](const QString& folder) {
+        settings.debugFolder = pf.file(folder) + "/";
+        ResultTableModel table;
+        QList<mapview::MapResultLine> lines;
+        QStringList debugFiles;
+        bool hasResults = false;
+        if (RunP2p(items, settings, P2pOptions(), EnginePointToPoint(),
+                   {table, lines, debugFiles, hasResults}, nullptr)
+                .end != RunEnd::Done)
+            return QString("not done");
+        QStringList said;
+        for (int r = 0; r < table.rowCount(); ++r)
+            said << table.Text(r, 18) + " " + table.Text(r, 20) + " " + table.Text(r, 21);
+        for (const QString& f : debugFiles)
+            said << QString::number(QFileInfo(f).size() > 0);
+        return said.join('\n') + "\n" + FilesIn(settings.debugFolder).join(' ');
+    };
+    const QString room = run("debug");
+    QString full;
+    const LimitedRun limited = RunWithFileSizeLimit(100, [&](QString& said) {
+        said = run("debugFull");
+        return true;
+    });
+    ASSERT_TRUE(limited.finished);
+    full = limited.said;
+    const QStringList roomLines = room.split('\n'), fullLines = full.split('\n');
+    ASSERT_EQ(roomLines.size(), 5) << room.toStdString();
+    ASSERT_EQ(fullLines.size(), 5) << full.toStdString();
+    EXPECT_EQ(roomLines.mid(0, 2), fullLines.mid(0, 2)); // the same rows
+    EXPECT_TRUE(roomLines[0].endsWith("0 No error")) << roomLines[0].toStdString();
+    EXPECT_EQ(roomLines.mid(2, 2), QStringList({"1", "1"}));
+    EXPECT_EQ(fullLines.mid(2, 2), QStringList({"0", "0"}));
+    EXPECT_EQ(fullLines[4].split(' ').size(), 2); // the two files, nothing beside
 }

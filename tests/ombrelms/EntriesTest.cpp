@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +226,59 @@ TEST_F(DebugFile, WrittenWhole) {
     ASSERT_EQ(out.error, 0);
     EXPECT_TRUE(dir.read("debug.txt").endsWith("error = 0\n"));
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"debug.txt"});
+}
+
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// What a run hands the engine: the empty file it made under a new name, or (a caller that made
+// none) no file. The trace goes straight into that file, not into one renamed over it; a write that
+// fails (past the file-size limit, as on a full disk) leaves it as it was, with nothing beside it,
+// and the calculation still succeeds.
+TEST_F(DebugFile, WrittenStraightIntoTheCallersFileOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool callerMadeIt;
+        qint64 sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"made, room", true, 0},
+        {"made, full", true, 100},
+        {"none, room", false, 0},
+        {"none, full", false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = c.name;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+        const QString path = dir.file(folder + "/debug.txt");
+        if (c.callerMadeIt)
+            dir.write(folder + "/debug.txt", "");
+        const ino_t inode = Inode(path);
+        DebugTo(path);
+        std::memset(&out, 0, sizeof out);
+        if (c.sizeLimit == 0) {
+            Run();
+            EXPECT_EQ(out.error, 0);
+            EXPECT_TRUE(dir.read(folder + "/debug.txt").endsWith("error = 0\n"));
+            if (c.callerMadeIt) {
+                EXPECT_EQ(Inode(path), inode);
+            }
+        } else {
+            const LimitedRun run = RunWithFileSizeLimit(c.sizeLimit, [&](QString&) {
+                Run();
+                return out.error == 0;
+            });
+            ASSERT_TRUE(run.finished);
+            EXPECT_TRUE(run.ok);
+            EXPECT_EQ(QFileInfo::exists(path), c.callerMadeIt);
+            EXPECT_EQ(QFileInfo(path).size(), 0);
+        }
+        const bool fileThere = c.callerMadeIt || c.sizeLimit == 0;
+        EXPECT_EQ(FilesIn(dir.file(folder)), fileThere ? QStringList{"debug.txt"} : QStringList{});
+    }
 }
 
 TEST_F(DebugFile, SizeLimitLeavesTheOldFileAndNothingBeside) {
