@@ -136,7 +136,8 @@ TEST(LayGisMapTest, TheTimerShowsTheCursorReadout) {
     Access(panel.map).view().cursorHeight = 812;
     Access(panel.map).view().cursorMorpho = 3;
 
-    QTRY_COMPARE_WITH_TIMEOUT(panel.heightField.text(), QString("Height = 812"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.heightField.text() == QString("Height = 812"); }, 5000))
+        << panel.heightField.text().toStdString();
     EXPECT_EQ(panel.positionField.text(), "012E3000 45S1500  12.5 -45.25");
     EXPECT_EQ(panel.zoomField.text(), "Zoom = 7");
     EXPECT_EQ(panel.morphoField.text(), "Morpho = 3");
@@ -212,7 +213,8 @@ TEST_F(MapDataTest, MovingWithCtrlOverTheLoadedTilesShowsTheirHeightAndMorpholog
     EXPECT_EQ(panel.heightField.text(), "Height = 0");
     keys = Qt::ControlModifier;
     Access(panel.map).MouseMove(centre);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.heightField.text(), QString("Height = 345"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.heightField.text() == QString("Height = 345"); }, 5000))
+        << panel.heightField.text().toStdString();
     EXPECT_EQ(panel.morphoField.text(), "Morpho = 4");
     // Without Ctrl the readout keeps its last values.
     keys = Qt::NoModifier;

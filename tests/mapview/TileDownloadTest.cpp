@@ -135,7 +135,7 @@ TEST(TileDownload, OnlyGoodTilesAreCachedAndFailuresAreAskedAgain) {
     for (int col = 1; col <= 5; ++col)
         loader.GetTileImage(col, 1, 3, false);
     EXPECT_EQ(loader.RequestsStarted(), 5);
-    QTRY_COMPARE_WITH_TIMEOUT(loader.InFlight(), 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.InFlight() == 0; }, 5000)) << loader.InFlight();
 
     EXPECT_EQ(QFile(program.file("TilesSputnic/z3/x0/y0/1.1.png")).exists(), true);
     EXPECT_EQ(program.read("TilesSputnic/z3/x0/y0/1.1.png"), good);
@@ -152,7 +152,7 @@ TEST(TileDownload, OnlyGoodTilesAreCachedAndFailuresAreAskedAgain) {
     EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::red));
     loader.GetTileImage(2, 1, 3, false);
     EXPECT_EQ(loader.RequestsStarted(), 6);
-    QTRY_COMPARE_WITH_TIMEOUT(loader.InFlight(), 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.InFlight() == 0; }, 5000)) << loader.InFlight();
     EXPECT_EQ(server.hits.value("2.1.3"), 2);
 }
 
@@ -195,7 +195,7 @@ TEST(TileDownload, TheMapAbortsItsRequestsWhenItGoesAway) {
         for (int col = 0; col < 4; ++col)
             Access(map).GetTileImage(col, 0, 2, true);
         EXPECT_EQ(map.Tiles().InFlight(), 4);
-        QTRY_COMPARE_WITH_TIMEOUT(server.total, 4, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.total == 4; }, 3000)) << server.total;
     }
     // Let the answers come: nothing may call back into the destroyed map or write a tile.
     QTest::qWait(1200);
@@ -231,8 +231,9 @@ TEST(TileDownload, BurstOfFiftyTilesRepaintsFewTimesAndShowsTheLast) {
         for (int i = 0; i < 50; ++i)
             Access(map).GetTileImage(i % 10, i / 10, 7, false);
     EXPECT_EQ(map.Tiles().RequestsStarted(), 50);
-    QTRY_COMPARE_WITH_TIMEOUT(cached(), 50, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!cachedAtRepaint.isEmpty() && cachedAtRepaint.last() == 50, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cached() == 50; }, 5000)) << cached();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !cachedAtRepaint.isEmpty() && cachedAtRepaint.last() == 50; }, 2000));
     QTest::qWait(400); // past the throttle: no further repaint is owed
     EXPECT_EQ(cachedAtRepaint.last(), 50);
     EXPECT_LE(cachedAtRepaint.size(), 10);
