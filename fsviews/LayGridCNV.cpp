@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "base/Format.h"
 #include "base/Null.h"
+#include "base/QtStates.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "fsmodel/AppCFG.h"
@@ -237,7 +238,8 @@ QByteArray LayGridCNV::SaveColumns() const {
 }
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
-    return grid->horizontalHeader()->restoreState(state);
+    return HeaderStateFits(state, grid->horizontalHeader()->count()) &&
+           grid->horizontalHeader()->restoreState(state);
 }
 
 int LayGridCNV::RowCount() const {

@@ -1,6 +1,7 @@
 #include "fsviews/LayGridViewH.h"
 
 #include "base/Null.h"
+#include "base/QtStates.h"
 #include "fsviews/GridSetup.h"
 #include "fsviews/RecordTableModel.h"
 #include "uikit/Layout.h"
@@ -70,7 +71,8 @@ QByteArray LayGridViewH::SaveColumns() const {
 }
 
 bool LayGridViewH::RestoreColumns(const QByteArray& state) {
-    return grid->horizontalHeader()->restoreState(state);
+    return HeaderStateFits(state, grid->horizontalHeader()->count()) &&
+           grid->horizontalHeader()->restoreState(state);
 }
 
 const OneCveList& LayGridViewH::Columns() const {
