@@ -2,22 +2,26 @@
 #include "base/Program.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QtEndian>
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -223,6 +227,121 @@ LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& sa
             return most > rlim_t(extra) && ::setrlimit(RLIMIT_AS, &cap) == 0;
         },
         work);
+}
+
+namespace {
+const char* const kChildCaseVariable = "HCM_TEST_CHILD_CASE";
+const QByteArray kChildMark = "\n@child-said:";
+} // namespace
+
+int ChildCase(qint64 extra) {
+    bool ok = false;
+    const int index = qEnvironmentVariableIntValue(kChildCaseVariable, &ok);
+    if (!ok)
+        return -1;
+        // The sanitizers' shadow memory lies in the address space: they keep the time limit only.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlim_t most = AddressSpaceNow() + rlim_t(extra);
+    const struct rlimit cap = {most, most};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0)
+        return -1;
+#else
+    static_cast<void>(extra);
+#endif
+    return index;
+}
+
+void ReportFromChild(bool ok, const QString& said) {
+    const QByteArray line = kChildMark + (ok ? '1' : '0') + said.toUtf8() + '\n';
+    fflush(stdout);
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.constData(), size_t(line.size()));
+}
+
+LimitedRun RunCaseInChild(int index, int seconds) {
+    LimitedRun result;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return result;
+    // Everything the child needs is made before the fork: only exec follows it there.
+    const QByteArray filter = QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray variable = QByteArray(kChildCaseVariable) + '=' + QByteArray::number(index);
+    std::vector<QByteArray> environment{variable};
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith(QByteArray(kChildCaseVariable) + '='))
+            environment.emplace_back(*e);
+    std::vector<char*> envp,
+        argv{const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return result;
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return result;
+    }
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[4096];
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    for (;;) {
+        struct pollfd ready = {fds[0], POLLIN, 0};
+        const qint64 wait = deadline - QDateTime::currentMSecsSinceEpoch();
+        const int polled = wait > 0 ? ::poll(&ready, 1, int(wait)) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled == 0) {
+            ::kill(child, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const qsizetype at = out.lastIndexOf(kChildMark);
+    if (!result.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0 && at >= 0) {
+        const qsizetype from = at + kChildMark.size();
+        const qsizetype end = out.indexOf('\n', from);
+        result.finished = true;
+        result.ok = out[from] == '1';
+        result.said = QString::fromUtf8(out.mid(from + 1, end < 0 ? -1 : end - from - 1));
+    }
+    return result;
+}
+
+QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched) {
+    const qsizetype at = state.indexOf(blob);
+    if (at < 4)
+        return {};
+    QByteArray size(4, '\0');
+    qToBigEndian<quint32>(quint32(patched.size()), size.data());
+    return state.left(at - 4) + size + patched + state.mid(at + blob.size());
+}
+
+QByteArray WithWord(QByteArray bytes, qsizetype at, quint32 value) {
+    qToBigEndian<quint32>(value, bytes.data() + at);
+    return bytes;
 }
 
 bool Said(const Result& result, QString& said) {

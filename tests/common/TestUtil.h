@@ -71,6 +71,7 @@ struct LimitedRun {
     bool finished = false; // the child ran the work to its end and reported
     bool ok = false;       // what the work returned
     QString said;          // the text the work reported
+    bool timedOut = false; // the child was still running at its time limit and was killed
 };
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work);
 // The same for file code: `said` is the result's reason.
@@ -78,6 +79,21 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<base::Result()
 // The same in a child whose address space may grow by at most `extra` bytes beyond what it has at
 // the start: an allocation past that fails instead of taking the machine's memory.
 LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work);
+
+// A test whose cases must each run in a fresh process (a forked one shares the parent's threads,
+// and painting there waits for ones that do not exist): the parent runs the test program again,
+// for the current test only, once per case with RunCaseInChild, and kills it after `seconds`. The
+// child sees its case in ChildCase, which also caps its address space at `extra` bytes beyond
+// what it has then (-1 in the parent), runs it and ends with ReportFromChild.
+int ChildCase(qint64 extra);
+void ReportFromChild(bool ok, const QString& said);
+LimitedRun RunCaseInChild(int index, int seconds);
+
+// `state` with the bytes of `blob`, stored inside it with its length before it (as QDataStream
+// writes a byte array), replaced by `patched`; empty when `blob` is not in it.
+QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched);
+// `bytes` with the big-endian 32-bit word at `at` replaced by `value`.
+QByteArray WithWord(QByteArray bytes, qsizetype at, quint32 value);
 
 // Whether file code succeeded, with its reason put in `said` (empty on success).
 bool Said(const base::Result& result, QString& said);
