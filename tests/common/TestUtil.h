@@ -80,14 +80,13 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<base::Result()
 // the start: an allocation past that fails instead of taking the machine's memory.
 LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work);
 
-// A test whose cases must each run in a fresh process (a forked one shares the parent's threads,
-// and painting there waits for ones that do not exist): the parent runs the test program again,
-// for the current test only, once per case with RunCaseInChild, and kills it after `seconds`. The
-// child sees its case in ChildCase, which also caps its address space at `extra` bytes beyond
-// what it has then (-1 in the parent), runs it and ends with ReportFromChild.
-int ChildCase(qint64 extra);
-void ReportFromChild(bool ok, const QString& said);
-LimitedRun RunCaseInChild(int index, int seconds);
+// Runs `work(i, said)` for each of `count` cases in a fresh process of the test program (this test
+// only; a forked one would share the parent's threads, and painting there waits for ones that do
+// not exist), whose address space may grow by `extra` bytes and which is killed after `seconds`.
+// The parent expects each to end in time and hands what it reported to `check(i, run)`.
+void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
+                             const std::function<bool(int, QString&)>& work,
+                             const std::function<void(int, const LimitedRun&)>& check);
 
 // `state` with the bytes of `blob`, stored inside it with its length before it (as QDataStream
 // writes a byte array), replaced by `patched`; empty when `blob` is not in it.

@@ -571,31 +571,24 @@ TEST_F(StartTest, DamagedSplitterPlacementOrFontInTheConfigurationStartsAsBuilt)
         {"report placement: a huge frame", "reportWnd",
          withInt(withInt(report, 8 + 8 + 8, 0x7ffffff0), 8 + 8 + 12, 0x7ffffff0), "report"},
     };
-    const int only = ChildCase(qint64(1) << 30);
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const QByteArray cfg = CalcStateItem(good, c.key, &c.patched);
-        ASSERT_FALSE(cfg.isEmpty());
-        if (only == i) {
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
+            const QByteArray cfg = CalcStateItem(good, cases[i].key, &cases[i].patched);
             folder.write(ExeTitle() + ".cfg", cfg);
-            QString shown;
-            RunStart([&](FormStart& form) { shown = StartLayout(form); });
-            ReportFromChild(true, shown);
-            return;
-        }
-        if (only >= 0)
-            continue;
-        const LimitedRun run = RunCaseInChild(i, 30);
-        EXPECT_FALSE(run.timedOut);
-        ASSERT_TRUE(run.finished);
-        // The damaged part as built, the rest as saved.
-        const QString part = QString::fromLatin1(c.part);
-        QStringList expected = savedParts;
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            if (expected[i].startsWith(part) || (part == "report" && expected[i].startsWith("font")))
-                expected[i] = builtParts.value(i);
-        EXPECT_EQ(run.said.toStdString(), expected.join(QStringLiteral(", ")).toStdString());
-    }
+            RunStart([&](FormStart& form) { said = StartLayout(form); });
+            return !cfg.isEmpty() && prompter.Count() == 0;
+        },
+        [&](int i, const LimitedRun& run) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(run.ok);
+            // The damaged part as built, the rest as saved.
+            const QString part = QString::fromLatin1(cases[i].part);
+            QStringList expected = savedParts;
+            for (qsizetype p = 0; p < expected.size(); ++p)
+                if (expected[p].startsWith(part) || (part == "report" && expected[p].startsWith("font")))
+                    expected[p] = builtParts.value(p);
+            EXPECT_EQ(run.said.toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+        });
     EXPECT_EQ(prompter.Count(), 0);
 }

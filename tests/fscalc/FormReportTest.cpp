@@ -343,29 +343,23 @@ TEST(ReportFont, DamagedFontOrPlacementLeavesTheBuiltWindow) {
         {"placement: a huge frame", withInt(withInt(saved, 24, 0x7ffffff0), 28, 0x7ffffff0)},
         {"placement: a huge geometry", withInt(withInt(saved, 66, 0x7ffffff0), 70, 0x7ffffff0)},
     };
-    const int only = ChildCase(qint64(1) << 30);
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.what);
-        if (only == i) {
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
             FormReport plain, w;
             const QFont built = w.de_Report.font();
-            const bool restored = w.RestoreState(c.state);
+            const bool restored = w.RestoreState(cases[i].state);
             plain.show();
             w.show();
             QApplication::processEvents();
-            const QSize placed = plain.size();
-            ReportFromChild(!restored, QStringLiteral("font %1, placement %2")
-                                           .arg(w.de_Report.font() == built ? "built" : "other",
-                                                w.size() == placed ? "built" : "other"));
-            return;
-        }
-        if (only >= 0)
-            continue;
-        const LimitedRun run = RunCaseInChild(i, 30);
-        EXPECT_FALSE(run.timedOut);
-        ASSERT_TRUE(run.finished);
-        EXPECT_TRUE(run.ok); // the state is refused
-        EXPECT_EQ(run.said.toStdString(), "font built, placement built");
-    }
+            said = QStringLiteral("font %1, placement %2")
+                       .arg(w.de_Report.font() == built ? "built" : "other",
+                            w.size() == plain.size() ? "built" : "other");
+            return !restored;
+        },
+        [&](int i, const LimitedRun& run) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(run.ok); // the state is refused
+            EXPECT_EQ(run.said.toStdString(), "font built, placement built");
+        });
 }

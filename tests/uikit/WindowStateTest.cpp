@@ -325,36 +325,29 @@ TEST(WindowState, DamagedSplitterPlacementAndHeaderStatesLeaveTheBuiltLayout) {
         {"header: a section standing for 0x7f800000", head, WithWord(head, 82, 0x7f800000)},
         {"header: a huge list of visual indices", head, WithWord(head, 21, 0x40000000)},
     };
-    const int only = ChildCase(qint64(1) << 30);
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const QByteArray state = WithBlob(saved.state, c.blob, c.patched);
-        ASSERT_FALSE(state.isEmpty());
-        if (only == i) {
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
+            const QByteArray state = WithBlob(saved.state, cases[i].blob, cases[i].patched);
             Windows w;
             const Parts built(w);
-            const bool restored = w.state.Restore(state);
+            const bool restored = !state.isEmpty() && w.state.Restore(state);
             // Shown as the program shows its windows after restoring them.
             w.window.show();
             QApplication::processEvents();
-            ReportFromChild(restored,
-                            Layout(Parts(w), built, sound) + QStringLiteral(", custom %1").arg(w.custom));
-            return;
-        }
-        if (only >= 0)
-            continue;
-        const LimitedRun run = RunCaseInChild(i, 30);
-        EXPECT_FALSE(run.timedOut);
-        ASSERT_TRUE(run.finished);
-        EXPECT_TRUE(run.ok);
-        // The damaged part as built, the others as saved.
-        const char* kind = c.what;
-        const auto as = [&](const char* part) {
-            return QString::fromLatin1(kind).startsWith(QLatin1String(part)) ? "built" : "saved";
-        };
-        EXPECT_EQ(run.said.toStdString(), QStringLiteral("splitter %1, header %2, window %3, custom 42")
-                                              .arg(as("splitter"), as("header"), as("placement"))
-                                              .toStdString());
-    }
+            said = Layout(Parts(w), built, sound) + QStringLiteral(", custom %1").arg(w.custom);
+            return restored;
+        },
+        [&](int i, const LimitedRun& run) {
+            const QString what = QString::fromLatin1(cases[i].what);
+            SCOPED_TRACE(what.toStdString());
+            EXPECT_TRUE(run.ok);
+            // The damaged part as built, the others as saved.
+            const auto as = [&](const char* part) {
+                return what.startsWith(QLatin1String(part)) ? "built" : "saved";
+            };
+            EXPECT_EQ(run.said.toStdString(), QStringLiteral("splitter %1, header %2, window %3, custom 42")
+                                                  .arg(as("splitter"), as("header"), as("placement"))
+                                                  .toStdString());
+        });
 }
