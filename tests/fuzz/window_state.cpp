@@ -95,8 +95,9 @@ void CheckStates(const QByteArray& bytes) {
         CheckSplitter(splitter);
     }
     if (base::GeometryStateFits(bytes)) {
+        // Qt may still refuse one saved for a screen of another width.
         QWidget window;
-        FuzzCheck(window.restoreGeometry(bytes), "a placement that fits reads");
+        static_cast<void>(window.restoreGeometry(bytes));
         FuzzCheck(window.width() < QWIDGETSIZE_MAX && window.height() < QWIDGETSIZE_MAX,
                   "a placement a window takes");
     }
