@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Program.h"
+#include "base/QtStates.h"
 #include "base/Tr.h"
 #include "fsapp/LoadCodeLists.h"
 #include "fsmodel/AppCFG.h"
@@ -224,7 +225,8 @@ void FormMap::Serialize(WindowState& state, const QString& key) {
             qint32 version = 0;
             QByteArray geometry;
             in >> version >> geometry;
-            if (in.status() != QDataStream::Ok || version != kMapStateVersion)
+            if (in.status() != QDataStream::Ok || !in.atEnd() || version != kMapStateVersion ||
+                !GeometryStateFits(geometry))
                 return false;
             return restoreGeometry(geometry);
         });

@@ -1,6 +1,7 @@
 #include "fscalc/FormReport.h"
 
 #include "base/Program.h"
+#include "base/QtStates.h"
 #include "base/Tr.h"
 #include "fscalc/ReportFile.h"
 #include "fsmodel/FontSelect.h"
@@ -113,19 +114,30 @@ void FormReport::ShowReport(const QString& title, const QString& text) {
 QByteArray FormReport::SaveState() const {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
     out << kStateVersion << saveGeometry() << de_Report.font();
     return bytes;
 }
 
 bool FormReport::RestoreState(const QByteArray& bytes) {
     QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
     qint32 version = 0;
-    QByteArray geometry;
-    QFont font;
-    in >> version >> geometry >> font;
-    if (in.status() != QDataStream::Ok || version != kStateVersion)
+    quint32 length = 0;
+    in >> version >> length;
+    const qint64 at = in.device()->pos();
+    if (in.status() != QDataStream::Ok || version != kStateVersion || length > bytes.size() - at)
         return false;
-    if (!restoreGeometry(geometry))
+    // The placement, then the font to the end; Qt sees either only when both fit.
+    const QByteArray geometry = bytes.mid(at, length);
+    const QByteArray fontState = bytes.mid(at + length);
+    if (!GeometryStateFits(geometry) || !FontStateFits(fontState))
+        return false;
+    QDataStream fontIn(fontState);
+    fontIn.setVersion(QDataStream::Qt_6_0);
+    QFont font;
+    fontIn >> font;
+    if (fontIn.status() != QDataStream::Ok || !restoreGeometry(geometry))
         return false;
     de_Report.setFont(font);
     return true;

@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "base/Format.h"
 #include "base/Null.h"
+#include "base/QtStates.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "fsmodel/AppCFG.h"
@@ -250,7 +251,8 @@ QByteArray LayGridCNV::SaveColumns() const {
 }
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
-    if (!grid->horizontalHeader()->restoreState(state))
+    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
+        !grid->horizontalHeader()->restoreState(state))
         return false;
     HoldLeastWidths(*grid->horizontalHeader());
     return true;

@@ -1,6 +1,7 @@
 #include "fsviews/LayGridViewH.h"
 
 #include "base/Null.h"
+#include "base/QtStates.h"
 #include "fsviews/GridSetup.h"
 #include "fsviews/RecordTableModel.h"
 #include "uikit/GridColumns.h"
@@ -71,7 +72,8 @@ QByteArray LayGridViewH::SaveColumns() const {
 }
 
 bool LayGridViewH::RestoreColumns(const QByteArray& state) {
-    if (!grid->horizontalHeader()->restoreState(state))
+    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
+        !grid->horizontalHeader()->restoreState(state))
         return false;
     HoldLeastWidths(*grid->horizontalHeader());
     return true;

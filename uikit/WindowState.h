@@ -32,7 +32,8 @@ public:
     QByteArray Save() const;
     // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
     // the stream, and items whose own data do not read, keep their state: a header's state is
-    // checked against the header's sections before Qt reads it (HeaderStateFits).
+    // checked against the header's sections before Qt reads it (HeaderStateFits), a splitter's
+    // against its panes and orientation, a placement against what a window can take (base/QtStates.h).
     bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.
@@ -40,9 +41,7 @@ public:
     bool RestoreFromFile(const QString& path);
 
     // Whether a header's saved state (QHeaderView::saveState) may be handed to restoreState for a
-    // header of `sections` sections: every count in it fits the bytes present and matches the
-    // sections. restoreState reserves room for each list by its count before reading it, so a
-    // damaged count would ask for gigabytes.
+    // header of `sections` sections (base::HeaderStateFits), for the windows that restore their own.
     static bool HeaderStateFits(const QByteArray& state, int sections);
 
 private:

@@ -2,22 +2,26 @@
 #include "base/Program.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QtEndian>
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -128,20 +132,61 @@ bool EnsureCommaLocale() {
 }
 
 namespace {
-// The work in a child process, once `limit` has set the child's limit.
-LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<bool(QString& said)>& work) {
-    LimitedRun result;
-    int fds[2];
+// A child process with a pipe from it: -1 (and no pipe) when either cannot be made.
+pid_t ForkWithPipe(int fds[2]) {
     if (::pipe(fds) != 0)
-        return result;
+        return -1;
     fflush(stdout);
     fflush(stderr);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return result;
     }
+    return child;
+}
+
+// What the child writes until it closes the pipe, then its end; with `seconds`, a child still
+// running by then is killed (false).
+bool CollectChild(pid_t child, int fds[2], int seconds, QByteArray& out, int& status) {
+    ::close(fds[1]);
+    char buffer[4096];
+    bool killed = false;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    for (;;) {
+        if (seconds > 0) {
+            struct pollfd ready = {fds[0], POLLIN, 0};
+            const qint64 wait = deadline - QDateTime::currentMSecsSinceEpoch();
+            const int polled = wait > 0 ? ::poll(&ready, 1, int(wait)) : 0;
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled == 0) {
+                ::kill(child, SIGKILL);
+                killed = true;
+                break;
+            }
+        }
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    ::close(fds[0]);
+    status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return !killed;
+}
+
+// The work in a child process, once `limit` has set the child's limit.
+LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<bool(QString& said)>& work) {
+    LimitedRun result;
+    int fds[2];
+    const pid_t child = ForkWithPipe(fds);
+    if (child < 0)
+        return result;
     if (child == 0) {
         ::close(fds[0]);
         ::signal(SIGXFSZ, SIG_IGN);
@@ -164,21 +209,9 @@ LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<
         }
         ::_exit(0); // no exit handlers: they belong to the parent
     }
-    ::close(fds[1]);
     QByteArray in;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        in.append(buffer, n);
-    }
-    ::close(fds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    CollectChild(child, fds, 0, in, status);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !in.isEmpty() && in[0] != 'x') {
         result.finished = true;
         result.ok = in[0] == '1';
@@ -235,6 +268,111 @@ QList<FailingSave> FailingSaves(const TempFolder& tmp, const QString& name) {
         {"a folder of that name", tmp.file(QStringLiteral("a-folder/") + name),
          QStringLiteral("Is a directory")},
     };
+}
+
+namespace {
+const char* const kChildCaseVariable = "HCM_TEST_CHILD_CASE";
+const QByteArray kChildMark = "\n@child-said:";
+
+// The case this process is to run when it is such a child (its address space then capped at
+// `extra` bytes beyond what it has now), else -1.
+int ChildCase(qint64 extra) {
+    bool ok = false;
+    const int index = qEnvironmentVariableIntValue(kChildCaseVariable, &ok);
+    if (!ok)
+        return -1;
+        // The sanitizers' shadow memory lies in the address space: they keep the time limit only.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlim_t most = AddressSpaceNow() + rlim_t(extra);
+    const struct rlimit cap = {most, most};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0)
+        return -1;
+#else
+    static_cast<void>(extra);
+#endif
+    return index;
+}
+
+void ReportFromChild(bool ok, const QString& said) {
+    const QByteArray line = kChildMark + (ok ? '1' : '0') + said.toUtf8() + '\n';
+    fflush(stdout);
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.constData(), size_t(line.size()));
+}
+
+// The test program again, for the current test and case `index` only, killed after `seconds`.
+LimitedRun RunCaseInChild(int index, int seconds) {
+    LimitedRun result;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return result;
+    // Everything the child needs is made before the fork: only exec follows it there.
+    const QByteArray filter = QByteArray("--gtest_filter=") + test->test_suite_name() + '.' + test->name();
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray variable = QByteArray(kChildCaseVariable) + '=' + QByteArray::number(index);
+    std::vector<QByteArray> environment{variable};
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith(QByteArray(kChildCaseVariable) + '='))
+            environment.emplace_back(*e);
+    std::vector<char*> envp,
+        argv{const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    const pid_t child = ForkWithPipe(fds);
+    if (child < 0)
+        return result;
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    QByteArray out;
+    int status = 0;
+    result.timedOut = !CollectChild(child, fds, seconds, out, status);
+    const qsizetype at = out.lastIndexOf(kChildMark);
+    if (!result.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0 && at >= 0) {
+        const qsizetype from = at + kChildMark.size();
+        const qsizetype end = out.indexOf('\n', from);
+        result.finished = true;
+        result.ok = out[from] == '1';
+        result.said = QString::fromUtf8(out.mid(from + 1, end < 0 ? -1 : end - from - 1));
+    }
+    return result;
+}
+} // namespace
+
+void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
+                             const std::function<bool(int, QString&)>& work,
+                             const std::function<void(int, const LimitedRun&)>& check) {
+    if (const int only = ChildCase(extra); only >= 0) {
+        QString said;
+        const bool ok = only < count && work(only, said);
+        ReportFromChild(ok, said);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const LimitedRun run = RunCaseInChild(i, seconds);
+        EXPECT_FALSE(run.timedOut) << "case " << i;
+        EXPECT_TRUE(run.finished) << "case " << i;
+        check(i, run);
+    }
+}
+
+QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched) {
+    const qsizetype at = state.indexOf(blob);
+    if (at < 4)
+        return {};
+    QByteArray size(4, '\0');
+    qToBigEndian<quint32>(quint32(patched.size()), size.data());
+    return state.left(at - 4) + size + patched + state.mid(at + blob.size());
+}
+
+QByteArray WithWord(QByteArray bytes, qsizetype at, quint32 value) {
+    qToBigEndian<quint32>(value, bytes.data() + at);
+    return bytes;
 }
 
 bool Said(const Result& result, QString& said) {

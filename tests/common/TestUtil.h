@@ -71,6 +71,7 @@ struct LimitedRun {
     bool finished = false; // the child ran the work to its end and reported
     bool ok = false;       // what the work returned
     QString said;          // the text the work reported
+    bool timedOut = false; // the child was still running at its time limit and was killed
 };
 LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<bool(QString& said)>& work);
 // The same for file code: `said` is the result's reason.
@@ -88,6 +89,20 @@ struct FailingSave {
     QString reason;
 };
 QList<FailingSave> FailingSaves(const TempFolder& tmp, const QString& name);
+
+// Runs `work(i, said)` for each of `count` cases in a fresh process of the test program (this test
+// only; a forked one would share the parent's threads, and painting there waits for ones that do
+// not exist), whose address space may grow by `extra` bytes and which is killed after `seconds`.
+// The parent expects each to end in time and hands what it reported to `check(i, run)`.
+void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
+                             const std::function<bool(int, QString&)>& work,
+                             const std::function<void(int, const LimitedRun&)>& check);
+
+// `state` with the bytes of `blob`, stored inside it with its length before it (as QDataStream
+// writes a byte array), replaced by `patched`; empty when `blob` is not in it.
+QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched);
+// `bytes` with the big-endian 32-bit word at `at` replaced by `value`.
+QByteArray WithWord(QByteArray bytes, qsizetype at, quint32 value);
 
 // Whether file code succeeded, with its reason put in `said` (empty on success).
 bool Said(const base::Result& result, QString& said);

@@ -4,15 +4,18 @@
 #include "fsapp/FormStart.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/KorvessaMain.h"
+#include "fsapp/KorvessaStart.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
 #include "fsmodel/IniCfg.h"
+#include "fsviews/DlgStateMap.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Editors.h"
 #include "uikit/Layout.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace korvessa;
@@ -432,4 +436,159 @@ TEST_F(StartTest, DarkDesktopGetsTheLightStandardLook) {
     }
     QApplication::setStyle(originalStyle);
     QApplication::setPalette(original);
+}
+
+namespace {
+// One item's bytes in a window-state stream, or the stream with that item's bytes replaced; empty
+// when the stream does not read or lacks the key.
+QByteArray StateItem(const QByteArray& state, const QString& key, const QByteArray* replace = nullptr) {
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, version = 0;
+    qint32 count = 0;
+    in >> magic >> version >> count;
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << magic << version << count;
+    bool found = false;
+    QByteArray item;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        quint8 kind = 0;
+        QByteArray bytes;
+        in >> name >> kind >> bytes;
+        if (name == key) {
+            found = true;
+            item = bytes;
+            if (replace)
+                bytes = *replace;
+        }
+        s << name << kind << bytes;
+    }
+    if (in.status() != QDataStream::Ok || !found)
+        return {};
+    return replace ? out : item;
+}
+
+// The same for an item of the calculation window's state, kept inside the start window's saved
+// dialog states.
+const QString kCalcKey = QStringLiteral("frmCalc_");
+QByteArray CalcStateItem(const QByteArray& cfg, const QString& key, const QByteArray* replace = nullptr) {
+    StateTexts texts;
+    QByteArray calc;
+    if (!LoadStateTexts(StateItem(cfg, QStringLiteral("dlgState")), texts) ||
+        !fsviews::StateBytes(texts.value(kCalcKey), calc))
+        return {};
+    if (!replace)
+        return StateItem(calc, key);
+    texts.insert(kCalcKey, fsviews::StateText(StateItem(calc, key, replace)));
+    const QByteArray dlg = StoreStateTexts(texts);
+    return StateItem(cfg, QStringLiteral("dlgState"), &dlg);
+}
+
+// What a start shows of the parts a damaged configuration may hold.
+QString StartLayout(FormStart& form) {
+    FormCalcHCM& calc = *form.frmCalc;
+    // Laid out as shown.
+    calc.resWnd.show();
+    QApplication::processEvents();
+    QStringList sizes;
+    for (int size : calc.resWnd.coEdit.splitter.sizes())
+        sizes << QString::number(size);
+    const QFont font = calc.reportWnd.de_Report.font();
+    return QStringLiteral("start %1x%2, answer splitter %3, report %4x%5, font %6 %7px")
+        .arg(form.width())
+        .arg(form.height())
+        .arg(sizes.join(u' '))
+        .arg(calc.reportWnd.width())
+        .arg(calc.reportWnd.height())
+        .arg(font.family())
+        .arg(font.pixelSize());
+}
+} // namespace
+
+// A configuration whose answer splitter, report placement or report font is damaged starts, within
+// its time and asking for no more than 1 GB, with that part as built and the rest restored.
+TEST_F(StartTest, DamagedSplitterPlacementOrFontInTheConfigurationStartsAsBuilt) {
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    QString built;
+    RunStart([&](FormStart& form) { built = StartLayout(form); });
+    QFont font(QStringLiteral("Serif"));
+    font.setPixelSize(17);
+    RunStart([&](FormStart& form) {
+        form.resize(700, 320);
+        FormCalcHCM& calc = *form.frmCalc;
+        calc.resWnd.coEdit.splitter.setSizes({150, 250});
+        calc.reportWnd.resize(610, 410);
+        calc.reportWnd.de_Report.setFont(font);
+    });
+    const QByteArray good = folder.read(ExeTitle() + ".cfg");
+    QString saved;
+    RunStart([&](FormStart& form) { saved = StartLayout(form); });
+    // Every part restored from the sound file differs from the built one.
+    const QStringList builtParts = built.split(QStringLiteral(", "));
+    const QStringList savedParts = saved.split(QStringLiteral(", "));
+    ASSERT_EQ(savedParts.size(), builtParts.size());
+    for (qsizetype i = 0; i < savedParts.size(); ++i)
+        ASSERT_NE(savedParts[i], builtParts[i]) << saved.toStdString();
+
+    const QString splitterKey = QStringLiteral("resWnd..coEdit.splitter");
+    const QByteArray splitter = CalcStateItem(good, splitterKey);
+    const QByteArray report = CalcStateItem(good, QStringLiteral("reportWnd"));
+    // The splitter of two as saveState writes it; the report's state: its version, its placement
+    // of 66 bytes, then the font with its family's name at 74 and the list of families last.
+    ASSERT_EQ(splitter.size(), 31);
+    ASSERT_EQ(qFromBigEndian<quint32>(report.constData() + 4), 66u);
+    ASSERT_EQ(qFromBigEndian<quint32>(report.constData() + 74), 10u); // "Serif"
+    const qsizetype families = report.size() - 4 - 10 - 4;
+    ASSERT_EQ(qFromBigEndian<quint32>(report.constData() + families), 1u);
+    const auto withInt = [](const QByteArray& bytes, qsizetype at, qint32 value) {
+        return WithWord(bytes, at, quint32(value));
+    };
+    // The font's point size follows its family's name and the null style name; a font given in
+    // points has the pixel size -1.
+    const auto WithPointSize = [&](QByteArray bytes, double size) {
+        qToBigEndian<double>(size, bytes.data() + 74 + 4 + 10 + 4);
+        return withInt(bytes, 74 + 4 + 10 + 4 + 8, -1);
+    };
+    const struct {
+        const char* what;
+        QString key;
+        QByteArray patched;
+        const char* part; // what stays as built
+    } cases[] = {
+        {"answer splitter: sizes -1, -1 and a handle 8388607 wide", splitterKey,
+         withInt(withInt(withInt(splitter, 12, -1), 16, -1), 21, 8388607), "answer splitter"},
+        {"answer splitter: a size count beyond the bytes", splitterKey, WithWord(splitter, 8, 0x7ffffff0),
+         "answer splitter"},
+        {"report font: a name length beyond the bytes", "reportWnd", WithWord(report, 74, 0x7ffffff0),
+         "report"},
+        {"report font: a list of families beyond the bytes", "reportWnd",
+         WithWord(report, families, 0x30000000), "report"},
+        {"report font: a point size of 1e300", "reportWnd", WithPointSize(report, 1e300), "report"},
+        {"report placement: a huge frame", "reportWnd",
+         withInt(withInt(report, 8 + 8 + 8, 0x7ffffff0), 8 + 8 + 12, 0x7ffffff0), "report"},
+    };
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
+            const QByteArray cfg = CalcStateItem(good, cases[i].key, &cases[i].patched);
+            folder.write(ExeTitle() + ".cfg", cfg);
+            RunStart([&](FormStart& form) { said = StartLayout(form); });
+            return !cfg.isEmpty() && prompter.Count() == 0;
+        },
+        [&](int i, const LimitedRun& run) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(run.ok);
+            // The damaged part as built, the rest as saved.
+            const QString part = QString::fromLatin1(cases[i].part);
+            QStringList expected = savedParts;
+            for (qsizetype p = 0; p < expected.size(); ++p)
+                if (expected[p].startsWith(part) || (part == "report" && expected[p].startsWith("font")))
+                    expected[p] = builtParts.value(p);
+            EXPECT_EQ(run.said.toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+        });
+    EXPECT_EQ(prompter.Count(), 0);
 }

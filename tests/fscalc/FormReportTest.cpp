@@ -1,6 +1,7 @@
 // The report window offscreen: opening and reopening, the proposed name, saving (and a failed
 // save), the font dialog, and the state an owner keeps of it.
 #include "fscalc/FormReport.h"
+#include "base/QtStates.h"
 #include "fscalc/ReportFile.h"
 #include "fsmodel/FontSelect.h"
 #include "tests/common/TestUtil.h"
@@ -9,10 +10,13 @@
 #include "uikit/WindowState.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -233,3 +237,129 @@ TEST(ReportFile, BytesOfTheSavedForm) {
 }
 
 } // namespace
+
+namespace {
+QByteArray FontBytes(const QFont& font) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << font;
+    return bytes;
+}
+} // namespace
+
+TEST(ReportFont, SavedFontsFit) {
+    QFont all(QStringLiteral("DejaVu Sans Mono"), 11);
+    all.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Serif")});
+    all.setStyleName(QStringLiteral("Book"));
+    all.setBold(true);
+    all.setItalic(true);
+    all.setUnderline(true);
+    all.setKerning(false);
+    all.setStretch(QFont::Expanded);
+    all.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    all.setWordSpacing(2);
+    all.setCapitalization(QFont::SmallCaps);
+    all.setHintingPreference(QFont::PreferNoHinting);
+    all.setStyleHint(QFont::Monospace, QFont::PreferAntialias);
+    QFont pixels(QStringLiteral("Serif"));
+    pixels.setPixelSize(17);
+    pixels.setWeight(QFont::Weight(350));
+    for (const QFont& font : {QFont(), all, pixels, QApplication::font()}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        const QByteArray bytes = FontBytes(font);
+        EXPECT_TRUE(base::FontStateFits(bytes));
+        EXPECT_FALSE(base::FontStateFits(bytes.left(bytes.size() - 1)));
+        EXPECT_FALSE(base::FontStateFits(bytes + QByteArray(1, '\0')));
+    }
+}
+
+// Each damaged report state is restored in a fresh process whose address space may grow by 1 GB at
+// most and which must end within its time: the window keeps its built font and placement.
+TEST(ReportFont, DamagedFontOrPlacementLeavesTheBuiltWindow) {
+    QFont font(QStringLiteral("Serif"));
+    font.setPixelSize(17);
+    QByteArray saved;
+    {
+        FormReport w;
+        w.de_Report.setFont(font);
+        w.setGeometry(40, 50, 760, 530);
+        saved = w.SaveState();
+    }
+    // The state: its version, the placement of 66 bytes, then the font: its family's name at 74
+    // ("Serif", 10 bytes), the null style name at 88, the point and pixel sizes at 92 and 100, the
+    // style hint at 104, the strategy at 105, the weight at 107, the stretch at 110, the spacings at
+    // 113 and 117, hinting and capitalisation at 121 and 122, the list of families at 123.
+    ASSERT_EQ(qFromBigEndian<quint32>(saved.constData() + 4), 66u);
+    ASSERT_EQ(qFromBigEndian<quint32>(saved.constData() + 74), 10u);
+    ASSERT_EQ(qFromBigEndian<quint32>(saved.constData() + 88), 0xffffffffu);
+    ASSERT_EQ(qFromBigEndian<qint32>(saved.constData() + 100), 17);
+    ASSERT_EQ(qFromBigEndian<quint16>(saved.constData() + 107), 400);
+    ASSERT_EQ(qFromBigEndian<quint32>(saved.constData() + 123), 1u);
+    ASSERT_EQ(saved.size(), 74 + 67);
+    const auto withInt = [](const QByteArray& bytes, qsizetype at, qint32 value) {
+        return WithWord(bytes, at, quint32(value));
+    };
+    const auto withDouble = [](QByteArray bytes, qsizetype at, double value) {
+        qToBigEndian<double>(value, bytes.data() + at);
+        return bytes;
+    };
+    // A font given in points has the pixel size -1.
+    const auto withPointSize = [&](const QByteArray& bytes, double size) {
+        return withInt(withDouble(bytes, 92, size), 100, -1);
+    };
+    const auto withByte = [](QByteArray bytes, qsizetype at, char value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const auto withShort = [](QByteArray bytes, qsizetype at, quint16 value) {
+        qToBigEndian<quint16>(value, bytes.data() + at);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray state;
+    } cases[] = {
+        {"font: a name length beyond the bytes", WithWord(saved, 74, 0x7ffffff0)},
+        {"font: a name of an odd length", WithWord(saved, 74, 9)},
+        {"font: a style name length beyond the bytes", WithWord(saved, 88, 0x30000000)},
+        {"font: a list of 0x30000000 families", WithWord(saved, 123, 0x30000000)},
+        {"font: a family in the list beyond the bytes", WithWord(saved, 127, 0x7ffffff0)},
+        {"font: a point size of 1e300", withPointSize(saved, 1e300)},
+        {"font: a negative point size", withPointSize(saved, -12)},
+        {"font: a point size that is no number", withPointSize(saved, std::nan(""))},
+        {"font: both sizes", withDouble(saved, 92, 12)},
+        {"font: a pixel size of 2^30", withInt(saved, 100, 1 << 30)},
+        {"font: a style hint of 200", withByte(saved, 104, char(200))},
+        {"font: an unknown strategy", withShort(saved, 105, 0x4000)},
+        {"font: weight 0", withShort(saved, 107, 0)},
+        {"font: weight 5000", withShort(saved, 107, 5000)},
+        {"font: stretch 60000", withShort(saved, 110, 60000)},
+        {"font: letter spacing of 2^30", withInt(saved, 113, 1 << 30)},
+        {"font: capitalisation 9", withByte(saved, 122, 9)},
+        {"font: cut short", saved.left(saved.size() - 3)},
+        {"font: a byte past its end", saved + QByteArray(1, '\0')},
+        {"placement: a length beyond the bytes", WithWord(saved, 4, 0x7ffffff0)},
+        {"placement: a huge frame", withInt(withInt(saved, 24, 0x7ffffff0), 28, 0x7ffffff0)},
+        {"placement: a huge geometry", withInt(withInt(saved, 66, 0x7ffffff0), 70, 0x7ffffff0)},
+    };
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
+            FormReport plain, w;
+            const QFont built = w.de_Report.font();
+            const bool restored = w.RestoreState(cases[i].state);
+            plain.show();
+            w.show();
+            QApplication::processEvents();
+            said = QStringLiteral("font %1, placement %2")
+                       .arg(w.de_Report.font() == built ? "built" : "other",
+                            w.size() == plain.size() ? "built" : "other");
+            return !restored;
+        },
+        [&](int i, const LimitedRun& run) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(run.ok); // the state is refused
+            EXPECT_EQ(run.said.toStdString(), "font built, placement built");
+        });
+}

@@ -1,9 +1,11 @@
 #include "uikit/WindowState.h"
 
 #include "base/Allocator.h"
+#include "base/QtStates.h"
 
 #include "tests/common/TestUtil.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -111,23 +113,6 @@ TEST(WindowState, StateFileOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"Korvessa.cfg"});
 }
 
-namespace {
-// `state` with the bytes of `blob`, stored inside it, replaced by `patched` (its length prefix too).
-QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched) {
-    const qsizetype at = state.indexOf(blob);
-    if (at < 4)
-        return {};
-    QByteArray size(4, '\0');
-    qToBigEndian<quint32>(quint32(patched.size()), size.data());
-    return state.left(at - 4) + size + patched + state.mid(at + blob.size());
-}
-
-QByteArray WithWord(QByteArray blob, qsizetype at, quint32 value) {
-    qToBigEndian<quint32>(value, blob.data() + at);
-    return blob;
-}
-} // namespace
-
 TEST(WindowState, MovedHiddenAndSortedColumnsComeBack) {
     QByteArray saved;
     {
@@ -215,4 +200,154 @@ TEST(WindowState, DamagedHeaderCountAsksForNoMemory) {
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.ok);
 #endif
+}
+
+namespace {
+// The layout of each part of Windows.
+struct Parts {
+    QList<int> sizes;
+    int section;
+    QSize window;
+    explicit Parts(Windows& w)
+        : sizes(w.splitter->sizes()), section(w.table->horizontalHeader()->sectionSize(1)),
+          window(w.window.size()) {}
+};
+
+// Each part as built, as restored from a sound state, or otherwise.
+QString Layout(const Parts& now, const Parts& built, const Parts& restored) {
+    const auto part = [](bool isBuilt, bool isRestored) {
+        return isBuilt      ? QStringLiteral("built")
+               : isRestored ? QStringLiteral("saved")
+                            : QStringLiteral("other");
+    };
+    return QStringLiteral("splitter %1, header %2, window %3")
+        .arg(part(now.sizes == built.sizes, now.sizes == restored.sizes),
+             part(now.section == built.section, now.section == restored.section),
+             part(now.window == built.window, now.window == restored.window));
+}
+
+// A real state of Windows laid out otherwise than built, and the item states inside it.
+struct SavedWindows {
+    QByteArray state, splitter, header, window;
+    SavedWindows() {
+        Windows w;
+        w.window.resize(700, 500);
+        w.splitter->setSizes({120, 180});
+        w.table->horizontalHeader()->resizeSection(1, 123);
+        w.custom = 42;
+        state = w.state.Save();
+        splitter = w.splitter->saveState();
+        header = w.table->horizontalHeader()->saveState();
+        window = w.window.saveGeometry();
+    }
+};
+
+QByteArray WithInt(const QByteArray& bytes, qsizetype at, qint32 value) {
+    return WithWord(bytes, at, quint32(value));
+}
+} // namespace
+
+TEST(WindowState, SavedSplitterAndPlacementStatesFit) {
+    const SavedWindows saved;
+    EXPECT_TRUE(base::SplitterStateFits(saved.splitter, 2, Qt::Horizontal));
+    EXPECT_FALSE(base::SplitterStateFits(saved.splitter, 3, Qt::Horizontal));
+    EXPECT_FALSE(base::SplitterStateFits(saved.splitter, 2, Qt::Vertical));
+    EXPECT_TRUE(base::GeometryStateFits(saved.window));
+    // A vertical splitter of three with a pane collapsed, its own handle width, no collapsing.
+    QSplitter vertical(Qt::Vertical);
+    for (const char* text : {"a", "b", "c"})
+        vertical.addWidget(new QLabel(text));
+    vertical.setHandleWidth(7);
+    vertical.setChildrenCollapsible(false);
+    vertical.resize(100, 300);
+    vertical.setSizes({0, 100, 200});
+    EXPECT_TRUE(base::SplitterStateFits(vertical.saveState(), 3, Qt::Vertical));
+    // A window shown, then shown maximised.
+    QWidget window;
+    window.setGeometry(30, 40, 500, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(base::GeometryStateFits(window.saveGeometry()));
+    window.showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(base::GeometryStateFits(window.saveGeometry()));
+}
+
+// Each damaged item is restored in a fresh process whose address space may grow by 1 GB at most and
+// which must end within its time: the built layout stays and the rest of the stream applies.
+TEST(WindowState, DamagedSplitterPlacementAndHeaderStatesLeaveTheBuiltLayout) {
+    const SavedWindows saved;
+    const QByteArray& sp = saved.splitter;
+    const QByteArray& win = saved.window;
+    const QByteArray& head = saved.header;
+    // The layouts saveState and saveGeometry write: a splitter of two has its pane count at 8, the
+    // sizes at 12 and 16, the handle width at 21 and the orientation at 26; a placement has its
+    // frame at 8, its normal rectangle at 24, the screen at 40 and the geometry at 50.
+    ASSERT_EQ(sp.size(), 31);
+    ASSERT_EQ(qFromBigEndian<quint32>(sp.constData() + 8), 2u);
+    ASSERT_EQ(qFromBigEndian<qint32>(sp.constData() + 12), 120);
+    ASSERT_EQ(qFromBigEndian<qint32>(sp.constData() + 21), -1);
+    ASSERT_EQ(qFromBigEndian<qint32>(sp.constData() + 26), 1);
+    ASSERT_EQ(win.size(), 66);
+    ASSERT_EQ(qFromBigEndian<quint16>(win.constData() + 4), 3);
+    Windows soundlyRestored;
+    ASSERT_TRUE(soundlyRestored.state.Restore(saved.state));
+    const Parts sound(soundlyRestored);
+    {
+        Windows w;
+        ASSERT_EQ(Layout(sound, Parts(w), sound), "splitter saved, header saved, window saved");
+    }
+    const QByteArray wideHandle = WithInt(WithInt(WithInt(sp, 12, -1), 16, -1), 21, 8388607);
+    const struct {
+        const char* what;
+        const QByteArray& blob;
+        QByteArray patched;
+    } cases[] = {
+        {"splitter: sizes -1, -1 and a handle 8388607 wide", sp, wideHandle},
+        {"splitter: a negative size", sp, WithInt(sp, 16, -5)},
+        {"splitter: a huge handle width", sp, WithInt(sp, 21, 8388607)},
+        {"splitter: sizes beyond any widget", sp, WithInt(WithInt(sp, 12, 0x7fffffff), 16, 0x7fffffff)},
+        {"splitter: a size count beyond the bytes", sp, WithWord(sp, 8, 0x7ffffff0)},
+        {"splitter: a size count of 2^30", sp, WithWord(sp, 8, 0x40000000)},
+        {"splitter: a pane count it has not", sp, WithWord(sp.left(16) + sp.mid(20), 8, 1)},
+        {"splitter: an orientation of 7", sp, WithInt(sp, 26, 7)},
+        {"splitter: the other orientation", sp, WithInt(sp, 26, 2)},
+        {"splitter: version 2", sp, WithInt(sp, 4, 2)},
+        {"splitter: cut short", sp, sp.left(20)},
+        {"splitter: a byte past its end", sp, sp + QByteArray(1, '\0')},
+        {"placement: a huge frame", win, WithInt(WithInt(win, 16, 0x7ffffff0), 20, 0x7ffffff0)},
+        {"placement: a huge geometry", win, WithInt(WithInt(win, 58, 0x7ffffff0), 62, 0x7ffffff0)},
+        {"placement: a huge normal rectangle", win, WithInt(win, 32, 0x7ffffff0)},
+        {"placement: a negative screen", win, WithInt(win, 40, -3)},
+        {"placement: cut before the geometry", win, win.left(50)},
+        {"placement: version 4", win, WithWord(win, 4, 0x00040000)},
+        {"header: a huge list of sections", head, WithWord(head, 74, 0x7f800000)},
+        {"header: a section standing for 0x7f800000", head, WithWord(head, 82, 0x7f800000)},
+        {"header: a huge list of visual indices", head, WithWord(head, 21, 0x40000000)},
+    };
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(1) << 30, 30,
+        [&](int i, QString& said) {
+            const QByteArray state = WithBlob(saved.state, cases[i].blob, cases[i].patched);
+            Windows w;
+            const Parts built(w);
+            const bool restored = !state.isEmpty() && w.state.Restore(state);
+            // Shown as the program shows its windows after restoring them.
+            w.window.show();
+            QApplication::processEvents();
+            said = Layout(Parts(w), built, sound) + QStringLiteral(", custom %1").arg(w.custom);
+            return restored;
+        },
+        [&](int i, const LimitedRun& run) {
+            const QString what = QString::fromLatin1(cases[i].what);
+            SCOPED_TRACE(what.toStdString());
+            EXPECT_TRUE(run.ok);
+            // The damaged part as built, the others as saved.
+            const auto as = [&](const char* part) {
+                return what.startsWith(QLatin1String(part)) ? "built" : "saved";
+            };
+            EXPECT_EQ(run.said.toStdString(), QStringLiteral("splitter %1, header %2, window %3, custom 42")
+                                                  .arg(as("splitter"), as("header"), as("placement"))
+                                                  .toStdString());
+        });
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Whether a saved widget state may be handed to Qt 6.4's reader of it. Those readers reserve room by
+// the counts they find and take sizes as they are, so a damaged state could ask for gigabytes or lay
+// a widget out for ever. Each check walks the bytes as Qt reads them: every count must fit the bytes
+// present, every value must be one the widget can take, and nothing may follow.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace base {
+
+// A table header's state (QHeaderView::saveState) for a header of `sections` sections.
+bool HeaderStateFits(const QByteArray& state, int sections);
+
+// A splitter's state (QSplitter::saveState) for a splitter of `panes` panes and `orientation`
+// (Qt::Horizontal 1, Qt::Vertical 2): the pane sizes, the handle width and the orientation.
+bool SplitterStateFits(const QByteArray& state, int panes, int orientation);
+
+// A window's placement (QWidget::saveGeometry): its rectangles, screen and flags.
+bool GeometryStateFits(const QByteArray& state);
+
+// One font as QDataStream writes it at version Qt_6_0 (what Qt 6.4 writes): names, sizes and the
+// enumerated values within their ranges.
+bool FontStateFits(const QByteArray& state);
+
+} // namespace base
