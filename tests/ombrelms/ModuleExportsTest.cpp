@@ -25,9 +25,11 @@ TEST(ModuleExports, OnlyTheCEntries) {
         ASSERT_TRUE(symbols.read) << symbols.problem.toStdString();
         EXPECT_EQ(symbols.functions.join('\n').toStdString(), m.entries.join('\n').toStdString());
         // The one kind of object allowed: the standard library's type identities (type info, type
-        // names, their static tags), which its headers keep visible on purpose.
+        // names, vtables, their static tags), which its headers keep visible on purpose; the
+        // sanitizer build emits a vtable or two more of them.
         for (const QString& name : symbols.others)
-            EXPECT_TRUE(name.startsWith("_ZTISt") || name.startsWith("_ZTSSt") || name.startsWith("_ZZNSt"))
+            EXPECT_TRUE(name.startsWith("_ZTISt") || name.startsWith("_ZTSSt") || name.startsWith("_ZTVSt") ||
+                        name.startsWith("_ZZNSt"))
                 << name.toStdString();
     }
 }
