@@ -359,26 +359,38 @@ TEST(MaskTables, ContentTestOfEveryTable) {
 
 // LF, CR LF and CR end lines alike, with or without a line end after the last line. A line break
 // inside quotes ends its line in every form too: the text files hold one row a line. A file of
-// its column names alone imports nothing in every form.
+// its column names alone imports nothing in every form. A CR ends a line only in a file without
+// any LF: in a file of LF or CR LF lines a CR inside a field is dropped where it stands.
 TEST(MaskTables, ImportReadsEveryLineEndAlike) {
+    const QList<QByteArray> everyEnd = {"\n", "\r\n", "\r"};
     const struct {
         const char* what;
         QByteArray text; // in LF form
         int count;
         QStringList stored;
+        QList<QByteArray> lineEnds; // the forms the text is written in
     } files[] = {
         {"rows",
          "MG_ID;MG_NAME\n1;Group A\n\n2;\"Tx; \"\"wide\"\"\"\n \t \n5;\n7;Last\n",
          4,
-         {"1 Group A", "2 Tx; \"wide\"", "7 Last"}},
-        {"a quoted line break", "MG_ID;MG_NAME\n1;\"Two\nlines\"\n2;After\n", 3, {"1 Two", "2 After"}},
-        {"column names alone", "MG_ID;MG_NAME\n", 0, {}},
+         {"1 Group A", "2 Tx; \"wide\"", "7 Last"},
+         everyEnd},
+        {"a quoted line break",
+         "MG_ID;MG_NAME\n1;\"Two\nlines\"\n2;After\n",
+         3,
+         {"1 Two", "2 After"},
+         everyEnd},
+        {"column names alone", "MG_ID;MG_NAME\n", 0, {}, everyEnd},
+        {"a CR inside a name and alone on a line",
+         "MG_ID;MG_NAME\n1;Gro\rup A\n\r\n2;\"Tx;\r wide\"\r\r\n3;Last\r",
+         3,
+         {"1 Group A", "2 Tx; wide", "3 Last"},
+         {"\n", "\r\n"}},
     };
     for (const auto& file : files) {
-        for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const QByteArray& lineEnd : file.lineEnds) {
             for (const bool lastEnded : {true, false}) {
-                SCOPED_TRACE(std::string(file.what) + " " +
-                             QByteArray(lineEnd).toPercentEncoding().toStdString() +
+                SCOPED_TRACE(std::string(file.what) + " " + lineEnd.toPercentEncoding().toStdString() +
                              (lastEnded ? "" : " without a last line end"));
                 MaskFile f;
                 QByteArray text = file.text;
