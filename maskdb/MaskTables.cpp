@@ -161,6 +161,21 @@ private:
     qsizetype pos_ = 0;
 };
 
+// Why the bytes of a text file cannot be read as its rows; empty when they can. The files are read
+// as UTF-8 (with or without its byte-order mark): a file in UTF-16, or one holding NUL bytes (UTF-16
+// without a mark, a binary file), would give rows of garbage, so it is refused whole.
+QString Unreadable(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return tr_("its encoding (UTF-16, little-endian) is not read; save it as UTF-8");
+    if (bytes.startsWith("\xFE\xFF"))
+        return tr_("its encoding (UTF-16, big-endian) is not read; save it as UTF-8");
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return {};
+    const qsizetype line = QByteArrayView(bytes).first(nul).count(LineCutter::LineEnd(bytes)) + 1;
+    return tr_("a NUL byte at line %1").arg(line);
+}
+
 } // namespace
 
 namespace MaskColumnDetail {
@@ -309,6 +324,8 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    if (const QString why = Unreadable(bytes); !why.isEmpty())
+        return fail(why);
     int count = 0;
     LineCutter lines(bytes);
     QByteArrayView bytesOfLine;

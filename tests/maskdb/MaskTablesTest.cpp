@@ -408,3 +408,58 @@ TEST(MaskTables, ImportReadsEveryLineEndAlike) {
         }
     }
 }
+
+// The files are UTF-8, with or without its byte-order mark. One in UTF-16, with or without a mark,
+// or holding a NUL byte anywhere, is refused whole with the reason: no row of it is stored.
+TEST(MaskTables, ImportRefusesUtf16AndNulBytes) {
+    const QString text = QStringLiteral("MG_ID;MG_NAME\n1;Group A\n2;Gruppe \u00c4\n");
+    auto utf16 = [&](QSysInfo::Endian order, bool mark) {
+        QByteArray out;
+        if (mark)
+            out = order == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out.append(order == QSysInfo::LittleEndian ? lo : hi)
+                .append(order == QSysInfo::LittleEndian ? hi : lo);
+        }
+        return out;
+    };
+    const QString le = "its encoding (UTF-16, little-endian) is not read; save it as UTF-8";
+    const QString be = "its encoding (UTF-16, big-endian) is not read; save it as UTF-8";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString reason; // empty: imported
+    } cases[] = {
+        {"UTF-16LE with a mark", utf16(QSysInfo::LittleEndian, true), le},
+        {"UTF-16BE with a mark", utf16(QSysInfo::BigEndian, true), be},
+        {"UTF-16LE without a mark", utf16(QSysInfo::LittleEndian, false), "a NUL byte at line 1"},
+        {"UTF-16BE without a mark", utf16(QSysInfo::BigEndian, false), "a NUL byte at line 1"},
+        {"a NUL in a name", QByteArray("MG_ID;MG_NAME\n1;Group A\r\n2;Gr") + '\0' + "up B\n",
+         "a NUL byte at line 3"},
+        {"a NUL in a key, CR line ends", QByteArray("MG_ID;MG_NAME\r1;Group A\r\r") + '\0' + "3;C\r",
+         "a NUL byte at line 4"},
+        {"UTF-8", text.toUtf8(), {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MaskFile f;
+        const QString path = f.folder.write("maskgroup.txt", c.bytes);
+        MaskGroupTable groups;
+        const int count = groups.Import(f.s, path, true);
+        const QString error = f.s.LastError();
+        QStringList stored;
+        for (const MaskGroupRow& r : groups.SelectAll(f.s))
+            stored << QString::number(r.MG_ID) + ' ' + r.MG_NAME;
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(error.toStdString(), "");
+            EXPECT_EQ(stored, QStringList({"1 Group A", QStringLiteral("2 Gruppe \u00c4")}));
+        } else {
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(error.toStdString(), ("Cannot import " + path + ": " + c.reason).toStdString());
+            EXPECT_EQ(stored, QStringList());
+        }
+    }
+}
