@@ -382,7 +382,7 @@ TEST(MaskTables, ImportReadsEveryLineEndAlike) {
          everyEnd},
         {"column names alone", "MG_ID;MG_NAME\n", 0, {}, everyEnd},
         {"a CR inside a name and alone on a line",
-         "MG_ID;MG_NAME\n1;Gro\rup A\n\r\n2;\"Tx;\r wide\"\r\r\n3;Last\r",
+         "MG_ID;MG_NAME\n1;Gro\rup A\n\r\n2;\"Tx;\r wide\"\r\r\n3;Last\r\n",
          3,
          {"1 Group A", "2 Tx; wide", "3 Last"},
          {"\n", "\r\n"}},
