@@ -51,8 +51,33 @@ Result ColumnsOf(Sqlite3Session& session, const SqlId& table, QStringList& colum
     return Result::Ok();
 }
 
+// Whether the schema holds a table (not a view, whose rows a query may make without end) under
+// `table`'s name; SQLite's names are not case-sensitive.
+Result CheckIsTable(Sqlite3Session& session, const SqlId& table) {
+    const QString name = table.ToString();
+    QSqlQuery q(session.Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE")))
+        return Result::Fail(Sqlite3Session::ErrorText(q.lastError()));
+    q.addBindValue(name);
+    if (!q.exec())
+        return Result::Fail(Sqlite3Session::ErrorText(q.lastError()));
+    bool view = false;
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        if (type == QLatin1String("table"))
+            return Result::Ok();
+        view = view || type == QLatin1String("view");
+    }
+    if (view)
+        return Result::Fail(tr_("%1 is a view, not a table.").arg(name));
+    return Result::Fail(tr_("The table %1 is missing.").arg(name));
+}
+
 template <class Traits> Result CheckColumns(Sqlite3Session& session) {
     const QString table = Traits::table.ToString();
+    if (Result isTable = CheckIsTable(session, Traits::table); !isTable)
+        return isTable;
     QStringList columns;
     if (Result read = ColumnsOf(session, Traits::table, columns); !read)
         return read;

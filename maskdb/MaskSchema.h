@@ -61,9 +61,10 @@ int CountTables(Sqlite3Session& session);
 // The "CREATE TABLE" statements of the nine tables, in table order.
 QStringList SchemaStatements();
 
-// Whether the open database is one the program can use: each of the nine tables with every column
-// the program reads and writes (further tables and columns are the user's and do no harm), and
-// every page of those tables readable. Fails with the first fault found.
+// Whether the open database is one the program can use: each of the nine names a table (a view of
+// that name is refused: its rows may never end) with every column the program reads and writes
+// (further tables and columns are the user's and do no harm), and every page of those tables
+// readable. Fails with the first fault found.
 [[nodiscard]] base::Result CheckMaskTables(Sqlite3Session& session);
 
 // Opens the existing mask.db at `path` and checks it (CheckMaskTables). On failure the session is

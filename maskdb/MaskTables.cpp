@@ -131,29 +131,50 @@ int AppendRows(Sqlite3Session& s, const QString& text, const QVariantList& value
     return int(rows.size());
 }
 
-// The lines of a text file without their ends. A line ends at LF, CR LF or a lone CR, so a file
-// saved on any system gives the same lines; a line break inside quotes ends its line too, as it
-// always did. The empty rest after the last line end is no line.
+// The lines of a text file without their ends. A line ends at LF or CR LF. Only a file that holds
+// no LF at all was written with CR line ends, and only there does a CR end a line; anywhere else a
+// CR stays in its line for the row parser to drop, so a stray CR inside a field (a remark edited on
+// another system) does not cut its line in two. A line break inside quotes ends its line too. The
+// empty rest after the last line end is no line.
 class LineCutter {
 public:
-    explicit LineCutter(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit LineCutter(const QByteArray& bytes) : bytes_(bytes), end_(LineEnd(bytes)) {}
+    static char LineEnd(const QByteArray& bytes) { return bytes.contains('\n') ? '\n' : '\r'; }
     bool Next(QByteArrayView& line) {
         const qsizetype size = bytes_.size();
         if (pos_ >= size)
             return false;
-        const char* const data = bytes_.constData();
-        qsizetype end = pos_;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        line = QByteArrayView(data + pos_, end - pos_);
-        pos_ = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+        qsizetype end = bytes_.indexOf(end_, pos_);
+        if (end < 0)
+            end = size;
+        qsizetype length = end - pos_;
+        if (end_ == '\n' && length > 0 && bytes_[end - 1] == '\r')
+            --length;
+        line = QByteArrayView(bytes_.constData() + pos_, length);
+        pos_ = end + 1;
         return true;
     }
 
 private:
     const QByteArray& bytes_;
+    const char end_;
     qsizetype pos_ = 0;
 };
+
+// Why the bytes of a text file cannot be read as its rows; empty when they can. The files are read
+// as UTF-8 (with or without its byte-order mark): a file in UTF-16, or one holding NUL bytes (UTF-16
+// without a mark, a binary file), would give rows of garbage, so it is refused whole.
+QString Unreadable(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return tr_("its encoding (UTF-16, little-endian) is not read; save it as UTF-8");
+    if (bytes.startsWith("\xFE\xFF"))
+        return tr_("its encoding (UTF-16, big-endian) is not read; save it as UTF-8");
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return {};
+    const qsizetype line = QByteArrayView(bytes).first(nul).count(LineCutter::LineEnd(bytes)) + 1;
+    return tr_("a NUL byte at line %1").arg(line);
+}
 
 } // namespace
 
@@ -303,6 +324,8 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
+    if (const QString why = Unreadable(bytes); !why.isEmpty())
+        return fail(why);
     int count = 0;
     LineCutter lines(bytes);
     QByteArrayView bytesOfLine;

@@ -221,11 +221,12 @@ public:
     // The first row whose name column equals `name` exactly; a fresh row when there is none.
     Row GetByName(Sqlite3Session& s, const QString& name) const requires(Traits::nameColumn >= 0);
     QList<Row> SelectAll(Sqlite3Session& s) const;
-    // Fills the table from one text file, all in one transaction: lines end at LF, CR LF or CR;
-    // blank lines and lines holding "ID;" are skipped, every other line is parsed and counted, and stored
-    // when it passes the table's content test. A row the database refuses (a key already used) is counted,
-    // not stored. Returns the number of lines parsed; 0 with the reason in the session's LastError when the
-    // file cannot be read or the database fails (then nothing of the file is stored).
+    // Fills the table from one text file, all in one transaction: lines end at LF or CR LF (at CR in
+    // a file without any LF); blank lines and lines holding "ID;" are skipped, every other line is parsed
+    // and counted, and stored when it passes the table's content test. A row the database refuses (a key
+    // already used) is counted, not stored. Returns the number of lines parsed; 0 with the reason in the
+    // session's LastError when the file cannot be read (in UTF-16 or holding a NUL byte too) or the
+    // database fails (then nothing of the file is stored).
     int Import(Sqlite3Session& s, const QString& path, bool parseOption) const;
     // Writes every own column, the key included (a null key lets SQLite choose one).
     bool Insert(Sqlite3Session& s, const Row& row) const;

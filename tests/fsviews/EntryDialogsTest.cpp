@@ -18,6 +18,7 @@
 #include "fsviews/LayGridCpXp.h"
 #include "fsviews/LayGridFA.h"
 #include "maskdb/MaskDlg.h"
+#include "maskdb/MaskSchema.h"
 #include "uikit/Editors.h"
 #include "uikit/ImageList.h"
 #include "uikit/Layout.h"
@@ -31,6 +32,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -816,6 +819,68 @@ TEST(EntryDialogs, MaskTreeReopensAtTheNodeChosenInThisDialog) {
 
     EntryEditDlg next(true);
     EXPECT_EQ(next.lastMaskNode, 0);
+}
+
+// A mask.db beside the program whose MASKGROUP is a view without end: "Select Mask ..." names the
+// file and why, the mask dialog opens empty and is cancelled, and neither the entry nor the file
+// changes. Run in a process of its own with limits, so a dialog that reads for ever fails the test.
+TEST(EntryDialogs, SelectMaskOverAMaskDbWhoseTableIsAViewWithoutEnd) {
+    EachCaseInAFreshProcess(
+        1, qint64(512) << 20, 20,
+        [](int, QString& said) {
+            TempProgramFolder program;
+            const QString path = program.file("mask.db");
+            {
+                QStringList sql = maskdb::SchemaStatements();
+                sql[0] = "CREATE VIEW MASKGROUP(MG_ID, MG_NAME) AS WITH RECURSIVE n(i) AS "
+                         "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i, 'Group ' || i FROM n";
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "entry-dialogs-mask-maker");
+                db.setDatabaseName(path);
+                if (!db.open())
+                    return false;
+                for (const QString& statement : sql)
+                    if (!QSqlQuery(db).exec(statement))
+                        return false;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("entry-dialogs-mask-maker");
+            const QByteArray before = program.read("mask.db");
+
+            const HcmEntry entry = AwkwardEntry();
+            EntryEditDlg dlg(true);
+            dlg.ShowEntry(entry);
+            ScriptedPrompter prompter;
+            ScriptedModalRunner runner;
+            QString tree;
+            runner
+                .ThenAs<maskdb::MaskDlg>([&](maskdb::MaskDlg& m) {
+                    tree = QStringLiteral("%1 groups, OK %2")
+                               .arg(m.tree.topLevelItemCount())
+                               .arg(m.ok.isEnabled());
+                })
+                .PressCancel();
+            dlg.equip->fa->btn_mask->click();
+
+            HcmEntry stored = entry;
+            dlg.StoreRecord(stored);
+            // One line goes back: the message's line break as " // ".
+            QStringList shown;
+            for (const PromptRecord& r : prompter.records)
+                shown << QString(r.text).replace(path, "<mask.db>").replace(u'\n', " // ");
+            said = QStringList{shown.join(" || "), runner.titles.join(u','), tree,
+                               stored.ToTxt() == entry.ToTxt() ? "entry kept" : "entry changed",
+                               program.read("mask.db") == before ? "file kept" : "file changed"}
+                       .join(u'|');
+            return prompter.Count() == 1 && prompter.records[0].kind == PromptKind::Exclamation &&
+                   !dlg.IsModified();
+        },
+        [](int, const LimitedRun& run) {
+            EXPECT_TRUE(run.ok) << run.said.toStdString();
+            EXPECT_EQ(
+                run.said.toStdString(),
+                "Can't open database file: <mask.db> // MASKGROUP is a view, not a table.|...|0 groups, "
+                "OK 0|entry kept|file kept");
+        });
 }
 
 TEST(EntryDialogs, PointDialogStateKeptInTheGrid) {

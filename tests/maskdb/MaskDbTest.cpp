@@ -163,6 +163,28 @@ TEST(MaskDb, AFailedImportIsAFailedCreationAndTheQuestionComesAgain) {
          0, "Cannot read %1/CSV/bands.txt: it is a folder"},
         {"a disk that fills up", [&](TempProgramFolder& p) { p.write("CSV/mpoints.txt", manyPoints); },
          48 * 1024, "Cannot import %1/CSV/mpoints.txt: "},
+        {"a file in UTF-16LE with its mark",
+         [](TempProgramFolder& p) {
+             const QString text = QString::fromUtf8(p.read("CSV/maskgroup.txt"));
+             p.write("CSV/maskgroup.txt",
+                     "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+         },
+         0, "Cannot import %1/CSV/maskgroup.txt: its encoding (UTF-16, little-endian) is not read"},
+        {"a file in UTF-16BE without a mark",
+         [](TempProgramFolder& p) {
+             QByteArray be;
+             for (const char c : p.read("CSV/bands.txt"))
+                 be.append('\0').append(c);
+             p.write("CSV/bands.txt", be);
+         },
+         0, "Cannot import %1/CSV/bands.txt: a NUL byte at line 1"},
+        {"a NUL byte in a field",
+         [](TempProgramFolder& p) {
+             QByteArray points = p.read("CSV/mpoints.txt");
+             points[points.indexOf("\n4;3;") + 3] = '\0';
+             p.write("CSV/mpoints.txt", points);
+         },
+         0, "Cannot import %1/CSV/mpoints.txt: a NUL byte at line 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

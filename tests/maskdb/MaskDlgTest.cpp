@@ -395,6 +395,88 @@ TEST(MaskDlg, ADamagedDatabaseIsToldAndKept) {
     }
 }
 
+// A view in a table's place is refused like any other damage, the file kept; a recursive one
+// without end would otherwise be read for ever. Each case runs in a process of its own with a time
+// and a memory limit, so a view read without end fails the case instead of hanging the run.
+TEST(MaskDlg, AViewInATablesPlaceIsToldAndKept) {
+    // A view over the good table's rows, under its name: the same columns, the same rows.
+    auto viewOf = [](const char* table) {
+        return QStringList{QStringLiteral("ALTER TABLE %1 RENAME TO %1_ROWS").arg(table),
+                           QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %1_ROWS").arg(table)};
+    };
+    // Rows counted up from 1 without end.
+    auto endless = [](const char* table, const char* columns, const char* values) {
+        return QStringList{QStringLiteral("DROP TABLE %1").arg(table),
+                           QStringLiteral("CREATE VIEW %1(%2) AS WITH RECURSIVE n(i) AS "
+                                          "(SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT %3 FROM n")
+                               .arg(table, columns, values)};
+    };
+    const struct {
+        const char* what;
+        QStringList sql;
+        const char* table;
+    } cases[] = {
+        {"MASKGROUP", viewOf("MASKGROUP"), "MASKGROUP"},
+        {"BAND", viewOf("BAND"), "BAND"},
+        {"CHSPACING", viewOf("CHSPACING"), "CHSPACING"},
+        {"BITRATE", viewOf("BITRATE"), "BITRATE"},
+        {"CLASS", viewOf("CLASS"), "CLASS"},
+        {"MG_BND", viewOf("MG_BND"), "MG_BND"},
+        {"MG_BND_CSP", viewOf("MG_BND_CSP"), "MG_BND_CSP"},
+        {"MASK", viewOf("MASK"), "MASK"},
+        {"MPOINT", viewOf("MPOINT"), "MPOINT"},
+        {"MASKGROUP without end", endless("MASKGROUP", "MG_ID, MG_NAME", "i, 'Group ' || i"), "MASKGROUP"},
+        {"MPOINT without end", endless("MPOINT", "MP_ID, MSK_ID, MP_FREQ, MP_ATTEN", "i, 3, i, 0"), "MPOINT"},
+        {"a view named in lower case",
+         {"DROP TABLE BAND", "CREATE VIEW band(BND_ID, BND_NAME) AS SELECT 1, 'x'"},
+         "BAND"},
+    };
+    EachCaseInAFreshProcess(
+        int(std::size(cases)), qint64(512) << 20, 20,
+        [&](int i, QString& said) {
+            MaskProgram p;
+            const QString path = p.program.file("mask.db");
+            MakeSqliteFile(path, cases[i].sql);
+            const QByteArray before = p.program.read("mask.db");
+            QStringList shown;
+            for (int opening = 0; opening < 2; ++opening) {
+                ScriptedPrompter prompter;
+                MaskDlg dlg(FilledPairs());
+                // What the child says goes back as one line: a line break of a message as " // ".
+                for (const PromptRecord& r : prompter.records)
+                    shown << QString::number(int(r.kind)) + ": " + QString(r.text).replace(u'\n', " // ");
+                shown << QStringLiteral("open %1, %2 groups, OK %3")
+                             .arg(dlg.db.IsOpen())
+                             .arg(dlg.tree.topLevelItemCount())
+                             .arg(dlg.ok.isEnabled());
+                // The dialog can still be left.
+                dlg.cancel.click();
+                shown << QStringLiteral("result %1").arg(dlg.result());
+            }
+            shown << (p.program.read("mask.db") == before ? "kept" : "changed");
+            said = shown.join(u'|');
+            return !before.isEmpty();
+        },
+        [&](int i, const LimitedRun& run) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_TRUE(run.ok);
+            // The path differs from process to process: the test compares what follows it.
+            QStringList shown = run.said.split(u'|');
+            ASSERT_EQ(shown.size(), 7) << run.said.toStdString();
+            const QString once =
+                QString::number(int(PromptKind::Exclamation)) + ": Can't open database file: ";
+            for (const int at : {0, 3}) {
+                EXPECT_TRUE(shown[at].startsWith(once)) << shown[at].toStdString();
+                EXPECT_TRUE(shown[at].endsWith(
+                    QStringLiteral("/mask.db // %1 is a view, not a table.").arg(cases[i].table)))
+                    << shown[at].toStdString();
+                EXPECT_EQ(shown[at + 1], "open 0, 0 groups, OK 0");
+                EXPECT_EQ(shown[at + 2], QStringLiteral("result %1").arg(int(QDialog::Rejected)));
+            }
+            EXPECT_EQ(shown[6], "kept");
+        });
+}
+
 // The question of a missing mask.db waits for the user with nothing over it, past the delay after
 // which Qt shows a progress dialog by itself; a progress window is there only while the tables are
 // made and filled, not at the question nor at the note after it.

@@ -359,26 +359,38 @@ TEST(MaskTables, ContentTestOfEveryTable) {
 
 // LF, CR LF and CR end lines alike, with or without a line end after the last line. A line break
 // inside quotes ends its line in every form too: the text files hold one row a line. A file of
-// its column names alone imports nothing in every form.
+// its column names alone imports nothing in every form. A CR ends a line only in a file without
+// any LF: in a file of LF or CR LF lines a CR inside a field is dropped where it stands.
 TEST(MaskTables, ImportReadsEveryLineEndAlike) {
+    const QList<QByteArray> everyEnd = {"\n", "\r\n", "\r"};
     const struct {
         const char* what;
         QByteArray text; // in LF form
         int count;
         QStringList stored;
+        QList<QByteArray> lineEnds; // the forms the text is written in
     } files[] = {
         {"rows",
          "MG_ID;MG_NAME\n1;Group A\n\n2;\"Tx; \"\"wide\"\"\"\n \t \n5;\n7;Last\n",
          4,
-         {"1 Group A", "2 Tx; \"wide\"", "7 Last"}},
-        {"a quoted line break", "MG_ID;MG_NAME\n1;\"Two\nlines\"\n2;After\n", 3, {"1 Two", "2 After"}},
-        {"column names alone", "MG_ID;MG_NAME\n", 0, {}},
+         {"1 Group A", "2 Tx; \"wide\"", "7 Last"},
+         everyEnd},
+        {"a quoted line break",
+         "MG_ID;MG_NAME\n1;\"Two\nlines\"\n2;After\n",
+         3,
+         {"1 Two", "2 After"},
+         everyEnd},
+        {"column names alone", "MG_ID;MG_NAME\n", 0, {}, everyEnd},
+        {"a CR inside a name and alone on a line",
+         "MG_ID;MG_NAME\n1;Gro\rup A\n\r\n2;\"Tx;\r wide\"\r\r\n3;Last\r\n",
+         3,
+         {"1 Group A", "2 Tx; wide", "3 Last"},
+         {"\n", "\r\n"}},
     };
     for (const auto& file : files) {
-        for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const QByteArray& lineEnd : file.lineEnds) {
             for (const bool lastEnded : {true, false}) {
-                SCOPED_TRACE(std::string(file.what) + " " +
-                             QByteArray(lineEnd).toPercentEncoding().toStdString() +
+                SCOPED_TRACE(std::string(file.what) + " " + lineEnd.toPercentEncoding().toStdString() +
                              (lastEnded ? "" : " without a last line end"));
                 MaskFile f;
                 QByteArray text = file.text;
@@ -393,6 +405,61 @@ TEST(MaskTables, ImportReadsEveryLineEndAlike) {
                     stored << QString::number(r.MG_ID) + ' ' + r.MG_NAME;
                 EXPECT_EQ(stored, file.stored);
             }
+        }
+    }
+}
+
+// The files are UTF-8, with or without its byte-order mark. One in UTF-16, with or without a mark,
+// or holding a NUL byte anywhere, is refused whole with the reason: no row of it is stored.
+TEST(MaskTables, ImportRefusesUtf16AndNulBytes) {
+    const QString text = QStringLiteral("MG_ID;MG_NAME\n1;Group A\n2;Gruppe \u00c4\n");
+    auto utf16 = [&](QSysInfo::Endian order, bool mark) {
+        QByteArray out;
+        if (mark)
+            out = order == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out.append(order == QSysInfo::LittleEndian ? lo : hi)
+                .append(order == QSysInfo::LittleEndian ? hi : lo);
+        }
+        return out;
+    };
+    const QString le = "its encoding (UTF-16, little-endian) is not read; save it as UTF-8";
+    const QString be = "its encoding (UTF-16, big-endian) is not read; save it as UTF-8";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString reason; // empty: imported
+    } cases[] = {
+        {"UTF-16LE with a mark", utf16(QSysInfo::LittleEndian, true), le},
+        {"UTF-16BE with a mark", utf16(QSysInfo::BigEndian, true), be},
+        {"UTF-16LE without a mark", utf16(QSysInfo::LittleEndian, false), "a NUL byte at line 1"},
+        {"UTF-16BE without a mark", utf16(QSysInfo::BigEndian, false), "a NUL byte at line 1"},
+        {"a NUL in a name", QByteArray("MG_ID;MG_NAME\n1;Group A\r\n2;Gr") + '\0' + "up B\n",
+         "a NUL byte at line 3"},
+        {"a NUL in a key, CR line ends", QByteArray("MG_ID;MG_NAME\r1;Group A\r\r") + '\0' + "3;C\r",
+         "a NUL byte at line 4"},
+        {"UTF-8", text.toUtf8(), {}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MaskFile f;
+        const QString path = f.folder.write("maskgroup.txt", c.bytes);
+        MaskGroupTable groups;
+        const int count = groups.Import(f.s, path, true);
+        const QString error = f.s.LastError();
+        QStringList stored;
+        for (const MaskGroupRow& r : groups.SelectAll(f.s))
+            stored << QString::number(r.MG_ID) + ' ' + r.MG_NAME;
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(error.toStdString(), "");
+            EXPECT_EQ(stored, QStringList({"1 Group A", QStringLiteral("2 Gruppe \u00c4")}));
+        } else {
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(error.toStdString(), ("Cannot import " + path + ": " + c.reason).toStdString());
+            EXPECT_EQ(stored, QStringList());
         }
     }
 }
