@@ -144,10 +144,11 @@ void BM_P2pRunDemoLists(benchmark::State& state) {
     velantra::ResultTableModel table;
     QList<mapview::MapResultLine> lines;
     QStringList debugFiles;
+    velantra::LostTraces lostTraces;
     bool hasResults = false;
     for (auto _ : state)
         velantra::RunP2p(items, settings, velantra::P2pOptions(), entry,
-                         {table, lines, debugFiles, hasResults}, nullptr);
+                         {table, lines, debugFiles, hasResults, lostTraces}, nullptr);
     double low = 1e300, high = -1e300;
     int good = 0;
     for (int r = 0; r < table.rowCount(); ++r) {

@@ -129,6 +129,7 @@ void P2pRun(benchmark::State& state, int refs, int tests, bool real, bool inMemo
     ResultTableModel table;
     QList<MapResultLine> lines;
     QStringList debugFiles;
+    LostTraces lostTraces;
     bool hasResults = false;
     Clock::duration total{};
     inEngine = {};
@@ -136,7 +137,8 @@ void P2pRun(benchmark::State& state, int refs, int tests, bool real, bool inMemo
     repeats = {};
     for (auto _ : state) {
         const auto start = Clock::now();
-        RunP2p(items, settings, options, &TimedEntry, {table, lines, debugFiles, hasResults}, nullptr);
+        RunP2p(items, settings, options, &TimedEntry, {table, lines, debugFiles, hasResults, lostTraces},
+               nullptr);
         total += Clock::now() - start;
         state.PauseTiming();
         QDir(settings.debugFolder).removeRecursively();
@@ -198,12 +200,13 @@ void P2pPairsPerSecond(benchmark::State& state, int refs, int tests, bool inMemo
     ResultTableModel table;
     QList<MapResultLine> lines;
     QStringList debugFiles;
+    LostTraces lostTraces;
     bool hasResults = false;
     Clock::duration total{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        RunP2p(setup.items, setup.settings, P2pOptions(), entry, {table, lines, debugFiles, hasResults},
-               nullptr);
+        RunP2p(setup.items, setup.settings, P2pOptions(), entry,
+               {table, lines, debugFiles, hasResults, lostTraces}, nullptr);
         total += Clock::now() - start;
         state.PauseTiming();
         const bool written = debugFiles.size() == refs * tests && QFileInfo(debugFiles.last()).size() > 0;

@@ -283,6 +283,10 @@ RunSettings MobileService::CurrentRunSettings() const {
 }
 
 void MobileService::OpenDebugFile(int row) {
+    if (const QString lost = LostTraceText(lostTraces, debugFiles, row); !lost.isEmpty()) {
+        PromptExclamation(lost);
+        return;
+    }
     const QString path = DebugFileToOpen(debugFiles, row, DebugFolderPath());
     if (path.isEmpty()) {
         // A file deleted since the run is named; a row past the run's files says nothing.

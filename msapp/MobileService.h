@@ -155,6 +155,7 @@ private:
 
     // Members, in construction order.
     QStringList debugFiles;
+    LostTraces lostTraces; // the debug files of the last run the engine could not write
     // The result lines of the most recent run, for the map.
     QList<mapview::MapResultLine> runResultLines;
     // The map data the settings feed; the map gets a copy after each change.

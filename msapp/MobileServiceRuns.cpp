@@ -43,6 +43,10 @@ void MobileService::CalculateRun(const QString& title, const std::function<RunOu
     if (!ShowRunEnd(outcome))
         return;
     UpdateMapTree();
+    // The rows are whole; what could not be kept of the run's traces is told once.
+    if (const QString lost = LostTracesText(lostTraces, int(debugFiles.size()), DebugFolderPath());
+        !lost.isEmpty())
+        PromptExclamation(lost);
 }
 
 void MobileService::RunP2p() {
@@ -56,7 +60,8 @@ void MobileService::RunP2p() {
         options.depolLossText = page->p2pDepolLoss.text();
         options.annex1 = page->ChBAnnex1PtoP.isChecked();
         return velantra::RunP2p(stationItems, CurrentRunSettings(), options, EnginePointToPoint(),
-                                {page->model, runResultLines, debugFiles, hasP2pResults}, progress);
+                                {page->model, runResultLines, debugFiles, hasP2pResults, lostTraces},
+                                progress);
     });
 }
 
@@ -75,7 +80,8 @@ void MobileService::RunLine() {
         options.permFs2Text = page->linePermFS2.text();
         options.correction = page->CorrectionCheckBox.isChecked();
         return velantra::RunLine(stationItems, CurrentRunSettings(), options, EngineLineCalc(),
-                                 {page->model, runResultLines, debugFiles, hasLineResults}, progress);
+                                 {page->model, runResultLines, debugFiles, hasLineResults, lostTraces},
+                                 progress);
     });
 }
 
@@ -92,7 +98,8 @@ void MobileService::RunCbr() {
         options.addEquivalentTx = page->ChBAddEqTx.isChecked();
         options.annex1 = page->ChBAnnex1Cbr.isChecked();
         return velantra::RunCbr(stationItems, CurrentRunSettings(), options, EngineCbrCalc(),
-                                {page->model, runResultLines, debugFiles, hasCbrResults}, progress);
+                                {page->model, runResultLines, debugFiles, hasCbrResults, lostTraces},
+                                progress);
     });
 }
 

@@ -81,6 +81,7 @@ std::optional<RunOutcome> StartRun(const QList<StationItem>& stationItems, const
         return end(RunEnd::FolderTooLong, problem);
     QDir().mkpath(settings.debugFolder);
     results.debugFiles.clear();
+    results.lostTraces.reasons.clear();
     if (stationItems.isEmpty())
         return end(RunEnd::NoStations);
     return std::nullopt;
@@ -101,6 +102,7 @@ bool CallWithRow(MsEngineEntry entry, MsEngineInput& in, int row, const QString&
     bool rowAdded = false;
     try {
         entry(&in, &out);
+        NoteLostTrace(out, results.debugFiles, results.lostTraces);
         const CallNote n = note(in, out);
         QList<QVariant> values = ResultRowValues(row, txName, in, out, BorderExtras(km, out, n.correctionDb));
         values << n.comment << t.file << t.index << QVariant();

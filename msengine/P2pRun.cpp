@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Program.h"
 #include "base/Progress.h"
+#include "base/SaveFile.h"
 #include "base/Text.h"
 #include "base/Tr.h"
 #include "msengine/EngineBinding.h"
@@ -220,6 +221,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
 
     QDir().mkpath(settings.debugFolder);
     results.debugFiles.clear();
+    results.lostTraces.reasons.clear();
     results.hasResults = false;
     MsEngineInput in = FreshEngineInput();
     MsEngineOutput out;
@@ -272,6 +274,7 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
             bool rowAdded = false;
             try {
                 entry(&in, &out);
+                NoteLostTrace(out, results.debugFiles, results.lostTraces);
                 QList<QVariant> values = ResultRowValues(row, txName, in, out, PairExtras(rxName, in));
                 values << CallComment(in, out) << t.file << t.index << QVariant();
                 results.table.AddRow(std::move(values));
@@ -291,6 +294,30 @@ RunOutcome RunP2p(const QList<StationItem>& stationItems, const RunSettings& set
     }
     close();
     return {RunEnd::Done, {}};
+}
+
+void NoteLostTrace(const MsEngineOutput& out, const QStringList& debugFiles, LostTraces& lost) {
+    if (out.traceError != 0 && !debugFiles.isEmpty())
+        lost.reasons.insert(int(debugFiles.size() - 1), SystemErrorText(out.traceError));
+}
+
+QString LostTracesText(const LostTraces& lost, int calls, const QString& folder) {
+    if (lost.isEmpty())
+        return {};
+    QStringList reasons;
+    for (const QString& reason : lost.reasons)
+        if (!reasons.contains(reason))
+            reasons << reason;
+    return tr_("%1 of the %2 debug files of this run could not be written in %3: %4")
+        .arg(QString::number(lost.Count()), QString::number(calls), folder,
+             reasons.join(QStringLiteral("; ")));
+}
+
+QString LostTraceText(const LostTraces& lost, const QStringList& debugFiles, int row) {
+    const auto it = lost.reasons.constFind(row);
+    if (it == lost.reasons.cend() || row < 0 || row >= debugFiles.size())
+        return {};
+    return tr_("The debug file of this row could not be written: %1\n%2").arg(*it, debugFiles[row]);
 }
 
 QString DebugFileToOpen(const QStringList& debugFiles, int row, const QString& folder) {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,13 +37,22 @@ struct RunSettings {
     QString debugFolder; // with its trailing separator
 };
 
+// The debug files of a run that the engine could not write (a full disk, the file-size limit): by
+// their index in the run's debug files, the system's reason. The calculations themselves are whole.
+struct LostTraces {
+    QMap<int, QString> reasons;
+    bool isEmpty() const { return reasons.isEmpty(); }
+    int Count() const { return int(reasons.size()); }
+};
+
 // What a run leaves for the window: the table rows, the map's lines, one debug file per engine
-// call, and whether any call succeeded.
+// call with those that could not be written, and whether any call succeeded.
 struct RunResults {
     ResultTableModel& table;
     QList<mapview::MapResultLine>& lines;
     QStringList& debugFiles;
     bool& hasResults;
+    LostTraces& lostTraces;
 };
 
 enum class RunEnd {
@@ -98,6 +108,18 @@ QString CheckRunFolders(const RunSettings& settings);
 RunOutcome RunP2p(const QList<msstation::StationItem>& stationItems, const RunSettings& settings,
                   const P2pOptions& options, MsEngineEntry entry, RunResults results,
                   base::Progress* progress);
+
+// Notes the debug file just made (the last of `debugFiles`) as lost when the engine's call could not
+// write it.
+void NoteLostTrace(const MsEngineOutput& out, const QStringList& debugFiles, LostTraces& lost);
+
+// The one text a run ends with when some of its `calls` debug files in `folder` could not be
+// written: how many, the folder and the system's reasons; "" when every one was written.
+QString LostTracesText(const LostTraces& lost, int calls, const QString& folder);
+
+// What a double click on row `row` says instead of opening its debug file when the run could not
+// write that file; "" when it was written (or the row has none).
+QString LostTraceText(const LostTraces& lost, const QStringList& debugFiles, int row);
 
 // The debug file that row `row` of a result table opens: entry `row` of `debugFiles` when there is
 // one and it is an existing file inside `folder` (links resolved); "" otherwise.

@@ -251,6 +251,43 @@ const HeaderPart kHeaderParts[] = {
     {"h13", HeadPut::Version, &H::h13, nullptr, &FH::H13, 3},
     {"h14", HeadPut::Reserved, &H::h14, nullptr, &FH::H14, 7},
 };
+
+// The co-ordination status letters in list order, each with its meaning: the status lists and
+// their tips are filled from this one table.
+const CodeMeaning kCoordStatus[] = {
+    {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
+          "any protection requirement."},
+    {"B", "Request for agreement."},
+    {"C", "Agreed without reservation."},
+    {"D", "Temporary status: Coordination subject to operational tests to show that coexistence is "
+          "possible."},
+    {"E", "Agreement on a non-interference basis (NIB); revocation of the agreement and any request to "
+          "cease the emissions in question requires proof that harmful interference has been caused to "
+          "assignments whose status has already been established, which should normally be described in "
+          "an associated notice."},
+    {"F", "Agreed, subject to a requirement identical or analogous to the requirement of RR 4.4. "
+          "(Protection of primary allocated services)"},
+    {"G", "Agreed, without any reservation as to interference which may be caused by the assignment "
+          "described; the applicant is, however, informed that there is a risk of interference from "
+          "assignments whose status has already been established, and that the responsibility for any "
+          "such risk is his; one or more associated notices may be sent."},
+    {"H", "E+G."},
+    {"M", "Request for agreement following a modified coordination after an answer coded E, G, H or Z."},
+    {"P", "Assignment according to preferential frequency agreements (1.3.2 of the Agreement) or "
+          "geographical network plans (1.3.5 of the Agreement) or shared frequency agreements (1.3.3 of "
+          "the Agreement) or frequencies using preferential codes (1.3.6 of the Agreement) or frequencies "
+          "used on the basis of arrangements between operators (1.3.7 of the Agreement)."},
+    {"R", "Deletion of coordinated assignment."},
+    {"W", "Withdrawal of the coordination request."},
+    {"Z", "Request for agreement refused."}};
+
+QStringList CodesOf(std::span<const CodeMeaning> table) {
+    QStringList codes;
+    for (const CodeMeaning& m : table)
+        codes << QString::fromLatin1(m.code);
+    return codes;
+}
+
 } // namespace
 
 const QStringList& EditorListEntries(EditorList list) {
@@ -262,41 +299,14 @@ const QStringList& EditorListEntries(EditorList list) {
         {"0", "1"},                                                         // ChannelOccupation
         {"E", "I"},                                                         // RefAntenna
         {"H", "V", "SR", "SL", "CR", "CL", "D", "M"},                       // Polarization
-        {"A", "B", "C", "D", "E", "F", "G", "H", "M", "P", "R", "W", "Z"},  // CoordStatus
+        CodesOf(kCoordStatus),                                              // CoordStatus
     };
     static_assert(std::size(entries) == size_t(EditorList::CoordStatus) + 1);
     return entries[size_t(list)];
 }
 
 std::span<const CodeMeaning> CoordStatusMeanings() {
-    static const CodeMeaning meanings[] = {
-        {"A", "For information: the assignment described is not submitted to a coordination procedure and to "
-              "any protection requirement."},
-        {"B", "Request for agreement."},
-        {"C", "Agreed without reservation."},
-        {"D", "Temporary status: Coordination subject to operational tests to show that coexistence is "
-              "possible."},
-        {"E", "Agreement on a non-interference basis (NIB); revocation of the agreement and any request to "
-              "cease the emissions in question requires proof that harmful interference has been caused to "
-              "assignments whose status has already been established, which should normally be described in "
-              "an associated notice."},
-        {"F", "Agreed, subject to a requirement identical or analogous to the requirement of RR 4.4. "
-              "(Protection of primary allocated services)"},
-        {"G", "Agreed, without any reservation as to interference which may be caused by the assignment "
-              "described; the applicant is, however, informed that there is a risk of interference from "
-              "assignments whose status has already been established, and that the responsibility for any "
-              "such risk is his; one or more associated notices may be sent."},
-        {"H", "E+G."},
-        {"M", "Request for agreement following a modified coordination after an answer coded E, G, H or Z."},
-        {"P",
-         "Assignment according to preferential frequency agreements (1.3.2 of the Agreement) or "
-         "geographical network plans (1.3.5 of the Agreement) or shared frequency agreements (1.3.3 of "
-         "the Agreement) or frequencies using preferential codes (1.3.6 of the Agreement) or frequencies "
-         "used on the basis of arrangements between operators (1.3.7 of the Agreement)."},
-        {"R", "Deletion of coordinated assignment."},
-        {"W", "Withdrawal of the coordination request."},
-        {"Z", "Request for agreement refused."}};
-    return meanings;
+    return kCoordStatus;
 }
 
 QString EditorListPick(EditorList list, const QString& part) {

@@ -18,8 +18,14 @@ bool IsTableNumber(const QString& text, double* value) {
     while (i < n && (t[i] == ' ' || (t[i] >= 9 && t[i] <= 13)))
         ++i;
     const qsizetype start = i;
-    if (i < n && (t[i] == '+' || t[i] == '-'))
+    // A number read back as its cell would lose a leading "+" or zeros ("+254700111", "007"):
+    // such a text stays text, so what was typed comes back.
+    if (i < n && t[i] == '+')
+        return false;
+    if (i < n && t[i] == '-')
         ++i;
+    if (i + 1 < n && t[i] == '0' && t[i + 1] >= '0' && t[i + 1] <= '9')
+        return false;
     qsizetype digits = 0;
     while (i < n && t[i] >= '0' && t[i] <= '9') {
         ++i;

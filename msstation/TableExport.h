@@ -13,9 +13,10 @@ class QDateTime;
 
 namespace msstation {
 
-// True when the whole text is one decimal number: leading blanks, sign, digits with an optional
-// point, an optional lower-case exponent, nothing after it. A capital E, a comma, trailing blanks,
-// "inf", "nan" and hexadecimal forms keep a cell text. `value` receives the number.
+// True when the whole text is one decimal number: leading blanks, a minus sign, digits with an
+// optional point, an optional lower-case exponent, nothing after it. A capital E, a comma, trailing
+// blanks, a leading "+", a zero before a digit ("07", "-002"), "inf", "nan" and hexadecimal forms
+// keep a cell text. `value` receives the number.
 bool IsTableNumber(const QString& text, double* value = nullptr);
 
 // The sheet name of an export made at `when` (local time): "2025.01.31 14-05-09".

@@ -80,7 +80,8 @@ typedef struct MsEngineOutput {
     double lineLat2;         /* 200 */
     double reserved208[28];  /* 208 engine */
     int32_t error;           /* 432 0: no error */
-    int32_t reserved436;     /* 436 */
+    int32_t traceError;      /* 436 engine: the system's error number when the debug file could not
+                                    be written, 0 when it was or none was asked for */
     double reserved440[32];  /* 440 engine */
 } MsEngineOutput;
 
@@ -161,7 +162,7 @@ MS_ASSERT_OFFSET(MsEngineOutput, lineLon2, 192);
 MS_ASSERT_OFFSET(MsEngineOutput, lineLat2, 200);
 MS_ASSERT_OFFSET(MsEngineOutput, reserved208, 208);
 MS_ASSERT_OFFSET(MsEngineOutput, error, 432);
-MS_ASSERT_OFFSET(MsEngineOutput, reserved436, 436);
+MS_ASSERT_OFFSET(MsEngineOutput, traceError, 436);
 MS_ASSERT_OFFSET(MsEngineOutput, reserved440, 440);
 
 /* The three entries the library exports. */

@@ -5,6 +5,7 @@
 #include "terrain/TileFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -48,9 +49,12 @@ public:
     }
     void Add(const std::string& key, double value) { Add(key, Number(value)); }
     void Add(const std::string& key, int value) { Add(key, std::to_string(value)); }
-    void Write() const {
-        if (!path_.empty())
-            WriteTrace(path_, text_);
+    // The system's error number when the file could not be written; 0 when it was or none was
+    // asked for. A failed trace never fails the calculation: the caller is only told.
+    int Write() const {
+        if (path_.empty() || WriteTrace(path_, text_))
+            return 0;
+        return errno != 0 ? errno : EIO;
     }
 
 private:
@@ -359,7 +363,7 @@ void Finish(DebugLog& log, const MsEngineInput& in, MsEngineOutput& out) {
     log.Add("out_margin_db", out.margin);
     log.Add("annex1_used", in.annex1);
     log.Add("error", out.error);
-    log.Write();
+    out.traceError = log.Write();
 }
 
 void StoreResult(const PathResult& r, const Transmitter& tx, double rxLon, double rxLat, double lossDb,

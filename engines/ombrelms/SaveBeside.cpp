@@ -24,12 +24,20 @@ std::string Name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A failure's end: errno holds its reason, whatever the cleaning up after it set.
+bool Failed(int error) {
+    errno = error;
+    return false;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n == 0)
+            return Failed(EIO);
+        if (n < 0)
             return false;
         data += n;
         size -= std::size_t(n);
@@ -72,12 +80,12 @@ std::string SaveBesideTarget(const std::string& path) {
 
 bool SaveBeside(const std::string& path, const std::string& data) {
     if (path.empty())
-        return false;
+        return Failed(ENOENT);
     const std::string target = SaveBesideTarget(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
     if (hadFile && S_ISDIR(old.st_mode))
-        return false;
+        return Failed(EISDIR);
     std::string tempName;
     const int fd = CreateBeside(target, tempName);
     if (fd < 0)
@@ -87,18 +95,24 @@ bool SaveBeside(const std::string& path, const std::string& data) {
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
         ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(tempName.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (ok)
-        ok = std::rename(tempName.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(tempName.c_str());
-    return ok;
+        return true;
+    ::unlink(tempName.c_str());
+    return Failed(error);
 }
 
 bool WriteTrace(const std::string& path, const std::string& data) {
     if (path.empty())
-        return false;
+        return Failed(ENOENT);
     const std::string target = SaveBesideTarget(path);
     bool made = true;
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -114,13 +128,18 @@ bool WriteTrace(const std::string& path, const std::string& data) {
         return SaveBeside(path, data);
     }
     bool ok = WriteAll(fd, data.data(), data.size());
-    if (::close(fd) != 0)
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
         ok = false;
-    if (!ok && made)
+        error = errno;
+    }
+    if (ok)
+        return true;
+    if (made)
         ::unlink(target.c_str());
-    else if (!ok)
+    else
         (void)::truncate(target.c_str(), 0);
-    return ok;
+    return Failed(error);
 }
 
 } // namespace ombrelms

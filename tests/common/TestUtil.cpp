@@ -248,6 +248,29 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<Result()>& wor
     });
 }
 
+FileSizeLimitScope::FileSizeLimitScope(qint64 limit) {
+    struct rlimit now {};
+    if (::getrlimit(RLIMIT_FSIZE, &now) != 0 ||
+        (now.rlim_max != RLIM_INFINITY && now.rlim_max < rlim_t(limit)))
+        return;
+    oldLimit_ = qint64(now.rlim_cur == RLIM_INFINITY ? -1 : now.rlim_cur);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    now.rlim_cur = rlim_t(limit);
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &now) == 0;
+    if (!ok_)
+        ::signal(SIGXFSZ, oldHandler_);
+}
+
+FileSizeLimitScope::~FileSizeLimitScope() {
+    if (!ok_)
+        return;
+    struct rlimit now {};
+    ::getrlimit(RLIMIT_FSIZE, &now);
+    now.rlim_cur = oldLimit_ < 0 ? RLIM_INFINITY : rlim_t(oldLimit_);
+    ::setrlimit(RLIMIT_FSIZE, &now);
+    ::signal(SIGXFSZ, oldHandler_);
+}
+
 LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work) {
     return RunWithLimit(
         [extra] {

@@ -80,6 +80,21 @@ LimitedRun RunWithFileSizeLimit(qint64 limit, const std::function<base::Result()
 // the start: an allocation past that fails instead of taking the machine's memory.
 LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& said)>& work);
 
+// For its lifetime the files of this process may grow to at most `limit` bytes, with SIGXFSZ
+// ignored: a write past it fails with "File too large" as a full disk fails, in a window test that
+// cannot run in a child process. Only the soft limit is lowered, so the old one comes back.
+class FileSizeLimitScope {
+public:
+    explicit FileSizeLimitScope(qint64 limit);
+    ~FileSizeLimitScope();
+    bool ok() const { return ok_; }
+
+private:
+    qint64 oldLimit_ = -1;
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
 // Places in `tmp` where saving a file named `name` fails, each with the system's reason: in a
 // "folder" that is a regular file, in a folder that does not exist, and over a folder. Unlike a
 // read-only folder, these fail for root too.

@@ -450,11 +450,12 @@ TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
         const QString path = SaveAs(*page, pf, QStringLiteral("read.") + ext);
         StationFile back;
         ASSERT_TRUE(load(path, back));
-        // The workbook keeps a text that is a number as a number: no leading zeros, two decimals.
+        // The workbook keeps leading zeros as written and a text that is a number as a number, with
+        // two decimals.
         const bool workbook = QByteArray(ext) == "xlsx";
-        const std::pair<QByteArray, QByteArray> numbers[] = {{back.header.H01, workbook ? "3" : "03"},
-                                                             {back.header.H09, workbook ? "2" : "000002"},
-                                                             {back.header.H12, workbook ? "777" : "000777"},
+        const std::pair<QByteArray, QByteArray> numbers[] = {{back.header.H01, "03"},
+                                                             {back.header.H09, "000002"},
+                                                             {back.header.H12, "000777"},
                                                              {back.header.H13, workbook ? "2.10" : "2.1"}};
         for (const auto& [read, want] : numbers)
             EXPECT_EQ(read.trimmed(), want);
@@ -470,6 +471,37 @@ TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
     }
     EXPECT_EQ(pf.read("out/read.txt"), workingBytes);
     EXPECT_EQ(prompts.Count(), 1);
+}
+
+// What was typed into the header comes back from the workbook as from the text form: a leading
+// "+" and leading zeros included.
+TEST_F(CombineWindow, TypedHeaderReadsBackFromTheWorkbookAsFromTheTextForm) {
+    CombineAll();
+    ASSERT_EQ(prompts.Count(), 0);
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+    } typing[] = {{&page->h01, "07"},
+                  {&page->h06, "+254700111"},
+                  {&page->h07, "+254700222"},
+                  {&page->h13, "002"},
+                  {&page->h12, "12"}};
+    for (const auto& t : typing) {
+        t.field->clear();
+        QTest::keyClicks(t.field, t.typed);
+        ASSERT_EQ(t.field->text(), QString::fromUtf8(t.typed));
+    }
+    StationFile txt, xlsx;
+    ASSERT_TRUE(LoadStationFile(SaveAs(*page, pf, "typed.txt"), txt));
+    ASSERT_TRUE(LoadStationFileXlsx(SaveAs(*page, pf, "typed.xlsx"), xlsx));
+    EXPECT_EQ(txt.header.H01.trimmed(), "07");
+    EXPECT_EQ(txt.header.H06.trimmed(), "+254700111");
+    EXPECT_EQ(txt.header.H07.trimmed(), "+254700222");
+    EXPECT_EQ(txt.header.H13.trimmed(), "002");
+    for (const StationHeaderFieldDef& f : StationHeaderFields())
+        EXPECT_EQ((xlsx.header.*f.member).trimmed(), (txt.header.*f.member).trimmed()) << f.code;
+    EXPECT_EQ(xlsx.stations.size(), txt.stations.size());
+    EXPECT_EQ(prompts.Count(), 0);
 }
 
 TEST_F(CombineWindow, TypedHeaderFieldsAreSavedInTheFileForm) {

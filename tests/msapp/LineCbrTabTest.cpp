@@ -137,3 +137,72 @@ TEST_F(LineCbrTab, CalculateFillsTheLineAndCbrTables) {
     EXPECT_TRUE(Access(w).hasLineResults());
     EXPECT_EQ(lt.rowCount(), 6);
 }
+
+namespace {
+QList<QStringList> Rows(const ResultTableModel& model) {
+    QList<QStringList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row << model.Text(r, c);
+        rows << row;
+    }
+    return rows;
+}
+} // namespace
+
+// Under the file-size limit, as on a full disk: each tab's run makes the rows of a run with room,
+// tells once how many debug files it could not write, where and why, and a double click on such a
+// row says so instead of opening the empty file.
+TEST_F(LineCbrTab, DebugFilesThatCouldNotBeWrittenAreToldOnce) {
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    UseMaps(w);
+    ResultsLayoutDlgP2p* p2p = Access(w).P2pPage();
+    ResultsLayoutDlgLine* line = Access(w).LinePage();
+    ResultsLayoutDlgCbr* cbr = Access(w).CbrPage();
+    ASSERT_TRUE(p2p && line && cbr);
+    line->lineLandTo.setCurrentIndex(line->lineLandTo.findText("TZA"));
+    cbr->cbrLandTo.setCurrentIndex(cbr->cbrLandTo.findText("TZA"));
+    cbr->ChBAddEqTx.setChecked(true);
+    const struct {
+        const char* name;
+        QPushButton& calculate;
+        ResultsLayoutBase& page;
+    } tabs[] = {{"P2P", p2p->BtnPtoP, *p2p}, {"Line", line->BtnLine, *line}, {"CBR", cbr->BtnCbr, *cbr}};
+    const QString folder = pf.file("debug") + "/";
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.name);
+        prompts.Clear();
+        tab.calculate.click();
+        ASSERT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+        const QList<QStringList> room = Rows(tab.page.model);
+        const qsizetype calls = Access(w).debugFiles().size();
+        ASSERT_GE(calls, 2);
+        EXPECT_TRUE(Access(w).lostTraces().isEmpty());
+        {
+            FileSizeLimitScope limit(100);
+            ASSERT_TRUE(limit.ok());
+            tab.calculate.click();
+        }
+        EXPECT_EQ(Rows(tab.page.model), room);
+        ASSERT_EQ(Access(w).debugFiles().size(), calls);
+        ASSERT_EQ(prompts.Count(), 1);
+        EXPECT_EQ(prompts.records[0].kind, uikit::PromptKind::Exclamation);
+        EXPECT_EQ(prompts.LastText(),
+                  QString("%1 of the %1 debug files of this run could not be written in %2: "
+                          "File too large")
+                      .arg(calls)
+                      .arg(folder));
+
+        // The row's file is there but empty: the double click names why instead of opening it.
+        prompts.Clear();
+        const QString second = Access(w).debugFiles()[1];
+        EXPECT_TRUE(QFileInfo(second).isFile());
+        EXPECT_EQ(QFileInfo(second).size(), 0);
+        emit tab.page.table.doubleClicked(tab.page.model.index(1, 0));
+        ASSERT_EQ(prompts.Count(), 1);
+        EXPECT_EQ(prompts.LastText(),
+                  "The debug file of this row could not be written: File too large\n" + second);
+    }
+}

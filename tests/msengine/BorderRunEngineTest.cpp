@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace mapview;
@@ -151,4 +152,60 @@ TEST_F(BorderRunEngine, CbrWithTheEquivalentTransmitter) {
     EXPECT_FALSE(hasResults);
     EXPECT_EQ(table.Text(0, 21), "1037 " + EngineErrorText(1037));
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// Under the file-size limit (as on a full disk) the Line and CBR runs make the rows of a run with
+// room, and tell how many of their debug files could not be written, where and why.
+TEST_F(BorderRunEngine, LineAndCbrTellTheDebugFilesTheyCouldNotWrite) {
+    LineOptions line;
+    line.country = "SVN";
+    line.crossText = "50";
+    line.permFsText = "40";
+    line.cross2Text = "0";
+    line.permFs2Text = "40";
+    CbrOptions cbr;
+    cbr.country = "SVN";
+    cbr.crossText = "6";
+    cbr.permFsText = "40";
+    cbr.addEquivalentTx = true;
+    const struct {
+        const char* name;
+        std::function<RunOutcome()> run;
+    } runs[] = {
+        {"Line", [&] { return RunLine(items, settings, line, EngineLineCalc(), Results(), nullptr); }},
+        {"CBR", [&] { return RunCbr(items, settings, cbr, EngineCbrCalc(), Results(), nullptr); }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        // The rows as texts, then what the run tells of its debug files.
+        auto told = [&] {
+            if (r.run().end != RunEnd::Done)
+                return QStringList{"not done"};
+            QStringList said;
+            for (int row = 0; row < table.rowCount(); ++row)
+                for (int c = 0; c < 22; ++c)
+                    said << table.Text(row, c);
+            said << LostTracesText(lostTraces, int(debugFiles.size()), settings.debugFolder);
+            for (int row = 0; row < table.rowCount(); ++row)
+                said << LostTraceText(lostTraces, debugFiles, row);
+            return said;
+        };
+        const QStringList room = told();
+        const LimitedRun limited = RunWithFileSizeLimit(100, [&](QString& said) {
+            said = told().join(QChar(0x1f));
+            return true;
+        });
+        ASSERT_TRUE(limited.finished);
+        const QStringList full = limited.said.split(QChar(0x1f));
+        ASSERT_EQ(room.size(), 6 * 22 + 1 + 6);
+        ASSERT_EQ(full.size(), room.size());
+        EXPECT_EQ(full.mid(0, 6 * 22), room.mid(0, 6 * 22));
+        EXPECT_EQ(room.mid(6 * 22), QStringList(7, QString()));
+        EXPECT_EQ(full[6 * 22], "6 of the 6 debug files of this run could not be written in " +
+                                    settings.debugFolder + ": File too large");
+        for (int row = 0; row < 6; ++row)
+            EXPECT_TRUE(full[6 * 22 + 1 + row].startsWith(
+                "The debug file of this row could not be written: File too large\n" + settings.debugFolder))
+                << full[6 * 22 + 1 + row].toStdString();
+    }
 }

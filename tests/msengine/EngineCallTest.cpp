@@ -290,9 +290,10 @@ TEST_F(EngineCall, RunWhoseDebugFilesCannotBeWrittenStillCalculates) {
         ResultTableModel table;
         QList<mapview::MapResultLine> lines;
         QStringList debugFiles;
+        LostTraces lostTraces;
         bool hasResults = false;
         if (RunP2p(items, settings, P2pOptions(), EnginePointToPoint(),
-                   {table, lines, debugFiles, hasResults}, nullptr)
+                   {table, lines, debugFiles, hasResults, lostTraces}, nullptr)
                 .end != RunEnd::Done)
             return QString("not done");
         QStringList said;
@@ -300,7 +301,12 @@ TEST_F(EngineCall, RunWhoseDebugFilesCannotBeWrittenStillCalculates) {
             said << table.Text(r, 18) + " " + table.Text(r, 20) + " " + table.Text(r, 21);
         for (const QString& f : debugFiles)
             said << QString::number(QFileInfo(f).size() > 0);
-        return said.join('\n') + "\n" + FilesIn(settings.debugFolder).join(' ');
+        said << FilesIn(settings.debugFolder).join(' ');
+        // What the run tells of its files, the whole run and the first row.
+        said << LostTracesText(lostTraces, int(debugFiles.size()), settings.debugFolder);
+        said << LostTraceText(lostTraces, debugFiles, 0).replace('\n', '|');
+        said << debugFiles.value(0);
+        return said.join('\n');
     };
     const QString room = run("debug");
     QString full;
@@ -311,11 +317,17 @@ TEST_F(EngineCall, RunWhoseDebugFilesCannotBeWrittenStillCalculates) {
     ASSERT_TRUE(limited.finished);
     full = limited.said;
     const QStringList roomLines = room.split('\n'), fullLines = full.split('\n');
-    ASSERT_EQ(roomLines.size(), 5) << room.toStdString();
-    ASSERT_EQ(fullLines.size(), 5) << full.toStdString();
+    ASSERT_EQ(roomLines.size(), 8) << room.toStdString();
+    ASSERT_EQ(fullLines.size(), 8) << full.toStdString();
     EXPECT_EQ(roomLines.mid(0, 2), fullLines.mid(0, 2)); // the same rows
     EXPECT_TRUE(roomLines[0].endsWith("0 No error")) << roomLines[0].toStdString();
     EXPECT_EQ(roomLines.mid(2, 2), QStringList({"1", "1"}));
     EXPECT_EQ(fullLines.mid(2, 2), QStringList({"0", "0"}));
     EXPECT_EQ(fullLines[4].split(' ').size(), 2); // the two files, nothing beside
+    // Told: how many, where and why; and for the row.
+    EXPECT_EQ(roomLines.mid(5, 2), QStringList({"", ""}));
+    EXPECT_EQ(fullLines[5], "2 of the 2 debug files of this run could not be written in " +
+                                pf.file("debugFull") + "/: File too large");
+    EXPECT_EQ(fullLines[6],
+              "The debug file of this row could not be written: File too large|" + fullLines[7]);
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -185,8 +186,10 @@ TEST_F(P2pRunTest, EndsEarlyWithoutEntryStationsOrRoomForFolders) {
     table.AddRow({1});
     lines.append(MapResultLine());
     debugFiles = {"old"};
+    lostTraces.reasons.insert(0, "File too large");
     hasResults = true;
     EXPECT_EQ(Run(nullptr).end, RunEnd::EntryMissing);
+    EXPECT_EQ(lostTraces.Count(), 1); // kept with the files it names
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_EQ(table.columnCount(), 1);
     EXPECT_TRUE(lines.isEmpty());
@@ -203,7 +206,44 @@ TEST_F(P2pRunTest, EndsEarlyWithoutEntryStationsOrRoomForFolders) {
     items.clear();
     EXPECT_EQ(Run().end, RunEnd::NoStations);
     EXPECT_TRUE(debugFiles.isEmpty());
+    EXPECT_TRUE(lostTraces.isEmpty());
     EXPECT_FALSE(hasResults);
+}
+
+// The calls whose debug file the engine could not write are kept by row with the system's reason,
+// told once in one text and again for a row; a later run starts afresh.
+TEST_F(P2pRunTest, DebugFilesTheEngineCouldNotWriteAreKeptByRow) {
+    static const int kTraceErrors[] = {ENOSPC, 0, ENOSPC, EFBIG};
+    static int call = 0;
+    call = 0;
+    const MsEngineEntry failing = [](MsEngineInput*, MsEngineOutput* out) {
+        out->traceError = kTraceErrors[call++ % 4];
+    };
+    ASSERT_EQ(Run(failing).end, RunEnd::Done);
+    ASSERT_EQ(table.rowCount(), 4);
+    ASSERT_EQ(debugFiles.size(), 4);
+    EXPECT_EQ(lostTraces.reasons.keys(), QList<int>({0, 2, 3}));
+    EXPECT_EQ(LostTracesText(lostTraces, int(debugFiles.size()), settings.debugFolder),
+              "3 of the 4 debug files of this run could not be written in " + settings.debugFolder +
+                  ": No space left on device; File too large");
+    const struct {
+        int row;
+        QString said;
+    } rows[] = {
+        {0, "The debug file of this row could not be written: No space left on device\n" + debugFiles[0]},
+        {1, ""},
+        {3, "The debug file of this row could not be written: File too large\n" + debugFiles[3]},
+        {4, ""},
+        {-1, ""},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(LostTraceText(lostTraces, debugFiles, r.row), r.said) << r.row;
+
+    // Every trace written: nothing to tell.
+    ASSERT_EQ(Run([](MsEngineInput*, MsEngineOutput*) {}).end, RunEnd::Done);
+    EXPECT_TRUE(lostTraces.isEmpty());
+    EXPECT_EQ(LostTracesText(lostTraces, int(debugFiles.size()), settings.debugFolder), "");
+    EXPECT_EQ(LostTraceText(lostTraces, debugFiles, 0), "");
 }
 
 TEST(MakeDebugFile, NamesAreFreeAndNeverEmptyAnotherCallsFile) {

@@ -31,13 +31,14 @@ protected:
         settings.debugFolder = pf.file("debug") + "/";
     }
 
-    RunResults Results() { return {table, lines, debugFiles, hasResults}; }
+    RunResults Results() { return {table, lines, debugFiles, hasResults, lostTraces}; }
 
     TempProgramFolder pf;
     RunSettings settings;
     ResultTableModel table;
     QList<mapview::MapResultLine> lines;
     QStringList debugFiles;
+    LostTraces lostTraces;
     bool hasResults = false;
 };
 

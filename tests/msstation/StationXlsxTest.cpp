@@ -132,9 +132,11 @@ TEST(StationXlsx, WorkbookLayout) {
     XlsxSheet s;
     ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("s.xlsx"), s));
     EXPECT_EQ(s.RowCount(), 16);
-    EXPECT_EQ(s.UsedRowTexts(0).mid(0, 3), (QStringList{"H01", "1", "File number on media"}));
-    EXPECT_EQ(s.UsedRowTexts(8).mid(0, 3), (QStringList{"H09", "1", "Number of records"}));
-    EXPECT_EQ(s.Cell(8, 1)->type, XlsxCell::Number);
+    // Leading zeros would not come back from a number: such values stay text.
+    EXPECT_EQ(s.UsedRowTexts(0).mid(0, 3), (QStringList{"H01", "01", "File number on media"}));
+    EXPECT_EQ(s.UsedRowTexts(8).mid(0, 3), (QStringList{"H09", "000001", "Number of records"}));
+    EXPECT_EQ(s.Cell(8, 1)->type, XlsxCell::Text);
+    EXPECT_EQ(s.Cell(12, 1)->type, XlsxCell::Number); // H13 "1.0"
     EXPECT_EQ(s.UsedRowTexts(9).mid(0, 3), (QStringList{"H10", "15.03.2025", "Writing date"}));
     EXPECT_EQ(s.UsedRowTexts(13).mid(0, 3), (QStringList{"H14", "", "Reserved for future use"}));
     const QStringList codes = s.UsedRowTexts(14);
@@ -170,9 +172,9 @@ TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified) {
     const QByteArray back = tmp.read("back.txt");
     ASSERT_EQ(back.size(), 3 * StationTxtRecordSize);
     const QByteArray header = back.left(StationTxtRecordSize);
-    EXPECT_EQ(header.left(2), QByteArray(" 1"));
+    EXPECT_EQ(header.left(2), QByteArray("01"));
     EXPECT_EQ(header.mid(2, 80), FitFieldRight("Test stations", 80));
-    EXPECT_EQ(header.mid(186, 6), QByteArray("     1"));
+    EXPECT_EQ(header.mid(186, 6), QByteArray("000001"));
     EXPECT_EQ(header.mid(192, 8), QByteArray("15032025"));
     EXPECT_EQ(header.mid(209, 3), QByteArray("  1"));
     const QByteArray expected = RightJustified(kStationBack);
@@ -187,6 +189,56 @@ TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified) {
     ASSERT_TRUE(ConvertStationTxtToXlsx(tmp.file("back.txt"), tmp.file("s2.xlsx")));
     ASSERT_TRUE(ConvertStationXlsxToTxt(tmp.file("s2.xlsx"), tmp.file("back2.txt")));
     EXPECT_EQ(tmp.read("back2.txt"), back);
+}
+
+// Values whose number would lose a leading "+" or zeros are text cells and come back as written;
+// ordinary numbers stay numbers.
+TEST(StationXlsx, PlusSignsAndLeadingZerosComeBackAsWritten) {
+    TempProgramFolder tmp;
+    StationFile f = SampleFile(1);
+    f.header = Header({{"H01", "07"},
+                       {"H06", "+254700111"},
+                       {"H07", "+254700222"},
+                       {"H09", "000001"},
+                       {"H12", "12"},
+                       {"H13", "002"}});
+    FieldTexts values = kStation;
+    values["9A"] = "090";
+    values["4Z"] = "-07";
+    values["9G"] = "0.5";
+    f.stations[0] = Record(values);
+    ASSERT_TRUE(WriteStationFileXlsx(tmp.file("s.xlsx"), f));
+
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(tmp.file("s.xlsx"), s));
+    const struct {
+        int row, col;
+        XlsxCell::Type type;
+        const char* shown;
+    } cells[] = {
+        {0, 1, XlsxCell::Text, "07"},         {5, 1, XlsxCell::Text, "+254700111"},
+        {6, 1, XlsxCell::Text, "+254700222"}, {8, 1, XlsxCell::Text, "000001"},
+        {11, 1, XlsxCell::Number, "12"},      {12, 1, XlsxCell::Text, "002"},
+        {15, 17, XlsxCell::Text, "090"},      {15, 13, XlsxCell::Text, "-07"},
+        {15, 20, XlsxCell::Number, "0.50"},   {15, 0, XlsxCell::Number, "1000"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_NE(s.Cell(c.row, c.col), nullptr);
+        EXPECT_EQ(s.Cell(c.row, c.col)->type, c.type);
+        EXPECT_EQ(s.DisplayText(c.row, c.col), QString::fromUtf8(c.shown));
+    }
+
+    StationFile back;
+    ASSERT_TRUE(LoadStationFileXlsx(tmp.file("s.xlsx"), back));
+    EXPECT_EQ(back.header.H01.trimmed(), "07");
+    EXPECT_EQ(back.header.H06.trimmed(), "+254700111");
+    EXPECT_EQ(back.header.H07.trimmed(), "+254700222");
+    EXPECT_EQ(back.header.H09.trimmed(), "000001");
+    EXPECT_EQ(back.header.H13.trimmed(), "002");
+    ASSERT_EQ(back.stations.size(), 1);
+    EXPECT_EQ(back.stations[0].f9A.trimmed(), "090");
+    EXPECT_EQ(back.stations[0].f4Z.trimmed(), "-07");
 }
 
 TEST(StationXlsx, EmptyStationFile) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -222,10 +223,17 @@ protected:
 
 TEST_F(DebugFile, WrittenWhole) {
     DebugTo(dir.file("debug.txt"));
+    out.traceError = -1;
     Run();
     ASSERT_EQ(out.error, 0);
+    EXPECT_EQ(out.traceError, 0);
     EXPECT_TRUE(dir.read("debug.txt").endsWith("error = 0\n"));
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"debug.txt"});
+    // No file asked for: nothing written, nothing to report.
+    DebugTo("");
+    out.traceError = -1;
+    Run();
+    EXPECT_EQ(out.traceError, 0);
 }
 
 ino_t Inode(const QString& path) {
@@ -236,7 +244,7 @@ ino_t Inode(const QString& path) {
 // What a run hands the engine: the empty file it made under a new name, or (a caller that made
 // none) no file. The trace goes straight into that file, not into one renamed over it; a write that
 // fails (past the file-size limit, as on a full disk) leaves it as it was, with nothing beside it,
-// and the calculation still succeeds.
+// and the calculation still succeeds; the record carries the system's reason.
 TEST_F(DebugFile, WrittenStraightIntoTheCallersFileOrNotAtAll) {
     struct Case {
         const char* name;
@@ -262,17 +270,20 @@ TEST_F(DebugFile, WrittenStraightIntoTheCallersFileOrNotAtAll) {
         if (c.sizeLimit == 0) {
             Run();
             EXPECT_EQ(out.error, 0);
+            EXPECT_EQ(out.traceError, 0);
             EXPECT_TRUE(dir.read(folder + "/debug.txt").endsWith("error = 0\n"));
             if (c.callerMadeIt) {
                 EXPECT_EQ(Inode(path), inode);
             }
         } else {
-            const LimitedRun run = RunWithFileSizeLimit(c.sizeLimit, [&](QString&) {
+            const LimitedRun run = RunWithFileSizeLimit(c.sizeLimit, [&](QString& said) {
                 Run();
+                said = QString::number(out.traceError);
                 return out.error == 0;
             });
             ASSERT_TRUE(run.finished);
             EXPECT_TRUE(run.ok);
+            EXPECT_EQ(run.said, QString::number(EFBIG));
             EXPECT_EQ(QFileInfo::exists(path), c.callerMadeIt);
             EXPECT_EQ(QFileInfo(path).size(), 0);
         }
@@ -284,12 +295,14 @@ TEST_F(DebugFile, WrittenStraightIntoTheCallersFileOrNotAtAll) {
 TEST_F(DebugFile, SizeLimitLeavesTheOldFileAndNothingBeside) {
     dir.write("debug.txt", "old\n");
     DebugTo(dir.file("debug.txt"));
-    const LimitedRun run = RunWithFileSizeLimit(100, [&](QString&) {
+    const LimitedRun run = RunWithFileSizeLimit(100, [&](QString& said) {
         Run();
+        said = QString::number(out.traceError);
         return out.error == 0;
     });
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(run.ok); // the calculation itself does not fail
+    EXPECT_EQ(run.said, QString::number(EFBIG));
     EXPECT_EQ(dir.read("debug.txt"), QByteArray("old\n"));
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"debug.txt"});
 }
@@ -299,6 +312,7 @@ TEST_F(DebugFile, FolderAtThePathIsLeftAlone) {
     DebugTo(dir.file("debug.txt"));
     Run();
     EXPECT_EQ(out.error, 0);
+    EXPECT_EQ(out.traceError, EISDIR);
     EXPECT_TRUE(QFileInfo(dir.file("debug.txt")).isDir());
     EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
     EXPECT_TRUE(QDir(dir.file("debug.txt")).isEmpty());

@@ -26,6 +26,7 @@ struct MobileServiceTestAccess {
     auto& stationItems() { return w.stationItems; }
     auto& stationFile() { return w.stationFile; }
     auto& debugFiles() { return w.debugFiles; }
+    auto& lostTraces() { return w.lostTraces; }
     auto& runResultLines() { return w.runResultLines; }
     auto& mapNodes() { return w.mapNodes; }
     auto& hasP2pResults() { return w.hasP2pResults; }
