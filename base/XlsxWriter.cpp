@@ -111,6 +111,9 @@ private:
 } // namespace
 
 QString WorkbookFailureText(const QString& path, const QString& reason) {
+    // "Cannot write : ..." would read as a cut message.
+    if (path.isEmpty())
+        return tr_("Cannot write the workbook: %1").arg(reason);
     return tr_("Cannot write %1: %2").arg(path, reason);
 }
 
@@ -119,7 +122,7 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetName, bool rowsI
     : d_(new Impl), shownPath_(path), path_(SaveTargetPath(path)) {
     const QFileInfo target(path_);
     if (path.isEmpty()) {
-        Fail(QStringLiteral("Not a file name"));
+        Fail(tr_("No file name was given"));
         return;
     }
     if (target.isDir()) {

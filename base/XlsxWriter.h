@@ -9,7 +9,8 @@
 
 namespace base {
 
-// What a failed workbook save tells the user: "Cannot write <path>: <reason>", the path named once.
+// What a failed workbook save tells the user: "Cannot write <path>: <reason>", the path named once;
+// without a path, "Cannot write the workbook: <reason>".
 QString WorkbookFailureText(const QString& path, const QString& reason);
 
 class XlsxWriter {

@@ -27,7 +27,10 @@ TileLoader::~TileLoader() {
     // Aborted replies must not call back into a loader that is going away.
     const auto replies = inFlight_.values();
     inFlight_.clear();
+    waiting_.clear();
     for (QNetworkReply* r : replies) {
+        if (!r)
+            continue;
         r->disconnect(this);
         r->abort();
         delete r;
@@ -50,12 +53,24 @@ QImage TileLoader::GetTileImage(int col, int row, int zoom, bool hybrid) {
 }
 
 void TileLoader::Start(const Key& key) {
+    inFlight_.insert(key, nullptr);
+    waiting_.append(key);
+    ++requestsStarted_;
+    SendWaiting();
+}
+
+void TileLoader::SendWaiting() {
+    while (sending_ < kMaxSending && !waiting_.isEmpty())
+        Send(waiting_.takeFirst());
+}
+
+void TileLoader::Send(const Key& key) {
     const TileLayer layer = key.hybrid ? hybridLayer : TileLayer::Standard;
     QNetworkRequest request(QUrl(TileUrl(server, key.col, key.row, key.zoom, layer)));
     QNetworkReply* reply = net_->get(request);
     inFlight_.insert(key, reply);
-    ++requestsStarted_;
-    // Counted from the start: a transfer timeout restarts with every byte, so a server that trickles
+    ++sending_;
+    // Counted from the send: a transfer timeout restarts with every byte, so a server that trickles
     // could keep the tile missing for as long as it likes. Precise: a coarse timer may end it 5% early.
     QTimer::singleShot(timeoutMs, Qt::PreciseTimer, reply, [reply] { reply->abort(); });
     // A body past the cap is not worth receiving.
@@ -69,6 +84,8 @@ void TileLoader::Start(const Key& key) {
 void TileLoader::Finished(QNetworkReply* reply, const Key& key) {
     inFlight_.remove(key);
     reply->deleteLater();
+    --sending_;
+    SendWaiting();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         return; // missing: asked again at the next paint

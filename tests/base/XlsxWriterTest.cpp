@@ -225,6 +225,19 @@ TEST(XlsxWriter, FullDiskSaysTheSystemsReason) {
     }
 }
 
+// No file name: the text says so instead of naming an empty path, and nothing is written anywhere.
+TEST(XlsxWriter, AnEmptyPathSaysNoFileNameWasGiven) {
+    TempCurrentFolder cwd;
+    XlsxWriter w(QString(), QStringLiteral("Sheet"));
+    w.SetText(0, 0, QStringLiteral("cell"));
+    const Result saved = w.Save();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Reason().toStdString(), "Cannot write the workbook: No file name was given");
+    EXPECT_EQ(saved.Reason().toStdString(),
+              WorkbookFailureText(QString(), "No file name was given").toStdString());
+    EXPECT_TRUE(FilesIn(cwd.path()).isEmpty());
+}
+
 // Whatever fails, the text names the file once, as the caller named it, and says the system's reason.
 TEST(XlsxWriter, AFailedSaveNamesTheFileOnce) {
     TempFolder tmp;

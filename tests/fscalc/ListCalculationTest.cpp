@@ -345,7 +345,7 @@ TEST_F(ListCalculationTest, SingleDemoFilesAreCutsOfTheDemoLinks) {
     }
 }
 
-// The demo files on the demo terrain, when ./dev run has laid it out beside the tests.
+// The demo files on the demo terrain, which ./dev run and ./dev test lay out beside the tests.
 TEST_F(ListCalculationTest, DemoFilesOnTheDemoTerrain) {
     const QString maps = QDir::current().absoluteFilePath("Maps");
     if (!QDir(maps + "/TOPO").exists() || !QDir(maps + "/MORPHO").exists())

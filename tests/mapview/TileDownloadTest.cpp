@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,36 @@ TEST(TileDownload, ARequestEndsFiveSecondsAfterItsStartWhateverArrives) {
     EXPECT_GE(server.trickled, 3); // bytes kept coming while the request ran
     EXPECT_EQ(FilesIn(program.file("TilesSputnic/z3/x0/y0")), QStringList{"2.1.png"});
     EXPECT_EQ(server.hits.value("1.1.3"), 1);
+}
+
+// Thirty tiles at once from a server that answers each after 1 s: the network manager would take
+// six at a time, so the last ones would start 4 s into their limit; each tile's 5 s runs from its
+// own send, and every tile arrives.
+TEST(TileDownload, ABurstWaitsForItsTurnWithoutLosingTime) {
+    TempProgramFolder program;
+    TileServer server;
+    const QByteArray good = Png(256, 256, Qt::green);
+    server.answer = [&](int, int, int) { return Answer{200, good, 1000}; };
+    TileLoader loader;
+    loader.server = server.Url();
+    ASSERT_EQ(loader.timeoutMs, 5000);
+    int mostSending = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { mostSending = std::max(mostSending, loader.Sending()); });
+    watch.start(20);
+    for (int i = 0; i < 30; ++i)
+        loader.GetTileImage(i % 10, i / 10, 6, false);
+    EXPECT_EQ(loader.InFlight(), 30);
+    EXPECT_EQ(loader.RequestsStarted(), 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.InFlight() == 0; }, 15000)) << loader.InFlight();
+    EXPECT_LE(mostSending, TileLoader::kMaxSending);
+    EXPECT_EQ(server.total, 30);
+    EXPECT_EQ(FilesIn(program.file("TilesSputnic/z6/x0/y0")).size(), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(program.read(QStringLiteral("TilesSputnic/z6/x0/y0/%1.%2.png").arg(i % 10).arg(i / 10)) ==
+                    good)
+            << i;
 }
 
 TEST(TileDownload, TheMapAbortsItsRequestsWhenItGoesAway) {
