@@ -14,6 +14,7 @@
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QTableView>
 
@@ -55,6 +56,7 @@ void EditFrame(AcceptDialog& dlg, QTabWidget& tab, QPushButton& ok, QPushButton&
     placer->Add(&cancel, RightPos(4, 64), BottomPos(8, 28));
     dlg.SetOkButton(&ok);
     dlg.SetCancelButton(&cancel);
+    SetDialogKeys(dlg);
 }
 
 struct EntryPagesRef {
