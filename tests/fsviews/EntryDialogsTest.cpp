@@ -864,3 +864,21 @@ TEST(EntryDialogs, PointDialogStateKeptInTheGrid) {
     EXPECT_EQ(runner.titles.size(), 2);
     EXPECT_FALSE(readOnly.IsModified());
 }
+
+// A splitter position stored at the old first size, where the fields pane had 17 px, does not bring
+// the fault back: the fields pane takes the room the larger dialog has to spare.
+TEST(EntryDialogs, AnEquipmentSplitterStoredAtTheOldSizeShowsTheFields) {
+    QSplitter old(Qt::Vertical);
+    old.addWidget(new QWidget);
+    old.addWidget(new QWidget);
+    old.setSizes({17, 279});
+    const QByteArray stored = old.saveState();
+    EntryEditDlg dlg(true);
+    dlg.ShowEntry(AwkwardEntry());
+    ASSERT_TRUE(dlg.equip->splitter->restoreState(stored));
+    dlg.show();
+    dlg.tab.setCurrentWidget(dlg.equip);
+    QApplication::processEvents();
+    const QTableView* fields = dlg.equip->cnv->grid;
+    EXPECT_LE(fields->rowViewportPosition(2) + fields->rowHeight(2), fields->viewport()->height());
+}
