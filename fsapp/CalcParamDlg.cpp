@@ -8,6 +8,7 @@
 #include "fsviews/Selectors.h"
 #include "uikit/Layout.h"
 #include "uikit/Prompter.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <limits>
 
@@ -75,6 +76,7 @@ CalcParamDlg::CalcParamDlg(fscalc::CalcParams& p, const fsmodel::AppCFG& config,
     placer->Add(&cancel, LeftPos(312, 64), TopPos(244, 28));
     SetOkButton(&ok);
     SetCancelButton(&cancel);
+    SetDialogKeys(*this);
 
     LoadParams();
 }

@@ -8,6 +8,7 @@
 #include "fsviews/GridSetup.h"
 #include "fsviews/Selectors.h"
 #include "uikit/Layout.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QFileInfo>
 
@@ -61,6 +62,7 @@ OpenHcmDlg::OpenHcmDlg(fsmodel::AppCFG& config, QWidget* parent) : QDialog(paren
     ok.setDefault(true);
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetDialogKeys(*this);
     connect(&btn_SelFileTest, &QPushButton::clicked, this, &OpenHcmDlg::SelectTest);
     connect(&btn_SelFileRef, &QPushButton::clicked, this, &OpenHcmDlg::SelectRef);
 

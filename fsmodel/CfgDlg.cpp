@@ -7,6 +7,7 @@
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QFileInfo>
 #include <QStyle>
@@ -168,6 +169,7 @@ CfgDlg::CfgDlg(AppCFG& config, QWidget* parent) : AcceptDialog(parent), cfg(&con
     cancel.setText(tr_("Cancel"));
     SetOkButton(&ok);
     SetCancelButton(&cancel);
+    SetDialogKeys(*this);
 
     auto* placer = new LayoutPlacer(this, 584, 272);
     placer->Add(&tab, HSizePos(4, 4), VSizePos(4, 40));

@@ -14,6 +14,7 @@
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QTableView>
 
@@ -44,17 +45,23 @@ void AddOwnState(WindowState& state, DlgStateMap& map) {
     AddDlgStates(state, QStringLiteral("dlgState"), map);
 }
 
+// The first and least height of the dialogs with the Equipment page: the equipment fields show a
+// few rows above the mask's caption, six points and "Select Mask ...", and the dialog still fits a
+// 1366 x 768 screen.
+constexpr int kEntryPagesHeight = 520;
+
 // An entry editor's frame: its tab pages above OK and Cancel.
-void EditFrame(AcceptDialog& dlg, QTabWidget& tab, QPushButton& ok, QPushButton& cancel) {
+void EditFrame(AcceptDialog& dlg, QTabWidget& tab, QPushButton& ok, QPushButton& cancel, int height) {
     DialogFrame(dlg, tr_("Entry Edit Dlg"));
     Button(ok, tr_("OK"));
     Button(cancel, tr_("Cancel"));
-    auto* placer = new LayoutPlacer(&dlg, 472, 380);
+    auto* placer = new LayoutPlacer(&dlg, 472, height);
     placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
     placer->Add(&ok, RightPos(80, 64), BottomPos(8, 28));
     placer->Add(&cancel, RightPos(4, 64), BottomPos(8, 28));
     dlg.SetOkButton(&ok);
     dlg.SetCancelButton(&cancel);
+    SetDialogKeys(dlg);
 }
 
 struct EntryPagesRef {
@@ -127,7 +134,7 @@ EntryViewDlg::EntryViewDlg(QWidget* parent)
     DialogFrame(*this, tr_("Entry View Dlg"));
     Button(ok, tr_("OK"));
     ok.setDefault(true);
-    auto* placer = new LayoutPlacer(this, 472, 380);
+    auto* placer = new LayoutPlacer(this, 472, kEntryPagesHeight);
     placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
     placer->Add(&ok, RightPos(4, 64), BottomPos(8, 28));
     AddPage(tab, general, "General");
@@ -157,7 +164,7 @@ void EntryViewDlg::Serialize(WindowState& state) {
 EntryEditDlg::EntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), general(new LayEntryGeneral(edit_)), equip(new LayEntryEquip(edit_)),
       ant(new LayEntryAnt(edit_)), edit(edit_) {
-    EditFrame(*this, tab, ok, cancel);
+    EditFrame(*this, tab, ok, cancel, kEntryPagesHeight);
     AddPage(tab, general, "General");
     AddPage(tab, equip, "Equipment");
     AddPage(tab, ant, "Antenna");
@@ -219,7 +226,7 @@ void EntryEditDlg::Serialize(WindowState& state) {
 
 CoEntryEditDlg::CoEntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), coEntry(new LayCoEntry(edit_)), edit(edit_) {
-    EditFrame(*this, tab, ok, cancel);
+    EditFrame(*this, tab, ok, cancel, 380);
     AddPage(tab, coEntry, "General");
 }
 

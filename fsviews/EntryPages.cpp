@@ -94,6 +94,9 @@ LayEntryEquip::LayEntryEquip(bool edit, QWidget* parent)
     // and wherever the splitter is moved: the fields above give way.
     fa->setMinimumSize(0, fa->HeightForRows(6));
     splitter->setChildrenCollapsible(false);
+    // Room the page gains goes to the fields: the mask never has more than six points to show.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
 
     cnv->fields = CodeList(EquipPageCodes());
     fa->pairs = TwoCveList::SpectrumMask();

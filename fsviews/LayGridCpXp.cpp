@@ -11,6 +11,7 @@
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
 #include "uikit/WindowState.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -58,6 +59,7 @@ AntCpXpEditDlg::AntCpXpEditDlg(QWidget* parent) : AcceptDialog(parent) {
     placer->Add(&lb_Attenuation, LeftPos(8, 64), TopPos(48, 19));
     SetOkButton(&ok);
     SetCancelButton(&cancel);
+    SetDialogKeys(*this);
 }
 
 AntCpXpEditDlg::~AntCpXpEditDlg() = default;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,9 +21,13 @@ void NoDefault(QPushButton& button) {
 
 class WorkWindowKeys : public QObject {
 public:
-    explicit WorkWindowKeys(QWidget& window) : QObject(&window), window_(window) {
+    // A dialog keeps its default button, Enter, and Escape over a field that holds nothing typed.
+    enum Kind { WorkWindow, Dialog };
+
+    WorkWindowKeys(QWidget& window, Kind kind) : QObject(&window), window_(window), kind_(kind) {
         window.installEventFilter(this);
-        NoDefaultButtons();
+        if (kind_ == WorkWindow)
+            NoDefaultButtons();
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
     }
 
@@ -30,16 +35,20 @@ public:
         if (watched != &window_)
             return false;
         // A QDialog makes its first auto-default button the default right after this event.
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show && kind_ == WorkWindow)
             NoDefaultButtons();
         if (event->type() != QEvent::KeyPress)
             return false;
         // Only keys the focused control left alone get here.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Cancel)) {
+            if (kind_ == Dialog && !Typed())
+                return false;
             Revert();
             return true;
         }
+        if (kind_ == Dialog)
+            return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             Commit();
             return true;
@@ -60,7 +69,7 @@ private:
         // cell keeps the cell's starting value.
         if (!now || now->window() != &window_ || now == cell_)
             return;
-        if (auto* button = qobject_cast<QPushButton*>(now))
+        if (auto* button = qobject_cast<QPushButton*>(now); button && kind_ == WorkWindow)
             NoDefault(*button);
         cell_ = nullptr;
         if (IsCell(now)) {
@@ -87,6 +96,17 @@ private:
         }
     }
 
+    // Whether the focused cell holds something other than the value Escape returns to.
+    bool Typed() const {
+        if (!cell_ || window_.focusWidget() != cell_)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(cell_.data()))
+            return line->text() != text_;
+        if (auto* list = qobject_cast<QComboBox*>(cell_.data()))
+            return list->currentIndex() != index_ || (list->isEditable() && list->currentText() != text_);
+        return false;
+    }
+
     void Revert() {
         if (!cell_ || window_.focusWidget() != cell_)
             return;
@@ -101,6 +121,7 @@ private:
     }
 
     QWidget& window_;
+    const Kind kind_;
     QPointer<QWidget> cell_;
     QString text_;
     int index_ = -1;
@@ -109,7 +130,11 @@ private:
 } // namespace
 
 void SetWorkWindowKeys(QWidget& window) {
-    new WorkWindowKeys(window);
+    new WorkWindowKeys(window, WorkWindowKeys::WorkWindow);
+}
+
+void SetDialogKeys(QDialog& dialog) {
+    new WorkWindowKeys(dialog, WorkWindowKeys::Dialog);
 }
 
 } // namespace uikit

@@ -2,8 +2,10 @@
 // Enter and Escape in a working window belong to the cell being edited, never to the window: Enter
 // keeps what was typed, Escape puts back what the cell held when the user entered it, and neither
 // presses a button or closes the window (a QDialog would press its default button on Enter and
-// reject on Escape). Real OK/Cancel dialogs do not use this.
+// reject on Escape). An OK/Cancel dialog with typed fields keeps its OK and Cancel keys, but a
+// typing slip costs only the field being typed (SetDialogKeys).
 
+class QDialog;
 class QWidget;
 
 namespace uikit {
@@ -12,5 +14,10 @@ namespace uikit {
 // that reach the window do nothing more than the above, and closing stays with the window's own
 // Exit and close box. The keys' keeper lives as long as the window.
 void SetWorkWindowKeys(QWidget& window);
+
+// In an OK/Cancel dialog: Escape while the focused field or grid cell holds something other than
+// what it held when it took the focus puts that back and keeps the dialog open; Escape with nothing
+// typed cancels and Enter presses OK, as in any dialog. The keys' keeper lives as long as the dialog.
+void SetDialogKeys(QDialog& dialog);
 
 } // namespace uikit

@@ -218,11 +218,14 @@ TEST(EntryDialogs, GridsPagesAndDialogsAsBuilt) {
     EXPECT_EQ(co.windowTitle(), "Entry Edit Dlg");
     EXPECT_EQ(view.windowTitle(), "Entry View Dlg");
     EXPECT_EQ(head.windowTitle(), "Head View Dlg-");
-    EXPECT_EQ(edit.size(), QSize(472, 380));
-    EXPECT_EQ(view.size(), QSize(472, 380));
+    // The dialogs with the Equipment page are higher, so its fields show above the mask.
+    EXPECT_EQ(edit.size(), QSize(472, 520));
+    EXPECT_EQ(view.size(), QSize(472, 520));
+    EXPECT_EQ(co.size(), QSize(472, 380));
     EXPECT_EQ(head.size(), QSize(396, 292));
-    EXPECT_EQ(edit.ok.geometry(), QRect(472 - 80 - 64, 380 - 8 - 28, 64, 28));
-    EXPECT_EQ(edit.cancel.geometry(), QRect(472 - 4 - 64, 380 - 8 - 28, 64, 28));
+    EXPECT_EQ(edit.ok.geometry(), QRect(472 - 80 - 64, 520 - 8 - 28, 64, 28));
+    EXPECT_EQ(edit.cancel.geometry(), QRect(472 - 4 - 64, 520 - 8 - 28, 64, 28));
+    EXPECT_EQ(co.ok.geometry(), QRect(472 - 80 - 64, 380 - 8 - 28, 64, 28));
     EXPECT_TRUE(edit.ok.isDefault());
     for (QTabWidget* t : {&edit.tab, &view.tab}) {
         ASSERT_EQ(t->count(), 3);
@@ -566,6 +569,7 @@ TEST(EntryDialogs, ThePatternsHaveRoomAtTheFirstSize) {
 
 // The Equipment page of both entry dialogs keeps the six mask points and "Select Mask ..." in view
 // below the caption: at the first size, larger, and with the splitter pulled down as far as it goes.
+// Unless the splitter was pulled down, the equipment fields show rows above the caption too.
 TEST(EntryDialogs, TheMaskPointsHaveRoomAtEverySize) {
     struct Case {
         const char* name;
@@ -594,7 +598,19 @@ TEST(EntryDialogs, TheMaskPointsHaveRoomAtEverySize) {
             tab.setCurrentWidget(page);
             QApplication::processEvents();
             if (!c.size.isValid()) {
-                EXPECT_EQ(dlg.size(), LayoutPx(QSize(472, 380)));
+                EXPECT_EQ(dlg.size(), LayoutPx(QSize(472, 520)));
+                // It fits a 1366 x 768 screen with its frame and a task bar.
+                EXPECT_LE(dlg.height(), 768 - 100);
+            }
+            if (!c.splitterDown) {
+                // At least three whole rows of 7H ... 7G3, wholly above the mask's caption.
+                const QTableView* fields = page->cnv->grid;
+                ASSERT_GE(fields->model()->rowCount(), 3);
+                EXPECT_TRUE(fields->isVisible());
+                EXPECT_LE(fields->rowViewportPosition(2) + fields->rowHeight(2),
+                          fields->viewport()->height());
+                EXPECT_GT(fields->rowHeight(2), 0);
+                EXPECT_LE(rectIn(fields, &dlg).bottom(), rectIn(page->label, &dlg).top());
             }
             if (c.splitterDown) {
                 page->splitter->setSizes({page->height(), 0});
@@ -912,4 +928,22 @@ TEST(EntryDialogs, PointDialogStateKeptInTheGrid) {
     readOnly.DeletePoint();
     EXPECT_EQ(runner.titles.size(), 2);
     EXPECT_FALSE(readOnly.IsModified());
+}
+
+// A splitter position stored at the old first size, where the fields pane had 17 px, does not bring
+// the fault back: the fields pane takes the room the larger dialog has to spare.
+TEST(EntryDialogs, AnEquipmentSplitterStoredAtTheOldSizeShowsTheFields) {
+    QSplitter old(Qt::Vertical);
+    old.addWidget(new QWidget);
+    old.addWidget(new QWidget);
+    old.setSizes({17, 279});
+    const QByteArray stored = old.saveState();
+    EntryEditDlg dlg(true);
+    dlg.ShowEntry(AwkwardEntry());
+    ASSERT_TRUE(dlg.equip->splitter->restoreState(stored));
+    dlg.show();
+    dlg.tab.setCurrentWidget(dlg.equip);
+    QApplication::processEvents();
+    const QTableView* fields = dlg.equip->cnv->grid;
+    EXPECT_LE(fields->rowViewportPosition(2) + fields->rowHeight(2), fields->viewport()->height());
 }

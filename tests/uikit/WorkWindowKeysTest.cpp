@@ -1,4 +1,5 @@
 #include "uikit/WorkWindowKeys.h"
+#include "uikit/AcceptDialog.h"
 #include "uikit/Editors.h"
 
 #include <QApplication>
@@ -118,4 +119,93 @@ TEST(WorkWindowKeys, APlainDialogPressesItsDefaultAndClosesOnEscape) {
     QTest::keyClick(&w.line, Qt::Key_Escape);
     EXPECT_EQ(w.finished, 1);
     EXPECT_FALSE(w.dialog.isVisible());
+}
+
+namespace {
+
+// An OK/Cancel dialog with typed fields: OK as its default button, two text fields and a list.
+struct OkCancel {
+    OkCancel() {
+        auto* box = new QVBoxLayout(&dialog);
+        for (QWidget* w : std::initializer_list<QWidget*>{&first, &second, &list, &ok, &cancel})
+            box->addWidget(w);
+        for (const char* key : {"A", "B", "C"})
+            list.Add(QString::fromLatin1(key));
+        first.SetValue("one");
+        second.SetValue("two");
+        list.SetKey("A");
+        dialog.SetOkButton(&ok);
+        dialog.SetCancelButton(&cancel);
+        SetDialogKeys(dialog);
+        dialog.show();
+        dialog.activateWindow();
+        active = QTest::qWaitForWindowActive(&dialog);
+    }
+    AcceptDialog dialog;
+    EditString first;
+    EditString second;
+    DropList list;
+    QPushButton ok{"OK"};
+    QPushButton cancel{"Cancel"};
+    bool active = false;
+};
+
+} // namespace
+
+// A typing slip costs only the field being typed: Escape puts it back and the dialog stays open;
+// Escape over a field that holds nothing typed cancels, and Enter is OK with what was typed.
+TEST(DialogKeys, EscapePutsBackTheTypedFieldAndOtherwiseCancels) {
+    enum Ends { Open, Accepted, Rejected };
+    const struct Case {
+        const char* name;
+        bool typeFirst;  // "1" typed into the first field, then Tab
+        QString typed;   // typed at the end of the second field (or the key chosen in the list)
+        bool inList;     // the list instead of the second field
+        QList<int> keys; // pressed in turn afterwards
+        Ends ends;
+        QString second; // the second field's (or the list's) value afterwards
+    } cases[] = {
+        {"Escape after typing", true, "X", false, {Qt::Key_Escape}, Open, "two"},
+        {"Escape twice", true, "X", false, {Qt::Key_Escape, Qt::Key_Escape}, Rejected, "two"},
+        {"Escape without typing", true, "", false, {Qt::Key_Escape}, Rejected, "two"},
+        {"Escape after typing back what was there", false, "", false, {Qt::Key_Escape}, Rejected, "two"},
+        {"Enter after typing", true, "X", false, {Qt::Key_Return}, Accepted, "twoX"},
+        {"keypad Enter after typing", false, "X", false, {Qt::Key_Enter}, Accepted, "twoX"},
+        {"list Escape after choosing", true, "C", true, {Qt::Key_Escape}, Open, "A"},
+        {"list Escape twice", false, "C", true, {Qt::Key_Escape, Qt::Key_Escape}, Rejected, "A"},
+        {"list Enter after choosing", false, "C", true, {Qt::Key_Return}, Accepted, "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OkCancel d;
+        ASSERT_TRUE(d.active);
+        if (c.typeFirst) {
+            d.first.setFocus();
+            QTest::keyClick(&d.first, Qt::Key_End);
+            QTest::keyClicks(&d.first, "1");
+            QTest::keyClick(&d.first, Qt::Key_Tab);
+        }
+        QWidget* cell = c.inList ? static_cast<QWidget*>(&d.list) : static_cast<QWidget*>(&d.second);
+        cell->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+        if (c.inList) {
+            d.list.SetKey(c.typed);
+        } else {
+            QTest::keyClick(cell, Qt::Key_End);
+            QTest::keyClicks(cell, c.typed);
+            if (c.typed.isEmpty() && !c.typeFirst) {
+                QTest::keyClicks(cell, "Z");
+                QTest::keyClick(cell, Qt::Key_Backspace);
+            }
+        }
+        for (int key : c.keys)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : cell, Qt::Key(key));
+        EXPECT_EQ((c.inList ? d.list.KeyText() : d.second.Value()).toStdString(), c.second.toStdString());
+        EXPECT_EQ(d.first.Value().toStdString(), c.typeFirst ? "one1" : "one");
+        EXPECT_EQ(d.dialog.isVisible(), c.ends == Open);
+        if (c.ends != Open) {
+            EXPECT_EQ(d.dialog.result(), c.ends == Accepted ? QDialog::Accepted : QDialog::Rejected);
+        }
+        EXPECT_TRUE(d.ok.isDefault());
+    }
 }

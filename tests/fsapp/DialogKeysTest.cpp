@@ -1,0 +1,269 @@
+// Escape and Enter in Korvessa's OK/Cancel dialogs with typed fields, as a user presses them: a
+// typing slip costs only the field being typed, Escape over nothing typed cancels, Enter is OK.
+#include "fsapp/CalcParamDlg.h"
+#include "fsapp/OpenHcmDlg.h"
+#include "fscalc/CalcParams.h"
+#include "fsmodel/AppCFG.h"
+#include "fsmodel/CfgDlg.h"
+#include "fsmodel/CodeLists.h"
+#include "fsmodel/HcmPack.h"
+#include "fsviews/EntryDialogs.h"
+#include "fsviews/EntryPages.h"
+#include "fsviews/LayGridCNV.h"
+#include "fsviews/LayGridCpXp.h"
+#include "fsviews/LayGridFA.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/TestSeams.h"
+#include "uikit/Editors.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointF>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace korvessa;
+using namespace fsviews;
+using namespace fsmodel;
+
+namespace {
+
+const QString kDemo = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt");
+
+HCMFS::HcmEntry DemoEntry() {
+    HcmPack pack;
+    EXPECT_TRUE(bool(pack.LoadTxt(kDemo)));
+    EXPECT_GT(pack.GetCount(), 0);
+    return pack.GetCount() > 0 ? pack.GetEntry(0) : HCMFS::HcmEntry();
+}
+
+QLineEdit* Line(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w);
+}
+
+// One dialog shown as the user has it, with two typed fields: one edited first and left with Tab,
+// and the one typed into when the key is pressed.
+struct Subject {
+    std::shared_ptr<QDialog> dialog;
+    QLineEdit* earlier = nullptr;
+    QString earlierTyped; // replaces the earlier field's text
+    QLineEdit* typed = nullptr;
+    QString slip;     // typed at the end of the field, then Escape
+    QString addition; // typed at the end of the field, then Enter
+    // After OK: the text that went from the typed field into what the dialog edits.
+    std::function<QString()> taken;
+};
+
+struct DialogCase {
+    const char* name;
+    std::function<Subject()> make;
+};
+
+// An entry dialog over the demo file's first entry on `page`, typing into `codes` of its grids.
+Subject EntryDialog(const char* page, const QString& earlierCode, const QString& typedCode, QString slip,
+                    QString addition) {
+    auto dlg = std::make_shared<EntryEditDlg>(true);
+    const HCMFS::HcmEntry entry = DemoEntry();
+    dlg->ShowEntry(entry);
+    Subject s;
+    s.dialog = dlg;
+    LayGridCNV* cnv = nullptr;
+    if (QString::fromLatin1(page) == "General") {
+        cnv = dlg->general->cnv;
+        dlg->tab.setCurrentWidget(dlg->general);
+    } else if (QString::fromLatin1(page) == "Equipment") {
+        dlg->tab.setCurrentWidget(dlg->equip);
+    } else {
+        cnv = dlg->ant->cnv;
+        dlg->tab.setCurrentWidget(dlg->ant);
+    }
+    if (cnv) {
+        s.earlier = Line(cnv->RowEditor(cnv->FindRow(earlierCode)));
+        s.typed = Line(cnv->RowEditor(cnv->FindRow(typedCode)));
+    } else {
+        // The mask points: the first point's frequency, then the second point's attenuation.
+        s.earlier = dlg->equip->fa->PointEditor(0, 0);
+        s.typed = dlg->equip->fa->PointEditor(1, 1);
+    }
+    s.slip = std::move(slip);
+    s.addition = std::move(addition);
+    EntryEditDlg* raw = dlg.get();
+    s.taken = [raw, entry, typedCode] {
+        HCMFS::HcmEntry stored = entry;
+        raw->StoreRecord(stored);
+        return stored.GetFld(typedCode).GetText();
+    };
+    return s;
+}
+
+class DialogKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cfg.calc.coMinTD = 0.001;
+        // The demo file's countries, which its co-ordination references name.
+        CodeLists::Clear();
+        CodeLists::Add(CodeList("4B", QStringList{"KEN", "TZA"}));
+    }
+    void TearDown() override { CodeLists::Clear(); }
+
+    TempCurrentFolder folder; // the ini file is opened by its bare name
+    AppCFG cfg;
+    fscalc::CalcParams params;
+    ScriptedPrompter prompter;
+    ScriptedFileChooser chooser;
+    ScriptedModalRunner runner;
+};
+
+bool ShowActive(QDialog& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+void TypeAtEnd(QLineEdit* line, const QString& text) {
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, text);
+}
+
+} // namespace
+
+TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
+    const DialogCase dialogs[] = {
+        {"entry dialog, General", [] { return EntryDialog("General", "9A", "4A", "Tpyo", " 2"); }},
+        {"entry dialog, Equipment mask grid", [] { return EntryDialog("Equipment", "", "7Ga2", "7", "5"); }},
+        {"entry dialog, Antenna", [] { return EntryDialog("Antenna", "9Y", "9XT", "Tpyo", "B"); }},
+        {"answer's entry dialog",
+         [] {
+             auto dlg = std::make_shared<CoEntryEditDlg>(true);
+             HCMFS::HcmEntry entry = DemoEntry();
+             entry.SetEditedValue(QStringLiteral("13Z"), QStringLiteral("First"));
+             dlg->ShowEntry(entry);
+             Subject s;
+             s.dialog = dlg;
+             LayGridCNV* cnv = dlg->coEntry->cnv;
+             s.earlier = Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("2Z"))));
+             s.earlierTyped = QStringLiteral("05.06.2025");
+             s.typed = Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Z"))));
+             s.slip = QStringLiteral("Tpyo");
+             s.addition = QStringLiteral(" agreed");
+             CoEntryEditDlg* raw = dlg.get();
+             s.taken = [raw, entry] {
+                 HCMFS::HcmEntry stored = entry;
+                 raw->StoreRecord(stored);
+                 return stored.GetFld(QStringLiteral("13Z")).GetText();
+             };
+             return s;
+         }},
+        {"calculation parameters",
+         [this] {
+             auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
+             Subject s;
+             s.dialog = dlg;
+             s.earlier = &dlg->ed_Press;
+             s.typed = &dlg->ed_Temp;
+             s.slip = QStringLiteral("7");
+             s.addition = QStringLiteral("5");
+             CalcParamDlg* raw = dlg.get();
+             s.taken = [this, raw] {
+                 raw->DialogToParams();
+                 return QString::number(params.temp);
+             };
+             return s;
+         }},
+        {"point dialog",
+         [] {
+             auto dlg = std::make_shared<AntCpXpEditDlg>();
+             dlg->SetPoint(QPointF(10, 3));
+             Subject s;
+             s.dialog = dlg;
+             s.earlier = &dlg->ed_Angle;
+             s.typed = &dlg->ed_Attenuation;
+             s.slip = QStringLiteral("9");
+             s.addition = QStringLiteral("5");
+             AntCpXpEditDlg* raw = dlg.get();
+             s.taken = [raw] {
+                 QPointF point;
+                 raw->GetPoint(point);
+                 return QString::number(point.y());
+             };
+             return s;
+         }},
+        {"file pair dialog",
+         [this] {
+             cfg.calc.fPackTest = QStringLiteral("/data/test.txt");
+             cfg.calc.fPackRef = QStringLiteral("/data/ref.txt");
+             auto dlg = std::make_shared<OpenHcmDlg>(cfg);
+             Subject s;
+             s.dialog = dlg;
+             s.earlier = &dlg->ed_FileTest;
+             s.typed = &dlg->ed_FileRef;
+             s.slip = QStringLiteral("Tpyo");
+             s.addition = QStringLiteral(".bak");
+             OpenHcmDlg* raw = dlg.get();
+             s.taken = [raw] { return raw->ed_FileRef.Value(); };
+             return s;
+         }},
+        {"Setup",
+         [this] {
+             auto dlg = std::make_shared<CfgDlg>(cfg);
+             dlg->pathPage.ed_Topo.SetValue(QStringLiteral("/maps/TOPO"));
+             dlg->pathPage.ed_Morpho.SetValue(QStringLiteral("/maps/MORPHO"));
+             Subject s;
+             s.dialog = dlg;
+             s.earlier = &dlg->pathPage.ed_Topo;
+             s.typed = &dlg->pathPage.ed_Morpho;
+             s.slip = QStringLiteral("Tpyo");
+             s.addition = QStringLiteral("2");
+             CfgDlg* raw = dlg.get();
+             s.taken = [raw] { return raw->pathPage.ed_Morpho.Value(); };
+             return s;
+         }},
+    };
+    for (const DialogCase& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        {
+            SCOPED_TRACE("Escape after typing, then Escape again");
+            Subject s = d.make();
+            ASSERT_TRUE(s.earlier && s.typed);
+            ASSERT_TRUE(ShowActive(*s.dialog));
+            QString earlier = s.earlier->text();
+            if (s.earlierTyped.isEmpty()) {
+                TypeAtEnd(s.earlier, QStringLiteral("1"));
+                earlier += QStringLiteral("1");
+            } else {
+                s.earlier->setFocus();
+                s.earlier->selectAll();
+                QTest::keyClicks(s.earlier, s.earlierTyped);
+                earlier = s.earlierTyped;
+            }
+            QTest::keyClick(s.earlier, Qt::Key_Tab);
+            const QString before = s.typed->text();
+            TypeAtEnd(s.typed, s.slip);
+            ASSERT_EQ(QApplication::focusWidget(), s.typed);
+            ASSERT_EQ(s.typed->text().toStdString(), (before + s.slip).toStdString());
+            QTest::keyClick(s.typed, Qt::Key_Escape);
+            EXPECT_EQ(s.typed->text().toStdString(), before.toStdString());
+            EXPECT_EQ(s.earlier->text().toStdString(), earlier.toStdString());
+            EXPECT_TRUE(s.dialog->isVisible());
+            // Nothing typed any more: Escape is Cancel.
+            QTest::keyClick(s.typed, Qt::Key_Escape);
+            EXPECT_FALSE(s.dialog->isVisible());
+            EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
+        }
+        {
+            SCOPED_TRACE("Enter after typing");
+            Subject s = d.make();
+            ASSERT_TRUE(s.typed);
+            ASSERT_TRUE(ShowActive(*s.dialog));
+            const QString before = s.typed->text();
+            TypeAtEnd(s.typed, s.addition);
+            QTest::keyClick(s.typed, Qt::Key_Return);
+            EXPECT_FALSE(s.dialog->isVisible()) << prompter.LastText().toStdString();
+            EXPECT_EQ(s.dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(s.taken().toStdString(), (before + s.addition).toStdString());
+        }
+    }
+}
