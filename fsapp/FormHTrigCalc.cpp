@@ -165,7 +165,8 @@ void FormHTrigCalc::Serialize(WindowState& state, const QString& key) {
         key + QStringLiteral(".grid"),
         [grid] { return grid ? grid->horizontalHeader()->saveState() : QByteArray(); },
         [grid](const QByteArray& bytes) {
-            if (!grid || !WindowState::HeaderStateFits(bytes, grid->horizontalHeader()->count()) ||
+            if (!grid ||
+                !WindowState::HeaderStateFits(bytes, grid->horizontalHeader()->count(), Qt::Horizontal) ||
                 !grid->horizontalHeader()->restoreState(bytes))
                 return false;
             HoldLeastWidths(*grid->horizontalHeader());

@@ -160,7 +160,8 @@ QByteArray ResultGridCtrl::SaveColumns() {
 
 bool ResultGridCtrl::RestoreColumns(const QByteArray& state) {
     QHeaderView* header = grid().horizontalHeader();
-    if (!WindowState::HeaderStateFits(state, header->count()) || !header->restoreState(state))
+    if (!WindowState::HeaderStateFits(state, header->count(), header->orientation()) ||
+        !header->restoreState(state))
         return false;
     HoldLeastWidths(*header);
     return true;

@@ -251,7 +251,7 @@ QByteArray LayGridCNV::SaveColumns() const {
 }
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
-    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
+    if (!HeaderStateFits(state, grid->horizontalHeader()->count(), Qt::Horizontal) ||
         !grid->horizontalHeader()->restoreState(state))
         return false;
     HoldLeastWidths(*grid->horizontalHeader());

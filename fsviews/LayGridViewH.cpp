@@ -72,7 +72,7 @@ QByteArray LayGridViewH::SaveColumns() const {
 }
 
 bool LayGridViewH::RestoreColumns(const QByteArray& state) {
-    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
+    if (!HeaderStateFits(state, grid->horizontalHeader()->count(), Qt::Horizontal) ||
         !grid->horizontalHeader()->restoreState(state))
         return false;
     HoldLeastWidths(*grid->horizontalHeader());

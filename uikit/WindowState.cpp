@@ -73,8 +73,8 @@ QByteArray WindowState::Save() const {
     return out;
 }
 
-bool WindowState::HeaderStateFits(const QByteArray& state, int sections) {
-    return base::HeaderStateFits(state, sections);
+bool WindowState::HeaderStateFits(const QByteArray& state, int sections, int orientation) {
+    return base::HeaderStateFits(state, sections, orientation);
 }
 
 bool WindowState::Restore(const QByteArray& data) {
@@ -111,7 +111,8 @@ bool WindowState::Restore(const QByteArray& data) {
             break;
         case Kind::Header:
             if (auto* header = static_cast<QHeaderView*>(it.widget.data());
-                header && HeaderStateFits(bytes, header->count()) && header->restoreState(bytes))
+                header && HeaderStateFits(bytes, header->count(), header->orientation()) &&
+                header->restoreState(bytes))
                 HoldLeastWidths(*header); // a saved width never cuts a caption
             break;
         case Kind::Splitter:

@@ -41,8 +41,9 @@ public:
     bool RestoreFromFile(const QString& path);
 
     // Whether a header's saved state (QHeaderView::saveState) may be handed to restoreState for a
-    // header of `sections` sections (base::HeaderStateFits), for the windows that restore their own.
-    static bool HeaderStateFits(const QByteArray& state, int sections);
+    // header of `sections` sections and `orientation` (base::HeaderStateFits), for the windows that
+    // restore their own.
+    static bool HeaderStateFits(const QByteArray& state, int sections, int orientation);
 
 private:
     enum class Kind : quint8 { Window = 1, Header = 2, Splitter = 3, Custom = 4 };
