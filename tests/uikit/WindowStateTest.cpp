@@ -123,7 +123,7 @@ TEST(WindowState, MovedHiddenAndSortedColumnsComeBack) {
         h->setSortIndicatorShown(true);
         h->setSortIndicator(2, Qt::DescendingOrder);
         h->resizeSection(2, 77);
-        ASSERT_TRUE(WindowState::HeaderStateFits(h->saveState(), 3, Qt::Horizontal));
+        ASSERT_TRUE(base::HeaderStateFits(h->saveState(), 3, Qt::Horizontal));
         saved = w.state.Save();
     }
     Windows w;
@@ -145,8 +145,8 @@ TEST(WindowState, DamagedHeaderStateLeavesTheBuiltColumns) {
         good = w.state.Save();
         blob = w.table->horizontalHeader()->saveState();
     }
-    ASSERT_TRUE(WindowState::HeaderStateFits(blob, 3, Qt::Horizontal));
-    EXPECT_FALSE(WindowState::HeaderStateFits(blob, 4, Qt::Horizontal));
+    ASSERT_TRUE(base::HeaderStateFits(blob, 3, Qt::Horizontal));
+    EXPECT_FALSE(base::HeaderStateFits(blob, 4, Qt::Horizontal));
     // The layout saveState writes for three sections never moved or hidden: lists and hidden bits
     // empty, the section count at 41, the sections' list at 74, their first span at 82.
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 41), 3);
@@ -166,7 +166,7 @@ TEST(WindowState, DamagedHeaderStateLeavesTheBuiltColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(WindowState::HeaderStateFits(c.blob, 3, Qt::Horizontal));
+        EXPECT_FALSE(base::HeaderStateFits(c.blob, 3, Qt::Horizontal));
         const QByteArray state = WithBlob(good, blob, c.blob);
         ASSERT_FALSE(state.isEmpty());
         Windows w;
