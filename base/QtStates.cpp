@@ -12,6 +12,8 @@ constexpr qint64 kMaxWidgetSize = (1 << 24) - 1;
 // Font sizes in points or pixels and spacings in pixels beyond any a report is read in.
 constexpr double kMaxFontSize = 1000;
 constexpr qint32 kMaxSpacing = 1000 * 64; // 26.6 fixed point
+// QHeaderView::ResizeMode runs from Interactive (0) to ResizeToContents (3); base sees no widgets.
+constexpr qint32 kLastResizeMode = 3;
 
 // Reading over a state's bytes: past the end every read gives 0 and the status says so.
 struct Walk {
@@ -42,7 +44,8 @@ struct Walk {
 // alignment, resize mode, then the list of sections (size, span, resize mode), the rest fixed-size.
 // With `strict` (the version saveState writes) every count must match `sections`; otherwise only
 // what would allocate is bounded, as restoreState tries the other version when the first fails.
-bool WalkHeaderState(const QByteArray& state, QDataStream::Version version, int sections, bool strict) {
+bool WalkHeaderState(const QByteArray& state, QDataStream::Version version, int sections, int orientation,
+                     bool strict) {
     QDataStream s(state);
     s.setVersion(version);
     const auto left = [&] { return state.size() - s.device()->pos(); };
@@ -53,8 +56,16 @@ bool WalkHeaderState(const QByteArray& state, QDataStream::Version version, int 
     s >> marker >> streamVersion;
     if (ended() || marker != 0xff || streamVersion != 0)
         return false;
-    if (!skip(3 * 4 + 1)) // orientation, sort order, sort section, sort shown
+    // Qt stores these four as they stand: the orientation and order as enumerated values.
+    qint32 orient = 0, order = 0, sortSection = 0;
+    quint8 sortShown = 0;
+    s >> orient >> order >> sortSection >> sortShown;
+    if (ended())
         return !strict;
+    // A header sorts by none of its sections (-1) or by one of them; an empty one keeps Qt's 0.
+    if (strict && (orient != orientation || (order != Qt::AscendingOrder && order != Qt::DescendingOrder) ||
+                   sortSection < -1 || sortSection >= qMax(sections, 1) || sortShown > 1))
+        return false;
     // Index lists: none (sections never moved) or one entry per section.
     for (int list = 0; list < 2; ++list) {
         quint32 n = 0;
@@ -112,7 +123,8 @@ bool WalkHeaderState(const QByteArray& state, QDataStream::Version version, int 
             return !strict;
         spans += qMax(span, 0);
         total += size;
-        if ((strict && (span != 1 || size < 0)) || spans > qMax<qint64>(sections, items))
+        if ((strict && (span != 1 || size < 0 || mode < 0 || mode > kLastResizeMode)) ||
+            spans > qMax<qint64>(sections, items))
             return false;
     }
     return !strict || total == length;
@@ -129,14 +141,15 @@ bool RectFits(Walk& w) {
 }
 } // namespace
 
-bool HeaderStateFits(const QByteArray& state, int sections) {
-    return WalkHeaderState(state, QDataStream::Qt_5_0, sections, true) &&
-           WalkHeaderState(state, QDataStream::Qt_6_0, sections, false);
+bool HeaderStateFits(const QByteArray& state, int sections, int orientation) {
+    return WalkHeaderState(state, QDataStream::Qt_5_0, sections, orientation, true) &&
+           WalkHeaderState(state, QDataStream::Qt_6_0, sections, orientation, false);
 }
 
 // QSplitter::restoreState (Qt 6.4, stream Qt_5_0): marker 0xff, version (1; 0 lacks the last flag),
 // the list of sizes, children collapsible, handle width, opaque resize, orientation, opaque resize set.
-// Qt lays the panes out with whatever it finds: negative sizes with a wide handle never end.
+// Qt lays the panes out with whatever it finds: negative sizes with a wide handle never end. A pane
+// not yet laid out is saved as -1, and Qt's own restore takes that as a size still to be found.
 bool SplitterStateFits(const QByteArray& state, int panes, int orientation) {
     Walk w(state, QDataStream::Qt_5_0);
     const qint32 marker = w.Get<qint32>(), version = w.Get<qint32>();
@@ -147,9 +160,9 @@ bool SplitterStateFits(const QByteArray& state, int panes, int orientation) {
     qint64 total = 0;
     for (quint32 i = 0; i < count; ++i) {
         const qint32 size = w.Get<qint32>();
-        if (size < 0)
+        if (size < -1)
             return false;
-        total += size;
+        total += qMax(size, 0);
     }
     const quint8 collapsible = w.Get<quint8>();
     const qint32 handleWidth = w.Get<qint32>();

@@ -8,11 +8,14 @@
 
 namespace base {
 
-// A table header's state (QHeaderView::saveState) for a header of `sections` sections.
-bool HeaderStateFits(const QByteArray& state, int sections);
+// A table header's state (QHeaderView::saveState) for a header of `sections` sections and
+// `orientation` (Qt::Horizontal 1, Qt::Vertical 2): its counts, orientation, sort indicator (section,
+// order, shown) and the sections' sizes and resize modes.
+bool HeaderStateFits(const QByteArray& state, int sections, int orientation);
 
 // A splitter's state (QSplitter::saveState) for a splitter of `panes` panes and `orientation`
-// (Qt::Horizontal 1, Qt::Vertical 2): the pane sizes, the handle width and the orientation.
+// (Qt::Horizontal 1, Qt::Vertical 2): the pane sizes (-1 for a pane never laid out, as Qt writes
+// it), the handle width and the orientation.
 bool SplitterStateFits(const QByteArray& state, int panes, int orientation);
 
 // A window's placement (QWidget::saveGeometry): its rectangles, screen and flags.

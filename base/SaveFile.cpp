@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <new>
@@ -62,6 +63,10 @@ int CreateBeside(const QString& target, QByteArray& tempName) {
 
 QString SystemErrorText(int errnum) {
     return qt_error_string(errnum);
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString SaveTargetPath(const QString& path) {

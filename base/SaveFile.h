@@ -38,4 +38,9 @@ Result SyncFileToDisk(const QString& path);
 // The text of a system error number, as the save functions report it.
 QString SystemErrorText(int errnum);
 
+// Makes a write past the process's file-size limit (`ulimit -f`) fail with "File too large", as a
+// full disk fails, so its save says so and removes what it wrote; by default the system ends the
+// program at that write (SIGXFSZ). Each program calls it once at start, before any thread.
+void IgnoreFileSizeSignal();
+
 } // namespace base

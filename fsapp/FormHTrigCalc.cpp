@@ -7,7 +7,6 @@
 #include "fsapp/TopStrip.h"
 #include "fscalc/ResultXlsx.h"
 #include "uikit/FileChooser.h"
-#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
 #include "uikit/Prompter.h"
@@ -165,11 +164,7 @@ void FormHTrigCalc::Serialize(WindowState& state, const QString& key) {
         key + QStringLiteral(".grid"),
         [grid] { return grid ? grid->horizontalHeader()->saveState() : QByteArray(); },
         [grid](const QByteArray& bytes) {
-            if (!grid || !WindowState::HeaderStateFits(bytes, grid->horizontalHeader()->count()) ||
-                !grid->horizontalHeader()->restoreState(bytes))
-                return false;
-            HoldLeastWidths(*grid->horizontalHeader());
-            return true;
+            return grid && RestoreHeaderState(*grid->horizontalHeader(), bytes);
         });
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/Tr.h"
 #include "fsviews/GridSetup.h"
-#include "uikit/GridColumns.h"
 #include "uikit/ImageList.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
@@ -159,11 +158,7 @@ QByteArray ResultGridCtrl::SaveColumns() {
 }
 
 bool ResultGridCtrl::RestoreColumns(const QByteArray& state) {
-    QHeaderView* header = grid().horizontalHeader();
-    if (!WindowState::HeaderStateFits(state, header->count()) || !header->restoreState(state))
-        return false;
-    HoldLeastWidths(*header);
-    return true;
+    return RestoreHeaderState(*grid().horizontalHeader(), state);
 }
 
 // ---- HSinglCalcCtrl

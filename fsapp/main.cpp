@@ -1,4 +1,5 @@
 #include "base/Allocator.h"
+#include "base/SaveFile.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/KorvessaMain.h"
 
@@ -9,6 +10,7 @@ using namespace korvessa;
 
 int main(int argc, char** argv) {
     base::KeepFreedMemoryForReuse();
+    base::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     // QApplication took the numeric locale from the environment; numbers are read and written
     // in the C form everywhere.

@@ -6,14 +6,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 using namespace base;
 
 namespace fsmodel {
 
 bool IniReadDouble(const IniCfg& ini, const QString& key, double& field) {
-    double v = ScanDouble(ini.Get(key));
-    if (IsNull(v))
+    const double v = ScanDouble(ini.Get(key));
+    // A value too large to hold ("1e999") reads as infinite: it keeps the default like one that
+    // does not read, rather than being used and saved back as an empty value.
+    if (IsNull(v) || !std::isfinite(v))
         return false;
     field = v;
     return true;

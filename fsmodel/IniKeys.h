@@ -12,7 +12,7 @@
 namespace fsmodel {
 
 // Reads a number or a flag the way the configuration stores them; false (the field unchanged) when
-// the key is absent or does not read.
+// the key is absent or does not read, or the number is not finite.
 bool IniReadDouble(const IniCfg& ini, const QString& key, double& field);
 bool IniReadInt(const IniCfg& ini, const QString& key, int& field);
 bool IniReadFlag(const IniCfg& ini, const QString& key, bool& field);

@@ -3,7 +3,6 @@
 #include "base/Date.h"
 #include "base/Format.h"
 #include "base/Null.h"
-#include "base/QtStates.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "fsmodel/AppCFG.h"
@@ -15,7 +14,6 @@
 #include "fsviews/GridSetup.h"
 #include "fsviews/ViewArt.h"
 #include "uikit/Editors.h"
-#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
@@ -251,11 +249,7 @@ QByteArray LayGridCNV::SaveColumns() const {
 }
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
-    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
-        !grid->horizontalHeader()->restoreState(state))
-        return false;
-    HoldLeastWidths(*grid->horizontalHeader());
-    return true;
+    return RestoreHeaderState(*grid->horizontalHeader(), state);
 }
 
 int LayGridCNV::RowCount() const {

@@ -1,10 +1,8 @@
 #include "fsviews/LayGridViewH.h"
 
 #include "base/Null.h"
-#include "base/QtStates.h"
 #include "fsviews/GridSetup.h"
 #include "fsviews/RecordTableModel.h"
-#include "uikit/GridColumns.h"
 #include "uikit/Layout.h"
 #include "uikit/WindowState.h"
 
@@ -72,11 +70,7 @@ QByteArray LayGridViewH::SaveColumns() const {
 }
 
 bool LayGridViewH::RestoreColumns(const QByteArray& state) {
-    if (!HeaderStateFits(state, grid->horizontalHeader()->count()) ||
-        !grid->horizontalHeader()->restoreState(state))
-        return false;
-    HoldLeastWidths(*grid->horizontalHeader());
-    return true;
+    return RestoreHeaderState(*grid->horizontalHeader(), state);
 }
 
 const OneCveList& LayGridViewH::Columns() const {

@@ -1,5 +1,6 @@
 // Velantra: co-ordination of mobile-service stations by the HCM method.
 #include "base/Allocator.h"
+#include "base/SaveFile.h"
 #include "msapp/MobileService.h"
 #include "msapp/VelantraImages.h"
 
@@ -14,6 +15,7 @@ using namespace msstation;
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
+    IgnoreFileSizeSignal();
     // The program draws in device pixels, as its layouts were made: Qt 6 always scales for
     // high-resolution displays and only lets the environment switch that off, before the
     // application exists. A value the user set is kept.

@@ -73,8 +73,11 @@ QByteArray WindowState::Save() const {
     return out;
 }
 
-bool WindowState::HeaderStateFits(const QByteArray& state, int sections) {
-    return base::HeaderStateFits(state, sections);
+bool RestoreHeaderState(QHeaderView& header, const QByteArray& state) {
+    if (!HeaderStateFits(state, header.count(), header.orientation()) || !header.restoreState(state))
+        return false;
+    HoldLeastWidths(header); // a saved width never cuts a caption
+    return true;
 }
 
 bool WindowState::Restore(const QByteArray& data) {
@@ -110,9 +113,8 @@ bool WindowState::Restore(const QByteArray& data) {
                 it.widget->restoreGeometry(bytes);
             break;
         case Kind::Header:
-            if (auto* header = static_cast<QHeaderView*>(it.widget.data());
-                header && HeaderStateFits(bytes, header->count()) && header->restoreState(bytes))
-                HoldLeastWidths(*header); // a saved width never cuts a caption
+            if (auto* header = static_cast<QHeaderView*>(it.widget.data()))
+                RestoreHeaderState(*header, bytes);
             break;
         case Kind::Splitter:
             if (auto* splitter = static_cast<QSplitter*>(it.widget.data());

@@ -17,6 +17,12 @@ class QSplitter;
 
 namespace uikit {
 
+// Restores a header's saved state (QHeaderView::saveState) when it fits the header's sections and
+// orientation (base::HeaderStateFits), then holds its columns' least widths (HoldLeastWidths); false,
+// the header unchanged, when it does not fit or Qt refuses it. For the windows that keep a header's
+// state themselves, and for WindowState's headers.
+bool RestoreHeaderState(QHeaderView& header, const QByteArray& state);
+
 class WindowState {
 public:
     // Placement (geometry, maximised) of a top-level window.
@@ -32,17 +38,13 @@ public:
     QByteArray Save() const;
     // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
     // the stream, and items whose own data do not read, keep their state: a header's state is
-    // checked against the header's sections before Qt reads it (HeaderStateFits), a splitter's
+    // checked against the header before Qt reads it (RestoreHeaderState), a splitter's
     // against its panes and orientation, a placement against what a window can take (base/QtStates.h).
     bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.
     base::Result SaveToFile(const QString& path) const;
     bool RestoreFromFile(const QString& path);
-
-    // Whether a header's saved state (QHeaderView::saveState) may be handed to restoreState for a
-    // header of `sections` sections (base::HeaderStateFits), for the windows that restore their own.
-    static bool HeaderStateFits(const QByteArray& state, int sections);
 
 private:
     enum class Kind : quint8 { Window = 1, Header = 2, Splitter = 3, Custom = 4 };

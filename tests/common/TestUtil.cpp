@@ -1,5 +1,6 @@
 #include "tests/common/TestUtil.h"
 #include "base/Program.h"
+#include "base/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -189,7 +190,10 @@ LimitedRun RunWithLimit(const std::function<bool()>& limit, const std::function<
         return result;
     if (child == 0) {
         ::close(fds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
+        // The signal as a process starts with it, then set as the programs set it at start: a
+        // write past the limit ends the child unless they do.
+        ::signal(SIGXFSZ, SIG_DFL);
+        base::IgnoreFileSizeSignal();
         char answer = 'x';
         QByteArray said;
         if (limit()) {
@@ -279,6 +283,64 @@ LimitedRun RunWithMemoryLimit(qint64 extra, const std::function<bool(QString& sa
             return most > rlim_t(extra) && ::setrlimit(RLIMIT_AS, &cap) == 0;
         },
         work);
+}
+
+namespace {
+// Whether the process ignores `signal`, from the kernel's account of it.
+bool IgnoresSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+} // namespace
+
+ProgramStart StartUnderFileSizeLimit(const QString& program, qint64 limit, int seconds) {
+    ProgramStart result;
+    TempFolder dir;
+    const QString copy = dir.file(QFileInfo(program).fileName());
+    if (!QFile::copy(program, copy)) {
+        result.ended = QStringLiteral("not started: cannot copy ") + program;
+        return result;
+    }
+    QProcess process;
+    process.setProgram(copy);
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setChildProcessModifier([limit] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit cap = {rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+    });
+    process.start();
+    if (!process.waitForStarted(seconds * 1000)) {
+        result.ended = QStringLiteral("not started: ") + process.errorString();
+        return result;
+    }
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
+    while (QDateTime::currentMSecsSinceEpoch() < deadline) {
+        if (IgnoresSignal(process.processId(), SIGXFSZ)) {
+            result.ignoresFileSizeSignal = true;
+            break;
+        }
+        if (process.waitForFinished(10)) {
+            result.ended = process.exitStatus() == QProcess::CrashExit
+                               ? QStringLiteral("killed by signal %1").arg(process.exitCode())
+                               : QStringLiteral("exit %1").arg(process.exitCode());
+            return result;
+        }
+    }
+    if (!result.ignoresFileSizeSignal)
+        result.ended = QStringLiteral("still running after %1 s").arg(seconds);
+    process.kill();
+    process.waitForFinished();
+    return result;
 }
 
 QList<FailingSave> FailingSaves(const TempFolder& tmp, const QString& name) {

@@ -65,8 +65,9 @@ QString CapturedStdout(const std::function<void()>& run);
 bool EnsureCommaLocale();
 
 // What a piece of work reported when it ran in a child process whose files may grow to at most
-// `limit` bytes. SIGXFSZ is ignored there, so a write past the limit fails with "File too large" as a
-// full disk fails with "No space left on device", instead of ending the child.
+// `limit` bytes. SIGXFSZ starts there at its default and is then set as both programs set it at start
+// (base::IgnoreFileSizeSignal), so a write past the limit fails with "File too large" as a full disk
+// fails with "No space left on device", instead of ending the child.
 struct LimitedRun {
     bool finished = false; // the child ran the work to its end and reported
     bool ok = false;       // what the work returned
@@ -94,6 +95,16 @@ private:
     void (*oldHandler_)(int) = nullptr;
     bool ok_ = false;
 };
+
+// How `program` starts from a shell whose `ulimit -f` is `limit` bytes and which leaves SIGXFSZ at its
+// default. The program is copied into a folder of its own first, so nothing beside the real one
+// changes, started there offscreen and ended (SIGKILL) once it has set the signal aside, once it
+// ended by itself, or after `seconds`.
+struct ProgramStart {
+    bool ignoresFileSizeSignal = false; // it runs with SIGXFSZ ignored
+    QString ended;                      // how it ended before that ("killed by signal 25", "exit 1")
+};
+ProgramStart StartUnderFileSizeLimit(const QString& program, qint64 limit, int seconds);
 
 // Places in `tmp` where saving a file named `name` fails, each with the system's reason: in a
 // "folder" that is a regular file, in a folder that does not exist, and over a folder. Unlike a

@@ -208,6 +208,8 @@ TEST_F(SettingsSaveTest, TheExitSaysOnceWhatItCouldNotWriteAndEndsAllTheSame) {
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(run.ok);
     EXPECT_EQ(run.said, both.arg("File too large"));
+    // Neither save leaves the part it wrote beside its file.
+    EXPECT_EQ(QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
     {
         StationLockedFolder locked(folder.path());
         if (locked.locked()) {
@@ -219,4 +221,11 @@ TEST_F(SettingsSaveTest, TheExitSaysOnceWhatItCouldNotWriteAndEndsAllTheSame) {
     }
     EXPECT_EQ(folder.read(IniCfg::DefaultFileName()), oldIni);
     EXPECT_EQ(folder.read(QFileInfo(StatePath()).fileName()), oldState);
+}
+
+// From a shell with `ulimit -f` the program starts with SIGXFSZ at its default, which would end it at
+// the first write past the limit (its log at start, the window state at exit) without a word.
+TEST(KorvessaStart, UnderAFileSizeLimitTheProgramSetsTheSignalAside) {
+    const ProgramStart start = StartUnderFileSizeLimit(QStringLiteral(KORVESSA_PROGRAM), 16, 30);
+    EXPECT_TRUE(start.ignoresFileSizeSignal) << start.ended.toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <variant>
 
 using namespace fscalc;
 using namespace fsmodel;
@@ -91,6 +92,23 @@ TEST(CalcParams, ValuesThatDoNotReadKeepTheDefaults) {
     CalcParams none;
     none.ReadIni(none.ini);
     ExpectDefaults(none);
+}
+
+TEST(CalcParams, NumbersThatReadAsInfiniteKeepTheDefaults) {
+    TempCurrentFolder t;
+    for (const char* text : {"1e999", "-1e999", "1e400 hPa", "nan", "inf", "words"}) {
+        SCOPED_TRACE(text);
+        QByteArray file;
+        for (const auto& k : CalcParams::Keys())
+            if (std::holds_alternative<double CalcParams::*>(k.member))
+                file += QByteArray(k.name) + '=' + text + '\n';
+        t.write(Ini(), file);
+        CalcParams p;
+        p.ReadIni(p.ini);
+        ExpectDefaults(p);
+        ASSERT_TRUE(p.SaveIni());
+        EXPECT_TRUE(t.read(Ini()).contains("\ndN=45\n"));
+    }
 }
 
 TEST(CalcParams, BothWritersKeepEachOthersKeysOnce) {

@@ -212,6 +212,36 @@ TEST(CfgIni, NumbersAndFlagsThatDoNotReadKeepTheirDefaults) {
     }
 }
 
+// A number too large to hold reads as infinite; like NaN and words it keeps the key's default, and
+// the save writes that default back instead of an empty value.
+TEST(CfgIni, NumbersThatReadAsInfiniteKeepTheKeysDefault) {
+    TempCurrentFolder t;
+    for (const char* text : {"1e999", "-1e999", "1e999km", "  +1E400", "nan", "inf", "words"}) {
+        SCOPED_TRACE(text);
+        QByteArray file;
+        for (const auto& k : CalcCfg::Keys())
+            if (std::holds_alternative<double CalcCfg::*>(k.member))
+                file += QByteArray(k.name) + '=' + text + '\n';
+        t.write(Ini(), file);
+        AppCFG cfg;
+        cfg.LoadIni();
+        const CalcCfg defaults;
+        int numbers = 0;
+        for (const auto& k : CalcCfg::Keys()) {
+            if (const auto* member = std::get_if<double CalcCfg::*>(&k.member)) {
+                ++numbers;
+                EXPECT_EQ(cfg.calc.**member, std::get<double>(k.def)) << k.name;
+                EXPECT_EQ(cfg.calc.**member, defaults.**member) << k.name;
+            }
+        }
+        EXPECT_EQ(numbers, 4);
+        ASSERT_TRUE(cfg.SaveIni());
+        const QByteArray saved = t.read(Ini());
+        EXPECT_TRUE(saved.contains("\nmaxDistTxRX=1000\n")) << saved.constData();
+        EXPECT_TRUE(saved.contains("\ncoMinTD=0.001\n")) << saved.constData();
+    }
+}
+
 TEST(CfgIni, NumberFormsAndANonFiniteLimit) {
     EXPECT_EQ(IniNumberText(1000.0), "1000");
     EXPECT_EQ(IniNumberText(2.5), "2.5");

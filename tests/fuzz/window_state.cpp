@@ -55,6 +55,16 @@ void CheckSplitter(const QSplitter& splitter) {
         FuzzCheck(size >= 0 && size < QWIDGETSIZE_MAX, "the splitter's sizes are ones a widget takes");
 }
 
+// A table's header keeps what it was built as and takes only sort fields it can hold.
+void CheckHeader(const QHeaderView& header) {
+    FuzzCheck(header.count() == 3 && header.orientation() == Qt::Horizontal, "the table keeps its columns");
+    FuzzCheck(header.sortIndicatorOrder() == Qt::AscendingOrder ||
+                  header.sortIndicatorOrder() == Qt::DescendingOrder,
+              "the header's sort order is one of the two");
+    FuzzCheck(header.sortIndicatorSection() >= -1 && header.sortIndicatorSection() < 3,
+              "the header sorts by none or one of its sections");
+}
+
 // The whole file as the start window restores it, with a table whose header has a state of its
 // own, a splitter and the report window.
 void CheckWindowState(const QByteArray& bytes) {
@@ -76,7 +86,7 @@ void CheckWindowState(const QByteArray& bytes) {
     const QByteArray before = state.Save();
     if (!state.Restore(bytes))
         FuzzCheck(state.Save() == before, "failed restore left the state");
-    FuzzCheck(table.horizontalHeader()->count() == 3, "the table keeps its columns");
+    CheckHeader(*table.horizontalHeader());
     CheckSplitter(splitter);
     const QFont font = report.de_Report.font();
     FuzzCheck(font.pixelSize() <= 1000 && font.pointSizeF() <= 1000,
@@ -85,8 +95,14 @@ void CheckWindowState(const QByteArray& bytes) {
               "a window has a size it can take");
 }
 
-// The input as one splitter's, placement's or font's state: what passes its check is read by Qt.
+// The input as one header's, splitter's, placement's or font's state: what passes its check is read
+// by Qt.
 void CheckStates(const QByteArray& bytes) {
+    if (base::HeaderStateFits(bytes, 3, Qt::Horizontal)) {
+        QTableWidget table(2, 3);
+        FuzzCheck(table.horizontalHeader()->restoreState(bytes), "a header state that fits reads");
+        CheckHeader(*table.horizontalHeader());
+    }
     if (base::SplitterStateFits(bytes, 2, Qt::Horizontal)) {
         QSplitter splitter;
         splitter.addWidget(new QLabel(QStringLiteral("a")));

@@ -371,3 +371,10 @@ TEST(MainWindow, CountriesListFillsTheLineTabList) {
     EXPECT_EQ(list.itemText(57), "ZWE");
     Access(w).lineLandTo() = nullptr;
 }
+
+// From a shell with `ulimit -f` the program starts with SIGXFSZ at its default, which would end it at
+// the first write past the limit (a station file, a workbook, an engine trace) without a word.
+TEST(MainWindow, UnderAFileSizeLimitTheProgramSetsTheSignalAside) {
+    const ProgramStart start = StartUnderFileSizeLimit(QStringLiteral(VELANTRA_PROGRAM), 16, 30);
+    EXPECT_TRUE(start.ignoresFileSizeSignal) << start.ended.toStdString();
+}

@@ -123,7 +123,7 @@ TEST(WindowState, MovedHiddenAndSortedColumnsComeBack) {
         h->setSortIndicatorShown(true);
         h->setSortIndicator(2, Qt::DescendingOrder);
         h->resizeSection(2, 77);
-        ASSERT_TRUE(WindowState::HeaderStateFits(h->saveState(), 3));
+        ASSERT_TRUE(base::HeaderStateFits(h->saveState(), 3, Qt::Horizontal));
         saved = w.state.Save();
     }
     Windows w;
@@ -145,8 +145,8 @@ TEST(WindowState, DamagedHeaderStateLeavesTheBuiltColumns) {
         good = w.state.Save();
         blob = w.table->horizontalHeader()->saveState();
     }
-    ASSERT_TRUE(WindowState::HeaderStateFits(blob, 3));
-    EXPECT_FALSE(WindowState::HeaderStateFits(blob, 4));
+    ASSERT_TRUE(base::HeaderStateFits(blob, 3, Qt::Horizontal));
+    EXPECT_FALSE(base::HeaderStateFits(blob, 4, Qt::Horizontal));
     // The layout saveState writes for three sections never moved or hidden: lists and hidden bits
     // empty, the section count at 41, the sections' list at 74, their first span at 82.
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 41), 3);
@@ -166,7 +166,7 @@ TEST(WindowState, DamagedHeaderStateLeavesTheBuiltColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(WindowState::HeaderStateFits(c.blob, 3));
+        EXPECT_FALSE(base::HeaderStateFits(c.blob, 3, Qt::Horizontal));
         const QByteArray state = WithBlob(good, blob, c.blob);
         ASSERT_FALSE(state.isEmpty());
         Windows w;
@@ -175,6 +175,81 @@ TEST(WindowState, DamagedHeaderStateLeavesTheBuiltColumns) {
         EXPECT_EQ(w.table->horizontalHeader()->sectionSize(1), built);
         EXPECT_EQ(w.table->horizontalHeader()->count(), 3);
         EXPECT_EQ(w.custom, 42);
+    }
+}
+
+// A header state whose fields are changed one at a time: what the header can take is restored,
+// anything else leaves the header as built. Qt stores the orientation and the sort fields as they
+// stand, so an orientation of neither kind would reach the model's header data.
+TEST(WindowState, HeaderStateFieldsChangedOneAtATime) {
+    QByteArray good, blob;
+    {
+        Windows w;
+        QHeaderView* h = w.table->horizontalHeader();
+        h->resizeSection(1, 123);
+        h->setSortIndicatorShown(true);
+        h->setSortIndicator(1, Qt::AscendingOrder);
+        w.custom = 42;
+        good = w.state.Save();
+        blob = h->saveState();
+    }
+    // The layout saveState writes: orientation at 8, sort order at 12, sort section at 16, whether the
+    // sort indicator is shown at 20; the first section's resize mode at 86.
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 8), qint32(Qt::Horizontal));
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 12), qint32(Qt::AscendingOrder));
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 16), 1);
+    ASSERT_EQ(blob[20], '\1');
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 86), qint32(QHeaderView::Interactive));
+    const auto withByte = [&](qsizetype at, char value) {
+        QByteArray b = blob;
+        b[at] = value;
+        return b;
+    };
+    const auto withInt = [&](qsizetype at, qint32 value) { return WithWord(blob, at, quint32(value)); };
+    const struct {
+        const char* what;
+        QByteArray patched;
+        bool fits;
+    } cases[] = {
+        {"orientation 0x03000000", withInt(8, 0x03000000), false},
+        {"orientation vertical", withInt(8, Qt::Vertical), false},
+        {"orientation 0", withInt(8, 0), false},
+        {"orientation 3", withInt(8, 3), false},
+        {"sort order descending", withInt(12, Qt::DescendingOrder), true},
+        {"sort order 2", withInt(12, 2), false},
+        {"sort order -1", withInt(12, -1), false},
+        {"sort section none", withInt(16, -1), true},
+        {"sort section 0", withInt(16, 0), true},
+        {"sort section 2", withInt(16, 2), true},
+        {"sort section 3", withInt(16, 3), false},
+        {"sort section -2", withInt(16, -2), false},
+        {"sort section 0x7fffffff", withInt(16, 0x7fffffff), false},
+        {"sort indicator hidden", withByte(20, '\0'), true},
+        {"sort indicator shown 2", withByte(20, '\2'), false},
+        {"sort indicator shown 0xff", withByte(20, '\xff'), false},
+        {"section resize mode fixed", withInt(86, QHeaderView::Fixed), true},
+        {"section resize mode 4", withInt(86, 4), false},
+        {"section resize mode -1", withInt(86, -1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(base::HeaderStateFits(c.patched, 3, Qt::Horizontal), c.fits);
+        Windows w;
+        QHeaderView* h = w.table->horizontalHeader();
+        const int built = h->sectionSize(1);
+        const QByteArray state = WithBlob(good, blob, c.patched);
+        ASSERT_FALSE(state.isEmpty());
+        EXPECT_TRUE(w.state.Restore(state));
+        EXPECT_EQ(w.custom, 42);
+        EXPECT_EQ(h->orientation(), Qt::Horizontal);
+        EXPECT_EQ(h->count(), 3);
+        if (c.fits) {
+            EXPECT_EQ(h->sectionSize(1), 123);
+            EXPECT_EQ(h->saveState(), c.patched); // every field as the state gave it
+        } else {
+            EXPECT_EQ(h->sectionSize(1), built);
+            EXPECT_FALSE(h->isSortIndicatorShown());
+        }
     }
 }
 
@@ -271,6 +346,67 @@ TEST(WindowState, SavedSplitterAndPlacementStatesFit) {
     window.showMaximized();
     QApplication::processEvents();
     EXPECT_TRUE(base::GeometryStateFits(window.saveGeometry()));
+}
+
+// Qt writes -1 for a pane it has not laid out yet: a splitter never shown saves -1 for every pane, one
+// shown before its last pane was added -1 for that pane. Its own restore takes them, and so do we.
+TEST(WindowState, SplitterStatesOfPanesNeverLaidOutAreRestored) {
+    const auto makeSplitter = [](QWidget* parent, int panes) {
+        auto* splitter = new QSplitter(parent);
+        for (int i = 0; i < panes; ++i)
+            splitter->addWidget(new QLabel(QStringLiteral("pane")));
+        return splitter;
+    };
+    QWidget shownWindow;
+    QSplitter* partly = makeSplitter(&shownWindow, 2);
+    partly->setHandleWidth(7);
+    partly->setChildrenCollapsible(false);
+    shownWindow.resize(300, 100);
+    shownWindow.show();
+    QApplication::processEvents();
+    auto* late = new QLabel(QStringLiteral("late"));
+    late->hide();
+    partly->addWidget(late);
+    QSplitter* never = makeSplitter(nullptr, 2);
+    never->setHandleWidth(7);
+    never->setChildrenCollapsible(false);
+    const struct {
+        const char* what;
+        QByteArray state;
+        int panes;
+    } cases[] = {
+        {"never shown", never->saveState(), 2},
+        {"a pane never shown", partly->saveState(), 3},
+    };
+    delete never;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The pane count at 8, the last pane's size after it.
+        ASSERT_EQ(qFromBigEndian<quint32>(c.state.constData() + 8), quint32(c.panes));
+        ASSERT_EQ(qFromBigEndian<qint32>(c.state.constData() + 8 + 4 * c.panes), -1);
+        EXPECT_TRUE(base::SplitterStateFits(c.state, c.panes, Qt::Horizontal));
+        QByteArray saved;
+        {
+            WindowState state;
+            QSplitter* splitter = makeSplitter(nullptr, c.panes);
+            state.AddSplitter(QStringLiteral("split"), splitter);
+            saved = WithBlob(state.Save(), splitter->saveState(), c.state);
+            delete splitter;
+        }
+        ASSERT_FALSE(saved.isEmpty());
+        WindowState state;
+        QWidget window;
+        QSplitter* splitter = makeSplitter(&window, c.panes);
+        state.AddSplitter(QStringLiteral("split"), splitter);
+        ASSERT_TRUE(state.Restore(saved));
+        EXPECT_EQ(splitter->handleWidth(), 7);
+        EXPECT_FALSE(splitter->childrenCollapsible());
+        window.resize(300, 100);
+        window.show();
+        QApplication::processEvents();
+        for (int size : splitter->sizes())
+            EXPECT_GE(size, 0);
+    }
 }
 
 // Each damaged item is restored in a fresh process whose address space may grow by 1 GB at most and
