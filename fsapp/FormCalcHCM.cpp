@@ -169,8 +169,8 @@ bool FormCalcHCM::RunParamsDialog() {
     CalcParamDlg dlg(params, this);
     if (!RunModalOK(dlg))
         return false;
+    // StoreParams reads the dialog into the parameters before it writes them.
     dlg.StoreParams();
-    dlg.DialogToParams();
     return true;
 }
 
