@@ -169,8 +169,8 @@ bool FormCalcHCM::RunParamsDialog() {
     CalcParamDlg dlg(params, this);
     if (!RunModalOK(dlg))
         return false;
+    // StoreParams reads the dialog into the parameters before it writes them.
     dlg.StoreParams();
-    dlg.DialogToParams();
     return true;
 }
 
@@ -222,12 +222,16 @@ void FormCalcHCM::RunCalcSingle() {
 
     singleRow.Clear();
     bool failed = false;
+    QString stationFault;
     {
         BusyCursor busy;
-        CalcSingle(singleRow, testView.pack, params, cfg, [&failed](const QString& text) {
-            failed = true;
-            PromptExclamation(text);
-        });
+        CalcSingle(
+            singleRow, testView.pack, params, cfg,
+            [&failed](const QString& text) {
+                failed = true;
+                PromptExclamation(text);
+            },
+            &stationFault);
     }
     // A run the library or the terrain stopped has no row worth showing or exporting.
     if (failed)
@@ -237,6 +241,9 @@ void FormCalcHCM::RunCalcSingle() {
     singleCtrl.WhenExport = [this] { ExportSingleXlsx(); };
     singleCtrl.WhenReport = [this] { ShowSingleReport(); };
     OpenResultWindow(QFileInfo(path).completeBaseName());
+    // Said over the result, whose row carries the error without naming its entry.
+    if (!stationFault.isEmpty())
+        PromptExclamation(stationFault);
 }
 
 void FormCalcHCM::ShowSingleReport() {
@@ -283,9 +290,10 @@ void FormCalcHCM::RunCalcList() {
 
     rows.clear();
     const ListRunInput input{&testView.pack, &refView.pack, testPath, refPath};
+    QStringList notices;
     const ListRunEnd end = RunListCalculation(
         rows, listBasis, input, params, cfg, [](const QString& title) { return MakeProgress(title); },
-        [](const QString& text) { PromptExclamation(text); });
+        [](const QString& text) { PromptExclamation(text); }, &notices);
     if (end != ListRunEnd::Done)
         return;
 
@@ -301,6 +309,9 @@ void FormCalcHCM::RunCalcList() {
     multCtrl.WhenReport = [this] { ShowListReport(); };
     OpenResultWindow(QFileInfo(testPath).completeBaseName() + QStringLiteral(" <<=>> ") +
                      QFileInfo(refPath).completeBaseName());
+    // Once for the run, over its rows: what no row names by itself.
+    if (!notices.isEmpty())
+        PromptExclamation(notices.join(QStringLiteral("\n\n")));
 }
 
 void FormCalcHCM::ShowListReport() {

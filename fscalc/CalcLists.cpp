@@ -43,23 +43,16 @@ bool CalcLists::LoadPack(const HcmPack& pack) {
     rxList.reserve(rxList.size() + counts[int(HcmEntity::RX)]);
     ptx.reserve(counts[int(HcmEntity::PTX)]);
     prx.reserve(counts[int(HcmEntity::PRX)]);
+    int place = 0;
     for (const HcmEntry& e : pack.entries) {
-        switch (e.type) {
-        case HcmEntity::TX:
-            txList.emplace_back(stdAnt, e);
-            break;
-        case HcmEntity::RX:
-            rxList.emplace_back(stdAnt, e);
-            break;
-        case HcmEntity::PTX:
-            ptx.emplace_back(stdAnt, e);
-            break;
-        case HcmEntity::PRX:
-            prx.emplace_back(stdAnt, e);
-            break;
-        default:
-            break;
-        }
+        ++place;
+        std::vector<CalcStation>* list = e.type == HcmEntity::TX    ? &txList
+                                         : e.type == HcmEntity::RX  ? &rxList
+                                         : e.type == HcmEntity::PTX ? &ptx
+                                         : e.type == HcmEntity::PRX ? &prx
+                                                                    : nullptr;
+        if (list)
+            list->emplace_back(stdAnt, e).entryNo = place;
     }
     Pair(ptx, prx);
     fileName = pack.fileName;
@@ -78,8 +71,10 @@ bool CalcLists::LoadTxt(const QString& path) {
     static_cast<void>(pack.LoadTxt(path));
     const TStdAnt stdAnt;
     std::vector<CalcStation> ptx, prx;
+    int place = 0;
     for (const HcmEntry& e : pack.entries) {
         CalcStation s(stdAnt, e);
+        s.entryNo = ++place;
         if (!Calculable(s))
             continue;
         if (s.isPassive)
@@ -103,19 +98,24 @@ bool CalcLists::IsValid() const {
 }
 
 HcmError CalcLists::FirstError() const {
+    const CalcStation* s = FirstFaultyStation();
+    return s ? s->tError : HcmError(0, QString());
+}
+
+const CalcStation* CalcLists::FirstFaultyStation() const {
     for (const CalcStation& s : txList)
         if (s.tError.code != 0)
-            return s.tError;
+            return &s;
     for (const CalcStation& s : rxList)
         if (s.tError.code != 0)
-            return s.tError;
+            return &s;
     for (const auto& [ptx, prx] : ptrList) {
         if (prx.tError.code != 0)
-            return prx.tError;
+            return &prx;
         if (ptx.tError.code != 0)
-            return ptx.tError;
+            return &ptx;
     }
-    return HcmError(0, QString());
+    return nullptr;
 }
 
 void CalcLists::Clear() {

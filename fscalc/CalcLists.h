@@ -34,6 +34,8 @@ public:
     // The first station error (transmitters, receivers, then each chain's PRx before its PTx), or
     // code 0 with an empty text.
     fsmodel::HcmError FirstError() const;
+    // The station that gives FirstError; null when there is none.
+    const CalcStation* FirstFaultyStation() const;
     QString GetFileName() const { return fileName; }
     // Empties the lists; the file name stays.
     void Clear();

@@ -14,6 +14,8 @@
 #include "fsmodel/ErrorCodes.h"
 #include "fsmodel/HcmPack.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -131,10 +133,35 @@ void RunSinglePassive(EngineResult& result, SingleCalcResultRow& row, const Calc
     row.FromPassive(result, tx, prx, ptx, rx);
 }
 
+QString EntryName(const HcmEntry& entry) {
+    const HCMFS::HcmFld* name = entry.FindFld(HCMFS::EntryFld::F4A);
+    return name ? name->GetText() : QString();
+}
+
+// The station whose error a single run's row carries, in the order the runs above take them, named
+// with its entry (places in the pack, from 0).
+void NameFaultyStation(QString* text, const HcmPack& pack, const std::vector<const HcmEntry*>& entries,
+                       std::initializer_list<std::pair<const CalcStation*, int>> stations) {
+    if (!text)
+        return;
+    for (const auto& [station, place] : stations)
+        if (station->tError.code != 0) {
+            *text = StationFaultText(pack.fileName, place + 1, EntryName(*entries[size_t(place)]),
+                                     station->tError);
+            return;
+        }
+}
+
 } // namespace
 
+QString StationFaultText(const QString& file, int entryNo, const QString& name, const HcmError& error) {
+    return tr_("Entry %1 \"%2\" of the file \"%3\" cannot be calculated:\n%4")
+        .arg(entryNo)
+        .arg(name, file, error.ToString());
+}
+
 void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams& params, const AppCFG& cfg,
-                const ErrorBox& showError) {
+                const ErrorBox& showError, QString* stationFault) {
     row.Clear();
     EngineResult result;
     TerrainProfile terr(cfg.paths.topo_path, cfg.paths.morpho_path);
@@ -159,6 +186,7 @@ void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams&
     if (n == 2 && tx >= 0 && rx >= 0) {
         const TStdAnt stdAnt;
         const CalcStation stx(stdAnt, *entries[tx]), srx(stdAnt, *entries[rx]);
+        NameFaultyStation(stationFault, pack, entries, {{&stx, tx}, {&srx, rx}});
         RunSingleActive(result, row, stx, srx, params, terr, showError);
         return;
     }
@@ -166,6 +194,7 @@ void CalcSingle(SingleCalcResultRow& row, const HcmPack& pack, const CalcParams&
         const TStdAnt stdAnt;
         const CalcStation stx(stdAnt, *entries[tx]), sprx(stdAnt, *entries[prx]), sptx(stdAnt, *entries[ptx]),
             srx(stdAnt, *entries[rx]);
+        NameFaultyStation(stationFault, pack, entries, {{&stx, tx}, {&srx, rx}, {&sprx, prx}, {&sptx, ptx}});
         RunSinglePassive(result, row, stx, sprx, sptx, srx, params, terr, showError);
         return;
     }
@@ -567,40 +596,100 @@ void ListRunBasis::Start(const CalcParams& now, const AppCFG& cfg, const QString
     testPath = testFile;
 }
 
-QString ListRowReport(const CalcResultRow& row, const ListRunBasis& basis,
-                      const std::shared_ptr<terrain::TileCache>& tiles) {
-    const CalcLists& test = basis.test;
-    const CalcLists& ref = basis.ref;
-    const ListRowPath& path = row.path;
+namespace {
+
+// The stations of a list row's path in the run's lists; false for a row not made by a list run
+// over them. The engine records are left to the caller.
+bool RowPathStations(const ListRowPath& path, const ListRunBasis& basis, PathStations& p) {
     bool txTest = false, repeaterTest = false, rxTest = false;
     if (!RowSources(path.kind, path.rowType, txTest, repeaterTest, rxTest))
-        return row.report;
-    const CalcLists& txFile = txTest ? test : ref;
-    const CalcLists& rxFile = rxTest ? test : ref;
-    const CalcLists& chainFile = repeaterTest ? test : ref;
+        return false;
+    const CalcLists& txFile = txTest ? basis.test : basis.ref;
+    const CalcLists& rxFile = rxTest ? basis.test : basis.ref;
+    const CalcLists& chainFile = repeaterTest ? basis.test : basis.ref;
     const bool passive = path.kind == ListRowPath::Passive;
     auto within = [](std::int32_t i, std::size_t n) { return i >= 0 && std::size_t(i) < n; };
     if (!within(path.tx, txFile.txList.size()) || !within(path.rx, rxFile.rxList.size()) ||
         (passive && !within(path.chain, chainFile.ptrList.size())))
-        return row.report;
-    PathStations p;
+        return false;
     p.tx = &txFile.txList[std::size_t(path.tx)];
     p.rx = &rxFile.rxList[std::size_t(path.rx)];
+    if (passive) {
+        const Chain& chain = chainFile.ptrList[std::size_t(path.chain)];
+        p.ptx = &chain.first;
+        p.prx = &chain.second;
+    }
+    return true;
+}
+
+bool ReadableFolder(const QString& path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+} // namespace
+
+QString ListRowReport(const CalcResultRow& row, const ListRunBasis& basis,
+                      const std::shared_ptr<terrain::TileCache>& tiles) {
+    const ListRowPath& path = row.path;
+    PathStations p;
+    if (!RowPathStations(path, basis, p))
+        return row.report;
+    const bool passive = path.kind == ListRowPath::Passive;
     const EngineStation etx(*p.tx), erx(*p.rx);
     p.etx = &etx;
     p.erx = &erx;
     std::optional<EngineStation> eptx, eprx;
     if (passive) {
-        const Chain& chain = chainFile.ptrList[std::size_t(path.chain)];
-        p.ptx = &chain.first;
-        p.prx = &chain.second;
-        p.eptx = &eptx.emplace(chain.first);
-        p.eprx = &eprx.emplace(chain.second);
+        p.eptx = &eptx.emplace(*p.ptx);
+        p.eprx = &eprx.emplace(*p.prx);
     }
+    const CalcLists& test = basis.test;
+    const CalcLists& ref = basis.ref;
     TerrainProfile terr(basis.topoPath, basis.morphoPath, tiles);
     EngineResult r;
     CalculatePath(r, FirstFileError(test, ref), path.kind, p, basis.params, terr);
     return passive ? PathReportPassive(r, *p.tx, *p.prx, *p.ptx, *p.rx) : PathReport(r, *p.tx, *p.rx);
+}
+
+QString ListTerrainNotice(const std::vector<CalcResultRow>& rows, const ListRunBasis& basis) {
+    const int terrainError = EngineResult::kTerrainErrorCode;
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [&](const CalcResultRow& r) { return r.error == terrainError; });
+    if (first == rows.end())
+        return QString();
+    const QString rowsSay =
+        u'\n' + tr_("The rows with error %1 are the paths that need it.").arg(terrainError);
+    const struct {
+        const char* name;
+        const QString& path;
+    } folders[] = {{"TOPO", basis.topoPath}, {"MORPHO", basis.morphoPath}};
+    for (const auto& f : folders)
+        if (!ReadableFolder(f.path))
+            return tr_("The %1 folder \"%2\" cannot be read.").arg(QString::fromLatin1(f.name), f.path) +
+                   rowsSay;
+    // The folders are there: the first row's path, profiled again, names the tile it lacked.
+    PathStations p;
+    if (RowPathStations(first->path, basis, p)) {
+        TerrainProfile terr(basis.topoPath, basis.morphoPath);
+        if (first->path.kind == ListRowPath::Passive) {
+            terr.Build(p.tx->longitude, p.tx->latitude, p.prx->longitude, p.prx->latitude);
+            if (!TerrainProfile::IsTerrainFailure(terr.Error()))
+                terr.Build(p.ptx->longitude, p.ptx->latitude, p.rx->longitude, p.rx->latitude);
+        } else {
+            terr.Build(p.tx->longitude, p.tx->latitude, p.rx->longitude, p.rx->latitude);
+        }
+        const int code = terr.Error();
+        if (!terr.failedTile.isEmpty()) {
+            const bool unreadable =
+                code == TerrainProfile::kNoHeightTile || code == TerrainProfile::kNoMorphoTile;
+            return (unreadable ? tr_("The terrain tile \"%1\" cannot be read.")
+                               : tr_("The terrain tile \"%1\" has no data for a point of a path."))
+                       .arg(terr.failedTile) +
+                   rowsSay;
+        }
+    }
+    return tr_("The terrain of a path could not be read.") + rowsSay;
 }
 
 } // namespace fscalc

@@ -28,9 +28,16 @@ namespace fscalc {
 
 using ErrorBox = std::function<void(const QString& text)>;
 
-// The single-entry calculation of a pack of one TX and one RX, or of a chain TX, PRX, PTX, RX.
+// What names a station whose reading stopped a run: the file, the entry's place in it (counted from
+// 1, as the tables number the entries), its name of station (4A) and the error.
+QString StationFaultText(const QString& file, int entryNo, const QString& name,
+                         const fsmodel::HcmError& error);
+
+// The single-entry calculation of a pack of one TX and one RX, or of a chain TX, PRX, PTX, RX. When
+// a station's reading failed, the row carries its error and `stationFault` (when given) the text
+// that names the entry.
 void CalcSingle(SingleCalcResultRow& row, const fsmodel::HcmPack& pack, const CalcParams& params,
-                const fsmodel::AppCFG& cfg, const ErrorBox& showError = {});
+                const fsmodel::AppCFG& cfg, const ErrorBox& showError = {}, QString* stationFault = nullptr);
 
 // One row per station the library names countries for, or reports an error for: transmitters,
 // the chains' PRx, the chains' PTx, receivers, in this order.
@@ -77,6 +84,11 @@ struct ListRunBasis {
 // give their own report.
 QString ListRowReport(const CalcResultRow& row, const ListRunBasis& basis,
                       const std::shared_ptr<terrain::TileCache>& tiles = nullptr);
+
+// What a list run's rows with the terrain error lacked, said once for the run: the TOPO or MORPHO
+// folder that cannot be read, else the first tile the first such row's path could not read; "" when
+// no row has that error.
+QString ListTerrainNotice(const std::vector<CalcResultRow>& rows, const ListRunBasis& basis);
 
 // The list runs' distance between two positions (degrees), km; not a number for some equal ones.
 double StationDistanceKm(double lon1, double lat1, double lon2, double lat2);

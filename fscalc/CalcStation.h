@@ -54,6 +54,9 @@ public:
     fsmodel::HcmError tError;
     bool useStdCp = false;
     bool useStdXp = false;
+    // The entry's place in its file, counted from 1 as the tables number them; 0 when not known.
+    // Set by the lists, not by the reading: it names the entry whose reading failed.
+    int entryNo = 0;
 
     CalcStation() = default;
     // Reads the entry at once; callers look at tError for the outcome.

@@ -90,6 +90,8 @@ public:
                     TerrainProfile& terr);
     // Error 36 with its text: the terrain of a path could not be read.
     void SetTerrainError();
+    // The code SetTerrainError sets: the terrain of a path could not be read.
+    static constexpr int kTerrainErrorCode = 36;
 };
 
 static_assert(sizeof(EngineStation) == 456 && std::is_standard_layout_v<EngineStation>);

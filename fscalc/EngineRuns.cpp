@@ -15,8 +15,6 @@ namespace fscalc {
 
 namespace {
 
-constexpr int kTerrainError = 36;
-
 thread_local std::int64_t engineNs = 0;
 thread_local bool measuring = false;
 
@@ -46,7 +44,7 @@ void MeasureThreadEngineCpu(bool on) {
 }
 
 void EngineResult::SetTerrainError() {
-    const HcmError e = GetHcmError(kTerrainError);
+    const HcmError e = GetHcmError(kTerrainErrorCode);
     error = e.code;
     SetEngineText(errorText, e.text);
 }

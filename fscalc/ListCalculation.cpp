@@ -2,6 +2,7 @@
 
 #include "base/Tr.h"
 #include "fscalc/EngineDll.h"
+#include "fsmodel/HcmPack.h"
 #include "terrain/TileCache.h"
 
 using namespace fsmodel;
@@ -40,10 +41,33 @@ QString TriggerFileErrorText(const QString& path) {
     return tr_("Error opening file: \"%1\"\nThe selected file is not an hcm data file").arg(path);
 }
 
+QString ListStationFault(const ListRunBasis& basis, const ListRunInput& in) {
+    const struct {
+        const CalcLists& lists;
+        const HcmPack* pack;
+        const QString& path;
+    } files[] = {{basis.test, in.test, in.testPath}, {basis.ref, in.ref, in.refPath}};
+    for (const auto& f : files) {
+        const CalcStation* s = f.lists.FirstFaultyStation();
+        if (!s)
+            continue;
+        QString name;
+        if (f.pack && s->entryNo >= 1 && s->entryNo <= f.pack->GetCount()) {
+            const HCMFS::HcmFld* fld = f.pack->entries.valueAt(s->entryNo - 1).FindFld(HCMFS::EntryFld::F4A);
+            name = fld ? fld->GetText() : QString();
+        }
+        return StationFaultText(f.path, s->entryNo, name, s->tError) + u'\n' +
+               tr_("No path of the run was calculated: every row carries this error.");
+    }
+    return QString();
+}
+
 ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, ListRunBasis& basis, const ListRunInput& in,
                               const CalcParams& params, const AppCFG& cfg, const ProgressMaker& makeProgress,
-                              const ErrorBox& showError) {
+                              const ErrorBox& showError, QStringList* notices) {
     rows.clear();
+    if (notices)
+        notices->clear();
     basis.Start(params, cfg, in.testPath);
     const ReleaseEngine release;
     if (!GetEngineDll().IsBound()) {
@@ -69,6 +93,15 @@ ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, ListRunBasis& ba
     CalcPassiveList(rows, test, ref, basis.params, cfg, Make(makeProgress, kPassiveProgressTitle).get());
     CalcTxList(rows, test, ref, basis.params, cfg, Make(makeProgress, kTxProgressTitle).get());
     CalcRxList(rows, test, ref, basis.params, cfg, Make(makeProgress, kRxProgressTitle).get());
+    if (notices) {
+        const QString fault = ListStationFault(basis, in);
+        if (!fault.isEmpty())
+            notices->append(fault);
+        // A station error calls no engine, so terrain is missed only by a run without one.
+        const QString terrain = ListTerrainNotice(rows, basis);
+        if (!terrain.isEmpty())
+            notices->append(terrain);
+    }
     return ListRunEnd::Done;
 }
 

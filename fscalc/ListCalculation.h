@@ -9,6 +9,7 @@
 #include "fscalc/CalcRuns.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,9 +52,16 @@ QString TriggerFileErrorText(const QString& path);
 // under their progress windows, releases the library on every way out. LibraryMissing:
 // showError('Error load "ombrelfs.dll"'), no rows. The progress windows offer no way to stop: a run
 // stopped half-way would leave the entries it never reached looking agreed in the answer.
+// `notices` (when given) receives what a Done run tells once, after its rows: the entry whose
+// reading stopped every path, the terrain folder or tile the rows with the terrain error lacked.
 ListRunEnd RunListCalculation(std::vector<CalcResultRow>& rows, ListRunBasis& basis, const ListRunInput& in,
                               const CalcParams& params, const fsmodel::AppCFG& cfg,
-                              const ProgressMaker& makeProgress, const ErrorBox& showError);
+                              const ProgressMaker& makeProgress, const ErrorBox& showError,
+                              QStringList* notices = nullptr);
+
+// The entry of either file whose reading failed first, as the list runs take it (the Testing file's
+// first, else the Reference file's), named with its file; empty when both files read cleanly.
+QString ListStationFault(const ListRunBasis& basis, const ListRunInput& in);
 
 // The report of a row of the last run. One tile cache is held from report to report, so the
 // reports after the first read no tile twice.

@@ -149,10 +149,20 @@ const terrain::Tile* TerrainProfile::TileIn(const std::optional<terrain::Cell>& 
         holdsCell_ = false;
     }
     if (!held.tile || held.tile->SampleCount() == 0) {
-        error = missing;
+        Fail(missing, kind);
         return nullptr;
     }
     return held.tile.get();
+}
+
+void TerrainProfile::Fail(int code, terrain::Kind kind) {
+    error = code;
+    const Held& held = held_[kind == terrain::Kind::Height ? 0 : 1];
+    if (failedTile.isEmpty() && held.cell)
+        failedTile = QFile::decodeName(
+            terrain::ResolvePathNoCase(terrain::TileCache::TilePath(
+                                           kind == terrain::Kind::Height ? topo_ : morpho_, *held.cell, kind))
+                .c_str());
 }
 
 std::int16_t TerrainProfile::HeightAt(double lon, double lat) {
@@ -168,12 +178,13 @@ int TerrainProfile::MorphoAt(double lon, double lat) {
 std::int16_t TerrainProfile::HeightIn(const terrain::Tile& tile,
                                       const std::optional<terrain::SamplePos>& pos) {
     std::int16_t s[4];
+    // Heights come from the tile held for them.
     if (!pos || !tile.Four(*pos, s)) {
-        error = kShortTile;
+        Fail(kShortTile, terrain::Kind::Height);
         return 0;
     }
     if (std::any_of(s, s + 4, [](std::int16_t v) { return v == terrain::kNoData; })) {
-        error = kNoData;
+        Fail(kNoData, terrain::Kind::Height);
         return 0;
     }
     const double fx = pos->col - std::floor(pos->col), fy = pos->row - std::floor(pos->row);
@@ -184,7 +195,7 @@ std::int16_t TerrainProfile::HeightIn(const terrain::Tile& tile,
 int TerrainProfile::MorphoIn(const terrain::Tile& tile, const std::optional<terrain::SamplePos>& pos) {
     const auto v = pos ? tile.Sample(pos->block, int(pos->row), int(pos->col)) : std::nullopt;
     if (!v) {
-        error = kShortTile;
+        Fail(kShortTile, terrain::Kind::Morpho);
         return 0;
     }
     const bool sea = *v & 1, coast = *v & 4;

@@ -49,6 +49,9 @@ public:
     double distance = 0;                 // km
     QString topoPath, morphoPath;
     std::vector<ProfilePoint> points;
+    // The file of the first tile this profile could not read, or that lacked a sample a point
+    // needed, since it was made ("" while there is none); Forget keeps it.
+    QString failedTile;
 
     // Without a cache the profile keeps one of its own.
     TerrainProfile(const QString& topo, const QString& morpho,
@@ -79,6 +82,8 @@ private:
     void ReadPoint(double lon, double lat, ProfilePoint& p);
     const terrain::Tile* TileFor(double lon, double lat, terrain::Kind kind, int missing);
     const terrain::Tile* TileIn(const std::optional<terrain::Cell>& cell, terrain::Kind kind, int missing);
+    // Sets `error` and, for the first failure, `failedTile` from the tile held for the kind.
+    void Fail(int code, terrain::Kind kind);
     // The cell of the last point read and its tiles, while both kinds could be looked up for it.
     bool HoldsCell(double lon, double lat) const {
         return holdsCell_ && lon >= cellLon_ && lon < cellLon_ + 1 && lat >= cellLat_ && lat < cellLat_ + 1;

@@ -110,6 +110,9 @@ public:
     bool CheckMandatoryByKind(HcmFld& fld) const;
     bool Check7A(HcmFld& fld) const;
     bool Check13X(HcmFld& fld) const;
+    // The points of a named co-polar (9XCPan) or cross-polar (9XXPan) pattern: as many angles as
+    // attenuations, at least one, or the calculation's message for the pattern's data by kind.
+    bool CheckPatternPoints(HcmFld& fld) const;
 };
 
 // Lets go of what many entries hold at once, as a map of entries does before it goes: the entries

@@ -6,6 +6,7 @@
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "fsmodel/CodeLists.h"
+#include "fsmodel/ErrorCodes.h"
 #include "fsmodel/HcmValidate.h"
 
 #include <QDate>
@@ -17,6 +18,8 @@ namespace HCMFS {
 namespace Phrase {
 const char* const Missing = " is missing";
 const char* const NotADate = " is not a date";
+const char* const NotAnInteger = " is not a integer number";
+const char* const NotAFloat = " is not a float number";
 const char* const Unknown = " is unknown";
 const char* const Length = " has incorrect number of characters";
 const char* const Mask = " is incorrect";
@@ -56,6 +59,19 @@ bool AllBlank(const HcmFld& fld) {
     for (const QString& v : fld.val)
         if (!TrimBoth(v).isEmpty())
             return false;
+    return true;
+}
+
+// Every value the calculation would read as a number gives one: a value of blanks is no value (the
+// missing checks judge it), and the reading stops at the first character after the number, as the
+// calculation's does.
+bool EveryValueReads(const HcmFld& fld, bool integer) {
+    for (const QString& v : fld.val) {
+        if (TrimBoth(v).isEmpty())
+            continue;
+        if (integer ? IsNull(ScanInt(v)) : IsNull(ScanDouble(v)))
+            return false;
+    }
     return true;
 }
 
@@ -164,10 +180,16 @@ bool HcmFld::CheckMissing() {
 bool HcmFld::CheckType() {
     switch (def().type) {
     case FldType::STR:
-    case FldType::INT:
-    case FldType::FLOAT:
     case FldType::VEC:
         return true;
+    case FldType::INT:
+    case FldType::FLOAT: {
+        const bool integer = def().type == FldType::INT;
+        if (EveryValueReads(*this, integer))
+            return true;
+        SetMsg(FieldMessage(code(), name(), integer ? Phrase::NotAnInteger : Phrase::NotAFloat));
+        return false;
+    }
     case FldType::DATE: {
         const QString text = GetText();
         int d, m, y;
@@ -269,11 +291,47 @@ bool HcmEntry::Check13X(HcmFld& fld) const {
     return false;
 }
 
+bool HcmEntry::CheckPatternPoints(HcmFld& fld) const {
+    const bool cp = fld.code() == QLatin1String("9XCPan");
+    if (!cp && fld.code() != QLatin1String("9XXPan"))
+        return true;
+    // An empty pattern name takes the standard pattern, which needs no points.
+    const HcmFld* name = FindFld(QLatin1String(cp ? "9Xptcp" : "9Xptxp"));
+    if (!name || name->IsEmpty())
+        return true;
+    const HcmFld* attenuations = FindFld(QLatin1String(cp ? "9XCPat" : "9XXPat"));
+    const qsizetype angles = fld.val.size();
+    if (angles > 0 && attenuations && attenuations->val.size() == angles)
+        return true;
+    // The kind as the calculation reads it, from the type of entry.
+    int code = 0;
+    switch (flds.isEmpty() ? HcmEntity::None : ParseHcmEntity(flds.valueAt(0).GetText())) {
+    case HcmEntity::TX:
+        code = cp ? 1205 : 1208;
+        break;
+    case HcmEntity::RX:
+        code = cp ? 1211 : 1214;
+        break;
+    case HcmEntity::PTX:
+        code = cp ? 1223 : 1229;
+        break;
+    case HcmEntity::PRX:
+        code = cp ? 1224 : 1230;
+        break;
+    default:
+        return true;
+    }
+    fld.SetMsg(fld.msg() +
+               FieldMessage(fld.code(), fld.name(), u' ' + fsmodel::GetHcmError(code).ToString()));
+    return false;
+}
+
 void HcmEntry::Validate(QString& out) {
     for (HcmFld& fld : flds) {
         // Without this the entry checks would add to a message left from an earlier run.
         fld.SetMsg(QString());
-        if (!fld.Check() || !CheckMandatoryByKind(fld) || !Check7A(fld) || !Check13X(fld))
+        if (!fld.Check() || !CheckMandatoryByKind(fld) || !Check7A(fld) || !Check13X(fld) ||
+            !CheckPatternPoints(fld))
             out += fld.msg() + u'\n';
     }
 }

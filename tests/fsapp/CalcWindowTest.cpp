@@ -19,6 +19,7 @@
 #include "fsviews/EntryDialogs.h"
 #include "fsviews/EntryPages.h"
 #include "fsviews/LayGridCNV.h"
+#include "fsviews/LayGridCpXp.h"
 #include "fsviews/LayGridViewH.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/Selectors.h"
@@ -355,6 +356,31 @@ QString DemoPart(const TempFolder& folder, const QString& name, const QList<int>
     return path;
 }
 
+// A single run whose row carries a station's error shows the row and names that entry once.
+TEST_F(CalcWindowTest, ASingleRunNamesTheStationThatStoppedIt) {
+    HcmPack pack;
+    ASSERT_TRUE(OpenPackFile(pack, kData + "demo_single_link.txt").IsOk());
+    ASSERT_EQ(pack.GetCount(), 2);
+    HCMFS::HcmEntry& rx = pack.GetEntry(1);
+    ASSERT_EQ(rx.type, HCMFS::HcmEntity::RX);
+    rx.SetValues("9Xptcp", {"CP"});
+    rx.SetValues("9Xcpsize", {"0"});
+    const QString path = work.file("emptied.txt");
+    ASSERT_TRUE(SavePackFile(pack, path, HcmFileType::TXT).IsOk());
+    FormCalcHCM w;
+    chooser.Answer(path);
+    runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
+    w.RunCalcSingle();
+    ASSERT_EQ(w.singleCtrl.grid().model()->rowCount(), 1);
+    EXPECT_EQ(Cell(w.singleCtrl.grid(), 0, "T_Error"),
+              "1211: Invalid or missing Rx copolar antenna data (part of 9X)");
+    EXPECT_TRUE(w.resWnd.shown);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{"Entry 2 \"" + rx.GetFld("4A").GetText() + "\" of the file \"" + path +
+                          "\" cannot be calculated:\n"
+                          "1211: Invalid or missing Rx copolar antenna data (part of 9X)"});
+}
+
 TEST_F(CalcWindowTest, SingleRunWaysOut) {
     const QString link = Copy("demo_single_link.txt");
     const QString twoTx = DemoPart(work, "two_tx.txt", {0, 2});
@@ -412,6 +438,92 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         }
         EndCase(c.setup == NoLibrary);
     }
+}
+
+// Every point of the first entry's patterns deleted in the editor's entry dialog and the file saved:
+// every row of the list run carries that station's error, as before, and the run names the entry
+// once over its result, with its file, its place and its name.
+TEST_F(ListRunTest, AnEntryWhosePatternsWereEmptiedInTheEditorIsNamedOnce) {
+    const bool inControl = GetAppCFG().edit.isInControl;
+    GetAppCFG().edit.isInControl = false;
+    // The entry dialog checks the co-ordination reference's country against its list; the lists
+    // are left as they were.
+    QList<CodeList> lists;
+    for (const QString& name : CodeLists::GetNames())
+        lists << CodeLists::Get(name);
+    CodeLists::Add(CodeList("4B", QStringList{"KEN", "TZA"}));
+    {
+        FormEditHCM ed;
+        chooser.Answer(test);
+        ed.OpenFile();
+        ASSERT_EQ(ed.editPanel.pack.GetCount(), 8);
+        QTableView* entries = ed.editPanel.entris.table->grid;
+        entries->setCurrentIndex(entries->model()->index(0, 0));
+        runner
+            .ThenAs<EntryEditDlg>([this](EntryEditDlg& d) {
+                d.tab.setCurrentWidget(d.ant);
+                for (LayGridCpXp* pattern : {d.ant->cp, d.ant->xp}) {
+                    ASSERT_GT(pattern->grid->model()->rowCount(), 0);
+                    while (pattern->grid->model()->rowCount() > 0) {
+                        prompter.AnswerButton("Yes");
+                        pattern->grid->setCurrentIndex(pattern->grid->model()->index(0, 0));
+                        pattern->DeletePoint();
+                    }
+                }
+            })
+            .PressOk();
+        ed.editPanel.EditEntry();
+        EXPECT_EQ(runner.wrongClass, 0);
+        EXPECT_EQ(runner.leftOpen, 0);
+        EXPECT_TRUE(ed.editPanel.Save());
+        ed.Exit();
+    }
+    GetAppCFG().edit.isInControl = inControl;
+    CodeLists::Clear();
+    for (const CodeList& list : lists)
+        CodeLists::Add(list);
+    EXPECT_EQ(prompter.Texts(), QStringList(7, "Delete?"));
+    QFile saved(test);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_TRUE(lines[1].startsWith("TX;") && lines[1].trimmed().endsWith("CP;0;XP;0;"))
+        << lines[1].toStdString();
+    prompter.Clear();
+
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_FALSE(w.rows.empty());
+    for (const CalcResultRow& row : w.rows) {
+        EXPECT_EQ(row.error, 1205);
+        EXPECT_EQ(row.msgError, "Invalid or missing Tx copolar antenna data (part of 9X)");
+    }
+    EXPECT_EQ(w.multCtrl.grid().model()->rowCount(), int(w.rows.size()));
+    EXPECT_TRUE(w.resWnd.shown);
+    EXPECT_EQ(
+        prompter.Texts(),
+        QStringList{"Entry 1 \"Voi Hill\" of the file \"" + test +
+                    "\" cannot be calculated:\n1205: Invalid or missing Tx copolar antenna data (part of 9X)"
+                    "\nNo path of the run was calculated: every row carries this error."});
+}
+
+// A list run whose TOPO folder was moved away shows its rows, each with the terrain error, and says
+// once which folder it could not read.
+TEST_F(ListRunTest, ARunWithoutItsTerrainFolderNamesItOnce) {
+    const QString moved = work.file("moved/TOPO");
+    GetAppCFG().paths.topo_path = moved;
+    FormCalcHCM w;
+    Run(w);
+    ASSERT_FALSE(w.rows.empty());
+    for (const CalcResultRow& row : w.rows)
+        EXPECT_EQ(row.error, 36);
+    EXPECT_EQ(Cell(w.multCtrl.grid(), 0, "T_Error"), "36: Error opening topo data file (no data)");
+    EXPECT_TRUE(w.resWnd.shown);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{"The TOPO folder \"" + moved +
+                          "\" cannot be read.\nThe rows with error 36 are the paths that need it."});
+    w.resWnd.coEdit.modified = false;
+    w.Exit();
 }
 
 TEST_F(ListRunTest, WaysOut) {

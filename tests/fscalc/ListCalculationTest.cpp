@@ -8,11 +8,14 @@
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/HcmData.h"
 #include "fsmodel/HcmPack.h"
+#include "terrain/TileCache.h"
+#include "terrain/TileFormat.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +44,19 @@ HcmPack Only(const HcmPack& from, std::initializer_list<HcmEntity> kinds) {
 
 // The answer letter each entry of the Testing pack gets from the rows: "G" for a receiver and "Z"
 // for a transmitter that a row at or above minTD names by its hash, "C" otherwise.
+// The entry's patterns as the entry dialog leaves them when every point is deleted: named, with no
+// point ("CP;0;XP;0;" in the text form).
+void EmptyPatterns(HCMFS::HcmEntry& e) {
+    e.SetValues("9Xptcp", {"CP"});
+    e.SetValues("9Xcpsize", {"0"});
+    e.SetValues("9XCPan", {});
+    e.SetValues("9XCPat", {});
+    e.SetValues("9Xptxp", {"XP"});
+    e.SetValues("9Xxpsize", {"0"});
+    e.SetValues("9XXPan", {});
+    e.SetValues("9XXPat", {});
+}
+
 std::vector<QString> Marks(const HcmPack& pack, const std::vector<CalcResultRow>& rows, double minTD) {
     std::map<int, double> maxTd;
     for (const CalcResultRow& r : rows)
@@ -84,7 +100,7 @@ protected:
     ListRunEnd Run(const HcmPack& test, const HcmPack& ref, const QString& testPath = kLinks,
                    const QString& refPath = kRef) {
         return RunListCalculation(rows, basis, {&test, &ref, testPath, refPath}, params, cfg, Progress(),
-                                  Boxes());
+                                  Boxes(), &notices);
     }
     ProgressMaker Progress() {
         return [](const QString& title) { return uikit::MakeProgress(title); };
@@ -113,6 +129,7 @@ protected:
     ListRunBasis basis;
     std::vector<CalcResultRow> rows;
     QStringList boxes;
+    QStringList notices;
     ProgressRecorder progress;
 };
 
@@ -214,6 +231,122 @@ TEST_F(ListCalculationTest, DemoPairGivesTheRowsOfTheThreeRunsUnderTheirWindows)
     ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
     EXPECT_EQ(rows.size(), direct.size());
     EXPECT_EQ(basis.test.txList.size(), test.txList.size());
+}
+
+// A station whose reading fails stops every path of both files (each row carries its error); the run
+// names that station's file and entry once, the Testing file's before the Reference file's.
+TEST_F(ListCalculationTest, AStationThatStopsTheRunIsNamedOnce) {
+    const QString stopped = "\nNo path of the run was calculated: every row carries this error.";
+    struct Case {
+        int testEntry, refEntry; // places from 0 of the entries emptied, -1 none
+        int code;
+        QString notice;
+    } cases[] = {
+        {-1, -1, 0, ""},
+        {2, -1, 1205,
+         "Entry 3 \"Tanga Port\" of the file \"" + kLinks +
+             "\" cannot be calculated:\n1205: Invalid or missing Tx copolar antenna data (part of 9X)" +
+             stopped},
+        {-1, 1, 1211,
+         "Entry 2 \"" + reference.GetEntry(1).GetFld("4A").GetText() + "\" of the file \"" + kRef +
+             "\" cannot be calculated:\n1211: Invalid or missing Rx copolar antenna data (part of 9X)" +
+             stopped},
+        {3, 1, 1211,
+         "Entry 4 \"Muheza Ridge\" of the file \"" + kLinks +
+             "\" cannot be calculated:\n1211: Invalid or missing Rx copolar antenna data (part of 9X)" +
+             stopped},
+    };
+    for (const Case& c : cases) {
+        HcmPack test = links, ref = reference;
+        if (c.testEntry >= 0)
+            EmptyPatterns(test.GetEntry(c.testEntry));
+        if (c.refEntry >= 0)
+            EmptyPatterns(ref.GetEntry(c.refEntry));
+        boxes.clear();
+        notices << "left from an earlier run";
+        ASSERT_EQ(Run(test, ref), ListRunEnd::Done);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        ASSERT_FALSE(rows.empty());
+        for (const CalcResultRow& r : rows) {
+            if (c.code == 0)
+                EXPECT_NE(r.error / 100, 12) << r.error;
+            else
+                EXPECT_EQ(r.error, c.code);
+        }
+        EXPECT_EQ(notices, c.notice.isEmpty() ? QStringList() : QStringList{c.notice})
+            << notices.join('|').toStdString();
+    }
+}
+
+// A run whose rows lack terrain says once, after them, which folder it could not read, or, with
+// both folders there, the first tile.
+TEST_F(ListCalculationTest, MissingTerrainIsNamedOnceAtRunLevel) {
+    const QString rowsSay = "\nThe rows with error 36 are the paths that need it.";
+    // Flat tiles of their own, one of them (the cell of the first transmitter, 38 E 4 S) taken away.
+    const QString own = dir.file("own");
+    ASSERT_TRUE(WriteFlatProfileTiles(own, 37, 39, -6, -3, 120));
+    const terrain::Cell cell = *terrain::CellAt(38.5, -3.4);
+    // Named as it is looked for: no file of any case is there.
+    const std::string gone = terrain::TileCache::TilePath(QFile::encodeName(own + "/TOPO").toStdString(),
+                                                          cell, terrain::Kind::Height);
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(terrain::ResolvePathNoCase(gone).c_str())));
+    const struct {
+        const char* name;
+        QString topo, morpho;
+        QString notice;
+    } cases[] = {
+        {"TOPO moved away", dir.file("moved/TOPO"), tiles->file("MORPHO"),
+         "The TOPO folder \"" + dir.file("moved/TOPO") + "\" cannot be read." + rowsSay},
+        {"MORPHO moved away", tiles->file("TOPO"), dir.file("moved/MORPHO"),
+         "The MORPHO folder \"" + dir.file("moved/MORPHO") + "\" cannot be read." + rowsSay},
+        {"no folders set", "", "", "The TOPO folder \"\" cannot be read." + rowsSay},
+        {"one tile missing", own + "/TOPO", own + "/MORPHO",
+         "The terrain tile \"" + QFile::decodeName(gone.c_str()) + "\" cannot be read." + rowsSay},
+        {"all there", tiles->file("TOPO"), tiles->file("MORPHO"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cfg.paths.topo_path = c.topo;
+        cfg.paths.morpho_path = c.morpho;
+        ASSERT_EQ(Run(links, reference), ListRunEnd::Done);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        ASSERT_FALSE(rows.empty());
+        const bool lacking =
+            std::any_of(rows.begin(), rows.end(), [](const CalcResultRow& r) { return r.error == 36; });
+        EXPECT_EQ(lacking, !c.notice.isEmpty());
+        EXPECT_EQ(notices, c.notice.isEmpty() ? QStringList() : QStringList{c.notice})
+            << notices.join('|').toStdString();
+    }
+}
+
+// A single run whose row carries a station's error names that entry the same way.
+TEST_F(ListCalculationTest, ASingleRunNamesTheStationThatStoppedIt) {
+    const QString file = kData + "demo_single_link.txt";
+    HcmPack single;
+    ASSERT_TRUE(single.LoadTxt(file));
+    for (int faulty : {-1, 0, 1}) {
+        HcmPack pack = single;
+        if (faulty >= 0)
+            EmptyPatterns(pack.GetEntry(faulty));
+        SingleCalcResultRow row;
+        QString named = "left from an earlier run";
+        CalcSingle(row, pack, params, cfg, Boxes(), &named);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        if (faulty < 0) {
+            EXPECT_EQ(row.error, 0);
+            EXPECT_EQ(named, "left from an earlier run");
+            continue;
+        }
+        const HCMFS::HcmEntry& e = pack.GetEntry(faulty);
+        const bool tx = e.type == HcmEntity::TX;
+        const QString error = tx ? "1205: Invalid or missing Tx copolar antenna data (part of 9X)"
+                                 : "1211: Invalid or missing Rx copolar antenna data (part of 9X)";
+        EXPECT_EQ(row.error, tx ? 1205 : 1211);
+        EXPECT_EQ(named, QStringLiteral("Entry %1 \"%2\" of the file \"%3\" cannot be calculated:\n")
+                                 .arg(faulty + 1)
+                                 .arg(e.GetFld("4A").GetText(), file) +
+                             error);
+    }
 }
 
 // The run's rows keep what their reports need: after the folders and the parameters have changed,

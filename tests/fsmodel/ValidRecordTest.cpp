@@ -4,6 +4,7 @@
 #include "fsmodel/HcmValidate.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -229,6 +230,137 @@ TEST_F(ValidFixture, EntryFieldsGiveTheirLines) {
         EXPECT_EQ(Validated(e), c.line.isEmpty() ? QString() : c.line + "\n")
             << c.kind << " " << c.code << " " << c.values.join('|').toStdString();
     }
+}
+
+TEST_F(ValidFixture, NumberFieldsRefuseTextsThatHoldNoNumber) {
+    const QString height = " [4Z] Height of the station site above sea level ";
+    const QString cpSize = " [9Xcpsize] Number of CP antenna mask data ";
+    const QString azimuth = " [9A] Azimuth ";
+    const QString atpc = " [8B3] ATPC, dB ";
+    const QString notInt = " is not a integer number", notFloat = " is not a float number";
+    struct Case {
+        const char* kind;
+        const char* code;
+        QStringList values;
+        QString line;
+    } cases[] = {
+        // INT, mandatory (4Z) and not (9Xcpsize)
+        {"TX", "4Z", {"120"}, ""},
+        {"TX", "4Z", {"-12"}, ""},
+        {"TX", "4Z", {" 120 "}, ""},
+        {"TX", "4Z", {"\t120"}, ""},
+        {"TX", "4Z", {"120.5"}, ""},
+        {"TX", "4Z", {"1e3"}, ""},
+        {"TX", "4Z", {"abc"}, height + notInt},
+        {"TX", "4Z", {"x12"}, height + notInt},
+        {"TX", "4Z", {"+"}, height + notInt},
+        {"TX", "4Z", {".5"}, height + notInt},
+        {"TX", "4Z", {"99999999999"}, height + notInt},
+        {"TX", "4Z", {""}, height + " is missing"},
+        {"TX", "9Xcpsize", {""}, ""},
+        {"TX", "9Xcpsize", {"  "}, ""},
+        {"TX", "9Xcpsize", {}, ""},
+        {"TX", "9Xcpsize", {"three"}, cpSize + notInt},
+        // FLOAT, mandatory (9A), not (8B3), mandatory for transmitters (8B)
+        {"TX", "9A", {"45"}, ""},
+        {"TX", "9A", {"45.5"}, ""},
+        {"TX", "9A", {"45,5"}, ""},
+        {"TX", "9A", {" 45,5 "}, ""},
+        {"TX", "9A", {".5"}, ""},
+        {"TX", "9A", {"1e3"}, ""},
+        {"TX", "9A", {"1,5,6"}, ""},
+        {"TX", "9A", {"abc"}, azimuth + notFloat},
+        {"TX", "9A", {"x1.5"}, azimuth + notFloat},
+        {"TX", "9A", {","}, azimuth + notFloat},
+        {"TX", "9A", {"e3"}, azimuth + notFloat},
+        {"TX", "9A", {""}, azimuth + " is missing"},
+        {"TX", "8B3", {""}, ""},
+        {"TX", "8B3", {"n/a"}, atpc + notFloat},
+        {"RX", "8B", {""}, ""},
+        {"TX", "8B", {""}, " [8B] Maximum permitted transmitter power, dBW  is missing"},
+        {"RX", "8B", {"high"}, " [8B] Maximum permitted transmitter power, dBW  is not a float number"},
+        // A pattern's points are read one by one.
+        {"TX", "9XCPan", {"0", "-10,5", " 20 "}, ""},
+        {"TX", "9XCPan", {"0", "ten"}, " [9XCPan] Antenna CP angle  is not a float number"},
+    };
+    for (const auto& c : cases) {
+        HcmEntry e = GoodEntry(c.kind);
+        ASSERT_TRUE(e.SetValues(c.code, c.values)) << c.code;
+        EXPECT_EQ(Validated(e), c.line.isEmpty() ? QString() : c.line + "\n")
+            << c.kind << " " << c.code << " " << c.values.join('|').toStdString();
+    }
+    // The header's INT field (H01) is held to the same rule.
+    HcmHeader h = GoodHeader();
+    h.SetValues("H01", {"first"});
+    QString out;
+    h.Validate(out);
+    EXPECT_EQ(out, " [H01] File number  is not a integer number\n");
+}
+
+TEST_F(ValidFixture, ANamedPatternWithoutPointsGetsTheCalculationsMessage) {
+    const QString cp = " [9XCPan] Antenna CP angle  ", xp = " [9XXPan] Antenna XP angle  ";
+    struct Case {
+        const char* kind;
+        const char* name; // 9Xptcp or 9Xptxp
+        QStringList angles, attenuations;
+        QString line;
+    } cases[] = {
+        {"TX", "9Xptcp", {}, {}, cp + "1205: Invalid or missing Tx copolar antenna data (part of 9X)"},
+        {"RX", "9Xptcp", {}, {}, cp + "1211: Invalid or missing Rx copolar antenna data (part of 9X)"},
+        {"PTX", "9Xptcp", {}, {}, cp + "1223: Invalid or missing PTx copolar antenna data (part of 9X)"},
+        {"PRX", "9Xptcp", {}, {}, cp + "1224: Invalid or missing PRx copolar antenna data (part of 9X)"},
+        {"TX", "9Xptxp", {}, {}, xp + "1208: Invalid or missing Tx crosspolar antenna data (part of 9X)"},
+        {"RX", "9Xptxp", {}, {}, xp + "1214: Invalid or missing Rx crosspolar antenna data (part of 9X)"},
+        {"PTX", "9Xptxp", {}, {}, xp + "1229: Invalid or missing PTx crosspolar antenna data (part of 9X)"},
+        {"PRX", "9Xptxp", {}, {}, xp + "1230: Invalid or missing PRx crosspolar antenna data (part of 9X)"},
+        {"TX",
+         "9Xptcp",
+         {"0", "10"},
+         {"0"},
+         cp + "1205: Invalid or missing Tx copolar antenna data (part of 9X)"},
+        {"TX", "9Xptcp", {"0", "10"}, {"0", "3"}, ""},
+        {"TX", "9Xptxp", {"0"}, {"25"}, ""},
+    };
+    const char* points[2][2] = {{"9XCPan", "9XCPat"}, {"9XXPan", "9XXPat"}};
+    for (const auto& c : cases) {
+        HcmEntry e = GoodEntry(c.kind);
+        const bool isCp = QByteArray(c.name) == "9Xptcp";
+        ASSERT_TRUE(e.SetValues(c.name, {isCp ? "CP" : "XP"}));
+        ASSERT_TRUE(e.SetValues(isCp ? "9Xcpsize" : "9Xxpsize", {QString::number(c.angles.size())}));
+        ASSERT_TRUE(e.SetValues(points[isCp ? 0 : 1][0], c.angles));
+        ASSERT_TRUE(e.SetValues(points[isCp ? 0 : 1][1], c.attenuations));
+        EXPECT_EQ(Validated(e), c.line.isEmpty() ? QString() : c.line + "\n")
+            << c.kind << " " << c.name << " " << c.angles.join('|').toStdString();
+    }
+    // Without a name the standard pattern is used, which has no points of its own.
+    HcmEntry standard = GoodEntry("TX");
+    EXPECT_EQ(Validated(standard), "");
+}
+
+TEST_F(ValidFixture, PatternsEmptiedInTheEditorAreFlaggedAfterTheirTextForm) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/emptied.txt";
+    {
+        HcmPack pack;
+        pack.header = GoodHeader();
+        HcmEntry tx = GoodEntry("TX");
+        tx.SetValues("9Xptcp", {"CP"});
+        tx.SetValues("9Xcpsize", {"0"});
+        tx.SetValues("9Xptxp", {"XP"});
+        tx.SetValues("9Xxpsize", {"0"});
+        pack.AddEntryCopy(tx);
+        ASSERT_TRUE(pack.SaveTxt(file));
+    }
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(saved.readAll().contains("CP;0;XP;0;"));
+    HcmPack pack;
+    ASSERT_TRUE(pack.LoadTxt(file));
+    ASSERT_EQ(pack.GetCount(), 1);
+    EXPECT_EQ(
+        Validated(pack.GetEntry(0)),
+        " [9XCPan] Antenna CP angle  1205: Invalid or missing Tx copolar antenna data (part of 9X)\n"
+        " [9XXPan] Antenna XP angle  1208: Invalid or missing Tx crosspolar antenna data (part of 9X)\n");
 }
 
 TEST_F(ValidFixture, TheKindOf7AComesFromTheTypeOfEntryField) {

@@ -163,3 +163,42 @@ TEST(PackFiles, LargePacksShowTheirProgress) {
         EXPECT_EQ(validating.total, large ? kLargeEntryCount : 0);
     }
 }
+
+// The number and pattern checks of validation must not find fault with the files the program ships
+// and the tests keep, in any of the three forms: they validate as they did before those checks.
+TEST(PackFiles, ShippedAndKeptFilesGainNoNumberOrPatternMessages) {
+    const QStringList kept = {
+        HCM_SOURCE_DIR "/data/HCM/demo_links.txt",
+        HCM_SOURCE_DIR "/data/HCM/demo_reference.txt",
+        HCM_SOURCE_DIR "/data/HCM/demo_single_chain.txt",
+        HCM_SOURCE_DIR "/data/HCM/demo_single_link.txt",
+        HCM_SOURCE_DIR "/tests/data/fsmodel/hcm_irregular.txt",
+        HCM_SOURCE_DIR "/tests/data/fsmodel/hcm_irregular_saved.txt",
+        HCM_SOURCE_DIR "/tests/data/fsmodel/hcm_roundtrip.txt",
+        HCM_SOURCE_DIR "/tests/data/fsapp/demo_answer.json",
+    };
+    const QStringList added = {" is not a integer number", " is not a float number",
+                               "antenna data (part of 9X)"};
+    TempFolder folder;
+    int files = 0;
+    for (const QString& source : kept) {
+        HcmPack original;
+        ASSERT_TRUE(OpenPackFile(original, source).IsOk()) << source.toStdString();
+        ASSERT_GT(original.GetCount(), 0) << source.toStdString();
+        for (HcmFileType type : {HcmFileType::TXT, HcmFileType::JSON, HcmFileType::XLSX}) {
+            const QString copy = folder.file(QStringLiteral("copy%1%2").arg(files).arg(HcmExtension(type)));
+            HcmPack saved;
+            ASSERT_TRUE(OpenPackFile(saved, source).IsOk());
+            ASSERT_TRUE(SavePackFile(saved, copy, type).IsOk()) << copy.toStdString();
+            HcmPack pack;
+            ASSERT_TRUE(OpenPackFile(pack, copy).IsOk()) << copy.toStdString();
+            const QString text = PackValidationText(pack);
+            for (const QString& phrase : added)
+                EXPECT_FALSE(text.contains(phrase))
+                    << source.toStdString() << " as " << copy.toStdString() << "\n"
+                    << text.toStdString();
+            files++;
+        }
+    }
+    EXPECT_EQ(files, 24);
+}
