@@ -106,8 +106,16 @@ bool WalkHeaderState(const QByteArray& state, QDataStream::Version version, int 
         return !strict;
     if (strict && (length < 0 || count != sections))
         return false;
-    if (!skip(5 + 6 * 4)) // flags, sizes, alignment, resize mode
+    if (!skip(5 + 4 * 4)) // flags, sizes
         return !strict;
+    // Qt refuses the whole state for an alignment or a resize mode beyond these.
+    qint32 alignment = 0, resizeMode = 0;
+    s >> alignment >> resizeMode;
+    if (ended())
+        return !strict;
+    if (strict && (alignment < 0 || alignment > qint32(Qt::AlignVertical_Mask) || resizeMode < 0 ||
+                   resizeMode > kLastResizeMode))
+        return false;
     quint32 items = 0;
     s >> items;
     if (ended())

@@ -194,11 +194,14 @@ TEST(WindowState, HeaderStateFieldsChangedOneAtATime) {
         blob = h->saveState();
     }
     // The layout saveState writes: orientation at 8, sort order at 12, sort section at 16, whether the
-    // sort indicator is shown at 20; the first section's resize mode at 86.
+    // sort indicator is shown at 20; the default alignment at 66, the resize mode at 70; the first
+    // section's resize mode at 86.
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 8), qint32(Qt::Horizontal));
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 12), qint32(Qt::AscendingOrder));
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 16), 1);
     ASSERT_EQ(blob[20], '\1');
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 66), qint32(Qt::AlignCenter));
+    ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 70), qint32(QHeaderView::Interactive));
     ASSERT_EQ(qFromBigEndian<qint32>(blob.constData() + 86), qint32(QHeaderView::Interactive));
     const auto withByte = [&](qsizetype at, char value) {
         QByteArray b = blob;
@@ -230,6 +233,13 @@ TEST(WindowState, HeaderStateFieldsChangedOneAtATime) {
         {"section resize mode fixed", withInt(86, QHeaderView::Fixed), true},
         {"section resize mode 4", withInt(86, 4), false},
         {"section resize mode -1", withInt(86, -1), false},
+        {"alignment bottom right", withInt(66, Qt::AlignBottom | Qt::AlignRight), true},
+        {"alignment beyond the vertical ones", withInt(66, 0x1ff), false},
+        {"alignment 0x08000084", withInt(66, 0x08000084), false},
+        {"alignment -1", withInt(66, -1), false},
+        {"resize mode fixed", withInt(70, QHeaderView::Fixed), true},
+        {"resize mode 4", withInt(70, 4), false},
+        {"resize mode -1", withInt(70, -1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
