@@ -34,7 +34,7 @@ using HCMFS::FldEditType;
 
 LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
-    auto* placer = new LayoutPlacer(this, 448, 268);
+    auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, true);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
