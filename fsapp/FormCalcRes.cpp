@@ -31,7 +31,6 @@ FormCalcRes::FormCalcRes() : QWidget(nullptr) {
     page->setContentsMargins(0, 0, 0, 0);
     tab.addTab(&reportPage, tr_("Calculation report"));
     tab.addTab(&coEdit, tr_("Result of coordination"));
-    coEdit.setMinimumSize(0, 0);
     // The least size stays the layout's; the first one is tall enough for both tables of the answer.
     resize(width(), LayoutPx(500));
     coEdit.editIcon = Images::Icon(Images::I_EDIT);

@@ -53,7 +53,6 @@ FormEditHCM::FormEditHCM(QWidget* parent) : QDialog(parent) {
                         {&btn_New, &btn_Open, &btn_Save, &btn_SaveAs, &btn_Check, &btn_Config, &btn_About},
                         btn_Exit, pCtrl, tr_(" Create/edit HCM-FS files"));
     inner.addWidget(&editPanel);
-    editPanel.setMinimumSize(0, 0);
     MainMenu(menuBar);
 
     SetStripButton(btn_New, Images::I_NEW, tr_("New VOR FS file"));

@@ -35,7 +35,6 @@ void AnswerHeaderColumns(OneCveList& list) {
 }
 
 LayHcmPackCoEdit::LayHcmPackCoEdit(QWidget* parent) : QWidget(parent), splitter(Qt::Vertical) {
-    setMinimumSize(688, 448);
     OneCveList columns;
     AnswerHeaderColumns(columns);
     headV = new LayHeadV(true, columns);

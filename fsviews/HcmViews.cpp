@@ -27,7 +27,7 @@ OneCveList Columns(void (*build)(OneCveList&)) {
 LayViewHeadH::LayViewHeadH(QWidget* parent)
     : QWidget(parent), table(new LayGridViewH(Columns(HeaderViewColumns), this)) {
     setObjectName(QStringLiteral("LayHcmHeadH"));
-    auto* placer = new LayoutPlacer(this, 400, 200);
+    auto* placer = new LayoutPlacer(this, 400, 200, LayoutPlacer::SizeOnly);
     placer->Add(table, HSizePos(0, 0), VSizePos(0, 0));
 }
 
@@ -53,7 +53,7 @@ void LayViewHeadH::Serialize(WindowState& state, const QString& key) {
 LayHeadV::LayHeadV(bool edit, const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), cnv(new LayGridCNV(edit, this)), edit_(edit) {
     setObjectName(QStringLiteral("LayHcmHeadV"));
-    auto* placer = new LayoutPlacer(this, 400, 200);
+    auto* placer = new LayoutPlacer(this, 400, 200, LayoutPlacer::SizeOnly);
     placer->Add(grid, HSizePos(4, 4), VSizePos(4, 4));
     placer->Add(cnv, HSizePos(0, 0), VSizePos(0, 0));
     cnv->fields = columns;
@@ -85,7 +85,7 @@ void LayHeadV::Serialize(WindowState& state, const QString& key) {
 LayViewEntrisH::LayViewEntrisH(QWidget* parent)
     : QWidget(parent), table(new LayGridViewH(Columns(EntryViewColumns), this)) {
     setObjectName(QStringLiteral("LayHcmEntris"));
-    auto* placer = new LayoutPlacer(this, 588, 352);
+    auto* placer = new LayoutPlacer(this, 588, 352, LayoutPlacer::SizeOnly);
     placer->Add(table, HSizePos(0, 0), VSizePos(0, 0));
 }
 

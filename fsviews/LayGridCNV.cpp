@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <cmath>
 
@@ -32,9 +33,35 @@ namespace fsviews {
 
 using HCMFS::FldEditType;
 
+namespace {
+
+// The field grid keeps a field's code in sight while its value is typed: entering a value cell
+// (an editor taking the focus makes its cell current) scrolls only up and down as long as the code
+// stands whole in view and a quarter of the value column at least beside it. A grid too narrow for
+// that scrolls to the value as any grid does.
+class FieldTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        const QHeaderView* columns = horizontalHeader();
+        const int code = FieldGridModel::T_CODE, value = FieldGridModel::T_VALUE;
+        const bool codeInView = columns->sectionViewportPosition(code) >= 0;
+        const int valueShown = viewport()->width() - columns->sectionViewportPosition(value);
+        const bool keep =
+            index.column() == value && codeInView && 4 * valueShown >= columns->sectionSize(value);
+        const int across = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (keep)
+            horizontalScrollBar()->setValue(across);
+    }
+};
+
+} // namespace
+
 LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
-    : QWidget(parent), grid(new QTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
-    auto* placer = new LayoutPlacer(this, 448, 268);
+    : QWidget(parent), grid(new FieldTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
+    auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, true);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
@@ -47,6 +74,9 @@ LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
 }
 
 LayGridCNV::~LayGridCNV() {
+    // The rows go first, so the view lets go of its cell editors before they are deleted: a grid
+    // destroyed while shown would otherwise lay out editors that no longer exist.
+    model_->ClearRows();
     DeleteEditors();
 }
 

@@ -17,7 +17,7 @@ namespace fsviews {
 
 LayGridViewH::LayGridViewH(const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), model_(new RecordTableModel(columns, this)) {
-    auto* placer = new LayoutPlacer(this, 448, 268);
+    auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, false);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);

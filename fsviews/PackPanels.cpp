@@ -47,6 +47,8 @@ void CaptionLabel(QLabel& label) {
     label.setLineWidth(1);
     label.setFont(BoldStandardFont(3));
     label.setFixedHeight(2 * QFontMetrics(label.font()).height());
+    // A long path is cut at the pane's edge instead of widening the pane over its neighbour.
+    label.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 // A panel's column, edge to edge, with the file's caption at its top.
@@ -134,7 +136,6 @@ bool ChooseSaveAsPath(const QString& start, QString& path, HcmFileType& form) {
 // ---- LayHcmPackView
 
 LayHcmPackView::LayHcmPackView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(688, 448);
     auto* box = CaptionColumn(this, label);
     box->addWidget(&tab);
     tab.addTab(&headH, QString());
@@ -278,7 +279,6 @@ void LayHcmPackView::Serialize(WindowState& state, const QString& key) {
 // ---- LayHcmPackEdit
 
 LayHcmPackEdit::LayHcmPackEdit(QWidget* parent) : QWidget(parent), splitter(Qt::Vertical) {
-    setMinimumSize(688, 448);
     OneCveList columns;
     HeaderViewColumns(columns);
     headV = new LayHeadV(true, columns);

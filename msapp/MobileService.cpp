@@ -16,6 +16,7 @@
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
+#include "uikit/ScreenFit.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -109,6 +110,11 @@ MobileService::~MobileService() {
 }
 
 // ---------------------------------------------------------------- settings
+
+void MobileService::ShowOnScreen() {
+    SetFirstSize(*this, size());
+    show();
+}
 
 void MobileService::PrepareSettings() {
     settingsWindow.setParent(this, settingsWindow.windowFlags() | Qt::Dialog);

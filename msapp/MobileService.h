@@ -60,6 +60,9 @@ public:
 
     // True when the start-up found no country list; the window must not be shown then.
     bool StartFailed() const { return startFailed; }
+    // Shows the window at its first size, cut to the screen it opens on: on a small screen no edge
+    // lies off it.
+    void ShowOnScreen();
 
     // Puts a page class in its slot of the tab control, under the slot's caption; the window owns it
     // from then on and passes it the list and result changes.

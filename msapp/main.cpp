@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
     MobileService window;
     if (window.StartFailed())
         return 1;
-    window.show();
+    window.ShowOnScreen();
     return app.exec();
 }

@@ -14,13 +14,17 @@
 #include "uikit/AcceptDialog.h"
 #include "uikit/Editors.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace HCMFS;
 using namespace fsviews;
@@ -308,4 +312,80 @@ TEST(FieldGrid, DialogOkChecksTheCellEditors) {
     grid->StoreRecord(header);
     EXPECT_EQ(header.GetFld("H01").GetText(), "5");
     EXPECT_EQ(header.GetFld("H02").GetText(), "Links 2");
+}
+
+// A grid a little narrower than its three columns, as in the entry dialog: entering a value cell,
+// by a click, by typing or by Tab, keeps the code column in view while half the value column is in
+// view beside it. A grid that shows less than a quarter of it scrolls to the value as before.
+TEST(FieldGrid, EnteringAValueKeepsTheCodeInView) {
+    CodeListsScope lists;
+    HcmEntry entry;
+    entry.SetValue("4A", "Voi Hill");
+    entry.SetValue("1A", "7.5");
+    entry.SetValue("0A", "TX");
+    entry.SetValue("4Z", "1239");
+    enum How { ClickEditor, TypeInEditor, TabToNext, ClickPlainCell };
+    const struct {
+        const char* what;
+        How how;
+        int row;
+        int valueShown; // in eighths of the value column
+        bool codeKept;
+    } cases[] = {
+        {"a click into the text editor", ClickEditor, 0, 4, true},
+        {"typing into the number editor", TypeInEditor, 1, 4, true},
+        {"Tab from the first editor", TabToNext, 0, 4, true},
+        {"a click on a value without editor", ClickPlainCell, 3, 4, true},
+        {"a click into an editor hardly in view", ClickEditor, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayGridCNV grid(true);
+        grid.fields = OneCveList{FldCVE("4A"), FldCVE("1A"), FldCVE("0A"), FldCVE("4Z", false)};
+        grid.ShowRecord(entry);
+        QTableView* view = grid.grid;
+        const QHeaderView* columns = view->horizontalHeader();
+        const int all = columns->length() + view->verticalHeader()->width() +
+                        view->verticalScrollBar()->sizeHint().width();
+        // The value column's start in view beside the code and name, its end cut.
+        grid.resize(all - columns->sectionSize(2) * (8 - c.valueShown) / 8, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+        ASSERT_EQ(view->horizontalScrollBar()->value(), 0);
+        switch (c.how) {
+        case ClickEditor:
+            QTest::mouseClick(grid.RowEditor(c.row), Qt::LeftButton, {}, QPoint(10, 5));
+            break;
+        case TypeInEditor:
+            grid.RowEditor(c.row)->setFocus();
+            QTest::keyClicks(grid.RowEditor(c.row), "12");
+            break;
+        case TabToNext:
+            grid.RowEditor(c.row)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        case ClickPlainCell:
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(c.row, 2)).topLeft() + QPoint(10, 5));
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->horizontalScrollBar()->value() == 0, c.codeKept);
+        EXPECT_EQ(columns->sectionViewportPosition(0) == 0, c.codeKept);
+    }
+}
+
+// A grid destroyed while it is shown lets go of its cell editors first.
+TEST(FieldGrid, DestroyedWhileShown) {
+    CodeListsScope lists;
+    HcmEntry entry;
+    entry.SetValue("4A", "Voi Hill");
+    auto grid = std::make_unique<LayGridCNV>(true);
+    grid->fields = OneCveList{FldCVE("4A"), FldCVE("0A"), FldCVE("1A")};
+    grid->ShowRecord(entry);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid.reset();
+    QCoreApplication::processEvents();
 }

@@ -10,8 +10,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -82,6 +85,56 @@ TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
     EXPECT_EQ(Access(w).testTab().TestTable.model()->rowCount(), 0);
     EXPECT_EQ(Access(w).stationEditor().windowTitle(), "Station Editor");
     EXPECT_EQ(Access(w).settingsWindow().windowTitle(), "Settings");
+}
+
+// On a 1366 x 768 screen the window opens cut to it and inside it, frame and all, so no button at
+// its right or bottom edge lies off the screen; on a 1920 x 1080 one it opens at its own 1400 x 800.
+// Each case runs in a program of its own over those two screens.
+TEST(MainWindow, OpensWithinTheScreen) {
+    TempFolder folder;
+    const QString screens = folder.write(
+        "screens.json", R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1366, "height": 768},
+                                        {"name": "large", "x": 1366, "y": 0, "width": 1920, "height": 1080}]})");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    EachCaseInAFreshProcess(
+        2, qint64(1) << 30, 60,
+        [](int i, QString& said) {
+            TempProgramFolder pf;
+            ScriptedPrompter prompts;
+            QScreen* screen = nullptr;
+            for (QScreen* each : QGuiApplication::screens())
+                if (each->name() == (i == 0 ? "small" : "large"))
+                    screen = each;
+            if (!screen)
+                return false;
+            MobileService w;
+            // Where the system would first put it, on the case's screen.
+            w.setScreen(screen);
+            w.move(screen->geometry().topLeft() + QPoint(40, 30));
+            w.ShowOnScreen();
+            const QRect area = screen->availableGeometry();
+            const QSize frame = w.frameGeometry().size() - w.size();
+            said = QStringLiteral("%1x%2 and its frame %3x%4 %5")
+                       .arg(w.width())
+                       .arg(w.height())
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(area.contains(w.frameGeometry()) ? "inside" : "outside");
+            return !w.StartFailed() && w.isVisible();
+        },
+        [](int i, const LimitedRun& run) {
+            EXPECT_TRUE(run.ok) << i;
+            const QStringList parts = run.said.split(' ');
+            ASSERT_EQ(parts.size(), 6) << run.said.toStdString();
+            const QStringList size = parts[0].split('x'), frame = parts[4].split('x');
+            const QSize shown(size.value(0).toInt(), size.value(1).toInt());
+            const QSize margins(frame.value(0).toInt(), frame.value(1).toInt());
+            EXPECT_EQ(shown, i == 0 ? QSize(1366, 768) - margins : QSize(1400, 800))
+                << run.said.toStdString();
+            EXPECT_EQ(parts[5], "inside") << run.said.toStdString();
+        });
+    qputenv("QT_QPA_PLATFORM", platform);
 }
 
 TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {
