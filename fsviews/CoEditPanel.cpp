@@ -55,6 +55,8 @@ LayHcmPackCoEdit::LayHcmPackCoEdit(QWidget* parent) : QWidget(parent), splitter(
     splitter.setChildrenCollapsible(false);
     splitter.setStretchFactor(0, 2);
     splitter.setStretchFactor(1, 3);
+    // At first both share the height alike, so the contacts to fill in show; a stored layout replaces it.
+    splitter.setSizes({1000, 1000});
     pack.Clear();
     headV->ShowRecord(pack.header);
     Setup();

@@ -286,6 +286,9 @@ LayHcmPackEdit::LayHcmPackEdit(QWidget* parent) : QWidget(parent), splitter(Qt::
     box->addWidget(&splitter);
     splitter.addWidget(headV);
     splitter.addWidget(&entris);
+    // Header and entries share the height alike, so both show rows; a stored layout replaces it.
+    splitter.setChildrenCollapsible(false);
+    splitter.setSizes({1000, 1000});
     pack.Clear();
     headV->ShowRecord(pack.header);
     Setup();

@@ -4,6 +4,7 @@
 #include "fsapp/FormCalcRes.h"
 #include "fsapp/FormEditHCM.h"
 #include "fsviews/CoEditPanel.h"
+#include "fsviews/LayGridCNV.h"
 #include "fsviews/LayGridViewH.h"
 #include "tests/common/TestUtil.h"
 
@@ -105,4 +106,34 @@ TEST_F(SideBySidePanesTest, AnswerPageKeepsHeaderAndEntriesApart) {
         ExpectApart(*w.coEdit.headV, w.coEdit.entris, where);
         ExpectFirstColumnShown(*w.coEdit.entris.table->grid, w.coEdit.entris, *w.coEdit.headV, where);
     });
+}
+
+// At the first size both tables of the editor and of the answer page show rows: the header's
+// fields to fill in and the entries.
+TEST_F(SideBySidePanesTest, BothTablesShowRowsAtTheFirstSize) {
+    const auto rowsShown = [](const QTableView& grid) {
+        const int row = grid.verticalHeader()->defaultSectionSize();
+        return row > 0 ? grid.viewport()->height() / row : 0;
+    };
+    FormEditHCM editor;
+    ASSERT_TRUE(editor.editPanel.OpenFile(DeepCopy(files, "demo_links.txt")));
+    FormCalcRes result;
+    result.tab.setCurrentWidget(&result.coEdit);
+    const struct {
+        const char* name;
+        QWidget* window;
+        LayHeadV* head;
+        LayViewEntrisH* entries;
+    } windows[] = {
+        {"editor", &editor, editor.editPanel.headV, &editor.editPanel.entris},
+        {"answer page", &result, result.coEdit.headV, &result.coEdit.entris},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+        QCoreApplication::processEvents();
+        EXPECT_GE(rowsShown(*w.head->cnv->grid), 5);
+        EXPECT_GE(rowsShown(*w.entries->table->grid), 5);
+    }
 }
