@@ -3,7 +3,7 @@
 // keeps what was typed, Escape puts back what the cell held when the user entered it, and neither
 // presses a button or closes the window (a QDialog would press its default button on Enter and
 // reject on Escape). An OK/Cancel dialog with typed fields keeps its OK and Cancel keys, but a
-// typing slip costs only the field being typed (SetDialogKeys).
+// typing slip costs only the field it is in (SetDialogKeys).
 
 class QDialog;
 class QWidget;
@@ -16,8 +16,12 @@ namespace uikit {
 void SetWorkWindowKeys(QWidget& window);
 
 // In an OK/Cancel dialog: Escape while the focused field or grid cell holds something other than
-// what it held when it took the focus puts that back and keeps the dialog open; Escape with nothing
-// typed cancels and Enter presses OK, as in any dialog. The keys' keeper lives as long as the dialog.
+// what it held before the user began changing it puts that back and keeps the dialog open, however
+// the focus travelled since (another field, a button clicked, a refused OK's message box, another
+// window); no other field is touched. Escape over a field holding that value, or with no field
+// focused, cancels, and Enter presses OK, as in any dialog. A value the dialog's code puts into a
+// field that does not hold the focus is no typing: it is the value Escape returns to. The keys'
+// keeper lives as long as the dialog.
 void SetDialogKeys(QDialog& dialog);
 
 } // namespace uikit

@@ -1,5 +1,6 @@
 // Escape and Enter in Korvessa's OK/Cancel dialogs with typed fields, as a user presses them: a
-// typing slip costs only the field being typed, Escape over nothing typed cancels, Enter is OK.
+// typing slip costs only the field being typed, also after an OK that refused it, Escape over
+// nothing typed cancels, Enter is OK.
 #include "fsapp/CalcParamDlg.h"
 #include "fsapp/OpenHcmDlg.h"
 #include "fscalc/CalcParams.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointF>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,6 +54,9 @@ struct Subject {
     QLineEdit* typed = nullptr;
     QString slip;     // typed at the end of the field, then Escape
     QString addition; // typed at the end of the field, then Enter
+    QPushButton* ok = nullptr;
+    QString refused; // typed over the field: a value OK refuses (empty where the dialog refuses nothing)
+    QString refusal; // the box's text then
     // After OK: the text that went from the typed field into what the dialog edits.
     std::function<QString()> taken;
 };
@@ -63,7 +68,7 @@ struct DialogCase {
 
 // An entry dialog over the demo file's first entry on `page`, typing into `codes` of its grids.
 Subject EntryDialog(const char* page, const QString& earlierCode, const QString& typedCode, QString slip,
-                    QString addition) {
+                    QString addition, QString refused, QString refusal, QString earlierTyped = {}) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
     const HCMFS::HcmEntry entry = DemoEntry();
     dlg->ShowEntry(entry);
@@ -87,8 +92,12 @@ Subject EntryDialog(const char* page, const QString& earlierCode, const QString&
         s.earlier = dlg->equip->fa->PointEditor(0, 0);
         s.typed = dlg->equip->fa->PointEditor(1, 1);
     }
+    s.earlierTyped = std::move(earlierTyped);
     s.slip = std::move(slip);
     s.addition = std::move(addition);
+    s.ok = &dlg->ok;
+    s.refused = std::move(refused);
+    s.refusal = std::move(refusal);
     EntryEditDlg* raw = dlg.get();
     s.taken = [raw, entry, typedCode] {
         HCMFS::HcmEntry stored = entry;
@@ -128,13 +137,58 @@ void TypeAtEnd(QLineEdit* line, const QString& text) {
     QTest::keyClicks(line, text);
 }
 
+QString TooLong(int length) {
+    return QStringLiteral("Please enter a value that is no more than %1 characters long.").arg(length);
+}
+
+// Changes the earlier field as the user does, then leaves it with Tab; returns its text then.
+QString EditEarlier(const Subject& s) {
+    QString earlier = s.earlier->text();
+    if (s.earlierTyped.isEmpty()) {
+        TypeAtEnd(s.earlier, QStringLiteral("1"));
+        earlier += QStringLiteral("1");
+    } else {
+        s.earlier->setFocus();
+        s.earlier->selectAll();
+        QTest::keyClicks(s.earlier, s.earlierTyped);
+        earlier = s.earlierTyped;
+    }
+    QTest::keyClick(s.earlier, Qt::Key_Tab);
+    return earlier;
+}
+
+// While its box is up a refusal has the focus in a window of its own, as a real message box has;
+// once it is answered the dialog is the active window again, as the window manager makes it.
+void BoxTakesTheFocus(ScriptedPrompter& prompter, QDialog& dialog, bool* boxHadFocus) {
+    prompter.onPrompt = [&dialog, boxHadFocus](const PromptRecord&) {
+        QWidget box;
+        auto* answer = new QPushButton(QStringLiteral("OK"), &box);
+        box.show();
+        box.activateWindow();
+        if (QTest::qWaitForWindowActive(&box))
+            answer->setFocus();
+        *boxHadFocus = QApplication::focusWidget() == answer;
+        box.close();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    };
+}
+
 } // namespace
 
 TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
     const DialogCase dialogs[] = {
-        {"entry dialog, General", [] { return EntryDialog("General", "9A", "4A", "Tpyo", " 2"); }},
-        {"entry dialog, Equipment mask grid", [] { return EntryDialog("Equipment", "", "7Ga2", "7", "5"); }},
-        {"entry dialog, Antenna", [] { return EntryDialog("Antenna", "9Y", "9XT", "Tpyo", "B"); }},
+        {"entry dialog, General",
+         [] { return EntryDialog("General", "9A", "4A", "Tpyo", " 2", QString(41, u'N'), TooLong(40)); }},
+        {"entry dialog, General, a longitude one digit short",
+         [] {
+             return EntryDialog("General", "4Z", "4C1", "Tpyo", "", "39E0600",
+                                "Please enter the Longitude in the format 9(3)X9(2)9(2)9(2).", "1240");
+         }},
+        {"entry dialog, Equipment mask grid",
+         [] { return EntryDialog("Equipment", "", "7Ga2", "7", "5", "1-", "Invalid number !"); }},
+        {"entry dialog, Antenna",
+         [] { return EntryDialog("Antenna", "9Y", "9XT", "Tpyo", "B", QString(21, u'T'), TooLong(20)); }},
         {"answer's entry dialog",
          [] {
              auto dlg = std::make_shared<CoEntryEditDlg>(true);
@@ -149,6 +203,9 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              s.typed = Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Z"))));
              s.slip = QStringLiteral("Tpyo");
              s.addition = QStringLiteral(" agreed");
+             s.ok = &dlg->ok;
+             s.refused = QString(51, u'R');
+             s.refusal = TooLong(50);
              CoEntryEditDlg* raw = dlg.get();
              s.taken = [raw, entry] {
                  HCMFS::HcmEntry stored = entry;
@@ -166,6 +223,9 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              s.typed = &dlg->ed_Temp;
              s.slip = QStringLiteral("7");
              s.addition = QStringLiteral("5");
+             s.ok = &dlg->ok;
+             s.refused = QStringLiteral("1-");
+             s.refusal = QStringLiteral("Invalid number !");
              CalcParamDlg* raw = dlg.get();
              s.taken = [this, raw] {
                  raw->DialogToParams();
@@ -183,6 +243,9 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              s.typed = &dlg->ed_Attenuation;
              s.slip = QStringLiteral("9");
              s.addition = QStringLiteral("5");
+             s.ok = &dlg->ok;
+             s.refused = QStringLiteral("1-");
+             s.refusal = QStringLiteral("Invalid number !");
              AntCpXpEditDlg* raw = dlg.get();
              s.taken = [raw] {
                  QPointF point;
@@ -202,6 +265,7 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              s.typed = &dlg->ed_FileRef;
              s.slip = QStringLiteral("Tpyo");
              s.addition = QStringLiteral(".bak");
+             s.ok = &dlg->ok; // a plain dialog: its OK refuses nothing
              OpenHcmDlg* raw = dlg.get();
              s.taken = [raw] { return raw->ed_FileRef.Value(); };
              return s;
@@ -217,8 +281,26 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              s.typed = &dlg->pathPage.ed_Morpho;
              s.slip = QStringLiteral("Tpyo");
              s.addition = QStringLiteral("2");
+             s.ok = &dlg->ok; // a path is never refused
              CfgDlg* raw = dlg.get();
              s.taken = [raw] { return raw->pathPage.ed_Morpho.Value(); };
+             return s;
+         }},
+        {"Setup, Calculation page",
+         [this] {
+             auto dlg = std::make_shared<CfgDlg>(cfg);
+             dlg->tab.setCurrentWidget(&dlg->calcPage);
+             Subject s;
+             s.dialog = dlg;
+             s.earlier = &dlg->calcPage.ed_FreqDif;
+             s.typed = &dlg->calcPage.ed_CoMinTD;
+             s.slip = QStringLiteral("7");
+             s.addition = QStringLiteral("5");
+             s.ok = &dlg->ok;
+             s.refused = QStringLiteral("-1");
+             s.refusal = QStringLiteral("Number must be at least 0.");
+             CfgDlg* raw = dlg.get();
+             s.taken = [raw] { return raw->calcPage.ed_CoMinTD.text(); };
              return s;
          }},
     };
@@ -229,17 +311,7 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
             Subject s = d.make();
             ASSERT_TRUE(s.earlier && s.typed);
             ASSERT_TRUE(ShowActive(*s.dialog));
-            QString earlier = s.earlier->text();
-            if (s.earlierTyped.isEmpty()) {
-                TypeAtEnd(s.earlier, QStringLiteral("1"));
-                earlier += QStringLiteral("1");
-            } else {
-                s.earlier->setFocus();
-                s.earlier->selectAll();
-                QTest::keyClicks(s.earlier, s.earlierTyped);
-                earlier = s.earlierTyped;
-            }
-            QTest::keyClick(s.earlier, Qt::Key_Tab);
+            const QString earlier = EditEarlier(s);
             const QString before = s.typed->text();
             TypeAtEnd(s.typed, s.slip);
             ASSERT_EQ(QApplication::focusWidget(), s.typed);
@@ -264,6 +336,47 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
             EXPECT_FALSE(s.dialog->isVisible()) << prompter.LastText().toStdString();
             EXPECT_EQ(s.dialog->result(), QDialog::Accepted);
             EXPECT_EQ(s.taken().toStdString(), (before + s.addition).toStdString());
+        }
+        // An OK refused over a typing slip: Escape still puts back only the field the slip is in,
+        // however the focus went meanwhile (to OK under the mouse, to the box and back).
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(click ? "OK clicked, refused, then Escape twice"
+                               : "Enter, refused, then Escape twice");
+            Subject s = d.make();
+            ASSERT_TRUE(s.earlier && s.typed && s.ok);
+            if (s.refused.isEmpty())
+                break;
+            ASSERT_TRUE(ShowActive(*s.dialog));
+            const QString earlier = EditEarlier(s);
+            const QString before = s.typed->text();
+            s.typed->setFocus();
+            s.typed->selectAll();
+            QTest::keyClicks(s.typed, s.refused);
+            ASSERT_EQ(s.typed->text().toStdString(), s.refused.toStdString());
+            QWidget* focusAtPress = nullptr;
+            QObject::connect(s.ok, &QPushButton::pressed,
+                             [&] { focusAtPress = QApplication::focusWidget(); });
+            bool boxHadFocus = false;
+            BoxTakesTheFocus(prompter, *s.dialog, &boxHadFocus);
+            prompter.Clear();
+            if (click)
+                QTest::mouseClick(s.ok, Qt::LeftButton);
+            else
+                QTest::keyClick(s.typed, Qt::Key_Return);
+            prompter.onPrompt = nullptr;
+            ASSERT_EQ(prompter.Texts().join(u'|').toStdString(), s.refusal.toStdString());
+            EXPECT_EQ(focusAtPress, click ? static_cast<QWidget*>(s.ok) : static_cast<QWidget*>(s.typed));
+            EXPECT_TRUE(boxHadFocus);
+            ASSERT_TRUE(s.dialog->isVisible());
+            ASSERT_EQ(QApplication::focusWidget(), s.typed);
+            EXPECT_EQ(s.typed->text().toStdString(), s.refused.toStdString());
+            QTest::keyClick(s.typed, Qt::Key_Escape);
+            EXPECT_EQ(s.typed->text().toStdString(), before.toStdString());
+            EXPECT_EQ(s.earlier->text().toStdString(), earlier.toStdString());
+            EXPECT_TRUE(s.dialog->isVisible());
+            QTest::keyClick(s.typed, Qt::Key_Escape);
+            EXPECT_FALSE(s.dialog->isVisible());
+            EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "uikit/WorkWindowKeys.h"
+#include "tests/support/TestSeams.h"
 #include "uikit/AcceptDialog.h"
 #include "uikit/Editors.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -207,5 +209,106 @@ TEST(DialogKeys, EscapePutsBackTheTypedFieldAndOtherwiseCancels) {
             EXPECT_EQ(d.dialog.result(), c.ends == Accepted ? QDialog::Accepted : QDialog::Rejected);
         }
         EXPECT_TRUE(d.ok.isDefault());
+    }
+}
+
+namespace {
+
+// Activates `window` and waits until it is the active one, as the window manager does on a click.
+bool Activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
+// What the second field held before it was typed into is what Escape puts back, wherever the focus
+// went meanwhile; the first field's edit stays, and the next Escape cancels.
+TEST(DialogKeys, EscapePutsBackTheFieldHoweverTheFocusTravelled) {
+    enum Travel { OtherField, OtherWindow, RefusedOkClicked };
+    const struct Case {
+        const char* name;
+        Travel travel;
+    } cases[] = {
+        {"to the other field and back with the keys", OtherField},
+        {"to another window and back", OtherWindow},
+        {"to OK under the mouse, refused, to its box and back", RefusedOkClicked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        OkCancel d;
+        ASSERT_TRUE(d.active);
+        d.second.SetNotNull();
+        d.first.setFocus();
+        QTest::keyClicks(&d.first, "1");
+        QTest::keyClick(&d.first, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), &d.second);
+        QTest::keyClick(&d.second, Qt::Key_End);
+        QTest::keyClick(&d.second, Qt::Key_Backspace);
+        QTest::keyClick(&d.second, Qt::Key_Backspace);
+        QTest::keyClick(&d.second, Qt::Key_Backspace);
+        ASSERT_EQ(d.second.Value().toStdString(), "");
+        QWidget other;
+        auto* otherLine = new QLineEdit(&other);
+        if (c.travel == OtherField) {
+            QTest::keyClick(&d.second, Qt::Key_Backtab);
+            ASSERT_EQ(QApplication::focusWidget(), &d.first);
+            QTest::keyClick(&d.first, Qt::Key_Tab);
+        } else if (c.travel == OtherWindow) {
+            other.show();
+            ASSERT_TRUE(Activate(other));
+            otherLine->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), otherLine);
+            ASSERT_TRUE(Activate(d.dialog));
+        } else {
+            bool boxHadFocus = false;
+            prompter.onPrompt = [&](const PromptRecord&) {
+                other.show();
+                if (Activate(other))
+                    otherLine->setFocus();
+                boxHadFocus = QApplication::focusWidget() == otherLine;
+                other.hide();
+                EXPECT_TRUE(Activate(d.dialog));
+            };
+            QTest::mouseClick(&d.ok, Qt::LeftButton);
+            EXPECT_EQ(prompter.Texts(), QStringList{EditorText::NullNotAllowed()});
+            EXPECT_TRUE(boxHadFocus);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &d.second);
+        ASSERT_TRUE(d.dialog.isVisible());
+        QTest::keyClick(&d.second, Qt::Key_Escape);
+        EXPECT_EQ(d.second.Value().toStdString(), "two");
+        EXPECT_EQ(d.first.Value().toStdString(), "one1");
+        EXPECT_TRUE(d.dialog.isVisible());
+        QTest::keyClick(&d.second, Qt::Key_Escape);
+        EXPECT_FALSE(d.dialog.isVisible());
+        EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(d.first.Value().toStdString(), "one1");
+    }
+}
+
+// A value the dialog's code puts into a field that does not hold the focus (a folder chosen with a
+// button, say) is no typing: Escape returns to it, and over it cancels.
+TEST(DialogKeys, AFillIsTheValueEscapeReturnsTo) {
+    for (const bool typedBefore : {false, true}) {
+        SCOPED_TRACE(typedBefore ? "filled after typing" : "filled before the field had the focus");
+        OkCancel d;
+        ASSERT_TRUE(d.active);
+        if (typedBefore) {
+            d.second.setFocus();
+            QTest::keyClicks(&d.second, "X");
+        }
+        d.ok.setFocus();
+        d.second.SetValue("filled");
+        d.second.setFocus();
+        QTest::keyClick(&d.second, Qt::Key_End);
+        QTest::keyClicks(&d.second, "Y");
+        QTest::keyClick(&d.second, Qt::Key_Escape);
+        EXPECT_EQ(d.second.Value().toStdString(), "filled");
+        EXPECT_TRUE(d.dialog.isVisible());
+        QTest::keyClick(&d.second, Qt::Key_Escape);
+        EXPECT_FALSE(d.dialog.isVisible());
+        EXPECT_EQ(d.second.Value().toStdString(), "filled");
     }
 }
