@@ -66,14 +66,28 @@ struct DialogCase {
     std::function<Subject()> make;
 };
 
+// A subject's dialog, its OK, its two fields, what is typed into the second, and the value OK
+// refuses there with its box's text (none where the dialog refuses nothing).
+Subject Fields(std::shared_ptr<QDialog> dialog, QPushButton& ok, QLineEdit* earlier, QLineEdit* typed,
+               QString slip, QString addition, QString refused = {}, QString refusal = {}) {
+    Subject s;
+    s.dialog = std::move(dialog);
+    s.ok = &ok;
+    s.earlier = earlier;
+    s.typed = typed;
+    s.slip = std::move(slip);
+    s.addition = std::move(addition);
+    s.refused = std::move(refused);
+    s.refusal = std::move(refusal);
+    return s;
+}
+
 // An entry dialog over the demo file's first entry on `page`, typing into `codes` of its grids.
 Subject EntryDialog(const char* page, const QString& earlierCode, const QString& typedCode, QString slip,
                     QString addition, QString refused, QString refusal, QString earlierTyped = {}) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
     const HCMFS::HcmEntry entry = DemoEntry();
     dlg->ShowEntry(entry);
-    Subject s;
-    s.dialog = dlg;
     LayGridCNV* cnv = nullptr;
     if (QString::fromLatin1(page) == "General") {
         cnv = dlg->general->cnv;
@@ -84,20 +98,15 @@ Subject EntryDialog(const char* page, const QString& earlierCode, const QString&
         cnv = dlg->ant->cnv;
         dlg->tab.setCurrentWidget(dlg->ant);
     }
-    if (cnv) {
-        s.earlier = Line(cnv->RowEditor(cnv->FindRow(earlierCode)));
-        s.typed = Line(cnv->RowEditor(cnv->FindRow(typedCode)));
-    } else {
-        // The mask points: the first point's frequency, then the second point's attenuation.
-        s.earlier = dlg->equip->fa->PointEditor(0, 0);
-        s.typed = dlg->equip->fa->PointEditor(1, 1);
-    }
+    // Without a field grid, the mask points: the first point's frequency, then the second point's
+    // attenuation.
+    QLineEdit* earlier =
+        cnv ? Line(cnv->RowEditor(cnv->FindRow(earlierCode))) : dlg->equip->fa->PointEditor(0, 0);
+    QLineEdit* typed =
+        cnv ? Line(cnv->RowEditor(cnv->FindRow(typedCode))) : dlg->equip->fa->PointEditor(1, 1);
+    Subject s = Fields(dlg, dlg->ok, earlier, typed, std::move(slip), std::move(addition), std::move(refused),
+                       std::move(refusal));
     s.earlierTyped = std::move(earlierTyped);
-    s.slip = std::move(slip);
-    s.addition = std::move(addition);
-    s.ok = &dlg->ok;
-    s.refused = std::move(refused);
-    s.refusal = std::move(refusal);
     EntryEditDlg* raw = dlg.get();
     s.taken = [raw, entry, typedCode] {
         HCMFS::HcmEntry stored = entry;
@@ -157,6 +166,18 @@ QString EditEarlier(const Subject& s) {
     return earlier;
 }
 
+// Escape over the typed field puts back `before` and keeps the dialog and the earlier field's edit;
+// a second Escape, with nothing changed in the field any more, is Cancel.
+void EscapePutsBackThenCancels(const Subject& s, const QString& before, const QString& earlier) {
+    QTest::keyClick(s.typed, Qt::Key_Escape);
+    EXPECT_EQ(s.typed->text().toStdString(), before.toStdString());
+    EXPECT_EQ(s.earlier->text().toStdString(), earlier.toStdString());
+    EXPECT_TRUE(s.dialog->isVisible());
+    QTest::keyClick(s.typed, Qt::Key_Escape);
+    EXPECT_FALSE(s.dialog->isVisible());
+    EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
+}
+
 // While its box is up a refusal has the focus in a window of its own, as a real message box has;
 // once it is answered the dialog is the active window again, as the window manager makes it.
 void BoxTakesTheFocus(ScriptedPrompter& prompter, QDialog& dialog, bool* boxHadFocus) {
@@ -195,17 +216,11 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              HCMFS::HcmEntry entry = DemoEntry();
              entry.SetEditedValue(QStringLiteral("13Z"), QStringLiteral("First"));
              dlg->ShowEntry(entry);
-             Subject s;
-             s.dialog = dlg;
              LayGridCNV* cnv = dlg->coEntry->cnv;
-             s.earlier = Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("2Z"))));
+             Subject s = Fields(dlg, dlg->ok, Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("2Z")))),
+                                Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Z")))), "Tpyo", " agreed",
+                                QString(51, u'R'), TooLong(50));
              s.earlierTyped = QStringLiteral("05.06.2025");
-             s.typed = Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Z"))));
-             s.slip = QStringLiteral("Tpyo");
-             s.addition = QStringLiteral(" agreed");
-             s.ok = &dlg->ok;
-             s.refused = QString(51, u'R');
-             s.refusal = TooLong(50);
              CoEntryEditDlg* raw = dlg.get();
              s.taken = [raw, entry] {
                  HCMFS::HcmEntry stored = entry;
@@ -217,15 +232,8 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
         {"calculation parameters",
          [this] {
              auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
-             Subject s;
-             s.dialog = dlg;
-             s.earlier = &dlg->ed_Press;
-             s.typed = &dlg->ed_Temp;
-             s.slip = QStringLiteral("7");
-             s.addition = QStringLiteral("5");
-             s.ok = &dlg->ok;
-             s.refused = QStringLiteral("1-");
-             s.refusal = QStringLiteral("Invalid number !");
+             Subject s =
+                 Fields(dlg, dlg->ok, &dlg->ed_Press, &dlg->ed_Temp, "7", "5", "1-", "Invalid number !");
              CalcParamDlg* raw = dlg.get();
              s.taken = [this, raw] {
                  raw->DialogToParams();
@@ -237,15 +245,8 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
          [] {
              auto dlg = std::make_shared<AntCpXpEditDlg>();
              dlg->SetPoint(QPointF(10, 3));
-             Subject s;
-             s.dialog = dlg;
-             s.earlier = &dlg->ed_Angle;
-             s.typed = &dlg->ed_Attenuation;
-             s.slip = QStringLiteral("9");
-             s.addition = QStringLiteral("5");
-             s.ok = &dlg->ok;
-             s.refused = QStringLiteral("1-");
-             s.refusal = QStringLiteral("Invalid number !");
+             Subject s = Fields(dlg, dlg->ok, &dlg->ed_Angle, &dlg->ed_Attenuation, "9", "5", "1-",
+                                "Invalid number !");
              AntCpXpEditDlg* raw = dlg.get();
              s.taken = [raw] {
                  QPointF point;
@@ -259,13 +260,8 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              cfg.calc.fPackTest = QStringLiteral("/data/test.txt");
              cfg.calc.fPackRef = QStringLiteral("/data/ref.txt");
              auto dlg = std::make_shared<OpenHcmDlg>(cfg);
-             Subject s;
-             s.dialog = dlg;
-             s.earlier = &dlg->ed_FileTest;
-             s.typed = &dlg->ed_FileRef;
-             s.slip = QStringLiteral("Tpyo");
-             s.addition = QStringLiteral(".bak");
-             s.ok = &dlg->ok; // a plain dialog: its OK refuses nothing
+             // A plain dialog: its OK refuses nothing.
+             Subject s = Fields(dlg, dlg->ok, &dlg->ed_FileTest, &dlg->ed_FileRef, "Tpyo", ".bak");
              OpenHcmDlg* raw = dlg.get();
              s.taken = [raw] { return raw->ed_FileRef.Value(); };
              return s;
@@ -275,13 +271,8 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
              auto dlg = std::make_shared<CfgDlg>(cfg);
              dlg->pathPage.ed_Topo.SetValue(QStringLiteral("/maps/TOPO"));
              dlg->pathPage.ed_Morpho.SetValue(QStringLiteral("/maps/MORPHO"));
-             Subject s;
-             s.dialog = dlg;
-             s.earlier = &dlg->pathPage.ed_Topo;
-             s.typed = &dlg->pathPage.ed_Morpho;
-             s.slip = QStringLiteral("Tpyo");
-             s.addition = QStringLiteral("2");
-             s.ok = &dlg->ok; // a path is never refused
+             // A path is never refused.
+             Subject s = Fields(dlg, dlg->ok, &dlg->pathPage.ed_Topo, &dlg->pathPage.ed_Morpho, "Tpyo", "2");
              CfgDlg* raw = dlg.get();
              s.taken = [raw] { return raw->pathPage.ed_Morpho.Value(); };
              return s;
@@ -290,15 +281,8 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
          [this] {
              auto dlg = std::make_shared<CfgDlg>(cfg);
              dlg->tab.setCurrentWidget(&dlg->calcPage);
-             Subject s;
-             s.dialog = dlg;
-             s.earlier = &dlg->calcPage.ed_FreqDif;
-             s.typed = &dlg->calcPage.ed_CoMinTD;
-             s.slip = QStringLiteral("7");
-             s.addition = QStringLiteral("5");
-             s.ok = &dlg->ok;
-             s.refused = QStringLiteral("-1");
-             s.refusal = QStringLiteral("Number must be at least 0.");
+             Subject s = Fields(dlg, dlg->ok, &dlg->calcPage.ed_FreqDif, &dlg->calcPage.ed_CoMinTD, "7", "5",
+                                "-1", "Number must be at least 0.");
              CfgDlg* raw = dlg.get();
              s.taken = [raw] { return raw->calcPage.ed_CoMinTD.text(); };
              return s;
@@ -316,14 +300,7 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
             TypeAtEnd(s.typed, s.slip);
             ASSERT_EQ(QApplication::focusWidget(), s.typed);
             ASSERT_EQ(s.typed->text().toStdString(), (before + s.slip).toStdString());
-            QTest::keyClick(s.typed, Qt::Key_Escape);
-            EXPECT_EQ(s.typed->text().toStdString(), before.toStdString());
-            EXPECT_EQ(s.earlier->text().toStdString(), earlier.toStdString());
-            EXPECT_TRUE(s.dialog->isVisible());
-            // Nothing typed any more: Escape is Cancel.
-            QTest::keyClick(s.typed, Qt::Key_Escape);
-            EXPECT_FALSE(s.dialog->isVisible());
-            EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
+            EscapePutsBackThenCancels(s, before, earlier);
         }
         {
             SCOPED_TRACE("Enter after typing");
@@ -370,13 +347,7 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
             ASSERT_TRUE(s.dialog->isVisible());
             ASSERT_EQ(QApplication::focusWidget(), s.typed);
             EXPECT_EQ(s.typed->text().toStdString(), s.refused.toStdString());
-            QTest::keyClick(s.typed, Qt::Key_Escape);
-            EXPECT_EQ(s.typed->text().toStdString(), before.toStdString());
-            EXPECT_EQ(s.earlier->text().toStdString(), earlier.toStdString());
-            EXPECT_TRUE(s.dialog->isVisible());
-            QTest::keyClick(s.typed, Qt::Key_Escape);
-            EXPECT_FALSE(s.dialog->isVisible());
-            EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
+            EscapePutsBackThenCancels(s, before, earlier);
         }
     }
 }

@@ -4,10 +4,12 @@
 #include "uikit/Editors.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -289,18 +291,35 @@ TEST(DialogKeys, EscapePutsBackTheFieldHoweverTheFocusTravelled) {
 }
 
 // A value the dialog's code puts into a field that does not hold the focus (a folder chosen with a
-// button, say) is no typing: Escape returns to it, and over it cancels.
+// button, say), or into any field while the dialog is hidden (its values loaded for another
+// showing), is no typing: Escape returns to it, and over it cancels.
 TEST(DialogKeys, AFillIsTheValueEscapeReturnsTo) {
-    for (const bool typedBefore : {false, true}) {
-        SCOPED_TRACE(typedBefore ? "filled after typing" : "filled before the field had the focus");
+    enum Fill { BeforeTheFocus, AfterTyping, WhileHidden };
+    const struct Case {
+        const char* name;
+        Fill fill;
+    } cases[] = {
+        {"filled before the field had the focus", BeforeTheFocus},
+        {"filled after typing, the focus on a button", AfterTyping},
+        {"filled after typing, the dialog hidden", WhileHidden},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         OkCancel d;
         ASSERT_TRUE(d.active);
-        if (typedBefore) {
+        if (c.fill != BeforeTheFocus) {
             d.second.setFocus();
             QTest::keyClicks(&d.second, "X");
         }
-        d.ok.setFocus();
-        d.second.SetValue("filled");
+        if (c.fill == WhileHidden) {
+            d.dialog.hide();
+            d.second.SetValue("filled");
+            d.dialog.show();
+            ASSERT_TRUE(Activate(d.dialog));
+        } else {
+            d.ok.setFocus();
+            d.second.SetValue("filled");
+        }
         d.second.setFocus();
         QTest::keyClick(&d.second, Qt::Key_End);
         QTest::keyClicks(&d.second, "Y");
@@ -311,4 +330,37 @@ TEST(DialogKeys, AFillIsTheValueEscapeReturnsTo) {
         EXPECT_FALSE(d.dialog.isVisible());
         EXPECT_EQ(d.second.Value().toStdString(), "filled");
     }
+}
+
+// A date picked from a date field's calendar is the user's change of that field, as typing is, also
+// when another field had the focus: Escape in the date field puts the date back.
+TEST(DialogKeys, ADatePickedFromTheCalendarIsPutBack) {
+    AcceptDialog dialog;
+    auto* box = new QVBoxLayout(&dialog);
+    EditString line;
+    DropDate date;
+    box->addWidget(&line);
+    box->addWidget(&date);
+    date.SetValue(base::Date{2025, 3, 1});
+    const QString before = date.text();
+    SetDialogKeys(dialog);
+    dialog.show();
+    ASSERT_TRUE(Activate(dialog));
+    line.setFocus();
+    QTest::keyClicks(&line, "typed");
+    auto* dropButton = date.findChild<QToolButton*>();
+    ASSERT_TRUE(dropButton);
+    QTest::mouseClick(dropButton, Qt::LeftButton);
+    auto* calendar = date.findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    emit calendar->clicked(QDate(2025, 6, 5));
+    ASSERT_NE(date.text().toStdString(), before.toStdString());
+    ASSERT_TRUE(Activate(dialog));
+    date.setFocus();
+    QTest::keyClick(&date, Qt::Key_Escape);
+    EXPECT_EQ(date.text().toStdString(), before.toStdString());
+    EXPECT_EQ(line.Value().toStdString(), "typed");
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(&date, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
 }
