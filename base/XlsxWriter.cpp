@@ -21,12 +21,13 @@ struct XlsxWriter::Impl {
     lxw_worksheet* sheet = nullptr;
     QString tempPath;
     // Formats are owned by the workbook; one per (bold, number format) pair in use.
-    std::map<int, lxw_format*> formats;
+    std::map<std::pair<bool, std::string>, lxw_format*> formats;
 
-    lxw_format* Format(bool bold, int numFormat) {
-        if (!bold && numFormat == 0)
+    // `code` is a custom format code, used when `builtIn` is 0.
+    lxw_format* Format(bool bold, int builtIn, const std::string& code = std::string()) {
+        if (!bold && builtIn == 0 && code.empty())
             return nullptr;
-        const int key = (bold ? 1 : 0) | (numFormat << 1);
+        const auto key = std::make_pair(bold, builtIn != 0 ? std::to_string(builtIn) : "#" + code);
         auto it = formats.find(key);
         if (it != formats.end())
             return it->second;
@@ -34,8 +35,10 @@ struct XlsxWriter::Impl {
         if (f) {
             if (bold)
                 format_set_bold(f);
-            if (numFormat != 0)
-                format_set_num_format_index(f, uint8_t(numFormat));
+            if (builtIn != 0)
+                format_set_num_format_index(f, uint8_t(builtIn));
+            else if (!code.empty())
+                format_set_num_format(f, code.c_str());
         }
         formats[key] = f;
         return f;
@@ -190,14 +193,32 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
 }
 
 void XlsxWriter::SetNumber(int row, int col, double value, NumberFormat format) {
+    WriteNumber(row, col, value, int(format), QByteArray());
+}
+
+void XlsxWriter::SetNumber(int row, int col, double value, const QString& formatCode) {
+    if (formatCode == QLatin1StringView("0"))
+        WriteNumber(row, col, value, WholeNumber, QByteArray());
+    else if (formatCode == QLatin1StringView("0.00"))
+        WriteNumber(row, col, value, TwoDecimals, QByteArray());
+    else
+        WriteNumber(row, col, value, General, formatCode.toUtf8());
+}
+
+void XlsxWriter::WriteNumber(int row, int col, double value, int builtIn, const QByteArray& code) {
     if (!d_->sheet || saved_)
         return;
     if (!CellInRange(row, col)) {
         Fail(QStringLiteral("Cell outside the sheet"));
         return;
     }
+    // The library would cut a longer code without a word, and the cell would show another text.
+    if (code.size() >= LXW_FORMAT_FIELD_LEN) {
+        Fail(QStringLiteral("Number format too long"));
+        return;
+    }
     const lxw_error e = worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value,
-                                               d_->Format(false, int(format)));
+                                               d_->Format(false, builtIn, code.toStdString()));
     if (e != LXW_NO_ERROR)
         Fail(LxwText(e));
 }

@@ -29,6 +29,9 @@ public:
     // Rows and columns count from 0. An empty text writes no cell.
     void SetText(int row, int col, const QString& text, bool bold = false);
     void SetNumber(int row, int col, double value, NumberFormat format = General);
+    // The same with a format code of the XLSX standard ("0.00000"); "0" and "0.00" are stored as the
+    // built-in formats.
+    void SetNumber(int row, int col, double value, const QString& formatCode);
     void SetBool(int row, int col, bool value);
     // Width in the spreadsheet's character units, as a user sees it in the column dialog.
     void SetColumnWidth(int col, double width);
@@ -44,6 +47,8 @@ public:
 private:
     struct Impl;
     void Fail(const QString& what);
+    // `code` is used when `builtIn` is General and `code` is not empty.
+    void WriteNumber(int row, int col, double value, int builtIn, const QByteArray& code);
     std::unique_ptr<Impl> d_;
     QString shownPath_; // as the caller named it
     QString path_;      // the file replaced: the end of a chain of links

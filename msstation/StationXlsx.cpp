@@ -3,7 +3,6 @@
 
 #include "base/Progress.h"
 #include "base/SaveFile.h"
-#include "base/Scan.h"
 #include "base/Text.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
@@ -159,13 +158,8 @@ QString StationXlsxCellText(const XlsxSheet& sheet, int row, int col) {
     const XlsxCell* cell = sheet.Cell(row, col);
     if (!cell || cell->type != XlsxCell::Number)
         return sheet.DisplayText(row, col);
-    // Our own writer keeps every number under "0" or "0.00"; a value those formats would round
-    // (145.5125 MHz) comes back as stored, one they show exactly as the format shows it.
-    const QString code = sheet.NumberFormatCode(row, col);
-    const QString shown = sheet.DisplayText(row, col);
-    if (code != QLatin1StringView("0") && code != QLatin1StringView("0.00"))
-        return shown;
-    return ScanDouble(shown) == cell->number ? shown : ShortestNumberText(cell->number);
+    // The writer stores a number only when this gives its text back.
+    return TableNumberText(cell->number, sheet.NumberFormatCode(row, col));
 }
 
 StationFile StationFileFromXlsxSheet(const XlsxSheet& sheet) {

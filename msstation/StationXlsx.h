@@ -54,7 +54,7 @@ class XlsxSheet;
 namespace msstation {
 
 StationFile StationFileFromXlsxSheet(const base::XlsxSheet& sheet);
-// The text of a cell as the conversion reads it (see the .cpp for numbers).
+// The text of a cell as the conversion reads it: a number as TableNumberText gives it.
 QString StationXlsxCellText(const base::XlsxSheet& sheet, int row, int col);
 
 } // namespace msstation

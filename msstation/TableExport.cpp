@@ -1,8 +1,10 @@
 #include "msstation/TableExport.h"
 
 #include "base/Program.h"
+#include "base/Scan.h"
 #include "base/Text.h"
 #include "base/Tr.h"
+#include "base/xlsx/NumberFormat.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -11,57 +13,74 @@ using namespace base;
 
 namespace msstation {
 
-bool IsTableNumber(const QString& text, double* value) {
-    const QByteArray t = text.toLatin1(); // other characters become '?', which is no digit
+namespace {
+// The number a text holds whole: a sign, digits with an optional point, an optional lower-case
+// exponent, nothing after it. `digits` counts the digits before the exponent but a lone "0" before
+// the point, `decimals` those after the point.
+bool ScanWholeNumber(const QByteArray& t, double& value, int& digits, int& decimals) {
     qsizetype i = 0;
     const qsizetype n = t.size();
-    while (i < n && (t[i] == ' ' || (t[i] >= 9 && t[i] <= 13)))
+    if (i < n && (t[i] == '+' || t[i] == '-'))
         ++i;
-    const qsizetype start = i;
-    // A number read back as its cell would lose a leading "+" or zeros ("+254700111", "007"):
-    // such a text stays text, so what was typed comes back.
-    if (i < n && t[i] == '+')
-        return false;
-    if (i < n && t[i] == '-')
+    const qsizetype intStart = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
         ++i;
-    if (i + 1 < n && t[i] == '0' && t[i + 1] >= '0' && t[i + 1] <= '9')
-        return false;
-    qsizetype digits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') {
-        ++i;
-        ++digits;
-    }
+    digits = int(i - intStart);
+    if (digits == 1 && t[intStart] == '0')
+        digits = 0;
+    decimals = 0;
     if (i < n && t[i] == '.') {
         ++i;
         while (i < n && t[i] >= '0' && t[i] <= '9') {
             ++i;
-            ++digits;
+            ++decimals;
         }
     }
-    if (digits == 0)
-        return false;
+    if (i == intStart || (i == intStart + 1 && t[intStart] == '.'))
+        return false; // no digit
+    digits += decimals;
     if (i < n && t[i] == 'e') {
         qsizetype j = i + 1;
         if (j < n && (t[j] == '+' || t[j] == '-'))
             ++j;
-        qsizetype expDigits = 0;
-        while (j < n && t[j] >= '0' && t[j] <= '9') {
+        const qsizetype expStart = j;
+        while (j < n && t[j] >= '0' && t[j] <= '9')
             ++j;
-            ++expDigits;
-        }
-        // "1e" alone is a number followed by a letter: not a whole number text.
-        if (expDigits == 0)
-            return false;
+        if (j == expStart)
+            return false; // "1e": a number followed by a letter
         i = j;
     }
     if (i != n)
         return false;
     bool ok = false;
-    const double v = t.mid(start).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false; // out of range: kept as written
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+} // namespace
+
+QString TableNumberText(double value, const QString& formatCode) {
+    const QString shown = FormatXlsxNumber(value, formatCode);
+    // Our writer once kept every number under "0" or "0.00", and a person may have chosen them:
+    // a value they would round (145.5125 MHz) comes back as stored.
+    if (formatCode != QLatin1StringView("0") && formatCode != QLatin1StringView("0.00"))
+        return shown;
+    return ScanDouble(shown) == value ? shown : ShortestNumberText(value);
+}
+
+bool IsTableNumber(const QString& text, double* value, QString* formatCode) {
+    const QString typed = TrimLeft(text);
+    double v = 0;
+    int digits = 0, decimals = 0;
+    // A double holds 15 digits for sure, and no spreadsheet shows more.
+    if (!ScanWholeNumber(typed.toLatin1(), v, digits, decimals) || digits > 15)
+        return false;
+    const QString code = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    if (TableNumberText(v, code) != typed)
+        return false;
     if (value)
         *value = v;
+    if (formatCode)
+        *formatCode = code;
     return true;
 }
 
@@ -89,9 +108,9 @@ void TableXlsxStream::AddRow(const QStringList& row) {
         const QString& text = row[c];
         counter_[size_t(c)] = std::max(counter_[size_t(c)], Utf8Width(text) + 1);
         double v = 0;
-        if (IsTableNumber(text, &v))
-            book_.SetNumber(row_, int(c), v,
-                            v == std::floor(v) ? XlsxWriter::WholeNumber : XlsxWriter::TwoDecimals);
+        QString code;
+        if (IsTableNumber(text, &v, &code))
+            book_.SetNumber(row_, int(c), v, code);
         else
             book_.SetText(row_, int(c), text);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Any table of texts to a one-sheet workbook: plain numbers become numeric cells, columns are
-// sized to their longest text, the sheet is named after the moment of the export.
+// Any table of texts to a one-sheet workbook: plain numbers become numeric cells that read back as
+// typed, columns are sized to their longest text, the sheet is named after the moment of the export.
 #include "base/XlsxWriter.h"
 
 #include <QList>
@@ -13,11 +13,16 @@ class QDateTime;
 
 namespace msstation {
 
-// True when the whole text is one decimal number: leading blanks, a minus sign, digits with an
-// optional point, an optional lower-case exponent, nothing after it. A capital E, a comma, trailing
-// blanks, a leading "+", a zero before a digit ("07", "-002"), "inf", "nan" and hexadecimal forms
-// keep a cell text. `value` receives the number.
-bool IsTableNumber(const QString& text, double* value = nullptr);
+// True when the text is stored as a numeric cell: a plain number whose cell, under the format
+// chosen for it ("0" without decimals, "0.00" with two, "0.000" with three and so on), reads back
+// as the very text, leading blanks aside ("12", "-3", " 450.13750"). Every other text stays a text
+// cell, so it comes back as typed: an exponent ("1e3"), a leading "+" or zero ("+5", "007"), "5.",
+// ".5", "-0", a comma, trailing blanks, more than 15 digits, "inf". `value` and `formatCode`
+// receive the number and its format.
+bool IsTableNumber(const QString& text, double* value = nullptr, QString* formatCode = nullptr);
+
+// The text a numeric cell of `value` under `formatCode` reads back as, in a station file too.
+QString TableNumberText(double value, const QString& formatCode);
 
 // The sheet name of an export made at `when` (local time): "2025.01.31 14-05-09".
 QString TableSheetName(const QDateTime& when);

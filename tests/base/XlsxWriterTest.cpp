@@ -54,6 +54,33 @@ TEST(XlsxWriter, RoundTripOfTextsNumbersFormatsAndWidths) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});
 }
 
+// A number shown with as many decimals as its format code gives; cells of one code share it.
+TEST(XlsxWriter, NumberFormatCodes) {
+    TempProgramFolder tmp;
+    const QString path = tmp.file("codes.xlsx");
+    {
+        XlsxWriter w(path, QStringLiteral("Sheet"));
+        w.SetNumber(0, 0, 12, QStringLiteral("0"));
+        w.SetNumber(0, 1, 12.5, QStringLiteral("0.00"));
+        w.SetNumber(0, 2, 1.25, QStringLiteral("0.000"));
+        w.SetNumber(0, 3, 450.1375, QStringLiteral("0.00000"));
+        w.SetNumber(0, 4, 1000, QStringLiteral("0.00000"));
+        w.SetNumber(0, 5, -1.5, QStringLiteral("0.0"));
+        w.SetText(0, 6, QStringLiteral("bold"), true);
+        const Result saved = w.Save();
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+    EXPECT_EQ(s.UsedRowTexts(0),
+              (QStringList{"12", "12.50", "1.250", "450.13750", "1000.00000", "-1.5", "bold"}));
+    const char* codes[] = {"0", "0.00", "0.000", "0.00000", "0.00000", "0.0", "General"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(s.NumberFormatCode(0, c), QString::fromUtf8(codes[c])) << c;
+    EXPECT_TRUE(s.IsBold(0, 6));
+    EXPECT_FALSE(s.IsBold(0, 3));
+}
+
 TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
     TempProgramFolder tmp;
     const QString path = tmp.write("keep.xlsx", "old contents");
@@ -72,6 +99,13 @@ TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
         const Result saved = w.Save();
         EXPECT_FALSE(saved);
         EXPECT_FALSE(saved.Reason().isEmpty());
+    }
+    {
+        // A number format code longer than the library keeps: the cell would show another text.
+        XlsxWriter w(path, QStringLiteral("Sheet"));
+        w.SetNumber(0, 0, 1, QStringLiteral("0.") + QString(200, u'0'));
+        EXPECT_FALSE(w.ok());
+        EXPECT_FALSE(w.Save());
     }
     {
         // A folder that does not exist.

@@ -450,13 +450,11 @@ TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
         const QString path = SaveAs(*page, pf, QStringLiteral("read.") + ext);
         StationFile back;
         ASSERT_TRUE(load(path, back));
-        // The workbook keeps leading zeros as written and a text that is a number as a number, with
-        // two decimals.
-        const bool workbook = QByteArray(ext) == "xlsx";
+        // The workbook keeps leading zeros and decimals as written.
         const std::pair<QByteArray, QByteArray> numbers[] = {{back.header.H01, "03"},
                                                              {back.header.H09, "000002"},
                                                              {back.header.H12, "000777"},
-                                                             {back.header.H13, workbook ? "2.10" : "2.1"}};
+                                                             {back.header.H13, "2.1"}};
         for (const auto& [read, want] : numbers)
             EXPECT_EQ(read.trimmed(), want);
         EXPECT_EQ(back.header.H02.trimmed(), "second request");
@@ -474,33 +472,50 @@ TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
 }
 
 // What was typed into the header comes back from the workbook as from the text form: a leading
-// "+" and leading zeros included.
+// "+", leading zeros, an exponent and the decimals included.
 TEST_F(CombineWindow, TypedHeaderReadsBackFromTheWorkbookAsFromTheTextForm) {
     CombineAll();
     ASSERT_EQ(prompts.Count(), 0);
-    const struct {
+    using H = StationFileHeader;
+    struct Typing {
         QLineEdit* field;
+        QByteArray H::*member;
         const char* typed;
-    } typing[] = {{&page->h01, "07"},
-                  {&page->h06, "+254700111"},
-                  {&page->h07, "+254700222"},
-                  {&page->h13, "002"},
-                  {&page->h12, "12"}};
-    for (const auto& t : typing) {
-        t.field->clear();
-        QTest::keyClicks(t.field, t.typed);
-        ASSERT_EQ(t.field->text(), QString::fromUtf8(t.typed));
+    };
+    const std::vector<std::vector<Typing>> rounds = {
+        {{&page->h01, &H::H01, "07"},
+         {&page->h06, &H::H06, "+254700111"},
+         {&page->h07, &H::H07, "+254700222"},
+         {&page->h13, &H::H13, "002"},
+         {&page->h12, &H::H12, "12"}},
+        {{&page->h13, &H::H13, "1e3"},
+         {&page->h14, &H::H14, "1.250"},
+         {&page->h06, &H::H06, "2e-3"},
+         {&page->h07, &H::H07, "1.5"},
+         {&page->h08, &H::H08, "5."}},
+        {{&page->h13, &H::H13, "1e2"},
+         {&page->h14, &H::H14, "0.002"},
+         {&page->h06, &H::H06, "123456"},
+         {&page->h07, &H::H07, "-3"},
+         {&page->h08, &H::H08, "0"}},
+    };
+    for (const std::vector<Typing>& typing : rounds) {
+        for (const Typing& t : typing) {
+            t.field->clear();
+            QTest::keyClicks(t.field, t.typed);
+            ASSERT_EQ(t.field->text(), QString::fromUtf8(t.typed));
+        }
+        StationFile txt, xlsx;
+        ASSERT_TRUE(LoadStationFile(SaveAs(*page, pf, "typed.txt"), txt));
+        ASSERT_TRUE(LoadStationFileXlsx(SaveAs(*page, pf, "typed.xlsx"), xlsx));
+        for (const Typing& t : typing) {
+            EXPECT_EQ((txt.header.*t.member).trimmed(), t.typed);
+            EXPECT_EQ((xlsx.header.*t.member).trimmed(), t.typed);
+        }
+        for (const StationHeaderFieldDef& f : StationHeaderFields())
+            EXPECT_EQ((xlsx.header.*f.member).trimmed(), (txt.header.*f.member).trimmed()) << f.code;
+        EXPECT_EQ(xlsx.stations.size(), txt.stations.size());
     }
-    StationFile txt, xlsx;
-    ASSERT_TRUE(LoadStationFile(SaveAs(*page, pf, "typed.txt"), txt));
-    ASSERT_TRUE(LoadStationFileXlsx(SaveAs(*page, pf, "typed.xlsx"), xlsx));
-    EXPECT_EQ(txt.header.H01.trimmed(), "07");
-    EXPECT_EQ(txt.header.H06.trimmed(), "+254700111");
-    EXPECT_EQ(txt.header.H07.trimmed(), "+254700222");
-    EXPECT_EQ(txt.header.H13.trimmed(), "002");
-    for (const StationHeaderFieldDef& f : StationHeaderFields())
-        EXPECT_EQ((xlsx.header.*f.member).trimmed(), (txt.header.*f.member).trimmed()) << f.code;
-    EXPECT_EQ(xlsx.stations.size(), txt.stations.size());
     EXPECT_EQ(prompts.Count(), 0);
 }
 

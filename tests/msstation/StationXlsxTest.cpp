@@ -1,4 +1,5 @@
 #include "msstation/StationXlsx.h"
+#include "base/Text.h"
 #include "base/XlsxReader.h"
 #include "base/XlsxWriter.h"
 #include "msstation/CombineStatus.h"
@@ -75,20 +76,20 @@ const FieldTexts kStation = {
 
 // The same station as the conversion writes it back: values right-justified in their widths.
 const FieldTexts kStationBack = {
-    {"1A", "1000M"},     {"1Z", "A"},
-    {"6A", "FB"},        {"6B", "CO"},
-    {"6Z", "A"},         {"10Z", "1"},
-    {"2C", "01012025"},  {"4A", "Station Ü one"},
-    {"4B", "RUS"},       {"4C", "030E300050N1500"},
-    {"4D", "25"},        {"4Z", "120"},
-    {"7A", "16K0F3E"},   {"8B1", "17"},
-    {"8B2", "E"},        {"9A", "90"},
-    {"9B", "-1.50"},     {"9D", "V"},
-    {"9G", "12.5"},      {"9Y", "10"},
-    {"9XH", "ANT01"},    {"9XV", "ANT02"},
-    {"1Y", "145.5125M"}, {"13Z", "remark, with; signs"},
-    {"13Y", "1"},        {"2W", ""},
-    {"2Z", "31122025"},  {"13X", "REF-0001"},
+    {"1A", "1000.00000M"}, {"1Z", "A"},
+    {"6A", "FB"},          {"6B", "CO"},
+    {"6Z", "A"},           {"10Z", "1"},
+    {"2C", "01012025"},    {"4A", "Station Ü one"},
+    {"4B", "RUS"},         {"4C", "030E300050N1500"},
+    {"4D", "25"},          {"4Z", "120"},
+    {"7A", "16K0F3E"},     {"8B1", "17.0"},
+    {"8B2", "E"},          {"9A", "90"},
+    {"9B", "-1.5"},        {"9D", "V"},
+    {"9G", "12.5"},        {"9Y", "10"},
+    {"9XH", "ANT01"},      {"9XV", "ANT02"},
+    {"1Y", "145.5125M"},   {"13Z", "remark, with; signs"},
+    {"13Y", "1"},          {"2W", ""},
+    {"2Z", "31122025"},    {"13X", "REF-0001"},
 };
 
 StationFile SampleFile(int stations) {
@@ -146,7 +147,8 @@ TEST(StationXlsx, WorkbookLayout) {
 
     const QStringList row = s.UsedRowTexts(15);
     EXPECT_EQ(s.Cell(15, 0)->type, XlsxCell::Number);
-    EXPECT_EQ(row[0], QStringLiteral("1000"));
+    EXPECT_EQ(s.NumberFormatCode(15, 0), QStringLiteral("0.00000"));
+    EXPECT_EQ(row[0], QStringLiteral("1000.00000"));
     EXPECT_EQ(row[1], QStringLiteral("M"));
     EXPECT_EQ(row[7], QStringLiteral("01.01.2025"));
     EXPECT_EQ(row[8], QStringLiteral("Station Ü one"));
@@ -176,7 +178,7 @@ TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified) {
     EXPECT_EQ(header.mid(2, 80), FitFieldRight("Test stations", 80));
     EXPECT_EQ(header.mid(186, 6), QByteArray("000001"));
     EXPECT_EQ(header.mid(192, 8), QByteArray("15032025"));
-    EXPECT_EQ(header.mid(209, 3), QByteArray("  1"));
+    EXPECT_EQ(header.mid(209, 3), QByteArray("1.0"));
     const QByteArray expected = RightJustified(kStationBack);
     EXPECT_EQ(back.mid(StationTxtRecordSize, StationTxtRecordSize).toStdString(), expected.toStdString());
     EXPECT_EQ(back.mid(2 * StationTxtRecordSize), expected);
@@ -184,7 +186,7 @@ TEST(StationXlsx, TextToWorkbookToTextKeepsEveryValueRightJustified) {
     // The text reader takes the right-justified form; a second round changes nothing more.
     StationFile reread;
     ASSERT_TRUE(ReadStationFile(tmp.file("back.txt"), reread));
-    EXPECT_EQ(reread.stations[0].f1A, QByteArray("       1000M"));
+    EXPECT_EQ(reread.stations[0].f1A, QByteArray(" 1000.00000M"));
     EXPECT_EQ(reread.stations[0].f2W, QByteArray("        "));
     ASSERT_TRUE(ConvertStationTxtToXlsx(tmp.file("back.txt"), tmp.file("s2.xlsx")));
     ASSERT_TRUE(ConvertStationXlsxToTxt(tmp.file("s2.xlsx"), tmp.file("back2.txt")));
@@ -220,7 +222,7 @@ TEST(StationXlsx, PlusSignsAndLeadingZerosComeBackAsWritten) {
         {6, 1, XlsxCell::Text, "+254700222"}, {8, 1, XlsxCell::Text, "000001"},
         {11, 1, XlsxCell::Number, "12"},      {12, 1, XlsxCell::Text, "002"},
         {15, 17, XlsxCell::Text, "090"},      {15, 13, XlsxCell::Text, "-07"},
-        {15, 20, XlsxCell::Number, "0.50"},   {15, 0, XlsxCell::Number, "1000"},
+        {15, 20, XlsxCell::Number, "0.5"},    {15, 0, XlsxCell::Number, "1000.00000"},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.shown);
@@ -239,6 +241,100 @@ TEST(StationXlsx, PlusSignsAndLeadingZerosComeBackAsWritten) {
     ASSERT_EQ(back.stations.size(), 1);
     EXPECT_EQ(back.stations[0].f9A.trimmed(), "090");
     EXPECT_EQ(back.stations[0].f4Z.trimmed(), "-07");
+}
+
+// What is typed into a header or station field comes back from the workbook as typed, padding
+// aside; it is a numeric cell only when the number reads back as that text.
+TEST(StationXlsx, TypedFieldsComeBackAsTypedAndOnlyPlainNumbersAreNumeric) {
+    const struct {
+        const char* code;
+        const char* typed;
+        bool number;
+    } cases[] = {
+        {"H13", "1e3", false},
+        {"H13", "1e2", false},
+        {"H13", "1E3", false},
+        {"H13", "1.5", true},
+        {"H13", "1.0", true},
+        {"H13", "5.", false},
+        {"H13", ".5", false},
+        {"H13", "-0", false},
+        {"H13", "-3", true},
+        {"H13", "0", true},
+        {"H13", "12", true},
+        {"H13", "007", false},
+        {"H14", "2e-3", false},
+        {"H14", "1.250", true},
+        {"H14", "0.002", true},
+        {"H14", "1,5", false},
+        {"H14", "inf", false},
+        {"H14", "nan", false},
+        {"H06", "+254700111", false},
+        {"H06", "123456", true},
+        {"H06", "123456789012345678", false},
+        {"H09", "000001", false},
+        {"H12", "12", true},
+        {"1A", " 1000.00000M", true},
+        {"1A", "  450.13750M", true},
+        {"1A", "   145.5125M", true},
+        {"1A", "        1e3M", false},
+        {"1A", "        12 M", false}, // a blank after the number
+        {"1Y", "  450.13750M", true},
+        {"4D", "25", true},
+        {"4Z", "-07", false},
+        {"8B1", "17.0", true},
+        {"9A", "090", false},
+        {"9B", "-1.5", true},
+        {"9G", "1.5", true},
+        {"9Y", "1e2", false},
+        {"13Z", "1.250", true},
+        {"13Z", "2e-3", false},
+        {"13Z", "-0.0", false},
+        {"13Z", "1e999", false},
+        {"13Z", "123456789012345", true},
+        {"13Z", "1234567890123456", false},
+        {"13Z", "0.000000000000001", true},
+    };
+    TempProgramFolder tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " \"" + c.typed + "\"");
+        const QByteArray code(c.code);
+        StationFile f = SampleFile(1);
+        FieldTexts values = kStation;
+        if (code.startsWith('H'))
+            f.header = Header({{code, c.typed}});
+        else
+            values[code] = c.typed;
+        f.stations[0] = Record(values);
+        const QString path = tmp.file("typed.xlsx");
+        ASSERT_TRUE(WriteStationFileXlsx(path, f));
+
+        XlsxSheet s;
+        ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+        // A header field sits in column B of its row; a station field under its code in row 15.
+        const int row = code.startsWith('H') ? code.mid(1).toInt() - 1 : 15;
+        const QStringList codes = s.UsedRowTexts(14);
+        const int col = code.startsWith('H') ? 1 : int(codes.indexOf(QString::fromLatin1(code)));
+        const int split = int(codes.indexOf(QString::fromLatin1(code + "1")));
+        const XlsxCell* cell = s.Cell(row, col >= 0 ? col : split);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->type, c.number ? XlsxCell::Number : XlsxCell::Text);
+
+        StationFile back;
+        ASSERT_TRUE(LoadStationFileXlsx(path, back));
+        ASSERT_EQ(back.stations.size(), 1);
+        QByteArray field;
+        if (code.startsWith('H')) {
+            for (const StationHeaderFieldDef& h : StationHeaderFields())
+                if (code == h.code)
+                    field = back.header.*h.member;
+        } else {
+            for (const StationFieldDef& r : StationRecordFields())
+                if (code == r.code)
+                    field = back.stations[0].*r.member;
+        }
+        EXPECT_EQ(TrimBoth(field).toStdString(), TrimBoth(QByteArray(c.typed)).toStdString());
+    }
 }
 
 TEST(StationXlsx, EmptyStationFile) {

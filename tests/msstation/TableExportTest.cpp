@@ -1,4 +1,5 @@
 #include "msstation/TableExport.h"
+#include "base/Text.h"
 #include "base/XlsxReader.h"
 #include "msstation/StationReports.h"
 #include "tests/common/TestUtil.h"
@@ -11,56 +12,116 @@ using namespace uikit;
 using namespace base;
 using namespace msstation;
 
+namespace {
+// A text and how a workbook stores it: a number only when its cell reads back as the text,
+// leading blanks aside, under the format given.
+struct TypedCell {
+    const char* text;
+    bool number;
+    double value;
+    const char* format;
+};
+const TypedCell kTypedCells[] = {
+    {"12", true, 12, "0"},
+    {"0", true, 0, "0"},
+    {"-3", true, -3, "0"},
+    {"123456", true, 123456, "0"},
+    {"12.5", true, 12.5, "0.0"},
+    {"1.5", true, 1.5, "0.0"},
+    {"1.0", true, 1, "0.0"},
+    {"12.50", true, 12.5, "0.00"},
+    {"1.250", true, 1.25, "0.000"},
+    {"0.002", true, 0.002, "0.000"},
+    {"-0.5", true, -0.5, "0.0"},
+    {" 7", true, 7, "0"},
+    {"\t3", true, 3, "0"},
+    {" 1000.00000", true, 1000, "0.00000"},
+    {"  450.13750", true, 450.1375, "0.00000"},
+    {"145.5125", true, 145.5125, "0.0000"},
+    {"254700111", true, 254700111, "0"},
+    {"123456789012345", true, 123456789012345, "0"},
+    {"0.000000000000001", true, 1e-15, "0.000000000000000"},
+    // An exponent, a sign or a zero the number does not show, or digits a double cannot hold.
+    {"1e3", false, 0, ""},
+    {"1e2", false, 0, ""},
+    {"2e-3", false, 0, ""},
+    {"2.5e-3", false, 0, ""},
+    {"1e05", false, 0, ""},
+    {"1E3", false, 0, ""},
+    {"1e", false, 0, ""},
+    {"1e999", false, 0, ""},
+    {"5.", false, 0, ""},
+    {".5", false, 0, ""},
+    {"-.5", false, 0, ""},
+    {"-0", false, 0, ""},
+    {"-0.0", false, 0, ""},
+    {"+5", false, 0, ""},
+    {" +5", false, 0, ""},
+    {"+254700111", false, 0, ""},
+    {"07", false, 0, ""},
+    {" 07", false, 0, ""},
+    {"-07", false, 0, ""},
+    {"002", false, 0, ""},
+    {"00.5", false, 0, ""},
+    {"000001", false, 0, ""},
+    {"123456789012345678", false, 0, ""},
+    {"1234567890123456", false, 0, ""},
+    {"0.0000000000000001", false, 0, ""},
+    {"1,5", false, 0, ""},
+    {"7 ", false, 0, ""},
+    {"12 ", false, 0, ""},
+    {"", false, 0, ""},
+    {"-", false, 0, ""},
+    {".", false, 0, ""},
+    {"inf", false, 0, ""},
+    {"nan", false, 0, ""},
+    {"0x10", false, 0, ""},
+    {"030E3000", false, 0, ""},
+    {"01.01.2025", false, 0, ""},
+    {"١٢", false, 0, ""},
+};
+} // namespace
+
 TEST(TableExport, WhichTextsAreNumbers) {
-    struct Case {
-        const char* text;
-        bool number;
-        double value;
-    };
-    const Case cases[] = {
-        {"12", true, 12},
-        {"12.5", true, 12.5},
-        {"1e3", true, 1000},
-        {"1E3", false, 0},
-        {"1,5", false, 0},
-        {" 7", true, 7},
-        {"7 ", false, 0},
-        {"", false, 0},
-        {"+5", false, 0},
-        {"-.5", true, -0.5},
-        {"5.", true, 5},
-        {"1e", false, 0},
-        {"-", false, 0},
-        {"inf", false, 0},
-        {"nan", false, 0},
-        {"0x10", false, 0},
-        {"1e999", false, 0},
-        {"\t3", true, 3},
-        {"030E3000", false, 0},
-        {" 1000.00000", true, 1000},
-        {"01.01.2025", false, 0},
-        {"2.5e-3", true, 0.0025},
-        // A leading "+" or a zero before a digit would not come back from the number: text.
-        {"07", false, 0},
-        {"002", false, 0},
-        {"+254700111", false, 0},
-        {"-07", false, 0},
-        {" 07", false, 0},
-        {" +5", false, 0},
-        {"00.5", false, 0},
-        {"000001", false, 0},
-        {"0", true, 0},
-        {"0.5", true, 0.5},
-        {"-0.5", true, -0.5},
-        {"10", true, 10},
-        {"254700111", true, 254700111},
-        {"1e05", true, 1e5},
-    };
-    for (const Case& c : cases) {
+    for (const TypedCell& c : kTypedCells) {
+        SCOPED_TRACE(c.text);
         double v = -1;
-        EXPECT_EQ(IsTableNumber(QString::fromUtf8(c.text), &v), c.number) << c.text;
+        QString format;
+        EXPECT_EQ(IsTableNumber(QString::fromUtf8(c.text), &v, &format), c.number);
         if (c.number) {
-            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(v, c.value);
+            EXPECT_EQ(format, QString::fromUtf8(c.format));
+        }
+    }
+}
+
+// A row of result texts, streamed as the result exports write it, reads back as typed.
+TEST(TableExport, TypedTextsReadBackAsTyped) {
+    TempProgramFolder tmp;
+    const QString path = tmp.file("typed.xlsx");
+    QStringList row;
+    for (const TypedCell& c : kTypedCells)
+        row << QString::fromUtf8(c.text);
+    {
+        TableXlsxStream table(path, {"Typed"}, true);
+        table.AddRow(row);
+        const Result saved = table.Save();
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+    for (int col = 0; col < int(row.size()); ++col) {
+        const TypedCell& c = kTypedCells[col];
+        SCOPED_TRACE(c.text);
+        if (row[col].isEmpty()) {
+            EXPECT_EQ(s.Cell(1, col), nullptr);
+            continue;
+        }
+        ASSERT_NE(s.Cell(1, col), nullptr);
+        EXPECT_EQ(s.Cell(1, col)->type, c.number ? XlsxCell::Number : XlsxCell::Text);
+        EXPECT_EQ(s.DisplayText(1, col), c.number ? TrimLeft(row[col]) : row[col]);
+        if (c.number) {
+            EXPECT_EQ(s.NumberFormatCode(1, col), QString::fromUtf8(c.format));
         }
     }
 }
@@ -106,9 +167,9 @@ TEST(TableExport, WorkbookCellsTitlesAndWidths) {
         {1, 0, XlsxCell::Text, "General", "abcdefghij"},
         {1, 1, XlsxCell::Number, "0", "12"},
         {1, 3, XlsxCell::Text, "General", "1E3"},
-        {2, 1, XlsxCell::Number, "0.00", "12.5"},
+        {2, 1, XlsxCell::Number, "0.0", "12.5"},
         {2, 3, XlsxCell::Text, "General", "1,5"},
-        {3, 1, XlsxCell::Number, "0", "1000"},
+        {3, 1, XlsxCell::Text, "General", "1e3"},
         {3, 3, XlsxCell::Number, "0", "7"},
         {3, 4, XlsxCell::Text, "General", "7 "},
     };
