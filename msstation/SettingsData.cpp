@@ -6,6 +6,7 @@
 #include "base/SaveFile.h"
 #include "base/Scan.h"
 #include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,9 +99,21 @@ Result SaveSettings(const SettingsData& s) {
     return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
 }
 
-void KeepSettings(const SettingsData& s) {
-    if (const Result saved = SaveSettings(s); !saved)
-        LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
+QString SettingsNotSavedText(const QString& path, const QString& reason) {
+    return tr_("The settings could not be saved to \"%1\":\n%2").arg(path, reason);
+}
+
+QString SettingsSaver::Save(const SettingsData& s, SettingsWrite write) {
+    const Result saved = SaveSettings(s);
+    if (saved)
+        return QString();
+    LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
+    if (write == SettingsWrite::AfterStationFile) {
+        if (stationFileFailureTold_)
+            return QString();
+        stationFileFailureTold_ = true;
+    }
+    return SettingsNotSavedText(SettingsIniPath(), saved.Reason());
 }
 
 QString AddTrailingBackslash(const QString& path) {

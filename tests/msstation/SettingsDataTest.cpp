@@ -209,3 +209,26 @@ TEST(SettingsData, UnwritableFallbackLeavesNoList) {
     EXPECT_FALSE(QFileInfo(s.countriesFile).isFile());
     EXPECT_FALSE(SaveSettings(s));
 }
+
+TEST(SettingsData, SaverTellsEveryChosenWriteThatFailsAndOnceTheWritesAfterStationFiles) {
+    TempProgramFolder tmp;
+    for (const FailingSave& f : FailingSaves(tmp, "settings.ini")) {
+        SCOPED_TRACE(f.what);
+        SetProgramFolder(QFileInfo(f.path).path());
+        const QString told = "The settings could not be saved to \"" + f.path + "\":\n" + f.reason;
+        SettingsSaver saver;
+        SettingsData s;
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+        EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+    }
+    SetProgramFolder(tmp.path());
+    SettingsSaver saver;
+    SettingsData s;
+    s.stationFolder = tmp.path();
+    EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+    EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), "");
+    EXPECT_EQ(tmp.read("settings.ini"), SettingsIniBytes(s));
+}
