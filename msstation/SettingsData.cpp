@@ -54,6 +54,34 @@ QString ExistingFolderOrProgram(const QString& line) {
         return line;
     return ProgramFolder();
 }
+
+// The folder below `folder` whose names match `names` one by one without regard to letter case,
+// as on the system the defaults were written for: the exact spelling where it exists, else the
+// first match in byte order, so the listing order does not choose. Empty when one is missing.
+QString FolderByAnyCase(QString folder, const QStringList& names) {
+    for (const QString& name : names) {
+        const QString exact = AppendFileName(folder, name);
+        if (QFileInfo(exact).isDir()) {
+            folder = exact;
+            continue;
+        }
+        QString match;
+        const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& entry : entries)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0 && (match.isEmpty() || entry < match))
+                match = entry;
+        if (match.isEmpty())
+            return QString();
+        folder = AppendFileName(folder, match);
+    }
+    return folder;
+}
+
+// A map folder's default: Maps/<name>/ beside the program, as spelt there.
+QString DefaultMapFolder(const QString& name) {
+    const QString found = FolderByAnyCase(ProgramFolder(), {QStringLiteral("Maps"), name});
+    return (found.isEmpty() ? AppendFileName(ProgramFolder(), QStringLiteral("Maps/") + name) : found) + u'/';
+}
 } // namespace
 
 void LoadSettings(SettingsData& s) {
@@ -72,13 +100,12 @@ void LoadSettings(SettingsData& s) {
     }
     // Only reached without a readable settings.ini: the folders above are never left empty. The
     // map folders then default to a Maps folder beside the program.
-    const QString maps = AppendFileName(ProgramFolder(), QStringLiteral("Maps/"));
     if (s.topoPath.isEmpty())
-        s.topoPath = maps + QStringLiteral("Topo/");
+        s.topoPath = DefaultMapFolder(QStringLiteral("Topo"));
     if (s.morphoPath.isEmpty())
-        s.morphoPath = maps + QStringLiteral("Morpho/");
+        s.morphoPath = DefaultMapFolder(QStringLiteral("Morpho"));
     if (s.borderPath.isEmpty())
-        s.borderPath = maps + QStringLiteral("Border/");
+        s.borderPath = DefaultMapFolder(QStringLiteral("Border"));
     if (s.stationFolder.isEmpty())
         s.stationFolder = ProgramFolder();
     s.maxCalcDistKm = ClampCalcDistKm(s.maxCalcDistKm);

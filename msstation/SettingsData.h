@@ -36,7 +36,9 @@ constexpr int kMinCalcDistKm = 200;
 constexpr int kMaxCalcDistKm = 999;
 
 QString SettingsIniPath();
-// Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
+// Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list. Without a
+// readable settings.ini the map folders are Maps/Topo/, Maps/Morpho/ and Maps/Border/ beside the
+// program, each name matched without regard to letter case (Maps/TOPO/ where that exists).
 void LoadSettings(SettingsData& s);
 // Writes the five lines, each ending in CR LF; fails with the reason when the file could not be
 // written (the old file stays).
