@@ -134,7 +134,7 @@ void MobileService::PrepareSettings() {
         if (!AcceptChecks(&settingsWindow))
             return;
         settings.maxCalcDistKm = settingsWindow.EdMaxCalcDistKm.Value();
-        KeepSettings(settings);
+        WriteSettings(SettingsWrite::Chosen);
         settingsWindow.done(QDialog::Accepted);
     });
     connect(&settingsWindow.Deny, &QPushButton::clicked, this,
@@ -170,13 +170,18 @@ void MobileService::ApplySettings() {
     map.morphoFolder = settings.morphoPath;
     map.topoFolder = settings.topoPath;
     mapsTab.map.SetTerrainFolders(settings.topoPath, settings.morphoPath);
-    KeepSettings(settings);
+    WriteSettings(SettingsWrite::Chosen);
     if (changed) {
         map.LoadBorders();
         map.LoadCountries();
         map.LoadTerrainTiles();
     }
     mapsTab.map.SetFolders(map);
+}
+
+void MobileService::WriteSettings(SettingsWrite write) {
+    if (const QString failure = settingsSaver.Save(settings, write); !failure.isEmpty())
+        PromptError(failure);
 }
 
 void MobileService::PrepareResultLayouts() {

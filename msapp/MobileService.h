@@ -83,6 +83,8 @@ private:
     // Settings.
     void PrepareSettings();
     void ApplySettings();
+    // Writes settings.ini and shows its failure as settingsSaver decides.
+    void WriteSettings(msstation::SettingsWrite write);
     void PrepareCountriesList();
     // The result tabs: built, filled and wired once; the Line tab first (its country list).
     void PrepareResultLayouts();
@@ -192,6 +194,7 @@ private:
     StationSelector saveStationSel;
     StationSelector folderSel;
     msstation::SettingsData settings;
+    msstation::SettingsSaver settingsSaver;
     msstation::StationFile stationFile;
     msstation::StationEditor stationEditor;
     // The Line tab's country list; the Line tab sets it when it is built.

@@ -136,7 +136,7 @@ void MobileService::SaveCombinedFile() {
         else if (StationFileFormOf(chosen) == StationFileForm::Json)
             StationStdout(QStringLiteral("JSON saved to: ") + chosen + u'\n');
         settings.stationFolder = FolderOfFile(chosen);
-        KeepSettings(settings);
+        WriteSettings(SettingsWrite::AfterStationFile);
     }
     saveStationSel.types = settings.saveTypes;
 }

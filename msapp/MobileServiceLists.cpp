@@ -199,7 +199,7 @@ void MobileService::ListOpen(bool isRef) {
         if (!opened)
             ShowProblem(opened.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        KeepSettings(settings);
+        WriteSettings(SettingsWrite::AfterStationFile);
     }
     RefreshStations({ListStationsFile(isRef)});
 }
@@ -228,7 +228,7 @@ void MobileService::ListSave(bool isRef) {
         if (!saved)
             ShowProblem(saved.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        KeepSettings(settings);
+        WriteSettings(SettingsWrite::AfterStationFile);
     }
     RefreshStations({chosen});
 }
@@ -262,7 +262,7 @@ void MobileService::ListAppend(bool isRef) {
         if (!appended)
             ShowProblem(appended.Reason());
         settings.stationFolder = FolderOfFile(chosen);
-        KeepSettings(settings);
+        WriteSettings(SettingsWrite::AfterStationFile);
     }
     RefreshStations({ListStationsFile(isRef)});
 }

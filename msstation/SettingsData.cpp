@@ -6,6 +6,7 @@
 #include "base/SaveFile.h"
 #include "base/Scan.h"
 #include "base/Text.h"
+#include "base/Tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,34 @@ QString ExistingFolderOrProgram(const QString& line) {
         return line;
     return ProgramFolder();
 }
+
+// The folder below `folder` whose names match `names` one by one without regard to letter case,
+// as on the system the defaults were written for: the exact spelling where it exists, else the
+// first match in byte order, so the listing order does not choose. Empty when one is missing.
+QString FolderByAnyCase(QString folder, const QStringList& names) {
+    for (const QString& name : names) {
+        const QString exact = AppendFileName(folder, name);
+        if (QFileInfo(exact).isDir()) {
+            folder = exact;
+            continue;
+        }
+        QString match;
+        const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& entry : entries)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0 && (match.isEmpty() || entry < match))
+                match = entry;
+        if (match.isEmpty())
+            return QString();
+        folder = AppendFileName(folder, match);
+    }
+    return folder;
+}
+
+// A map folder's default: Maps/<name>/ beside the program, as spelt there.
+QString DefaultMapFolder(const QString& name) {
+    const QString found = FolderByAnyCase(ProgramFolder(), {QStringLiteral("Maps"), name});
+    return (found.isEmpty() ? AppendFileName(ProgramFolder(), QStringLiteral("Maps/") + name) : found) + u'/';
+}
 } // namespace
 
 void LoadSettings(SettingsData& s) {
@@ -71,13 +100,12 @@ void LoadSettings(SettingsData& s) {
     }
     // Only reached without a readable settings.ini: the folders above are never left empty. The
     // map folders then default to a Maps folder beside the program.
-    const QString maps = AppendFileName(ProgramFolder(), QStringLiteral("Maps/"));
     if (s.topoPath.isEmpty())
-        s.topoPath = maps + QStringLiteral("Topo/");
+        s.topoPath = DefaultMapFolder(QStringLiteral("Topo"));
     if (s.morphoPath.isEmpty())
-        s.morphoPath = maps + QStringLiteral("Morpho/");
+        s.morphoPath = DefaultMapFolder(QStringLiteral("Morpho"));
     if (s.borderPath.isEmpty())
-        s.borderPath = maps + QStringLiteral("Border/");
+        s.borderPath = DefaultMapFolder(QStringLiteral("Border"));
     if (s.stationFolder.isEmpty())
         s.stationFolder = ProgramFolder();
     s.maxCalcDistKm = ClampCalcDistKm(s.maxCalcDistKm);
@@ -98,9 +126,21 @@ Result SaveSettings(const SettingsData& s) {
     return SaveFileAtomic(SettingsIniPath(), SettingsIniBytes(s));
 }
 
-void KeepSettings(const SettingsData& s) {
-    if (const Result saved = SaveSettings(s); !saved)
-        LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
+QString SettingsNotSavedText(const QString& path, const QString& reason) {
+    return tr_("The settings could not be saved to \"%1\":\n%2").arg(path, reason);
+}
+
+QString SettingsSaver::Save(const SettingsData& s, SettingsWrite write) {
+    const Result saved = SaveSettings(s);
+    if (saved)
+        return QString();
+    LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
+    if (write == SettingsWrite::AfterStationFile) {
+        if (stationFileFailureTold_)
+            return QString();
+        stationFileFailureTold_ = true;
+    }
+    return SettingsNotSavedText(SettingsIniPath(), saved.Reason());
 }
 
 QString AddTrailingBackslash(const QString& path) {

@@ -36,14 +36,33 @@ constexpr int kMinCalcDistKm = 200;
 constexpr int kMaxCalcDistKm = 999;
 
 QString SettingsIniPath();
-// Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list.
+// Fills `s` from settings.ini and the defaults; sets countriesFile to the configured list. Without a
+// readable settings.ini the map folders are Maps/Topo/, Maps/Morpho/ and Maps/Border/ beside the
+// program, each name matched without regard to letter case (Maps/TOPO/ where that exists).
 void LoadSettings(SettingsData& s);
 // Writes the five lines, each ending in CR LF; fails with the reason when the file could not be
 // written (the old file stays).
 base::Result SaveSettings(const SettingsData& s);
-// SaveSettings where the windows keep the settings in passing (a chosen folder, an applied value):
-// nothing waits on it, so a failure goes to the log.
-void KeepSettings(const SettingsData& s);
+
+// What a failed write of settings.ini shows: the file's path and the system's reason.
+QString SettingsNotSavedText(const QString& path, const QString& reason);
+
+enum class SettingsWrite {
+    Chosen,          // the settings themselves: at start, after a Browse choice, on OK
+    AfterStationFile // the folder of a station file just opened or saved
+};
+
+// SaveSettings for the main window, which shows what Save returns. Every failure of a Chosen write
+// is told; of the writes after a station file only the first of a run, so a folder where
+// settings.ini cannot be written does not ask at every open. Each failure is logged.
+class SettingsSaver {
+public:
+    // The text to show; empty when the file was written or its failure was told already.
+    QString Save(const SettingsData& s, SettingsWrite write);
+
+private:
+    bool stationFileFailureTold_ = false;
+};
 // The exact bytes SaveSettings writes.
 QByteArray SettingsIniBytes(const SettingsData& s);
 

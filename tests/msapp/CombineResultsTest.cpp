@@ -407,6 +407,21 @@ TEST_F(CombineWindow, SaveBeforeAnyCombineWritesTheEmptyFileOfStartUp) {
     EXPECT_EQ(prompts.Count(), 0);
 }
 
+TEST_F(CombineWindow, SettingsThatCannotBeWrittenAfterTheAnswerIsSavedAreSaidOnce) {
+    const QString ini = pf.file("settings.ini");
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    const QString first = SaveAs(*page, pf, "first.txt");
+    ASSERT_EQ(prompts.Count(), 1);
+    EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.LastText(), "The settings could not be saved to \"" + ini + "\":\nIs a directory");
+    const QString second = SaveAs(*page, pf, "second.txt");
+    EXPECT_EQ(prompts.Count(), 1);
+    EXPECT_TRUE(QFileInfo(first).isFile());
+    EXPECT_TRUE(QFileInfo(second).isFile());
+    EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("out"));
+}
+
 TEST_F(CombineWindow, AfterNoCalculationsTheFormShowsTheFileItSaves) {
     // An answer first, so the form holds another file's header.
     CombineAll();

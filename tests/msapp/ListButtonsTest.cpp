@@ -283,6 +283,34 @@ TEST_P(ListButtons, AddStationsFromFile) {
     EXPECT_EQ(CountStationRecords(stations()), 3);
 }
 
+// settings.ini that cannot be written once the window has started: the writes that follow a station
+// file say so once a run, not at every open; OK in the Settings window says so again.
+TEST_P(ListButtons, SettingsThatCannotBeWrittenAfterStationFilesAreSaidOnceARun) {
+    WriteStations({ListRecord("S0")});
+    Start();
+    const QString ini = pf.file("settings.ini");
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    const QString told = "The settings could not be saved to \"" + ini + "\":\nIs a directory";
+    const QByteArray opened = ListFileBytes({ListRecord("O0")});
+    const QString source = pf.write("elsewhere/src.txt", opened);
+    QDir().mkpath(pf.file("other"));
+    chooser.Answer(source).Answer(pf.file("other/saved.txt")).Answer(source).Answer(source);
+    tab().open->click();
+    EXPECT_EQ(prompts.Texts(), QStringList({told}));
+    tab().save->click();
+    tab().append->click();
+    TabOf(*w, !isRef()).open->click();
+    EXPECT_EQ(prompts.Texts(), QStringList({told}));
+    // The lists did their work, and the folder chosen last is in use.
+    EXPECT_EQ(pf.read("other/saved.txt"), opened);
+    EXPECT_EQ(ListFileNames(stationsBytes()), QList<QByteArray>({"O0", "O0"}));
+    EXPECT_EQ(Access(*w).settings().stationFolder, pf.file("elsewhere"));
+
+    Access(*w).settingsWindow().Accept.click();
+    EXPECT_EQ(prompts.Texts(), QStringList({told, told}));
+}
+
 TEST_P(ListButtons, CopySelectedDuplicatesTheSelectedRecord) {
     WriteStations({ListRecord("S0"), ListRecord("S1"), ListRecord("S2")});
     Start();

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velantra;
 using namespace uikit;
@@ -155,12 +156,27 @@ TEST(MainWindow, NoCountryListObtainableEndsTheStart) {
     ScriptedPrompter prompts;
     MobileService w;
     EXPECT_TRUE(w.StartFailed());
-    ASSERT_EQ(prompts.Count(), 1);
-    EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.records[0].text, "NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM");
-    EXPECT_EQ(prompts.records[0].title, "Velantra");
-    EXPECT_EQ(prompts.records[0].buttons, QStringList({"OK"}));
+    // The settings written at start cannot be written there either, and say so first.
+    ASSERT_EQ(prompts.Count(), 2);
+    EXPECT_EQ(prompts.records[0].text, "The settings could not be saved to \"" +
+                                           pf.file("plain/velantra/settings.ini") + "\":\nNot a directory");
+    EXPECT_EQ(prompts.records[1].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.records[1].text, "NO FILE WITH COUNTRIES CODES. TRY TO RE-INSTALL PROGRAM");
+    EXPECT_EQ(prompts.records[1].title, "Velantra");
+    EXPECT_EQ(prompts.records[1].buttons, QStringList({"OK"}));
     EXPECT_EQ(Access(w).mainTab().count(), 0);
+}
+
+TEST(MainWindow, SettingsThatCannotBeWrittenAtStartAreSaidAndTheStartGoesOn) {
+    TempProgramFolder pf;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    ASSERT_TRUE(QDir().mkdir(pf.file("settings.ini")));
+    ScriptedPrompter prompts;
+    MobileService w;
+    EXPECT_FALSE(w.StartFailed());
+    EXPECT_EQ(prompts.Texts(), QStringList({"The settings could not be saved to \"" +
+                                            pf.file("settings.ini") + "\":\nIs a directory"}));
+    EXPECT_EQ(w.MapData().borderFolder, pf.file("Maps/Border/"));
 }
 
 TEST(MainWindow, MenuHasThreeCommands) {
@@ -395,6 +411,71 @@ TEST_F(MainWindowSettings, CancelKeepsTheSavedDistance) {
     });
     EXPECT_TRUE(pf.read("settings.ini").endsWith("\r\n640\r\n"));
     EXPECT_EQ(Access(*w).settings().maxCalcDistKm, 640);
+}
+
+// A folder in its place fails for root too; the file-size limit fails the write itself, after the
+// file beside it was made.
+TEST_F(MainWindowSettings, SettingsThatCannotBeWrittenAreSaidAndStayInUse) {
+    const QString ini = pf.file("settings.ini");
+    const QByteArray old = pf.read("settings.ini");
+    struct Way {
+        const char* what;
+        bool folderInItsPlace;
+        const char* reason;
+    } const ways[] = {{"a folder in its place", true, "Is a directory"},
+                      {"a file-size limit", false, "File too large"}};
+    for (const Way& way : ways) {
+        for (const bool browse : {true, false}) {
+            SCOPED_TRACE(std::string(way.what) + (browse ? ", Browse" : ", OK"));
+            prompts.Clear();
+            if (way.folderInItsPlace) {
+                ASSERT_TRUE(QFile::remove(ini));
+                ASSERT_TRUE(QDir().mkdir(ini));
+            }
+            const QStringList files = FilesIn(pf.path());
+            {
+                std::optional<FileSizeLimitScope> limit;
+                if (!way.folderInItsPlace) {
+                    limit.emplace(16);
+                    ASSERT_TRUE(limit->ok());
+                }
+                ScriptedFileChooser chooser;
+                chooser.Answer(pf.file("maps/Other"));
+                RunPaths([browse](SettingsWindow& d) {
+                    if (browse) {
+                        d.BtnTopoPath.click();
+                        d.Deny.click();
+                    } else {
+                        d.EdMaxCalcDistKm.setText("450");
+                        d.Accept.click();
+                    }
+                });
+            }
+            ASSERT_EQ(prompts.Count(), 1);
+            EXPECT_EQ(prompts.records[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompts.records[0].title, "Velantra");
+            EXPECT_EQ(prompts.records[0].buttons, QStringList({"OK"}));
+            EXPECT_EQ(prompts.LastText(), "The settings could not be saved to \"" + ini + "\":\n" +
+                                              QString::fromLatin1(way.reason));
+            // Nothing is left beside it, and the old file (or the folder) is as it was.
+            EXPECT_EQ(FilesIn(pf.path()), files);
+            if (way.folderInItsPlace) {
+                EXPECT_TRUE(QFileInfo(ini).isDir());
+                ASSERT_TRUE(QDir().rmdir(ini));
+                pf.write("settings.ini", old);
+            } else {
+                EXPECT_EQ(pf.read("settings.ini"), old);
+            }
+            // What was chosen is in use all the same.
+            if (browse) {
+                EXPECT_EQ(Access(*w).settings().topoPath, pf.file("maps/Other/"));
+                EXPECT_EQ(w->MapData().topoFolder, pf.file("maps/Other/"));
+            } else {
+                EXPECT_EQ(Access(*w).settings().maxCalcDistKm, 450);
+                EXPECT_FALSE(Access(*w).settingsWindow().isVisible());
+            }
+        }
+    }
 }
 
 TEST(MainWindow, FoldersEqualToTheCurrentFolderLoadNoMapData) {

@@ -4,6 +4,7 @@
 #include "tests/support/GisMapTestAccess.h"
 #include "tests/support/MobileServiceTestAccess.h"
 
+#include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
@@ -202,10 +203,9 @@ TEST(MapsTab, TickedOnlineLayersSayWhereTheirTilesComeFrom) {
     tab.map.Tiles().server.clear();
 }
 
-TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
-    TempProgramFolder pf;
-    ScriptedPrompter prompts;
-    // A square of 4 degrees around the start centre (-21, 28) beside the program, in radians.
+namespace {
+// A border file: a square of 4 degrees around the start centre (-21, 28), in radians.
+QByteArray SquareBorder() {
     QByteArray border;
     auto add = [&border](double lon, double lat) {
         for (double v : {lon * M_PI / 180.0, lat * M_PI / 180.0})
@@ -219,6 +219,14 @@ TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
         add(-19 - i / 10.0, 30);
     for (int i = 0; i < 40; ++i)
         add(-23, 30 - i / 10.0);
+    return border;
+}
+} // namespace
+
+TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    const QByteArray border = SquareBorder();
     pf.write("Maps/Border/KEN.ALL", border);
     MobileService w;
     ASSERT_FALSE(w.StartFailed());
@@ -231,4 +239,25 @@ TEST(MapsTab, TheMapDrawsTheBordersAndReadsTheTerrainTheSettingsName) {
     const QImage img = tab.map.grab().toImage();
     const QPoint centre = tab.map.GeoToScreen({-21, 28}).toPoint();
     EXPECT_EQ(img.pixelColor(centre), QColor(255, 182, 193));
+}
+
+// The shipped layout spells the folders in capitals; without a settings.ini the defaults find them.
+TEST(MapsTab, WithoutSettingsTheShippedMapFoldersAreFoundAndLoaded) {
+    TempProgramFolder pf;
+    ScriptedPrompter prompts;
+    pf.write("Maps/BORDER/KEN.ALL", SquareBorder());
+    ASSERT_TRUE(WriteFlatProfileTiles(pf.file("Maps"), 37, 37, -3, -3, 120));
+    MobileService w;
+    ASSERT_FALSE(w.StartFailed());
+    EXPECT_EQ(prompts.Count(), 0);
+    EXPECT_EQ(Access(w).settings().topoPath, pf.file("Maps/TOPO/"));
+    EXPECT_EQ(Access(w).settings().morphoPath, pf.file("Maps/MORPHO/"));
+    EXPECT_EQ(Access(w).settings().borderPath, pf.file("Maps/BORDER/"));
+    EXPECT_TRUE(pf.read("settings.ini").startsWith(pf.file("Maps/TOPO/").toUtf8() + "\r\n"));
+
+    const MapFolders& map = Access(w).mapsTab().map.Folders();
+    ASSERT_EQ(map.borders.size(), 1);
+    EXPECT_EQ(map.borders[0].name, "KEN");
+    EXPECT_EQ(map.tiles.size(), 2);
+    EXPECT_EQ(w.MapData().HeightAt({37.5, -2.5}), 120);
 }

@@ -209,3 +209,58 @@ TEST(SettingsData, UnwritableFallbackLeavesNoList) {
     EXPECT_FALSE(QFileInfo(s.countriesFile).isFile());
     EXPECT_FALSE(SaveSettings(s));
 }
+
+TEST(SettingsData, DefaultMapFoldersAreFoundWhateverTheirLetterCase) {
+    struct Case {
+        const char* what;
+        const char* made;  // below the program folder, separated by blanks; "=" at the end: a plain file
+        const char* found; // the terrain, morphology and border folders
+    } cases[] = {
+        {"the shipped layout", "Maps/TOPO Maps/MORPHO Maps/BORDER", "Maps/TOPO/ Maps/MORPHO/ Maps/BORDER/"},
+        {"small letters", "maps/topo maps/morpho maps/border", "maps/topo/ maps/morpho/ maps/border/"},
+        {"the exact spelling first", "Maps/TOPO Maps/Topo Maps/border",
+         "Maps/Topo/ Maps/Morpho/ Maps/border/"},
+        {"the first match in byte order", "maps/Topo MAPS/topo MAPS/TOPO",
+         "MAPS/TOPO/ Maps/Morpho/ Maps/Border/"},
+        {"none there", "Maps/Topography Maps/MORPHO= Other/Border", "Maps/Topo/ Maps/Morpho/ Maps/Border/"},
+        {"no Maps folder", "", "Maps/Topo/ Maps/Morpho/ Maps/Border/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder pf;
+        for (const QString& made : QString::fromLatin1(c.made).split(u' ', Qt::SkipEmptyParts))
+            if (made.endsWith(u'='))
+                pf.write(made.chopped(1), "not a folder");
+            else
+                ASSERT_TRUE(QDir().mkpath(pf.file(made)));
+        SettingsData s;
+        LoadSettings(s);
+        QStringList found;
+        for (const QString& f : QString::fromLatin1(c.found).split(u' '))
+            found << pf.file(f);
+        EXPECT_EQ(QStringList({s.topoPath, s.morphoPath, s.borderPath}), found);
+    }
+}
+
+TEST(SettingsData, SaverTellsEveryChosenWriteThatFailsAndOnceTheWritesAfterStationFiles) {
+    TempProgramFolder tmp;
+    for (const FailingSave& f : FailingSaves(tmp, "settings.ini")) {
+        SCOPED_TRACE(f.what);
+        SetProgramFolder(QFileInfo(f.path).path());
+        const QString told = "The settings could not be saved to \"" + f.path + "\":\n" + f.reason;
+        SettingsSaver saver;
+        SettingsData s;
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+        EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), told);
+        EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+    }
+    SetProgramFolder(tmp.path());
+    SettingsSaver saver;
+    SettingsData s;
+    s.stationFolder = tmp.path();
+    EXPECT_EQ(saver.Save(s, SettingsWrite::AfterStationFile), "");
+    EXPECT_EQ(saver.Save(s, SettingsWrite::Chosen), "");
+    EXPECT_EQ(tmp.read("settings.ini"), SettingsIniBytes(s));
+}
