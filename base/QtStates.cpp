@@ -157,19 +157,23 @@ bool HeaderStateFits(const QByteArray& state, int sections, int orientation) {
 // QSplitter::restoreState (Qt 6.4, stream Qt_5_0): marker 0xff, version (1; 0 lacks the last flag),
 // the list of sizes, children collapsible, handle width, opaque resize, orientation, opaque resize set.
 // Qt lays the panes out with whatever it finds: negative sizes with a wide handle never end. A pane
-// not yet laid out is saved as -1, and Qt's own restore takes that as a size still to be found.
-bool SplitterStateFits(const QByteArray& state, int panes, int orientation) {
+// not yet laid out is saved as -1, which Qt's own restore turns into the pane's least size (0 px for
+// one without), so uikit::RestoreSplitterState leaves such a state's sizes alone.
+bool ReadSplitterState(const QByteArray& state, int panes, int orientation, SplitterState& out) {
     Walk w(state, QDataStream::Qt_5_0);
     const qint32 marker = w.Get<qint32>(), version = w.Get<qint32>();
     const quint32 count = w.Get<quint32>();
     if (!w.Ok() || marker != 0xff || (version != 0 && version != 1) || count != quint32(panes) ||
         qint64(count) * 4 > w.Left())
         return false;
+    QList<int> sizes;
+    sizes.reserve(count);
     qint64 total = 0;
     for (quint32 i = 0; i < count; ++i) {
         const qint32 size = w.Get<qint32>();
         if (size < -1)
             return false;
+        sizes.append(size);
         total += qMax(size, 0);
     }
     const quint8 collapsible = w.Get<quint8>();
@@ -178,8 +182,16 @@ bool SplitterStateFits(const QByteArray& state, int panes, int orientation) {
     const qint32 orient = w.Get<qint32>();
     const quint8 opaqueSet = version >= 1 ? w.Get<quint8>() : 0;
     // A handle width of -1 is the style's.
-    return w.AtEnd() && total <= kMaxWidgetSize && collapsible <= 1 && handleWidth >= -1 &&
-           handleWidth <= 64 && opaque <= 1 && orient == orientation && opaqueSet <= 1;
+    if (!w.AtEnd() || total > kMaxWidgetSize || collapsible > 1 || handleWidth < -1 || handleWidth > 64 ||
+        opaque > 1 || orient != orientation || opaqueSet > 1)
+        return false;
+    out = {sizes, collapsible == 1, handleWidth, opaque == 1, opaqueSet == 1};
+    return true;
+}
+
+bool SplitterStateFits(const QByteArray& state, int panes, int orientation) {
+    SplitterState read;
+    return ReadSplitterState(state, panes, orientation, read);
 }
 
 // QWidget::restoreGeometry (Qt 6.4, stream Qt_4_0): magic, major and minor version, frame and normal

@@ -4,6 +4,7 @@
 // a widget out for ever. Each check walks the bytes as Qt reads them: every count must fit the bytes
 // present, every value must be one the widget can take, and nothing may follow.
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 namespace base {
@@ -17,6 +18,17 @@ bool HeaderStateFits(const QByteArray& state, int sections, int orientation);
 // (Qt::Horizontal 1, Qt::Vertical 2): the pane sizes (-1 for a pane never laid out, as Qt writes
 // it), the handle width and the orientation.
 bool SplitterStateFits(const QByteArray& state, int panes, int orientation);
+
+// What a splitter's state holds besides its orientation.
+struct SplitterState {
+    QList<int> sizes; // -1 for a pane never laid out
+    bool childrenCollapsible = true;
+    int handleWidth = -1; // -1: the style's
+    bool opaqueResize = false;
+    bool opaqueResizeSet = false; // false: the style decides
+};
+// Reads a state that fits (SplitterStateFits) into `out`; false, `out` unchanged, otherwise.
+bool ReadSplitterState(const QByteArray& state, int panes, int orientation, SplitterState& out);
 
 // A window's placement (QWidget::saveGeometry): its rectangles, screen and flags.
 bool GeometryStateFits(const QByteArray& state);

@@ -5,6 +5,7 @@
 #include "fsviews/CellDisplays.h"
 #include "fsviews/DlgState.h"
 #include "fsviews/EntryDialogs.h"
+#include "fsviews/LayGridCNV.h"
 #include "fsviews/LayGridViewH.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/PackPanels.h"
@@ -57,6 +58,10 @@ LayHcmPackCoEdit::LayHcmPackCoEdit(QWidget* parent) : QWidget(parent), splitter(
     splitter.setStretchFactor(1, 3);
     // At first both share the height alike, so the contacts to fill in show; a stored layout replaces it.
     splitter.setSizes({1000, 1000});
+    // Neither table leaves the view, wherever the splitter or a stored position puts it: each keeps
+    // its captions and tool strip, which is all the window's least height has room for.
+    headV->setMinimumHeight(headV->cnv->HeightForRows(0));
+    entris.setMinimumHeight(entris.table->HeightForRows(0));
     pack.Clear();
     headV->ShowRecord(pack.header);
     Setup();

@@ -91,8 +91,10 @@ LayEntryEquip::LayEntryEquip(bool edit, QWidget* parent)
     splitter->addWidget(lower);
     Shrinkable(cnv);
     // The six mask points and "Select Mask ..." stay in view below the caption, at the first size
-    // and wherever the splitter is moved: the fields above give way.
+    // and wherever the splitter is moved; the fields above give way down to three whole rows, which
+    // a stored position cannot take from them either.
     fa->setMinimumSize(0, fa->HeightForRows(6));
+    cnv->setMinimumHeight(cnv->HeightForRows(3));
     splitter->setChildrenCollapsible(false);
     // Room the page gains goes to the fields: the mask never has more than six points to show.
     splitter->setStretchFactor(0, 1);
@@ -130,6 +132,9 @@ LayEntryAnt::LayEntryAnt(bool edit, QWidget* parent)
     tab->addTab(xp, tr_("Cross-polar"));
     for (QWidget* w : std::initializer_list<QWidget*>{cnv, cp, xp})
         Shrinkable(w);
+    // And three whole rows of the fields above the patterns, wherever the splitter or a stored
+    // position would put it: gain, height and the pattern names are what the points are read with.
+    cnv->setMinimumHeight(cnv->HeightForRows(3));
 
     cnv->fields = CodeList(AntPageCodes());
     cp->pattern = CpXpPattern::CoPolar();

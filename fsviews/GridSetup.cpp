@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <map>
@@ -91,6 +92,11 @@ QString SelectedCellsText(const QTableView* grid) {
         lines << line.join(u'\t');
     }
     return lines.join(u'\n');
+}
+
+int GridHeightForRows(const QTableView* grid, int rows) {
+    return grid->horizontalHeader()->height() + rows * grid->verticalHeader()->defaultSectionSize() +
+           2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
 }
 
 QToolBar* AddGridToolStrip(LayoutPlacer* placer, QTableView* grid, bool navigation) {

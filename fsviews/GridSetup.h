@@ -20,6 +20,9 @@ void SetUpRecordGrid(QTableView* grid);
 // Gives a column the header's default width, raised to at least `minWidth` and its caption's width,
 // and holds it there (uikit::SetLeastWidth).
 void SetColumnMinWidth(QTableView* grid, int column, int minWidth);
+// The height of a record grid that shows `rows` whole rows under its column captions, with room for
+// a horizontal scroll bar.
+int GridHeightForRows(const QTableView* grid, int rows);
 // The selected cells as tab-separated lines (row by row), what Ctrl+C puts on the clipboard.
 QString SelectedCellsText(const QTableView* grid);
 

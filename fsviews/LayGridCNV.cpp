@@ -63,6 +63,7 @@ LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
     : QWidget(parent), grid(new FieldTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
     auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, true);
+    besideGrid_ = height() - grid->height();
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
     SetUpRecordGrid(grid);
@@ -280,6 +281,10 @@ QByteArray LayGridCNV::SaveColumns() const {
 
 bool LayGridCNV::RestoreColumns(const QByteArray& state) {
     return RestoreHeaderState(*grid->horizontalHeader(), state);
+}
+
+int LayGridCNV::HeightForRows(int rows) const {
+    return besideGrid_ + GridHeightForRows(grid, rows);
 }
 
 int LayGridCNV::RowCount() const {

@@ -51,6 +51,9 @@ public:
     QByteArray SaveColumns() const;
     bool RestoreColumns(const QByteArray& state);
 
+    // The height that shows `rows` whole rows under the column captions, with the tool strip below.
+    int HeightForRows(int rows) const;
+
     int RowCount() const;
     // The live control of a row's value cell, null when the row shows a plain text.
     QWidget* RowEditor(int row) const;
@@ -78,6 +81,7 @@ private:
     bool edit;
     bool modified = false;
     FieldGridModel* model_;
+    int besideGrid_ = 0; // the panel's pixels below the grid: its tool strip
     // Per row: the editor and its value right after it was given the field (or last stored).
     struct RowState {
         QPointer<QWidget> editor;

@@ -139,9 +139,7 @@ void LayGridFA::Serialize(WindowState& state, const QString& key) {
 
 int LayGridFA::HeightForRows(int rows) const {
     // Room for a horizontal scroll bar too: the columns' least widths are wider than a first-size page.
-    return besideGrid_ + grid->horizontalHeader()->height() +
-           rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth() +
-           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    return besideGrid_ + GridHeightForRows(grid, rows);
 }
 
 int LayGridFA::RowCount() const {

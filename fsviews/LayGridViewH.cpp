@@ -19,6 +19,7 @@ LayGridViewH::LayGridViewH(const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), model_(new RecordTableModel(columns, this)) {
     auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, false);
+    besideGrid_ = height() - grid->height();
     grid->setObjectName(QStringLiteral("grid"));
     grid->setModel(model_);
     SetUpRecordGrid(grid);
@@ -59,6 +60,10 @@ void LayGridViewH::ClearValues() {
 
 int LayGridViewH::RowCount() const {
     return model_->rowCount();
+}
+
+int LayGridViewH::HeightForRows(int rows) const {
+    return besideGrid_ + GridHeightForRows(grid, rows);
 }
 
 void LayGridViewH::Serialize(WindowState& state, const QString& key) {

@@ -34,6 +34,8 @@ public:
     // Blanks the values the column list took from the records shown.
     void ClearValues();
     int RowCount() const;
+    // The height that shows `rows` whole rows under the column captions, with the tool strip below.
+    int HeightForRows(int rows) const;
 
     // The column layout (count, order, widths) in the window-state file under `key`.
     void Serialize(uikit::WindowState& state, const QString& key);
@@ -48,6 +50,7 @@ public:
 
 private:
     RecordTableModel* model_;
+    int besideGrid_ = 0; // the panel's pixels below the grid: its tool strip
 };
 
 } // namespace fsviews

@@ -7,6 +7,7 @@
 #include "fsviews/CellDisplays.h"
 #include "fsviews/DlgState.h"
 #include "fsviews/EntryDialogs.h"
+#include "fsviews/LayGridCNV.h"
 #include "fsviews/LayGridViewH.h"
 #include "fsviews/PackFiles.h"
 #include "fsviews/RecordColumns.h"
@@ -289,6 +290,10 @@ LayHcmPackEdit::LayHcmPackEdit(QWidget* parent) : QWidget(parent), splitter(Qt::
     // Header and entries share the height alike, so both show rows; a stored layout replaces it.
     splitter.setChildrenCollapsible(false);
     splitter.setSizes({1000, 1000});
+    // Neither table leaves the view, wherever the splitter or a stored position puts it: each keeps
+    // its captions and tool strip, which is all the window's least height has room for.
+    headV->setMinimumHeight(headV->cnv->HeightForRows(0));
+    entris.setMinimumHeight(entris.table->HeightForRows(0));
     pack.Clear();
     headV->ShowRecord(pack.header);
     Setup();

@@ -80,6 +80,57 @@ bool RestoreHeaderState(QHeaderView& header, const QByteArray& state) {
     return true;
 }
 
+int PaneLeastSize(const QSplitter& splitter, int pane) {
+    const QWidget* w = splitter.widget(pane);
+    if (!w || w->isHidden())
+        return 0;
+    const bool across = splitter.orientation() == Qt::Horizontal;
+    const int set = across ? w->minimumWidth() : w->minimumHeight();
+    const QSize hint = w->minimumSizeHint();
+    return qMax(set > 0 ? set : across ? hint.width() : hint.height(), 0);
+}
+
+namespace {
+// Raises every shown pane below its least size, or at 0 px, to it. The sizes weigh the panes
+// against each other, so the others give the room back when the splitter lays them out. False when
+// every pane has its room already.
+bool RaiseToLeast(const QSplitter& splitter, QList<int>& sizes) {
+    bool raised = false;
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (!splitter.widget(i) || splitter.widget(i)->isHidden())
+            continue;
+        const int least = qMax(PaneLeastSize(splitter, i), 1);
+        if (sizes[i] < least) {
+            sizes[i] = least;
+            raised = true;
+        }
+    }
+    return raised;
+}
+} // namespace
+
+bool RestoreSplitterState(QSplitter& splitter, const QByteArray& state) {
+    SplitterState read;
+    if (!ReadSplitterState(state, splitter.count(), splitter.orientation(), read))
+        return false;
+    if (read.sizes.contains(-1)) {
+        // Saved before the panes were laid out: Qt would take -1 as a pane's least size (0 px for a
+        // pane without one), so only the handle and the collapsing come back.
+        splitter.setChildrenCollapsible(read.childrenCollapsible);
+        splitter.setHandleWidth(read.handleWidth);
+        if (read.opaqueResizeSet)
+            splitter.setOpaqueResize(read.opaqueResize);
+        return true;
+    }
+    if (!splitter.restoreState(state))
+        return false;
+    // Laying the panes out, the splitter holds each at its least size as that is then, but not one
+    // the state collapsed.
+    if (QList<int> sizes = read.sizes; RaiseToLeast(splitter, sizes))
+        splitter.setSizes(sizes);
+    return true;
+}
+
 bool WindowState::Restore(const QByteArray& data) {
     QDataStream s(data);
     s.setVersion(QDataStream::Qt_6_0);
@@ -117,9 +168,8 @@ bool WindowState::Restore(const QByteArray& data) {
                 RestoreHeaderState(*header, bytes);
             break;
         case Kind::Splitter:
-            if (auto* splitter = static_cast<QSplitter*>(it.widget.data());
-                splitter && SplitterStateFits(bytes, splitter->count(), splitter->orientation()))
-                splitter->restoreState(bytes);
+            if (auto* splitter = static_cast<QSplitter*>(it.widget.data()))
+                RestoreSplitterState(*splitter, bytes);
             break;
         case Kind::Custom:
             if (it.restore)

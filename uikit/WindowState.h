@@ -23,6 +23,19 @@ namespace uikit {
 // state themselves, and for WindowState's headers.
 bool RestoreHeaderState(QHeaderView& header, const QByteArray& state);
 
+// A pane's least size along its splitter, as the splitter holds it while laying out: the pane's
+// minimum size where one is set, otherwise its minimumSizeHint; 0 for a hidden pane.
+int PaneLeastSize(const QSplitter& splitter, int pane);
+
+// Restores a splitter's saved state when it fits the splitter's panes and orientation
+// (base::ReadSplitterState), so that no pane comes back below its least size or out of view. A state
+// saved before its panes were laid out (a size of -1) brings back the handle and the collapsing but
+// keeps the sizes the splitter was built with; one that would leave a shown pane below its least size
+// (or at 0 px) raises that pane to it, and the others give way when the splitter is laid out; any
+// other state is restored as Qt restores it. False, the splitter unchanged, when the state does not
+// fit. For WindowState's splitters and any other restored splitter.
+bool RestoreSplitterState(QSplitter& splitter, const QByteArray& state);
+
 class WindowState {
 public:
     // Placement (geometry, maximised) of a top-level window.
@@ -39,7 +52,8 @@ public:
     // False when the stream is damaged or not ours; nothing is changed then. Keys missing from
     // the stream, and items whose own data do not read, keep their state: a header's state is
     // checked against the header before Qt reads it (RestoreHeaderState), a splitter's
-    // against its panes and orientation, a placement against what a window can take (base/QtStates.h).
+    // against its panes and orientation (RestoreSplitterState), a placement against what a window
+    // can take (base/QtStates.h).
     bool Restore(const QByteArray& data);
 
     // File forms: written atomically; a missing or damaged file leaves every window as built.

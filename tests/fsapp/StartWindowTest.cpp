@@ -1,6 +1,8 @@
 #include "base/Log.h"
 #include "base/Program.h"
+#include "base/QtStates.h"
 #include "fsapp/FormCalcHCM.h"
+#include "fsapp/FormEditHCM.h"
 #include "fsapp/FormStart.h"
 #include "fsapp/KorvessaImages.h"
 #include "fsapp/KorvessaMain.h"
@@ -9,6 +11,10 @@
 #include "fsmodel/CfgDlg.h"
 #include "fsmodel/IniCfg.h"
 #include "fsviews/DlgStateMap.h"
+#include "fsviews/EntryDialogs.h"
+#include "fsviews/EntryPages.h"
+#include "fsviews/LayGridCNV.h"
+#include "fsviews/PackPanels.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Editors.h"
@@ -25,6 +31,9 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -590,5 +599,88 @@ TEST_F(StartTest, DamagedSplitterPlacementOrFontInTheConfigurationStartsAsBuilt)
                     expected[p] = builtParts.value(p);
             EXPECT_EQ(run.said.toStdString(), expected.join(QStringLiteral(", ")).toStdString());
         });
+    EXPECT_EQ(prompter.Count(), 0);
+}
+
+namespace {
+// The Antenna page's splitter as an entry dialog of the editor window keeps it inside a
+// configuration: the start window's dialog states, the editor's, its panel's, the entry dialog's.
+QByteArray AntennaSplitterState(const QByteArray& cfg) {
+    StateTexts start, panel;
+    QByteArray editor, dialog;
+    if (!LoadStateTexts(StateItem(cfg, QStringLiteral("dlgState")), start) ||
+        !fsviews::StateBytes(start.value(QStringLiteral("frmEdit_")), editor) ||
+        !LoadStateTexts(StateItem(editor, QStringLiteral("editPanel.dlgStates")), panel) ||
+        !fsviews::StateBytes(panel.value(QStringLiteral("EditEntryDlg")), dialog))
+        return {};
+    return StateItem(dialog, QStringLiteral("ant/splitter"));
+}
+} // namespace
+
+// Opened with no configuration, an entry cancelled on the General page and opened again on the
+// Antenna page: what the exit writes opens the Antenna page with three whole rows of its fields, and
+// so does a configuration in which an earlier build had written the fields pane as 0 px high.
+TEST_F(StartTest, TheAntennaFieldsAreInViewAfterARestart) {
+    WriteDataFiles();
+    WriteMapFolders("TOPO", "MORPHO", "BORDER");
+    QFile demo(QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString data = folder.write("demo_links.txt", demo.readAll());
+    // The editor opened on the file, its first entry opened as often as `pages` says, each time on
+    // that page, then cancelled.
+    const auto openEntries = [&](FormStart& form,
+                                 const QList<std::function<void(fsviews::EntryEditDlg&)>>& pages) {
+        runner.ThenAs<FormEditHCM>([&](FormEditHCM& editor) {
+            ASSERT_TRUE(editor.editPanel.OpenFile(data));
+            for (qsizetype i = 0; i < pages.size(); ++i)
+                editor.editPanel.EditEntry();
+        });
+        for (const auto& page : pages)
+            runner.ThenAs<fsviews::EntryEditDlg>(page).PressCancel();
+        runner.PressCancel();
+        form.OpenEditor();
+    };
+    const auto onAntenna = [](fsviews::EntryEditDlg& dlg) {
+        dlg.tab.setCurrentWidget(dlg.ant);
+        QApplication::processEvents();
+    };
+    RunStart([&](FormStart& form) {
+        openEntries(form, {[](fsviews::EntryEditDlg&) { QApplication::processEvents(); }, onAntenna});
+    });
+    QFile earlier(TestDataPath("fsapp/korvessa-antenna-fields-collapsed.cfg"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const struct {
+        const char* what;
+        QByteArray cfg;
+    } cases[] = {
+        {"written by these steps", folder.read(ExeTitle() + ".cfg")},
+        {"written by an earlier build, the fields pane collapsed", earlier.readAll()},
+    };
+    base::SplitterState collapsed;
+    ASSERT_TRUE(base::ReadSplitterState(AntennaSplitterState(cases[1].cfg), 2, Qt::Vertical, collapsed));
+    ASSERT_EQ(collapsed.sizes.value(0), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(ExeTitle() + ".cfg", c.cfg);
+        int wholeRows = 0;
+        bool tabsShown = false;
+        RunStart([&](FormStart& form) {
+            openEntries(
+                form, {[&](fsviews::EntryEditDlg& dlg) {
+                    onAntenna(dlg);
+                    const QTableView* fields = dlg.ant->cnv->grid;
+                    for (int row = 0; fields->isVisible() && row < fields->model()->rowCount(); ++row) {
+                        const int top = fields->rowViewportPosition(row);
+                        wholeRows += top >= 0 && top + fields->rowHeight(row) <= fields->viewport()->height();
+                    }
+                    const QTabWidget* tab = dlg.ant->tab;
+                    tabsShown =
+                        tab->tabBar()->isVisible() && tab->height() >= tab->minimumHeight() &&
+                        dlg.ant->rect().contains(QRect(tab->mapTo(dlg.ant, QPoint(0, 0)), tab->size()));
+                }});
+        });
+        EXPECT_GE(wholeRows, 3);
+        EXPECT_TRUE(tabsShown);
+    }
     EXPECT_EQ(prompter.Count(), 0);
 }

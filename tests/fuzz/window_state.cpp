@@ -107,7 +107,7 @@ void CheckStates(const QByteArray& bytes) {
         QSplitter splitter;
         splitter.addWidget(new QLabel(QStringLiteral("a")));
         splitter.addWidget(new QLabel(QStringLiteral("b")));
-        FuzzCheck(splitter.restoreState(bytes), "a splitter state that fits reads");
+        FuzzCheck(uikit::RestoreSplitterState(splitter, bytes), "a splitter state that fits reads");
         CheckSplitter(splitter);
     }
     if (base::GeometryStateFits(bytes)) {

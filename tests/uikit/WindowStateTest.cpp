@@ -359,12 +359,23 @@ TEST(WindowState, SavedSplitterAndPlacementStatesFit) {
 }
 
 // Qt writes -1 for a pane it has not laid out yet: a splitter never shown saves -1 for every pane, one
-// shown before its last pane was added -1 for that pane. Its own restore takes them, and so do we.
+// shown before its last pane was added -1 for that pane. Such a state is taken, its handle and its
+// collapsing restored, but the panes keep the sizes the splitter was built with.
 TEST(WindowState, SplitterStatesOfPanesNeverLaidOutAreRestored) {
     const auto makeSplitter = [](QWidget* parent, int panes) {
         auto* splitter = new QSplitter(parent);
         for (int i = 0; i < panes; ++i)
             splitter->addWidget(new QLabel(QStringLiteral("pane")));
+        return splitter;
+    };
+    // The splitter restored into, and its twin never restored: built with panes of 1, 2, 3 ... parts
+    // of its width.
+    const auto makeBuilt = [&](QWidget* parent, int panes) {
+        QSplitter* splitter = makeSplitter(parent, panes);
+        QList<int> parts;
+        for (int i = 0; i < panes; ++i)
+            parts.append(1000 * (i + 1));
+        splitter->setSizes(parts);
         return splitter;
     };
     QWidget shownWindow;
@@ -406,16 +417,83 @@ TEST(WindowState, SplitterStatesOfPanesNeverLaidOutAreRestored) {
         ASSERT_FALSE(saved.isEmpty());
         WindowState state;
         QWidget window;
-        QSplitter* splitter = makeSplitter(&window, c.panes);
+        QSplitter* splitter = makeBuilt(&window, c.panes);
         state.AddSplitter(QStringLiteral("split"), splitter);
         ASSERT_TRUE(state.Restore(saved));
         EXPECT_EQ(splitter->handleWidth(), 7);
         EXPECT_FALSE(splitter->childrenCollapsible());
         window.resize(300, 100);
+        splitter->resize(300, 100);
         window.show();
+        QWidget builtWindow;
+        QSplitter* built = makeBuilt(&builtWindow, c.panes);
+        built->setHandleWidth(7);
+        builtWindow.resize(300, 100);
+        built->resize(300, 100);
+        builtWindow.show();
         QApplication::processEvents();
-        for (int size : splitter->sizes())
-            EXPECT_GE(size, 0);
+        EXPECT_EQ(splitter->sizes(), built->sizes());
+        for (int i = 0; i < c.panes; ++i)
+            EXPECT_GE(splitter->sizes()[i], qMax(PaneLeastSize(*splitter, i), 1)) << i;
+    }
+}
+
+// A restored splitter state never leaves a pane below its least size nor collapsed, whether the
+// splitter lets its panes collapse or not; a state that leaves every pane its room comes back exactly.
+TEST(WindowState, RestoredSplitterStatesKeepEveryPaneAtItsLeastSize) {
+    // Two panes 60 and 40 px high at least, in a splitter 300 px high.
+    const auto makeSplitter = [](QWidget* parent, bool collapsible) {
+        auto* splitter = new QSplitter(Qt::Vertical, parent);
+        for (int least : {60, 40}) {
+            auto* pane = new QWidget;
+            pane->setMinimumHeight(least);
+            splitter->addWidget(pane);
+        }
+        splitter->setChildrenCollapsible(collapsible);
+        return splitter;
+    };
+    const struct {
+        const char* what;
+        QList<int> sizes;
+        bool exact;
+    } cases[] = {
+        {"the first pane collapsed", {0, 296}, false}, {"the second pane collapsed", {296, 0}, false},
+        {"both panes at 0 px", {0, 0}, false},         {"the first pane below its least", {10, 286}, false},
+        {"every pane its room", {100, 196}, true},
+    };
+    for (const bool collapsible : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (collapsible
+                                                    ? ", saved collapsible into one built not"
+                                                    : ", saved not collapsible into one built collapsible"));
+            QByteArray state;
+            {
+                // A saved state holds whatever sizes its splitter had: set them on panes without a least.
+                QSplitter donor(Qt::Vertical);
+                donor.addWidget(new QWidget);
+                donor.addWidget(new QWidget);
+                donor.setChildrenCollapsible(collapsible);
+                donor.setSizes(c.sizes);
+                state = donor.saveState();
+            }
+            base::SplitterState read;
+            ASSERT_TRUE(base::ReadSplitterState(state, 2, Qt::Vertical, read));
+            ASSERT_EQ(read.sizes, c.sizes);
+            QWidget window;
+            QSplitter* splitter = makeSplitter(&window, !collapsible);
+            ASSERT_TRUE(RestoreSplitterState(*splitter, state));
+            EXPECT_EQ(splitter->childrenCollapsible(), collapsible);
+            window.resize(200, 300);
+            splitter->resize(200, 300);
+            window.show();
+            QApplication::processEvents();
+            const QList<int> sizes = splitter->sizes();
+            EXPECT_GE(sizes[0], 60);
+            EXPECT_GE(sizes[1], 40);
+            if (c.exact) {
+                EXPECT_EQ(sizes, c.sizes);
+            }
+        }
     }
 }
 
