@@ -9,23 +9,13 @@
 #include "tests/support/TestSeams.h"
 #include "uikit/ScreenFit.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace korvessa;
-
-namespace {
-
-QString Text(const QRect& r) {
-    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
-} // namespace
 
 TEST(FirstPlacement, WideWindowsOpenWithTheirFrameOnTheScreen) {
     struct Case {
@@ -51,11 +41,9 @@ TEST(FirstPlacement, WideWindowsOpenWithTheirFrameOnTheScreen) {
         // Where a window manager might put it: its title bar above the screen, its left edge off it.
         w->move(area.topLeft() + QPoint(-40, -10));
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << c.what;
-        for (int i = 0; i < 8; ++i)
-            QCoreApplication::processEvents();
+        ASSERT_TRUE(SettleShown(*w)) << c.what;
         const QRect outer = w->geometry().marginsAdded(uikit::FrameMargins(*w));
-        const std::string said = std::string(c.what) + ": the frame " + Text(outer).toStdString();
+        const std::string said = std::string(c.what) + ": the frame " + PlaceText(outer);
         EXPECT_EQ(outer.left(), area.left()) << said;
         EXPECT_GE(outer.top(), area.top()) << said;
         if (c.least) {

@@ -10,7 +10,6 @@
 #include "uikit/ScreenFit.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +17,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -138,10 +136,8 @@ TEST(MainWindow, OpensWithinTheScreen) {
             w.setScreen(screen);
             w.move(screen->geometry().topLeft() + QPoint(40, 30));
             w.ShowOnScreen();
-            if (!QTest::qWaitForWindowExposed(&w))
+            if (!SettleShown(w))
                 return false;
-            for (int n = 0; n < 8; ++n)
-                QCoreApplication::processEvents();
             const QRect area = screen->availableGeometry();
             const QMargins m = FrameMargins(w);
             said = QStringLiteral("%1x%2 and its frame %3x%4 %5")

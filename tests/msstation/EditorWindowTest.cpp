@@ -9,12 +9,10 @@
 #include "uikit/Layout.h"
 #include "uikit/ScreenFit.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -85,9 +83,7 @@ TEST(EditorWindow, OpensWithItsTitleBarOnTheScreen) {
     ASSERT_GT(t.ed.minimumWidth(), area.width());
     t.ed.move(area.topLeft() + QPoint(-40, -10));
     t.ed.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.ed));
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(SettleShown(t.ed));
     const QRect outer = t.ed.geometry().marginsAdded(FrameMargins(t.ed));
     EXPECT_EQ(outer.left(), area.left());
     EXPECT_GE(outer.top(), area.top());

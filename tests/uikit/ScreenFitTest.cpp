@@ -1,5 +1,6 @@
 #include "uikit/ScreenFit.h"
 
+#include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,16 +22,6 @@ const QMargins kFrame(1, 20, 1, 5);
 
 QRect Area() {
     return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-// Lets the window's events, and the checks they ask for, run to their end.
-void Settle() {
-    for (int i = 0; i < 8; ++i)
-        QCoreApplication::processEvents();
-}
-
-QString Text(const QRect& r) {
-    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 } // namespace
@@ -77,12 +67,10 @@ TEST(ScreenFit, TheWholeFrameOpensInsideTheScreenWheneverItBecomesKnown) {
         if (!c.dialog)
             w.setGeometry(QRect(Area().topLeft() + c.before, w.size()));
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << c.what;
-        Settle();
+        ASSERT_TRUE(SettleShown(w)) << c.what;
         const QRect outer = w.geometry().marginsAdded(FrameMargins(w));
-        EXPECT_EQ(Text(w.geometry()).toStdString(), Text(c.placed.translated(Area().topLeft())).toStdString())
-            << c.what;
-        EXPECT_TRUE(Area().contains(outer)) << c.what << ": the frame " << Text(outer).toStdString();
+        EXPECT_EQ(PlaceText(w.geometry()), PlaceText(c.placed.translated(Area().topLeft()))) << c.what;
+        EXPECT_TRUE(Area().contains(outer)) << c.what << ": the frame " << PlaceText(outer);
     }
 }
 
@@ -95,8 +83,7 @@ TEST(ScreenFit, NeverBelowTheLeastSize) {
     w.move(Area().topLeft() + QPoint(-50, 40));
     SetFirstSize(w, least + QSize(200, 0));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    Settle();
+    ASSERT_TRUE(SettleShown(w));
     EXPECT_EQ(w.size(), least);
     EXPECT_EQ(w.geometry().topLeft(), Area().topLeft() + QPoint(1, 50));
 }
@@ -109,25 +96,23 @@ TEST(ScreenFit, OnlyTheFirstPlacementIsFitted) {
     w.setMinimumSize(400, 300);
     SetFirstSize(w, QSize(2000, 2000));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    Settle();
+    ASSERT_TRUE(SettleShown(w));
     const QRect first = w.geometry();
     ASSERT_EQ(first, QRect(Area().topLeft() + QPoint(1, 20), Area().size() - QSize(2, 25)));
 
     frame.margins = QMargins(4, 30, 4, 4);
     QExposeEvent exposed(QRegion(QRect(QPoint(), w.size())));
     QCoreApplication::sendEvent(w.windowHandle(), &exposed);
-    Settle();
+    ASSERT_TRUE(SettleShown(w));
     EXPECT_EQ(w.geometry(), first) << "a frame changed after the first placement";
 
     w.hide();
     w.resize(Area().size());
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    Settle();
+    ASSERT_TRUE(SettleShown(w));
     EXPECT_EQ(w.size(), Area().size()) << "a later show";
 
     w.move(Area().topLeft() + QPoint(-30, 0));
-    Settle();
+    ASSERT_TRUE(SettleShown(w));
     EXPECT_LT(w.geometry().marginsAdded(FrameMargins(w)).left(), Area().left()) << "placed by the program";
 }
