@@ -6,6 +6,7 @@
 #include "fscalc/AnswerStatus.h"
 #include "fsmodel/CodeLists.h"
 #include "uikit/Layout.h"
+#include "uikit/ScreenFit.h"
 #include "uikit/WindowState.h"
 #include "uikit/WorkWindowKeys.h"
 
@@ -33,6 +34,7 @@ FormCalcRes::FormCalcRes() : QWidget(nullptr) {
     tab.addTab(&coEdit, tr_("Result of coordination"));
     // The least size stays the layout's; the first one is tall enough for both tables of the answer.
     resize(width(), LayoutPx(500));
+    FitFirstPlacement(*this);
     coEdit.editIcon = Images::Icon(Images::I_EDIT);
 
     SetStripButton(btn_SaveAs, Images::I_SAVE_AS, tr_("Save VOR FS file as"));

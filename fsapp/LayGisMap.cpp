@@ -10,6 +10,7 @@
 #include "mapview/MapProjection.h"
 #include "uikit/Layout.h"
 #include "uikit/ProgressDialog.h"
+#include "uikit/ScreenFit.h"
 #include "uikit/WindowState.h"
 
 #include <QCloseEvent>
@@ -202,6 +203,8 @@ FormMap::FormMap() {
     // The first size is the panel's own, so the tree, the options and the status fields all show.
     resize(panel.sizeHint().expandedTo(LayoutPx(QSize(860, 436))));
     panel.setMinimumSize(0, 0);
+    // That size may be wider than a small screen.
+    FitFirstPlacement(*this);
 }
 
 FormMap::~FormMap() = default;

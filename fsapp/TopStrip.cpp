@@ -1,6 +1,7 @@
 #include "fsapp/TopStrip.h"
 
 #include "fsapp/KorvessaImages.h"
+#include "uikit/ScreenFit.h"
 #include "uikit/WorkWindowKeys.h"
 
 #include <QFrame>
@@ -39,6 +40,8 @@ QVBoxLayout& PlaceWorkWindow(QDialog& window, QMenuBar& menuBar, QWidget& client
     window.setWindowFlags(window.windowFlags() | Qt::WindowMinMaxButtonsHint);
     window.setSizeGripEnabled(true);
     SetWorkWindowKeys(window);
+    // Wider than a small screen at its least size: at least its title bar's left end stays on it.
+    FitFirstPlacement(window);
     return *inner;
 }
 

@@ -20,8 +20,8 @@ void PlaceTopStrip(uikit::LayoutPlacer& placer, QLabel& strip, std::initializer_
 
 // Lays out a working window: `menuBar` above `client`, which holds the top strip (exit 12 units in)
 // and `content` filling the rest; the window gets `title`, the minimize and maximize buttons and a
-// size grip; Enter and Escape stay with its cells (SetWorkWindowKeys). Returns the margin-less
-// layout that fills `content`.
+// size grip; Enter and Escape stay with its cells (SetWorkWindowKeys); its first placement keeps its
+// frame on the screen (FitFirstPlacement). Returns the margin-less layout that fills `content`.
 QVBoxLayout& PlaceWorkWindow(QDialog& window, QMenuBar& menuBar, QWidget& client, QLabel& strip,
                              std::initializer_list<QPushButton*> buttons, QPushButton& exit, QWidget& content,
                              const QString& title);

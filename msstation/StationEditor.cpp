@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "uikit/Layout.h"
 #include "uikit/Prompter.h"
+#include "uikit/ScreenFit.h"
 
 #include <QDate>
 #include <QFile>
@@ -83,6 +84,8 @@ void SelectCountry(DropList& list, const QString& code) {
 StationEditor::StationEditor(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr_("Station Editor"));
     Layout();
+    // Wider than a small screen at its least size: at least its title bar's left end stays on it.
+    FitFirstPlacement(*this);
     SetLimits();
     SetTips();
 

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
+#include <QWidget>
 #include <QtEndian>
 
 #include <cerrno>
@@ -484,4 +487,17 @@ QByteArray PartText(const QString& path, const char* part) {
     }
     zip_discard(z);
     return out;
+}
+
+bool SettleShown(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::processEvents();
+    return true;
+}
+
+std::string PlaceText(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) +
+           "," + std::to_string(r.y());
 }

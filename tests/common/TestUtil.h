@@ -5,9 +5,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 class QAbstractItemView;
+class QRect;
 class QTableWidget;
+class QWidget;
 
 // A temporary folder with helpers to reach, write and read its files.
 class TempFolder {
@@ -145,3 +148,9 @@ QStringList FilesIn(const QString& folder);
 
 // The unpacked text of one part of a workbook (or any zip archive); empty when it cannot be read.
 QByteArray PartText(const QString& path, const char* part);
+
+// Waits until the shown `window` is exposed, then lets the events that follow and the checks they
+// ask for (a window's first placement, uikit::FitFirstPlacement) run out; false when it is never exposed.
+bool SettleShown(QWidget& window);
+// `r` as "W x H at X,Y", for messages about a window's place.
+std::string PlaceText(const QRect& r);

@@ -7,6 +7,7 @@
 #include "base/Program.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
+#include "uikit/ScreenFit.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,24 +89,45 @@ TEST(MainWindow, FirstStartWithoutSettingsOrCountryList) {
     EXPECT_EQ(Access(w).settingsWindow().windowTitle(), "Settings");
 }
 
-// On a 1366 x 768 screen the window opens cut to it and inside it, frame and all, so no button at
-// its right or bottom edge lies off the screen; on a 1920 x 1080 one it opens at its own 1400 x 800.
-// Each case runs in a program of its own over those two screens.
+// On a small screen the window opens cut to it and inside it, frame and all, so neither its title bar nor
+// a button at its right or bottom edge lies off the screen, whether the window manager makes its frame
+// known before the show or, as X11 window managers do, only once the window is mapped; on a 1920 x 1080
+// screen it opens at its own 1400 x 800. Each case runs in a program of its own over three screens.
 TEST(MainWindow, OpensWithinTheScreen) {
+    struct Case {
+        const char* screen;
+        int known; // ScriptedFrame::Known, or -1 for the platform's own frame (known before the show)
+        QSize size;
+    };
+    // openbox's frame under Xvfb: a title bar of 20, borders of 1, a bottom edge of 5.
+    const QMargins openbox(1, 20, 1, 5);
+    static const Case cases[] = {
+        {"small", ScriptedFrame::WhenExposed, QSize(1364, 743)},
+        {"narrow", ScriptedFrame::WhenExposed, QSize(1022, 743)},
+        {"small", ScriptedFrame::BeforeShow, QSize(1364, 743)},
+        {"small", ScriptedFrame::Never, QSize(1366, 768)},
+        {"small", -1, QSize()},
+        {"large", ScriptedFrame::WhenExposed, QSize(1400, 800)},
+    };
     TempFolder folder;
     const QString screens = folder.write(
         "screens.json", R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1366, "height": 768},
-                                        {"name": "large", "x": 1366, "y": 0, "width": 1920, "height": 1080}]})");
+                                        {"name": "large", "x": 1366, "y": 0, "width": 1920, "height": 1080},
+                                        {"name": "narrow", "x": 3286, "y": 0, "width": 1024, "height": 768}]})");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     EachCaseInAFreshProcess(
-        2, qint64(1) << 30, 60,
-        [](int i, QString& said) {
+        int(std::size(cases)), qint64(1) << 30, 60,
+        [&](int i, QString& said) {
+            const Case& c = cases[i];
             TempProgramFolder pf;
             ScriptedPrompter prompts;
+            std::optional<ScriptedFrame> frame;
+            if (c.known >= 0)
+                frame.emplace(openbox, ScriptedFrame::Known(c.known));
             QScreen* screen = nullptr;
             for (QScreen* each : QGuiApplication::screens())
-                if (each->name() == (i == 0 ? "small" : "large"))
+                if (each->name() == c.screen)
                     screen = each;
             if (!screen)
                 return false;
@@ -114,26 +136,29 @@ TEST(MainWindow, OpensWithinTheScreen) {
             w.setScreen(screen);
             w.move(screen->geometry().topLeft() + QPoint(40, 30));
             w.ShowOnScreen();
+            if (!SettleShown(w))
+                return false;
             const QRect area = screen->availableGeometry();
-            const QSize frame = w.frameGeometry().size() - w.size();
+            const QMargins m = FrameMargins(w);
             said = QStringLiteral("%1x%2 and its frame %3x%4 %5")
                        .arg(w.width())
                        .arg(w.height())
-                       .arg(frame.width())
-                       .arg(frame.height())
-                       .arg(area.contains(w.frameGeometry()) ? "inside" : "outside");
+                       .arg(m.left() + m.right())
+                       .arg(m.top() + m.bottom())
+                       .arg(area.contains(w.geometry().marginsAdded(m)) ? "inside" : "outside");
             return !w.StartFailed() && w.isVisible();
         },
-        [](int i, const LimitedRun& run) {
+        [&](int i, const LimitedRun& run) {
+            const Case& c = cases[i];
             EXPECT_TRUE(run.ok) << i;
             const QStringList parts = run.said.split(' ');
             ASSERT_EQ(parts.size(), 6) << run.said.toStdString();
             const QStringList size = parts[0].split('x'), frame = parts[4].split('x');
             const QSize shown(size.value(0).toInt(), size.value(1).toInt());
             const QSize margins(frame.value(0).toInt(), frame.value(1).toInt());
-            EXPECT_EQ(shown, i == 0 ? QSize(1366, 768) - margins : QSize(1400, 800))
-                << run.said.toStdString();
-            EXPECT_EQ(parts[5], "inside") << run.said.toStdString();
+            EXPECT_EQ(shown, c.size.isValid() ? c.size : QSize(1366, 768) - margins)
+                << i << ": " << run.said.toStdString();
+            EXPECT_EQ(parts[5], "inside") << i << ": " << run.said.toStdString();
         });
     qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -7,9 +7,12 @@
 #include "tests/msstation/ListTestRecords.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
+#include "uikit/ScreenFit.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -70,6 +73,22 @@ QStringList Entries(const DropList& l) {
     return e;
 }
 } // namespace
+
+// Wider than a small screen at its least size, the editor opens with its frame's left edge and title
+// bar on the screen, though the window manager makes the frame known only once the window is mapped.
+TEST(EditorWindow, OpensWithItsTitleBarOnTheScreen) {
+    ScriptedFrame frame(QMargins(1, 20, 1, 5));
+    Editor t;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(t.ed.minimumWidth(), area.width());
+    t.ed.move(area.topLeft() + QPoint(-40, -10));
+    t.ed.show();
+    ASSERT_TRUE(SettleShown(t.ed));
+    const QRect outer = t.ed.geometry().marginsAdded(FrameMargins(t.ed));
+    EXPECT_EQ(outer.left(), area.left());
+    EXPECT_GE(outer.top(), area.top());
+    EXPECT_EQ(t.ed.size(), QSize(1100, 607));
+}
 
 TEST(EditorWindow, LayoutCaptionsListsAndTips) {
     Editor t;

@@ -1,6 +1,8 @@
 #include "tests/support/TestSeams.h"
 
 #include <QDialog>
+#include <QWidget>
+#include <QWindow>
 
 using namespace uikit;
 using namespace base;
@@ -178,4 +180,18 @@ ProgressRecorder::ProgressRecorder() {
 
 ProgressRecorder::~ProgressRecorder() {
     SetProgressFactory(std::move(previous_));
+}
+
+// ---- ScriptedFrame
+
+ScriptedFrame::ScriptedFrame(QMargins margins_, Known known_) : margins(margins_), known(known_) {
+    previous_ = SetFrameMarginsReader([this](const QWidget& window) {
+        const QWindow* handle = window.windowHandle();
+        const bool framed = known == BeforeShow || (known == WhenExposed && handle && handle->isExposed());
+        return framed ? margins : QMargins();
+    });
+}
+
+ScriptedFrame::~ScriptedFrame() {
+    SetFrameMarginsReader(std::move(previous_));
 }

@@ -6,8 +6,10 @@
 #include "uikit/ModalRun.h"
 #include "uikit/ProgressDialog.h"
 #include "uikit/Prompter.h"
+#include "uikit/ScreenFit.h"
 
 #include <QList>
+#include <QMargins>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -148,4 +150,21 @@ public:
 
 private:
     uikit::ProgressFactory previous_;
+};
+
+// ---- window frames
+
+// Gives every window the frame a window manager would draw around it (offscreen windows have none).
+// `known` says when the frame becomes known: an X11 window manager frames a window once it is mapped,
+// so after the first show, when the window is exposed.
+class ScriptedFrame {
+public:
+    enum Known { Never, BeforeShow, WhenExposed };
+    explicit ScriptedFrame(QMargins margins, Known known = WhenExposed);
+    ~ScriptedFrame();
+    QMargins margins;
+    Known known;
+
+private:
+    uikit::FrameMarginsReader previous_;
 };
