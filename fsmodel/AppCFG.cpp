@@ -53,6 +53,32 @@ void SetIfFolder(QString& field, const QString& path) {
         field = path;
 }
 
+bool SameValue(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+template <class T> bool SameValue(const T& a, const T& b) {
+    return a == b;
+}
+
+// Puts back into `s` every member that `held` had changed from `saved`, but for the keys of
+// `fromFile`; such a member stays changed in `nowSaved` until it is written.
+template <class S>
+void KeepChanged(IniKeys<S> keys, const S& held, const S& saved, const QStringList& fromFile, S& s,
+                 S& nowSaved) {
+    for (const IniKey<S>& k : keys) {
+        if (fromFile.contains(QString::fromLatin1(k.name)))
+            continue;
+        std::visit(
+            [&](auto member) {
+                if (SameValue(held.*member, saved.*member))
+                    return;
+                s.*member = held.*member;
+                nowSaved.*member = saved.*member;
+            },
+            k.member);
+    }
+}
+
 // The default of a map folder: <home>/_MAP/<name>.
 QString MapFolder(const QString& name) {
     return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/_MAP/") + name);
@@ -166,6 +192,13 @@ AppCFG::AppCFG() : AppCFG(IniCfg::DefaultFileName()) {}
 
 AppCFG::AppCFG(const QString& iniFileName) : ini(iniFileName) {
     paths.SetDefaults();
+    MarkSaved();
+}
+
+void AppCFG::MarkSaved() {
+    savedPaths_ = paths;
+    savedCalc_ = calc;
+    savedEdit_ = edit;
 }
 
 void AppCFG::LoadIni() {
@@ -173,6 +206,17 @@ void AppCFG::LoadIni() {
     paths.ReadIni(ini);
     calc.ReadIni(ini);
     edit.ReadIni(ini);
+    MarkSaved();
+}
+
+void AppCFG::ReloadIni(const QStringList& fromFile) {
+    const PathCfg heldPaths = paths, savedPaths = savedPaths_;
+    const CalcCfg heldCalc = calc, savedCalc = savedCalc_;
+    const EditCfg heldEdit = edit, savedEdit = savedEdit_;
+    LoadIni();
+    KeepChanged(PathCfg::Keys(), heldPaths, savedPaths, fromFile, paths, savedPaths_);
+    KeepChanged(CalcCfg::Keys(), heldCalc, savedCalc, fromFile, calc, savedCalc_);
+    KeepChanged(EditCfg::Keys(), heldEdit, savedEdit, fromFile, edit, savedEdit_);
 }
 
 bool AppCFG::SaveIni() {
@@ -180,7 +224,10 @@ bool AppCFG::SaveIni() {
     paths.WriteIni(ini);
     calc.WriteIni(ini);
     edit.WriteIni(ini);
-    return ini.Save();
+    if (!ini.Save())
+        return false;
+    MarkSaved();
+    return true;
 }
 
 AppCFG& GetAppCFG() {

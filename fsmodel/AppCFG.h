@@ -5,6 +5,7 @@
 #include "fsmodel/IniKeys.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace fsmodel {
 
@@ -82,6 +83,11 @@ public:
     AppCFG& operator=(const AppCFG&) = delete;
 
     void LoadIni();
+    // Reads the file again while the program runs: what was edited in it by hand comes in, but a
+    // value the program changed since the file was last read or written (the folder of a file just
+    // chosen, a list run's two files) keeps what the program holds, so it is remembered for the
+    // next time. The keys named in `fromFile` take the file's value all the same.
+    void ReloadIni(const QStringList& fromFile);
     // Re-reads the file first so that the calculation parameters' keys keep their saved values.
     // False when the file could not be written; IniError() tells why.
     bool SaveIni();
@@ -91,6 +97,14 @@ public:
     CalcCfg calc;
     EditCfg edit;
     IniCfg ini;
+
+private:
+    // The records as the file last gave or took them; a member that differs from them now was
+    // changed in memory and is not in the file yet.
+    void MarkSaved();
+    PathCfg savedPaths_;
+    CalcCfg savedCalc_;
+    EditCfg savedEdit_;
 };
 
 AppCFG& GetAppCFG();

@@ -41,6 +41,14 @@ double TakeLimit(const EditInt& ed) {
     return IsNull(v) ? NullDouble : double(v);
 }
 
+// What the dialog shows opens as the file holds it; every other value keeps what the program
+// remembered in memory (the folders and files last chosen), which OK then saves with the rest.
+const QStringList& ShownKeys() {
+    static const QStringList keys{"topo_path",   "morpho_path",  "border_path", "maxDeltaFreqTxRx",
+                                  "maxDistTxRX", "maxDistPtxRX", "coMinTD",     "isInControl"};
+    return keys;
+}
+
 } // namespace
 
 CfgPathCtrl::CfgPathCtrl(QWidget* parent) : QWidget(parent) {
@@ -187,7 +195,7 @@ CfgDlg::CfgDlg(AppCFG& config, QWidget* parent) : AcceptDialog(parent), cfg(&con
 }
 
 void CfgDlg::LoadValues() {
-    cfg->LoadIni();
+    cfg->ReloadIni(ShownKeys());
     ShowValues();
 }
 

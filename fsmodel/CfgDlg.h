@@ -83,7 +83,8 @@ bool GetCfgEdit(const CfgEditPage& page);
 class CfgDlg : public uikit::AcceptDialog {
     Q_OBJECT
 public:
-    // Re-reads the ini file into `cfg` and shows it.
+    // Re-reads the ini file into `cfg` (keeping what the program changed and has not written yet)
+    // and shows it.
     explicit CfgDlg(AppCFG& cfg, QWidget* parent = nullptr);
 
     void LoadValues();

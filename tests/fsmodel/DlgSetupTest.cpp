@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <variant>
 
 using namespace uikit;
 using namespace fsmodel;
@@ -65,8 +68,8 @@ TEST_F(DlgSetup, OpensOverTheFileAndShowsTheConfiguration) {
     EXPECT_EQ(dlg.calcPage.ed_DistPTxRx.text(), "3");
     EXPECT_EQ(dlg.calcPage.ed_CoMinTD.text(), "0.25");
     EXPECT_FALSE(dlg.editPage.op_InControl.isChecked());
-    // Opening re-read the file, also over what was changed in memory.
-    EXPECT_EQ(cfg.paths.calc_test_dir, "/from/file");
+    // Opening re-read the file, but a folder the program remembered and has not written yet stays.
+    EXPECT_EQ(cfg.paths.calc_test_dir, "/changed/in/memory");
 }
 
 TEST_F(DlgSetup, OkStoresTheValuesInTheConfigurationAndTheFile) {
@@ -257,4 +260,107 @@ TEST_F(DlgSetup, AnExistingFolderWithoutTheMapNameIsStoredAndFailsTheNextCheck) 
     next.LoadIni();
     EXPECT_EQ(next.paths.topo_path, other);
     EXPECT_FALSE(next.paths.CheckMapDirs());
+}
+
+namespace {
+
+// A value of the member's kind unlike any default, the memory's unlike the file's ("memory" or
+// "file" in `tag`), different for each key; numbers are whole, as the distance fields take them.
+template <class S> void SetOther(const IniKey<S>& k, S& s, int n, const char* tag) {
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(s.*member)>;
+            if constexpr (std::is_same_v<T, double>)
+                s.*member = n + (*tag == 'f' ? 1000 : 500);
+            else if constexpr (std::is_same_v<T, int>)
+                s.*member = -7 - n;
+            else if constexpr (std::is_same_v<T, bool>)
+                s.*member = *tag == 'f';
+            else
+                s.*member = QStringLiteral("/%1/%2").arg(QLatin1String(tag)).arg(n);
+        },
+        k.member);
+}
+
+template <class S> QString ValueText(const IniKey<S>& k, const S& s) {
+    IniCfg one(QStringLiteral("unused.ini"));
+    one.values.clear();
+    IniWriteKeys(IniKeys<S>(&k, 1), s, one);
+    return one.Get(QString::fromLatin1(k.name));
+}
+
+// Calls `f(keys, member of cfg, member of other)` for each of the configuration's three tables.
+template <class F> void ForEachTable(AppCFG& a, AppCFG& b, F f) {
+    f(PathCfg::Keys(), a.paths, b.paths);
+    f(CalcCfg::Keys(), a.calc, b.calc);
+    f(EditCfg::Keys(), a.edit, b.edit);
+}
+
+} // namespace
+
+// Every key at once: what the dialog shows opens as the file holds it (edited by hand, say); any
+// other value that the program changed and has not written keeps the program's, Cancel too, and OK
+// writes it; a value the program did not change takes the file's.
+TEST_F(DlgSetup, ShownValuesComeFromTheFileAndUnwrittenOnesStay) {
+    const QStringList shown{"topo_path",   "morpho_path",  "border_path", "maxDeltaFreqTxRx",
+                            "maxDistTxRX", "maxDistPtxRX", "coMinTD",     "isInControl"};
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        AppCFG cfg;
+        cfg.LoadIni();
+        AppCFG file;
+        int n = 0;
+        ForEachTable(cfg, file, [&](auto keys, auto& held, auto& edited) {
+            for (const auto& k : keys) {
+                SetOther(k, held, n, "memory");
+                SetOther(k, edited, n++, "file");
+            }
+        });
+        // The file edited by hand while the program runs; the calculation parameters' key stays.
+        ASSERT_TRUE(file.SaveIni());
+        AppCFG expected;
+        ForEachTable(expected, cfg, [&](auto keys, auto& want, auto& held) {
+            for (const auto& k : keys)
+                std::visit([&](auto member) { want.*member = held.*member; }, k.member);
+        });
+        ForEachTable(expected, file, [&](auto keys, auto& want, auto& edited) {
+            for (const auto& k : keys)
+                if (shown.contains(QString::fromLatin1(k.name)))
+                    std::visit([&](auto member) { want.*member = edited.*member; }, k.member);
+        });
+        const QByteArray before = ReadIni();
+
+        ScriptedPrompter prompts;
+        ScriptedModalRunner runner;
+        QString shownTopo;
+        runner.ThenAs<CfgDlg>([&](CfgDlg& d) { shownTopo = d.pathPage.ed_Topo.text(); });
+        if (ok)
+            runner.PressOk();
+        else
+            runner.PressCancel();
+        EXPECT_EQ(CfgDlg::Execute(cfg), ok);
+        EXPECT_EQ(shownTopo, file.paths.topo_path);
+        // The folders shown were made up: OK drops them and keeps the file's.
+        ForEachTable(expected, cfg, [&](auto keys, auto& want, auto& now) {
+            for (const auto& k : keys)
+                EXPECT_EQ(ValueText(k, now), ValueText(k, want)) << k.name;
+        });
+        if (!ok) {
+            EXPECT_EQ(ReadIni(), before);
+            continue;
+        }
+        AppCFG back;
+        back.LoadIni();
+        ForEachTable(back, expected, [&](auto keys, auto& read, auto& want) {
+            for (const auto& k : keys)
+                EXPECT_EQ(ValueText(k, read), ValueText(k, want)) << k.name;
+        });
+        EXPECT_EQ(IniCfg().Get("plz"), "2");
+
+        // Written, the values are the file's again: a later edit by hand comes in.
+        WriteIni(ReadIni().replace("\ncalc_ref_dir=/memory/", "\ncalc_ref_dir=/hand/"));
+        runner.PressCancel();
+        EXPECT_FALSE(CfgDlg::Execute(cfg));
+        EXPECT_TRUE(cfg.paths.calc_ref_dir.startsWith("/hand/")) << cfg.paths.calc_ref_dir.toStdString();
+    }
 }
