@@ -215,8 +215,13 @@ Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file) {
     if (!QFileInfo::exists(xlsxPath))
         return Result::Fail(tr_("There is no excel file"));
     XlsxSheet sheet;
-    if (!ReadXlsxActiveSheet(xlsxPath, sheet))
-        return Result::Fail(tr_("Error while open excel file"));
+    // The reader's reason (a damaged part, a part that unpacks too large) says what to mend; the
+    // file is named once.
+    if (const Result read = ReadXlsxActiveSheet(xlsxPath, sheet); !read)
+        return Result::Fail(tr_("Error while open excel file") + u'\n' +
+                            (read.Reason().contains(xlsxPath)
+                                 ? read.Reason()
+                                 : xlsxPath + QStringLiteral(": ") + read.Reason()));
     file = StationFileFromXlsxSheet(sheet);
     return Result::Ok();
 }

@@ -423,14 +423,15 @@ TEST_P(ListButtons, OpenOfAFileThatIsNoStationFileKeepsTheListAndSaysWhy) {
     QDir().mkpath(pf.file("elsewhere/folder.txt"));
     struct Case {
         QString path;
-        const char* why;
+        QString why;
     } cases[] = {
         {pf.file("elsewhere/missing.txt"), "Cannot read file"},
         {pf.write("elsewhere/empty.txt", ""), "empty"},
         {pf.write("elsewhere/short.txt", QByteArray(300, ' ')), "not a multiple of 219"},
         {pf.file("elsewhere/folder.txt"), "Cannot read file"},
         {pf.write("elsewhere/bad.json", "{ not json"), "does not convert"},
-        {pf.write("elsewhere/bad.xlsx", "PK not a workbook"), ""},
+        {pf.write("elsewhere/bad.xlsx", "PK not a workbook"),
+         "Error while open excel file\nNot a workbook (Not a zip archive): " + pf.file("elsewhere/bad.xlsx")},
     };
     Start();
     for (const Case& c : cases) {
