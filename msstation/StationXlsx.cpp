@@ -226,14 +226,21 @@ Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file) {
     return Result::Ok();
 }
 
+QByteArray StationRecordToTextRightJustified(const StationRecord& rec) {
+    QByteArray bytes;
+    bytes.reserve(StationTxtRecordSize);
+    for (const StationFieldDef& f : StationRecordFields())
+        bytes += FitFieldRight(rec.*f.member, f.width);
+    return bytes;
+}
+
 Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file) {
     QByteArray bytes;
     bytes.reserve(StationTxtRecordSize * (1 + file.stations.size()));
     for (const StationHeaderFieldDef& f : StationHeaderFields())
         bytes += FitFieldRight(file.header.*f.member, f.width);
     for (const StationRecord& s : file.stations)
-        for (const StationFieldDef& f : StationRecordFields())
-            bytes += FitFieldRight(s.*f.member, f.width);
+        bytes += StationRecordToTextRightJustified(s);
     const Result saved = SaveFileAtomic(txtPath, bytes);
     if (!saved)
         return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + saved.Reason());
