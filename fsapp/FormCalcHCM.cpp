@@ -210,7 +210,7 @@ void FormCalcHCM::RunCalcSingle() {
     resWnd.coEdit.Clear();
     // A file that does not load would only give the structure error of an empty pack.
     if (!opened) {
-        PromptExclamation(OpenErrorText(path));
+        PromptExclamation(testView.OpenFailure());
         return;
     }
     if (!PassesStructureCheck(testView.pack)) {

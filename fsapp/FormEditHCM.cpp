@@ -127,7 +127,7 @@ void FormEditHCM::OpenFile() {
     }
     if (!editPanel.OpenFile(path)) {
         editPanel.headV->ShowRecord(editPanel.pack.header);
-        PromptExclamation(OpenErrorText(path));
+        PromptExclamation(editPanel.OpenFailure());
         return;
     }
     editPanel.label.setText(tr_(" hcm file:  %1").arg(path));

@@ -674,7 +674,10 @@ Result LoadHcmXlsx(HcmPack& pack, const QString& name, int workers, const XlsxRe
     const QFileInfo info(name);
     if (!info.exists() || info.isDir())
         return Result::Fail(tr_("File not found: %1").arg(name));
-    auto fail = [&](const QString& why) { return Result::Fail(tr_("Cannot read %1: %2").arg(name, why)); };
+    // The file is named once: some of the reader's reasons name it already.
+    auto fail = [&](const QString& why) {
+        return Result::Fail(why.contains(name) ? why : tr_("Cannot read %1: %2").arg(name, why));
+    };
     if (workers <= 0) {
         // Threads pay off from about a megabyte of workbook on. One unpacks the sheet and one cuts
         // it into runs of rows; more than three reading runs cost memory (pools of their own) for

@@ -137,6 +137,14 @@ QString OpenErrorText(const QString& path) {
     return tr_("Error opening file: \"%1\"\nThe selected file is not an hcm data file").arg(path);
 }
 
+QString OpenFailureText(const QString& path, HcmFileType type, const Result& loaded) {
+    // A workbook fails for reasons the user can act on (a damaged part, one that unpacks too large).
+    const QString said = OpenErrorText(path);
+    if (type != HcmFileType::XLSX || loaded || loaded.Reason().isEmpty() || loaded.Reason() == said)
+        return said;
+    return said + u'\n' + loaded.Reason();
+}
+
 bool DeletePackEntry(HcmPack& pack, int number) {
     const qsizetype at = pack.entries.indexOf(number);
     if (at < 0)

@@ -40,6 +40,9 @@ QString SaveAsPath(const QString& typed, fsmodel::HcmFileType type);
 QString NoEntriesText();
 // 'Error opening file: "<path>"' with the line that it is not an hcm data file.
 QString OpenErrorText(const QString& path);
+// What the windows say of a file that did not load in the form `type`: OpenErrorText, and for a
+// workbook the reader's reason, which names the file, on the next line.
+QString OpenFailureText(const QString& path, fsmodel::HcmFileType type, const base::Result& loaded);
 
 // Removes the entry with that record number; those behind it take the numbers one lower, so the
 // numbers stay consecutive from 0 in file order. False when the pack has no such entry.

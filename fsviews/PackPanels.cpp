@@ -84,18 +84,23 @@ void SelectRow(LayViewEntrisH& entris, int row) {
 }
 
 // Reads a pack with the busy cursor and a progress window; a pack that fails to read is left empty.
-bool ReadPack(HcmPack& pack, const std::function<Result(Progress*)>& read) {
-    bool ok = false;
+Result ReadPack(HcmPack& pack, const std::function<Result(Progress*)>& read) {
+    Result r;
     {
         BusyCursor busy;
         auto progress = MakeProgress(tr_("Opening"));
-        ok = read(progress.get()).IsOk();
+        r = read(progress.get());
     }
-    if (!ok) {
+    if (!r) {
         pack.Clear();
         pack.header.ClearValues();
     }
-    return ok;
+    return r;
+}
+
+// The form OpenFile reads a path in; the text form for a path it does not open.
+HcmFileType FormOfPath(const QString& path) {
+    return HcmTypeOfExtension(PathExtension(path)).value_or(HcmFileType::TXT);
 }
 
 QString StartFolder(const QString& folder) {
@@ -170,11 +175,17 @@ void LayHcmPackView::SetTitle(const QString& title) {
 bool LayHcmPackView::OpenFile(const QString& path) {
     Clear();
     loaded = false;
+    openFailure_ = OpenErrorText(path);
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
-    if (!loaded)
+    const Result read =
+        ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    loaded = read.IsOk();
+    if (!loaded) {
+        openFailure_ = OpenFailureText(path, FormOfPath(path), read);
         return false;
+    }
+    openFailure_.clear();
     label.setText(CaptionText(path));
     ShowPack();
     return true;
@@ -218,15 +229,17 @@ void LayHcmPackView::OpenWithSelector() {
         return;
     Clear();
     GetAppCFG().paths.SetCalcTestDir(QFileInfo(path).absolutePath());
-    loaded = ReadPack(
-        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
+    const HcmFileType type = *HcmTypeOfIndex(index);
+    const Result read =
+        ReadPack(pack, [&](Progress* progress) { return LoadPackFile(pack, path, type, progress); });
+    loaded = read.IsOk();
     if (loaded) {
         label.setText(CaptionText(path));
         ShowPack();
         return;
     }
     ClearViews();
-    PromptExclamation(OpenErrorText(path));
+    PromptExclamation(OpenFailureText(path, type, read));
 }
 
 void LayHcmPackView::ViewEntry() {
@@ -370,14 +383,20 @@ void LayHcmPackEdit::EntriesMenu(QMenu& menu) {
 }
 
 bool LayHcmPackEdit::OpenFile(const QString& path) {
+    openFailure_ = OpenErrorText(path);
     if (!CloseFile())
         return false;
     loaded = false;
     if (!HcmTypeOfExtension(PathExtension(path)))
         return false;
-    loaded = ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
-    if (!loaded)
+    const Result read =
+        ReadPack(pack, [&](Progress* progress) { return OpenPackFile(pack, path, progress); });
+    loaded = read.IsOk();
+    if (!loaded) {
+        openFailure_ = OpenFailureText(path, FormOfPath(path), read);
         return false;
+    }
+    openFailure_.clear();
     ShowPack();
     return true;
 }
@@ -437,14 +456,16 @@ void LayHcmPackEdit::OpenWithSelector() {
     if (path.isEmpty() || !CloseFile())
         return;
     GetAppCFG().paths.SetEditWorkDir(QFileInfo(path).absolutePath());
-    loaded = ReadPack(
-        pack, [&](Progress* progress) { return LoadPackFile(pack, path, *HcmTypeOfIndex(index), progress); });
+    const HcmFileType type = *HcmTypeOfIndex(index);
+    const Result read =
+        ReadPack(pack, [&](Progress* progress) { return LoadPackFile(pack, path, type, progress); });
+    loaded = read.IsOk();
     if (loaded) {
         ShowPack();
         return;
     }
     ClearViews();
-    PromptExclamation(OpenErrorText(path));
+    PromptExclamation(OpenFailureText(path, type, read));
 }
 
 void LayHcmPackEdit::ShowPack() {

@@ -46,6 +46,8 @@ public:
     // By the extension, exactly ".json", ".xlsx" or ".txt"; false, without a message, otherwise
     // or when the file does not load.
     bool OpenFile(const QString& path);
+    // What to say of the last OpenFile that failed (OpenFailureText); empty after one that loaded.
+    const QString& OpenFailure() const { return openFailure_; }
     void Clear();
     void ClearViews();
     void ShowPack();
@@ -71,6 +73,7 @@ public:
 
 private:
     QString title_;
+    QString openFailure_;
 };
 
 class LayHcmPackEdit : public QWidget {
@@ -88,6 +91,8 @@ public:
 
     // Closes the current file first; false when that was refused or the file does not load.
     bool OpenFile(const QString& path);
+    // What to say of the last OpenFile that failed (OpenFailureText); empty after one that loaded.
+    const QString& OpenFailure() const { return openFailure_; }
     // Asks to save a changed file. False, with the file and its changes kept, when the save was
     // cancelled or failed; otherwise the pack and the views are emptied.
     bool CloseFile();
@@ -118,6 +123,7 @@ public:
 private:
     bool WriteTo(const QString& path, fsmodel::HcmFileType type);
     void RefillEntries(int currentRow);
+    QString openFailure_;
 };
 
 } // namespace fsviews

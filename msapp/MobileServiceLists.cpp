@@ -257,14 +257,14 @@ void MobileService::ListAppend(bool isRef) {
         Result appended;
         {
             BusyCursor busy;
-            appended = AppendStationRecords(ListStationsFile(isRef), chosen);
+            appended = AddStationsFromFile(chosen, ListStationsFile(isRef));
         }
         if (!appended)
             ShowProblem(appended.Reason());
         settings.stationFolder = FolderOfFile(chosen);
         WriteSettings(SettingsWrite::AfterStationFile);
     }
-    RefreshStations({ListStationsFile(isRef)});
+    RefreshStations({ListStationsFile(isRef)}, {ListChange::Appended, ListStationsFile(isRef)});
 }
 
 namespace {

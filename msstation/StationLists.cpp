@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace base;
 
@@ -251,6 +252,160 @@ Result CopyStationFileBytes(const QString& from, const QString& to) {
     if (!saved)
         return Result::Fail(QStringLiteral("Cannot write file: ") + to + QStringLiteral("\n") +
                             saved.Reason());
+    return Result::Ok();
+}
+
+namespace {
+constexpr int R = StationTxtRecordSize;
+
+QString NotAStationFileText(const QString& path) {
+    return QStringLiteral("The file is not a station file: ") + path;
+}
+
+// No station text holds a control character other than the tab: a line break, a NUL or the bytes of
+// a packed file mean the bytes are no station's. The first such byte, or -1.
+qsizetype FirstControlByte(const char* bytes, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return i;
+    }
+    return -1;
+}
+
+QString ByteText(char c) {
+    return QStringLiteral("0x") +
+           QString::number(uint(static_cast<unsigned char>(c)), 16).rightJustified(2, u'0').toUpper();
+}
+
+// Why a header (`station` < 0) or station `station` (from 1) of 219 bytes is no station's; empty
+// when it is.
+QString RecordProblem(const char* bytes, int station) {
+    const qsizetype at = FirstControlByte(bytes, R);
+    if (at < 0)
+        return {};
+    QString field;
+    if (station < 0) {
+        for (const StationHeaderFieldDef& f : StationHeaderFields())
+            if (at >= f.offset && at < f.offset + f.width)
+                field = QString::fromLatin1(f.code);
+    } else {
+        for (const StationFieldDef& f : StationRecordFields())
+            if (at >= f.offset && at < f.offset + f.width)
+                field = QString::fromLatin1(f.code);
+    }
+    const QString where =
+        station < 0 ? QStringLiteral("Its header") : QStringLiteral("Its station %1").arg(station);
+    return where +
+           QStringLiteral(" holds a byte that is not text (%1 in field %2).").arg(ByteText(bytes[at]), field);
+}
+
+// The records of a text station file, checked before anything is written: the file is left open
+// for the copy, so the bytes checked are the bytes appended.
+Result CheckTextStations(const QString& path, QFile& file, qsizetype& count) {
+    if (const QString problem = StationTextFileProblem(path); !problem.isEmpty())
+        return Result::Fail(problem);
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Result::Fail(QStringLiteral("Cannot read file: ") + path + u'\n' + file.errorString());
+    const qint64 size = file.size();
+    count = qsizetype(size / R - 1);
+    // In pieces: a list of 100,000 stations is not held whole to be checked.
+    constexpr qint64 kPiece = qint64(R) * 4096;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const qint64 want = std::min(kPiece, size - at);
+        if (file.read(piece.data(), want) != want)
+            return Result::Fail(QStringLiteral("Cannot read file: ") + path + u'\n' + file.errorString());
+        for (qint64 r = 0; r < want; r += R) {
+            const int station = int((at + r) / R); // 0 is the header
+            if (const QString why = RecordProblem(piece.constData() + r, station == 0 ? -1 : station);
+                !why.isEmpty())
+                return Result::Fail(NotAStationFileText(path) + u'\n' + why);
+        }
+        at += want;
+    }
+    return Result::Ok();
+}
+
+// The records of a JSON or workbook station file as Open writes them into stations.txt.
+Result ConvertedStations(const QString& path, StationFileForm form, QByteArray& records) {
+    StationFile file;
+    if (form == StationFileForm::Json) {
+        if (const Result r = LoadStationFileJson(path, file); !r)
+            return Result::Fail(QStringLiteral("The file does not convert to a station file: ") + path +
+                                u'\n' + r.Reason());
+    } else if (const Result r = LoadStationFileXlsx(path, file); !r) {
+        return r; // it names the file
+    }
+    records.reserve(qsizetype(R) * file.stations.size());
+    for (qsizetype i = 0; i < file.stations.size(); ++i) {
+        const StationRecord& s = file.stations[i];
+        // An object of other members than a station's gives a record of no field at all.
+        const bool none = std::all_of(StationRecordFields().cbegin(), StationRecordFields().cend(),
+                                      [&](const StationFieldDef& f) { return (s.*f.member).isEmpty(); });
+        if (none)
+            return Result::Fail(
+                NotAStationFileText(path) + u'\n' +
+                QStringLiteral("Its station %1 holds none of the station fields.").arg(i + 1));
+        const QByteArray bytes =
+            form == StationFileForm::Json ? StationRecordToText(s) : StationRecordToTextRightJustified(s);
+        if (const QString why = RecordProblem(bytes.constData(), int(i + 1)); !why.isEmpty())
+            return Result::Fail(NotAStationFileText(path) + u'\n' + why);
+        records += bytes;
+    }
+    return Result::Ok();
+}
+} // namespace
+
+Result AddStationsFromFile(const QString& chosen, const QString& stationsTxt) {
+    const StationFileForm form = StationFileFormOf(chosen);
+    const QFileInfo info(chosen);
+    if (!info.isFile())
+        return Result::Fail(QStringLiteral("Cannot read file: ") + chosen + u'\n' +
+                            SystemErrorText(info.isDir() ? EISDIR : ENOENT));
+    QFile textSource;
+    qsizetype count = 0;
+    QByteArray converted;
+    if (form == StationFileForm::Text) {
+        if (const Result checked = CheckTextStations(chosen, textSource, count); !checked)
+            return checked;
+    } else {
+        if (const Result read = ConvertedStations(chosen, form, converted); !read)
+            return read;
+        count = converted.size() / R;
+    }
+    if (count == 0)
+        return Result::Fail(QStringLiteral("The file holds no stations: ") + chosen);
+
+    QFile old(stationsTxt);
+    qint64 oldSize = 0;
+    if (QFileInfo::exists(stationsTxt)) {
+        if (QFileInfo(stationsTxt).isDir())
+            return Result::Fail(QStringLiteral("Cannot write file: ") + stationsTxt + u'\n' +
+                                SystemErrorText(EISDIR));
+        if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return Result::Fail(QStringLiteral("Cannot read file: ") + stationsTxt + u'\n' +
+                                old.errorString());
+        oldSize = old.size();
+        if (oldSize % R != 0)
+            return Result::Fail(
+                QStringLiteral("No stations were added: the list's file is not a station file: ") +
+                stationsTxt + QStringLiteral("\nIts size of ") + QString::number(oldSize) +
+                QStringLiteral(" bytes is not a multiple of ") + QString::number(R) +
+                QStringLiteral(" bytes."));
+    }
+    const QByteArray header = oldSize == 0 ? QByteArray(R, ' ') : QByteArray();
+    const Result saved = SaveFileAtomicWith(stationsTxt, [&](int fd) {
+        if (!WriteAllTo(fd, header.constData(), header.size()) ||
+            (oldSize > 0 && !CopyFileBytes(old.handle(), 0, oldSize, fd)))
+            return false;
+        if (form == StationFileForm::Text)
+            return CopyFileBytes(textSource.handle(), R, qint64(R) * count, fd);
+        return WriteAllTo(fd, converted.constData(), converted.size());
+    });
+    if (!saved)
+        return Result::Fail(QStringLiteral("Cannot write file: ") + stationsTxt + u'\n' + saved.Reason());
     return Result::Ok();
 }
 

@@ -82,6 +82,13 @@ QString FolderOfFile(const QString& path);
 // Byte copy for Open and Save. Refuses to copy a file onto itself and leaves the target as it was
 // on failure, with the text to show.
 base::Result CopyStationFileBytes(const QString& from, const QString& to);
+// Add stations from file: the stations of `chosen`, read by its form as Open reads it (JSON and
+// workbooks converted, fields as the conversion writes them; any other extension as a text station
+// file), appended to stationsTxt (a missing or empty one gets a blank header first). A file that is
+// no station file of its form (unreadable, not whole 219-byte records, bytes that are no station's
+// text, a JSON or workbook that does not read, no stations at all) appends nothing, leaves
+// stationsTxt byte for byte as it was, and fails with the text to show, which names the file.
+base::Result AddStationsFromFile(const QString& chosen, const QString& stationsTxt);
 // Delete All: removes stations.txt; a missing file is no error.
 base::Result DeleteListFile(const QString& stationsTxt);
 

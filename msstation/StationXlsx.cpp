@@ -215,10 +215,23 @@ Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file) {
     if (!QFileInfo::exists(xlsxPath))
         return Result::Fail(tr_("There is no excel file"));
     XlsxSheet sheet;
-    if (!ReadXlsxActiveSheet(xlsxPath, sheet))
-        return Result::Fail(tr_("Error while open excel file"));
+    // The reader's reason (a damaged part, a part that unpacks too large) says what to mend; the
+    // file is named once.
+    if (const Result read = ReadXlsxActiveSheet(xlsxPath, sheet); !read)
+        return Result::Fail(tr_("Error while open excel file") + u'\n' +
+                            (read.Reason().contains(xlsxPath)
+                                 ? read.Reason()
+                                 : xlsxPath + QStringLiteral(": ") + read.Reason()));
     file = StationFileFromXlsxSheet(sheet);
     return Result::Ok();
+}
+
+QByteArray StationRecordToTextRightJustified(const StationRecord& rec) {
+    QByteArray bytes;
+    bytes.reserve(StationTxtRecordSize);
+    for (const StationFieldDef& f : StationRecordFields())
+        bytes += FitFieldRight(rec.*f.member, f.width);
+    return bytes;
 }
 
 Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file) {
@@ -227,8 +240,7 @@ Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& 
     for (const StationHeaderFieldDef& f : StationHeaderFields())
         bytes += FitFieldRight(file.header.*f.member, f.width);
     for (const StationRecord& s : file.stations)
-        for (const StationFieldDef& f : StationRecordFields())
-            bytes += FitFieldRight(s.*f.member, f.width);
+        bytes += StationRecordToTextRightJustified(s);
     const Result saved = SaveFileAtomic(txtPath, bytes);
     if (!saved)
         return Result::Fail(tr_("Не удалось открыть файл для записи: ") + txtPath + u'\n' + saved.Reason());

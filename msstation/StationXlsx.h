@@ -37,9 +37,12 @@ namespace msstation {
 base::Result WriteStationFileXlsx(const QString& xlsxPath, StationTextReader& reader,
                                   base::Progress* progress = nullptr);
 
-// The station file held by the active sheet of a workbook: "There is no excel file" or "Error while
-// open excel file" when there is none to read.
+// The station file held by the active sheet of a workbook: "There is no excel file" when there is
+// none, "Error while open excel file" with the path and the reader's reason on the next line when
+// it cannot be read ("<path>: <reason>", or the reason alone when it names the file).
 base::Result LoadStationFileXlsx(const QString& xlsxPath, StationFile& file);
+// One record's 219 bytes with every field right-justified, as the conversion below writes it.
+QByteArray StationRecordToTextRightJustified(const StationRecord& rec);
 // The text form with every field right-justified, as a workbook's fields come back; a failed write
 // leaves the old file and gives "Не удалось открыть файл для записи: " + path.
 base::Result SaveStationFileRightJustified(const QString& txtPath, const StationFile& file);

@@ -385,6 +385,7 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
     const QString link = Copy("demo_single_link.txt");
     const QString twoTx = DemoPart(work, "two_tx.txt", {0, 2});
     const QString garbage = work.write("garbage.txt", "not a data file\n");
+    const QString badBook = work.write("bad.xlsx", "PK not a workbook");
     const QString missing = work.file("missing.txt");
     const QString noTiles = work.file("none");
     enum Setup { Plain, NoLibrary, NoTiles };
@@ -400,6 +401,8 @@ TEST_F(CalcWindowTest, SingleRunWaysOut) {
         {"selector cancelled", "", Plain, false, "", false},
         {"file missing", missing, Plain, false, "Error opening the file " + missing + "!", false},
         {"not a data file", garbage, Plain, false, OpenErrorText(garbage), false},
+        {"unreadable workbook", badBook, Plain, false,
+         OpenErrorText(badBook) + "\nNot a workbook (Not a zip archive): " + badBook, false},
         {"wrong structure", twoTx, Plain, false, NotValidatedText(), false},
         {"parameters cancelled", link, Plain, true, "", true},
         {"library missing", link, NoLibrary, false, QString::fromLatin1(kEngineLoadError), true},

@@ -339,6 +339,39 @@ TEST_F(EditorTest, FileThatDoesNotLoadIsSaidAndLeavesNoCaption) {
     EXPECT_EQ(ed.editPanel.pack.GetCount(), 0);
 }
 
+// A workbook that cannot be read: the box keeps its words and adds the reader's reason, which
+// names the file, on the next line.
+TEST_F(EditorTest, UnreadableWorkbookIsSaidWithTheReadersReason) {
+    struct Case {
+        const char* fixture; // under tests/data/base; none: a text in a workbook's name
+        const char* why;
+    } cases[] = {
+        {"zip_bomb.xlsx", "The workbook part xl/worksheets/sheet1.xml is too large"},
+        {"cut_xml.xlsx", "The workbook part xl/worksheets/sheet1.xml is not readable"},
+        {"bad_crc.xlsx", "xl/worksheets/sheet1.xml"},
+        {nullptr, "Not a zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture ? c.fixture : "text");
+        const QString path =
+            folder.file(c.fixture ? QString::fromLatin1(c.fixture) : QStringLiteral("text.xlsx"));
+        if (c.fixture)
+            ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("base/") + QLatin1String(c.fixture)), path));
+        else
+            folder.write("text.xlsx", "PK not a workbook");
+        FormEditHCM ed;
+        Open(ed, path);
+        const QString said = prompter.LastText();
+        const QStringList lines = said.split(u'\n');
+        ASSERT_EQ(lines.size(), 3) << said.toStdString();
+        EXPECT_EQ(lines[0] + u'\n' + lines[1], OpenErrorText(path));
+        EXPECT_EQ(lines[2].count(path), 1) << said.toStdString();
+        EXPECT_TRUE(lines[2].contains(QLatin1String(c.why))) << said.toStdString();
+        EXPECT_EQ(ed.editPanel.label.text(), "");
+        EXPECT_EQ(ed.editPanel.pack.GetCount(), 0);
+    }
+}
+
 TEST_F(EditorTest, Validate) {
     // No file open: the selector first, then the report.
     const QString path = Fixture("v.txt", 2);

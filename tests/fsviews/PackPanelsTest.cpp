@@ -165,6 +165,28 @@ TEST(PackView, SelectorLoadsByTypeAndSaysWhatDidNotLoad) {
     EXPECT_EQ(view.entris.table->RowCount(), 0);
     EXPECT_EQ(prompter.Texts(),
               QStringList{"Error opening file: \"" + path + "\"\nThe selected file is not an hcm data file"});
+
+    // Read as a workbook, the reader's reason follows on the next line, in either panel.
+    LayHcmPackEdit edit;
+    for (int i = 0; i < 2; ++i) {
+        chooser.Answer(path, filters[1]);
+        if (i == 0)
+            view.OpenWithSelector();
+        else
+            edit.OpenWithSelector();
+        EXPECT_FALSE(i == 0 ? view.loaded : edit.loaded);
+        EXPECT_EQ(prompter.LastText(), OpenErrorText(path) + "\nNot a workbook (Not a zip archive): " + path);
+    }
+    // OpenFile keeps the same text for its caller.
+    const QString book = folder.write("bad.xlsx", "PK not a workbook");
+    EXPECT_FALSE(view.OpenFile(book));
+    EXPECT_EQ(view.OpenFailure(), OpenErrorText(book) + "\nNot a workbook (Not a zip archive): " + book);
+    EXPECT_FALSE(edit.OpenFile(book));
+    EXPECT_EQ(edit.OpenFailure(), view.OpenFailure());
+    const QString good = folder.file("good.json");
+    ASSERT_TRUE(SavePackFile(demo, good, HcmFileType::JSON).IsOk());
+    EXPECT_TRUE(view.OpenFile(good));
+    EXPECT_EQ(view.OpenFailure(), "");
 }
 
 TEST(PackEdit, EntriesMenu) {

@@ -46,6 +46,28 @@ void SetCurrentRow(QTableView& t, int row) {
 const char* ListDir(bool isRef) {
     return isRef ? "Stations/RefList/" : "Stations/TestList/";
 }
+
+// A workbook made a whole number of 219-byte records long by a longer zip comment: still the same
+// workbook, and of the size a text station file has.
+QByteArray PaddedToRecords(QByteArray book) {
+    const qsizetype end = book.size() - 22; // the end record, without a comment as written
+    EXPECT_TRUE(end > 0 && book.mid(end, 4) == QByteArray("PK\x05\x06", 4));
+    const int pad = int((219 - book.size() % 219) % 219);
+    book[end + 20] = char(pad & 0xFF);
+    book[end + 21] = char(pad >> 8);
+    return book + QByteArray(pad, ' ');
+}
+
+// A station workbook of the given records, padded as above.
+QByteArray StationWorkbook(const QString& path, const QList<QByteArray>& records) {
+    StationFile sf;
+    for (const QByteArray& r : records)
+        sf.stations << StationRecordFromText(r);
+    EXPECT_TRUE(WriteStationFileXlsx(path, sf).IsOk());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return PaddedToRecords(f.readAll());
+}
 } // namespace
 
 class ListButtons : public ::testing::TestWithParam<bool> {
@@ -283,6 +305,97 @@ TEST_P(ListButtons, AddStationsFromFile) {
     EXPECT_EQ(CountStationRecords(stations()), 3);
 }
 
+// Each form is read as Open reads it, and its records are appended as Open would write them: a
+// workbook whose size is a whole number of records adds its stations, not its bytes.
+TEST_P(ListButtons, AddStationsFromFileReadsEveryFormAsOpenDoes) {
+    WriteStations({ListRecord("S0")});
+    const QString txt = pf.write("elsewhere/more.dat", ListFileBytes({ListRecord("M0"), ListRecord("M1")}));
+    StationFile sf;
+    sf.stations << StationRecordFromText(ListRecord("J0"));
+    const QString json = pf.file("elsewhere/more.Json");
+    ASSERT_TRUE(SaveStationFileJson(json, sf).IsOk());
+    const QByteArray book = StationWorkbook(pf.file("elsewhere/plain.xlsx"),
+                                            {ListRecord("X0"), ListRecord("X1", "010W051502S3000", "TZA")});
+    ASSERT_EQ(book.size() % 219, 0);
+    const QString xlsx = pf.write("elsewhere/more.XLSX", book);
+    Start();
+    chooser.Answer(txt).Answer(json).Answer(xlsx);
+    for (int i = 0; i < 3; ++i)
+        tab().append->click();
+    EXPECT_EQ(prompts.Count(), 0) << prompts.LastText().toStdString();
+    EXPECT_EQ(Names(), QStringList({"S0", "M0", "M1", "J0", "X0", "X1"}));
+    EXPECT_EQ(TableColumn(*tab().table, 3), QStringList({"KEN", "KEN", "KEN", "KEN", "KEN", "TZA"}));
+    EXPECT_EQ(ViewCell(*tab().table, 5, 2), "-10.087500   -2.500000\t\t010W0515 02S3000");
+
+    // The same bytes Open gives for each file.
+    QByteArray expected = ListFileBytes({ListRecord("S0"), ListRecord("M0"), ListRecord("M1")});
+    const QString otherStations = pf.file(QString::fromLatin1(ListDir(!isRef())) + "stations.txt");
+    for (const QString& p : {json, xlsx}) {
+        chooser.Answer(p);
+        TabOf(*w, !isRef()).open->click();
+        expected += pf.read(QString::fromLatin1(ListDir(!isRef())) + "stations.txt").mid(219);
+    }
+    ASSERT_TRUE(QFileInfo::exists(otherStations));
+    EXPECT_EQ(stationsBytes(), expected);
+}
+
+// A file that is no station file of its form adds nothing, says so once with its name and why, and
+// leaves stations.txt byte for byte.
+TEST_P(ListButtons, AddFromAFileThatIsNoStationFileAppendsNothingAndSaysWhy) {
+    WriteStations({ListRecord("S0")});
+    const QByteArray kept = stationsBytes();
+    QDir().mkpath(pf.file("elsewhere/folder.txt"));
+    QByteArray lineBreak = ListFileBytes({ListRecord("L0"), ListRecord("L1")});
+    lineBreak[219 * 2 + 28 + 2] = '\n';
+    const QString bomb = pf.file("elsewhere/bomb.xlsx");
+    ASSERT_TRUE(QFile::copy(TestDataPath("base/zip_bomb.xlsx"), bomb));
+    const QString cut = pf.file("elsewhere/cut.xlsx");
+    ASSERT_TRUE(QFile::copy(TestDataPath("base/cut_xml.xlsx"), cut));
+    const QByteArray book = StationWorkbook(pf.file("elsewhere/plain.xlsx"), {ListRecord("X0")});
+    const QString notBook =
+        pf.write("elsewhere/not.xlsx", QByteArray("PK not a workbook").leftJustified(438, ' '));
+    auto excel = [](const QString& path) { return "Error while open excel file\n" + path + ": "; };
+    struct Case {
+        QString path;
+        QString why;
+    } cases[] = {
+        {pf.file("elsewhere/missing.txt"), "Cannot read file"},
+        {pf.file("elsewhere/folder.txt"), "Cannot read file"},
+        {pf.write("elsewhere/empty.txt", ""), "empty"},
+        {pf.write("elsewhere/short.txt", QByteArray(300, ' ')), "not a multiple of 219"},
+        {pf.write("elsewhere/header.txt", QByteArray(219, ' ')), "holds no stations"},
+        {pf.write("elsewhere/book.dat", book),
+         "Its header holds a byte that is not text (0x03 in field H02)"},
+        {pf.write("elsewhere/lines.txt", lineBreak),
+         "Its station 2 holds a byte that is not text (0x0A in field 4A)"},
+        {pf.write("elsewhere/bad.json", "{ not json"), "does not convert to a station file"},
+        {pf.write("elsewhere/other.json", R"({"stations":[{"name":"x"}]})"),
+         "Its station 1 holds none of the station fields"},
+        {pf.write("elsewhere/none.json", R"({"header":{}})"), "holds no stations"},
+        {notBook, "Error while open excel file\nNot a workbook (Not a zip archive): " + notBook},
+        {bomb, excel(bomb) + "The workbook part xl/worksheets/sheet1.xml is too large"},
+        {cut, excel(cut)},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const int shown = prompts.Count();
+        chooser.Answer(c.path);
+        tab().append->click();
+        ASSERT_EQ(prompts.Count(), shown + 1);
+        EXPECT_EQ(prompts.LastText().count(c.path), 1) << prompts.LastText().toStdString();
+        EXPECT_TRUE(prompts.LastText().contains(c.why)) << prompts.LastText().toStdString();
+        EXPECT_EQ(stationsBytes(), kept);
+        EXPECT_EQ(Names(), QStringList({"S0"}));
+    }
+    // Without a stations.txt none is made.
+    tab().clear->click();
+    chooser.Answer(cases[5].path);
+    tab().append->click();
+    EXPECT_FALSE(QFileInfo::exists(stations()));
+    EXPECT_EQ(Names(), QStringList());
+}
+
 // settings.ini that cannot be written once the window has started: the writes that follow a station
 // file say so once a run, not at every open; OK in the Settings window says so again.
 TEST_P(ListButtons, SettingsThatCannotBeWrittenAfterStationFilesAreSaidOnceARun) {
@@ -423,14 +536,15 @@ TEST_P(ListButtons, OpenOfAFileThatIsNoStationFileKeepsTheListAndSaysWhy) {
     QDir().mkpath(pf.file("elsewhere/folder.txt"));
     struct Case {
         QString path;
-        const char* why;
+        QString why;
     } cases[] = {
         {pf.file("elsewhere/missing.txt"), "Cannot read file"},
         {pf.write("elsewhere/empty.txt", ""), "empty"},
         {pf.write("elsewhere/short.txt", QByteArray(300, ' ')), "not a multiple of 219"},
         {pf.file("elsewhere/folder.txt"), "Cannot read file"},
         {pf.write("elsewhere/bad.json", "{ not json"), "does not convert"},
-        {pf.write("elsewhere/bad.xlsx", "PK not a workbook"), ""},
+        {pf.write("elsewhere/bad.xlsx", "PK not a workbook"),
+         "Error while open excel file\nNot a workbook (Not a zip archive): " + pf.file("elsewhere/bad.xlsx")},
     };
     Start();
     for (const Case& c : cases) {

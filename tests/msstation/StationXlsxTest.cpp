@@ -395,7 +395,8 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
 
     tmp.write("bad.xlsx", "not a workbook");
     EXPECT_FALSE(ConvertStationXlsxToTxt(tmp.file("bad.xlsx"), tmp.file("a.txt")));
-    EXPECT_EQ(prompter.LastText(), QStringLiteral("Error while open excel file"));
+    EXPECT_EQ(prompter.LastText(),
+              "Error while open excel file\nNot a workbook (Not a zip archive): " + tmp.file("bad.xlsx"));
     EXPECT_FALSE(QFile::exists(tmp.file("a.txt")));
 
     ASSERT_TRUE(WriteStationFileXlsx(tmp.file("ok.xlsx"), SampleFile(1)));
@@ -421,6 +422,33 @@ TEST(StationXlsx, FailuresAreShownAndWriteNothing) {
             << prompter.LastText().toStdString();
         EXPECT_EQ(prompter.LastText().count(tmp.file("old.xlsx")), 1) << prompter.LastText().toStdString();
         EXPECT_EQ(tmp.read("old.xlsx"), QByteArray("old"));
+    }
+}
+
+// A workbook that cannot be read: the box keeps its words and says on the next line which file and
+// what the reader found.
+TEST(StationXlsx, AnUnreadableWorkbookIsToldWithItsFileAndWhy) {
+    TempProgramFolder tmp;
+    ScriptedPrompter prompter;
+    const QString notZip = tmp.write("not.xlsx", "PK not a workbook");
+    for (const QString& path :
+         {TestDataPath("base/zip_bomb.xlsx"), TestDataPath("base/cut_xml.xlsx"),
+          TestDataPath("base/bad_crc.xlsx"), TestDataPath("base/no_workbook.xlsx"), notZip}) {
+        SCOPED_TRACE(path.toStdString());
+        XlsxSheet sheet;
+        const Result read = ReadXlsxActiveSheet(path, sheet);
+        ASSERT_FALSE(read);
+        ASSERT_FALSE(read.Reason().isEmpty());
+        StationFile file;
+        const QString told = LoadStationFileXlsx(path, file).Reason();
+        const QStringList lines = told.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << told.toStdString();
+        EXPECT_EQ(lines[0], "Error while open excel file");
+        EXPECT_EQ(lines[1].count(path), 1) << told.toStdString(); // named once
+        EXPECT_TRUE(lines[1].endsWith(read.Reason())) << told.toStdString();
+        EXPECT_FALSE(ConvertStationXlsxToTxt(path, tmp.file("a.txt")));
+        EXPECT_EQ(prompter.LastText(), told);
+        EXPECT_FALSE(QFile::exists(tmp.file("a.txt")));
     }
 }
 
