@@ -358,6 +358,12 @@ Result ConvertedStations(const QString& path, StationFileForm form, QByteArray& 
 }
 } // namespace
 
+Result CheckStationTextFile(const QString& path) {
+    QFile file;
+    qsizetype count = 0;
+    return CheckTextStations(path, file, count);
+}
+
 Result AddStationsFromFile(const QString& chosen, const QString& stationsTxt) {
     const StationFileForm form = StationFileFormOf(chosen);
     const QFileInfo info(chosen);

@@ -76,6 +76,10 @@ QString PathWithFilterExtension(const QString& path, const QString& filter);
 // Empty when `path` reads as a text station file (readable, not empty, a whole number of 219-byte
 // records); otherwise why it does not.
 QString StationTextFileProblem(const QString& path);
+// Ok when `path` reads as a text station file: as above, and every record is text (no control byte
+// but the tab), so a workbook or other packed file of the right size is no station file; otherwise
+// the reason to show, naming the file and where the first such byte stands.
+base::Result CheckStationTextFile(const QString& path);
 // The folder of a file, as the next station-file dialogs start in it.
 QString FolderOfFile(const QString& path);
 

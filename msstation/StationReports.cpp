@@ -129,9 +129,8 @@ Result OpenIntoListFile(const QString& chosen, const QString& stationsTxt) {
     case StationFileForm::Text:
         break;
     }
-    const QString problem = StationTextFileProblem(chosen);
-    if (!problem.isEmpty())
-        return Result::Fail(problem);
+    if (const Result checked = CheckStationTextFile(chosen); !checked)
+        return checked;
     return CopyStationFileBytes(chosen, stationsTxt);
 }
 

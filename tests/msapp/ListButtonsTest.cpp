@@ -534,6 +534,8 @@ TEST_P(ListButtons, OpenOfAFileThatIsNoStationFileKeepsTheListAndSaysWhy) {
     WriteStations({ListRecord("S0")});
     const QByteArray kept = stationsBytes();
     QDir().mkpath(pf.file("elsewhere/folder.txt"));
+    QByteArray lineBreak = ListFileBytes({ListRecord("L0"), ListRecord("L1")});
+    lineBreak[219 * 2 + 28 + 2] = '\n';
     struct Case {
         QString path;
         QString why;
@@ -545,6 +547,11 @@ TEST_P(ListButtons, OpenOfAFileThatIsNoStationFileKeepsTheListAndSaysWhy) {
         {pf.write("elsewhere/bad.json", "{ not json"), "does not convert"},
         {pf.write("elsewhere/bad.xlsx", "PK not a workbook"),
          "Error while open excel file\nNot a workbook (Not a zip archive): " + pf.file("elsewhere/bad.xlsx")},
+        // A workbook of a text file's size, under a text file's name, is no station's text.
+        {pf.write("elsewhere/book.dat", StationWorkbook(pf.file("elsewhere/plain.xlsx"), {ListRecord("X0")})),
+         "Its header holds a byte that is not text (0x03 in field H02)"},
+        {pf.write("elsewhere/lines.txt", lineBreak),
+         "Its station 2 holds a byte that is not text (0x0A in field 4A)"},
     };
     Start();
     for (const Case& c : cases) {
