@@ -437,6 +437,20 @@ TEST(XlsxReader, AReadingInsideAJobReadsTheSame) {
 // The scanner finds a tag's end sixteen bytes at a time where the machine allows: from every
 // starting point of tags with quotes of both kinds, '>' inside values and long values, it finds the
 // same end as the plain loop.
+// "_xHHHH_" is a character only with exactly four hex digits; anything else stays as written.
+TEST(XlsxScan, EscapesHoldExactlyFourHexDigits) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"_x00e9_", u"\u00e9"},    {u"_x00E9_ end", u"\u00e9 end"}, {u"_x005F_x0041_", u"_x0041_"},
+        {u"__x0041_", u"_A"},       {u"_x0xee_", u"_x0xee_"},        {u"_x+0ee_", u"_x+0ee_"},
+        {u"_x 0ee_", u"_x 0ee_"},   {u"_x-0ee_", u"_x-0ee_"},        {u"_x41_", u"_x41_"},
+        {u"_x0041", u"_x0041"},     {u"_X0041_", u"_X0041_"},        {u"_x00411_", u"_x00411_"},
+        {u"_x0041__x0042_", u"AB"}, {u"_x0041_x0042_", u"Ax0042_"},
+    };
+    for (const auto& [stored, text] : cases)
+        EXPECT_EQ(xlsx::DecodeEscapes(QString::fromUtf16(stored)), QString::fromUtf16(text))
+            << QString::fromUtf16(stored).toStdString();
+}
+
 TEST(XlsxScan, TagEndFindsWhatThePlainLoopFinds) {
     const std::string pieces[] = {"c r=\"A1\" s=\"3\"",
                                   "a='>'",
