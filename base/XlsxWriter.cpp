@@ -2,6 +2,7 @@
 
 #include "base/SaveFile.h"
 #include "base/Tr.h"
+#include "base/xlsx/Scan.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,21 +74,44 @@ QString CloseFailureText(lxw_error e, int errnum) {
     return LxwText(e);
 }
 
-bool IsHex(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+// A character a cell text cannot hold as it is: controls but tab and line feed (XML reads a carriage
+// return back as a line feed, a zero would end the library's C string), the non-characters U+FFFE
+// and U+FFFF, and a surrogate without its pair.
+bool WrittenAsEscape(const QString& text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x20)
+        return c != u'\t' && c != u'\n';
+    if (c == 0xFFFE || c == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
 }
 
-// Readers take "_xHHHH_" in a cell text for the character HHHH (that is how the format stores
-// control characters), so a text that holds such a sequence itself gets its underscore escaped.
-QString EscapeLiteralEscapes(const QString& text) {
-    if (!text.contains(QLatin1StringView("_x")))
+// Readers take "_xHHHH_" in a cell text for the character HHHH. Characters XML cannot hold are
+// written so; an underscore that would start such a sequence in what is written (the library
+// leaves those alone) is itself written as "_x005F_", so every text reads back as it was.
+QString CellTextAsWritten(const QString& text) {
+    bool plain = !text.contains(QLatin1StringView("_x"));
+    for (qsizetype i = 0; plain && i < text.size(); ++i)
+        plain = !WrittenAsEscape(text, i);
+    if (plain)
         return text;
     QString out;
     out.reserve(text.size() + 14);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && IsHex(text[i + 2]) &&
-            IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == u'_')
-            out += QLatin1StringView("_x005F");
+        if (WrittenAsEscape(text, i)) {
+            out += QString::asprintf("_x%04X_", unsigned(text[i].unicode()));
+            continue;
+        }
+        // "_x0041" before an underscore or before a character written as an escape.
+        if (text[i] == u'_' && i + 6 < text.size() && xlsx::EscapeStartAt(text, i) &&
+            (text[i + 6] == u'_' || WrittenAsEscape(text, i + 6))) {
+            out += QLatin1StringView("_x005F_");
+            continue;
+        }
         out += text[i];
     }
     return out;
@@ -185,7 +209,7 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
     }
     if (text.isEmpty() && !bold)
         return;
-    const QByteArray utf8 = EscapeLiteralEscapes(text).toUtf8();
+    const QByteArray utf8 = CellTextAsWritten(text).toUtf8();
     const lxw_error e = worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
                                                d_->Format(bold, 0));
     if (e != LXW_NO_ERROR)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace base {
 
@@ -179,51 +180,222 @@ QString InsertThousands(const QString& digits) {
     return out;
 }
 
+bool IsPlaceholder(QChar c) {
+    return c == u'0' || c == u'#' || c == u'?';
+}
+
+// A whole number's digits padded to its placeholders: zeros for "0", blanks for "?", none for "#".
+QString PadDigits(const QString& digits, const QString& placeholders, bool left) {
+    const qsizetype width = placeholders.size() - placeholders.count(u'#');
+    if (digits.size() >= width)
+        return digits;
+    if (!left)
+        return digits.leftJustified(width, u' ');
+    return digits.rightJustified(width, placeholders.contains(u'0') ? u'0' : u' ');
+}
+
+// The fraction nearest to `x` whose denominator is at most `maxDen` (continued fractions).
+void NearestFraction(double x, double maxDen, double& num, double& den) {
+    double h0 = 0, k0 = 1, h1 = 1, k1 = 0; // the convergent before, and the last
+    double r = x;
+    for (int i = 0; i < 64; ++i) {
+        const double a = std::floor(r);
+        const double h2 = a * h1 + h0, k2 = a * k1 + k0;
+        if (k2 > maxDen) {
+            // The best between the last convergent and the largest step towards the next one.
+            const double t = std::floor((maxDen - k0) / k1);
+            const double hs = t * h1 + h0, ks = t * k1 + k0;
+            if (ks > 0 && std::fabs(x - hs / ks) < std::fabs(x - h1 / k1)) {
+                h1 = hs;
+                k1 = ks;
+            }
+            break;
+        }
+        h0 = h1;
+        k0 = k1;
+        h1 = h2;
+        k1 = k2;
+        const double rest = r - a;
+        if (rest <= 0)
+            break;
+        r = 1 / rest;
+        if (!std::isfinite(r))
+            break;
+    }
+    num = h1;
+    den = k1;
+}
+
+// A section with a fraction ("# ?/?", "?/8", "# ??/100"): false when the section has none. `zero`
+// tells a fraction that shows nought, which takes no sign.
+bool RenderFraction(double x, const std::vector<Piece>& pieces, QString& out, bool& zero) {
+    struct Item {
+        QChar ch;
+        bool literal;
+    };
+    std::vector<Item> items;
+    for (const Piece& p : pieces)
+        for (QChar c : p.text)
+            items.push_back({c, p.literal});
+    const qsizetype n = qsizetype(items.size());
+    qsizetype slash = 0;
+    while (slash < n && (items[size_t(slash)].literal || items[size_t(slash)].ch != u'/'))
+        ++slash;
+    auto code = [&](qsizetype i, bool placeholderOnly) {
+        const Item& it = items[size_t(i)];
+        return !it.literal && (IsPlaceholder(it.ch) || (!placeholderOnly && it.ch == u','));
+    };
+    qsizetype numStart = slash;
+    while (numStart > 0 && numStart <= n && code(numStart - 1, true))
+        --numStart;
+    if (slash >= n || numStart == slash)
+        return false;
+    // The denominator: placeholders, or the digits of a fixed one (a digit other than 0 is literal).
+    qsizetype denEnd = slash + 1;
+    QString denPat;
+    const bool fixed = denEnd < n && items[size_t(denEnd)].ch >= u'1' && items[size_t(denEnd)].ch <= u'9';
+    while (denEnd < n &&
+           (fixed ? items[size_t(denEnd)].ch.isDigit() && items[size_t(denEnd)].ch.unicode() < 0x80
+                  : code(denEnd, true)))
+        denPat += items[size_t(denEnd++)].ch;
+    if (denPat.isEmpty())
+        return false;
+    // The whole part: placeholders before the numerator, past the literal text between them.
+    qsizetype intEnd = numStart;
+    while (intEnd > 0 && items[size_t(intEnd - 1)].literal)
+        --intEnd;
+    qsizetype intStart = intEnd;
+    while (intStart > 0 && code(intStart - 1, false))
+        --intStart;
+    if (intStart == intEnd)
+        intStart = intEnd = numStart;
+    auto text = [&](qsizetype from, qsizetype to) {
+        QString t;
+        for (qsizetype i = from; i < to; ++i)
+            t += items[size_t(i)].ch;
+        return t;
+    };
+    const QString intPat = text(intStart, intEnd), numPat = text(numStart, slash);
+
+    double whole = 0, frac = x, num = 0, den = 1;
+    if (!intPat.isEmpty()) {
+        whole = std::floor(x);
+        frac = x - whole;
+    }
+    if (fixed) {
+        den = std::min(denPat.toDouble(), 1e15);
+        num = std::round(frac * den);
+        if (!std::isfinite(num)) {
+            // No fraction of this denominator reaches so far: the number instead.
+            out = ShortestNumberText(x);
+            zero = false;
+            return true;
+        }
+    } else {
+        NearestFraction(frac, std::pow(10.0, double(std::min<qsizetype>(denPat.size(), 15))) - 1, num, den);
+    }
+    if (!intPat.isEmpty() && num >= den) {
+        whole += 1;
+        num = 0;
+    }
+    zero = whole == 0 && num == 0;
+    const QLocale& c = QLocale::c();
+    QString wholeText;
+    if (!intPat.isEmpty() && (whole != 0 || intPat.contains(u'0'))) {
+        wholeText = c.toString(whole, 'f', 0);
+        if (intPat.contains(u','))
+            wholeText = InsertThousands(wholeText);
+    }
+    out = text(0, intStart);
+    if (!intPat.isEmpty() && num == 0) {
+        out += wholeText.isEmpty() ? QStringLiteral("0") : wholeText;
+    } else {
+        if (!wholeText.isEmpty())
+            out += wholeText + text(intEnd, numStart);
+        out += PadDigits(c.toString(num, 'f', 0), numPat, true) + u'/' +
+               (fixed ? denPat : PadDigits(c.toString(den, 'f', 0), denPat, false));
+    }
+    out += text(denEnd, n);
+    return true;
+}
+
+// Moves the point of a decimal text `places` to the right ("0.0125", 2 -> "1.25").
+QString ShiftPointRight(const QString& s, qsizetype places) {
+    const qsizetype dot = s.indexOf(u'.');
+    if (dot < 0)
+        return s + QString(places, u'0');
+    QString whole = s.left(dot) + s.mid(dot + 1, places);
+    const QString frac = s.mid(dot + 1 + places);
+    whole += QString(std::max<qsizetype>(0, places - (s.size() - dot - 1)), u'0');
+    qsizetype zeros = 0;
+    while (zeros + 1 < whole.size() && whole[zeros] == u'0')
+        ++zeros;
+    whole.remove(0, zeros);
+    return frac.isEmpty() ? whole : whole + u'.' + frac;
+}
+
 QString RenderNumber(double v, const QString& pattern) {
     // pattern: the format characters between the first and the last digit placeholder.
     QString pat = pattern;
-    int percent = int(pat.count(u'%'));
+    const qsizetype percent = pat.count(u'%');
     pat.remove(u'%');
-    for (int i = 0; i < percent; ++i)
-        v *= 100;
     const qsizetype ePos = pat.indexOf(u'E', 0, Qt::CaseInsensitive);
     QString mant = ePos >= 0 ? pat.left(ePos) : pat;
     const QString expPat = ePos >= 0 ? pat.mid(ePos + 1) : QString();
     // Commas right of the last placeholder scale by a thousand each.
+    qsizetype thousandths = 0;
     while (mant.endsWith(u',')) {
         mant.chop(1);
-        v /= 1000;
+        ++thousandths;
     }
     const qsizetype dot = mant.indexOf(u'.');
     const QString intPat = dot >= 0 ? mant.left(dot) : mant;
     const QString fracPat = dot >= 0 ? mant.mid(dot + 1) : QString();
     const bool thousands = intPat.contains(u',');
-    const int minInt = int(intPat.count(u'0'));
-    int maxDec = 0, minDec = 0;
+    const qsizetype minInt = intPat.count(u'0');
+    qsizetype maxDec = 0, minDec = 0;
     for (QChar c : fracPat) {
         if (c == u'0' || c == u'#' || c == u'?')
             ++maxDec;
         if (c == u'0')
             minDec = maxDec;
     }
+    // Each percent sign moves the point two places right and each scaling comma three left. That is
+    // done on the decimal text where a product could leave the range of a double (1e307 under "0%").
+    const qint64 shift = 2 * qint64(percent) - 3 * qint64(thousandths);
+    // Far beyond any real code; keeps the digit counts in an int.
+    auto digitsFor = [](qint64 n) {
+        return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max() / 4));
+    };
     const QLocale& c = QLocale::c();
-    QString expText;
-    double a = std::fabs(v);
+    const double a = std::fabs(v);
+    QString s, expText;
     if (ePos >= 0) {
-        int e = a == 0 ? 0 : int(std::floor(std::log10(a)));
-        double m = a / std::pow(10.0, e);
-        if (std::round(m * std::pow(10.0, maxDec)) >= 10 * std::pow(10.0, maxDec)) {
-            ++e;
-            m /= 10;
+        // The mantissa rounded to its decimals, carried into the exponent ("9.996" -> "1.00e+01").
+        qint64 e = 0;
+        if (a == 0) {
+            s = c.toString(0.0, 'f', digitsFor(maxDec));
+        } else {
+            const QString sci = c.toString(a, 'e', digitsFor(maxDec));
+            const qsizetype ep = sci.lastIndexOf(u'e');
+            s = sci.left(ep);
+            e = sci.mid(ep + 1).toLongLong() + shift;
         }
-        a = m;
-        const int expDigits = std::max(1, int(expPat.count(u'0')));
-        QString ed = QString::number(std::abs(e)).rightJustified(expDigits, u'0');
+        const int expDigits = std::max(1, int(std::min<qsizetype>(expPat.count(u'0'), 1 << 20)));
+        const QString ed = QString::number(e < 0 ? -e : e).rightJustified(expDigits, u'0');
         expText =
             QStringLiteral("E") +
             (e < 0 ? QStringLiteral("-") : (expPat.startsWith(u'+') ? QStringLiteral("+") : QString())) + ed;
+    } else if (shift > 0) {
+        s = ShiftPointRight(c.toString(a, 'f', digitsFor(maxDec + shift)), shift);
+    } else {
+        double scaled = a;
+        for (qsizetype i = 0; i < thousandths && scaled != 0; ++i)
+            scaled /= 1000;
+        for (qsizetype i = 0; i < percent; ++i)
+            scaled *= 100;
+        s = c.toString(scaled, 'f', digitsFor(maxDec));
     }
-    QString s = c.toString(a, 'f', maxDec);
     QString intPart = s, frac;
     if (const qsizetype d = s.indexOf(u'.'); d >= 0) {
         intPart = s.left(d);
@@ -233,8 +405,8 @@ QString RenderNumber(double v, const QString& pattern) {
         frac.chop(1);
     if (intPart == QStringLiteral("0") && minInt == 0)
         intPart.clear();
-    while (intPart.size() < minInt)
-        intPart.prepend(u'0');
+    if (intPart.size() < minInt)
+        intPart = intPart.rightJustified(minInt, u'0');
     if (thousands)
         intPart = InsertThousands(intPart);
     QString out = intPart;
@@ -243,16 +415,38 @@ QString RenderNumber(double v, const QString& pattern) {
     return out + expText;
 }
 
-QString RenderDate(double serial, const std::vector<Piece>& pieces) {
+// The days a serial counts, as the format defines them: 1 is 1 January 1900 and 60 the 29 February
+// 1900 that never was, so later serials count from 30 December 1899; 0 shows as 0 January 1900, the
+// date part of a bare time. 2958465 is 31 December 9999, the last day a date shows.
+constexpr double kLastDaySerial = 2958465;
+
+struct Day {
+    int year, month, day, weekday;
+};
+
+Day DayOfSerial(qint64 serial) {
+    // 60 has the weekday of the day before it.
+    const QDate d = QDate(1899, 12, 31).addDays(serial <= 59 ? serial : serial - 1);
+    if (serial == 0)
+        return {1900, 1, 0, d.dayOfWeek()};
+    if (serial == 60)
+        return {1900, 2, 29, d.dayOfWeek()};
+    return {d.year(), d.month(), d.day(), d.dayOfWeek()};
+}
+
+// False when no date shows the serial: before 0 January 1900 or after 31 December 9999.
+bool RenderDate(double serial, const std::vector<Piece>& pieces, QString& out) {
+    if (!(serial >= 0 && serial < kLastDaySerial + 1))
+        return false;
     double whole = std::floor(serial);
     double seconds = std::round((serial - whole) * 86400.0);
     if (seconds >= 86400) {
         whole += 1;
         seconds -= 86400;
     }
-    // Serial 60 is the 29 February 1900 that never was; earlier serials count from 31 December 1899.
-    QDate date = whole < 61 ? QDate(1899, 12, 31).addDays(qint64(whole) - 1)
-                            : QDate(1899, 12, 30).addDays(qint64(whole));
+    if (whole > kLastDaySerial)
+        return false;
+    const Day date = DayOfSerial(qint64(whole));
     const int h = int(seconds) / 3600, mi = (int(seconds) / 60) % 60, se = int(seconds) % 60;
     const QLocale& c = QLocale::c();
     bool ampm = false;
@@ -260,7 +454,7 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces) {
         if (!p.literal && (p.text.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive) ||
                            p.text.contains(QStringLiteral("A/P"), Qt::CaseInsensitive)))
             ampm = true;
-    QString out;
+    out.clear();
     bool lastWasHour = false;
     for (const Piece& p : pieces) {
         if (p.literal) {
@@ -284,13 +478,13 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces) {
                 continue;
             }
             if (ch == u'y') {
-                out += n <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0')
-                              : QString::number(date.year());
+                out += n <= 2 ? QString::number(date.year % 100).rightJustified(2, u'0')
+                              : QString::number(date.year);
             } else if (ch == u'd') {
-                out += n == 1   ? QString::number(date.day())
-                       : n == 2 ? QString::number(date.day()).rightJustified(2, u'0')
-                       : n == 3 ? c.dayName(date.dayOfWeek(), QLocale::ShortFormat)
-                                : c.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                out += n == 1   ? QString::number(date.day)
+                       : n == 2 ? QString::number(date.day).rightJustified(2, u'0')
+                       : n == 3 ? c.dayName(date.weekday, QLocale::ShortFormat)
+                                : c.dayName(date.weekday, QLocale::LongFormat);
             } else if (ch == u'm') {
                 // Minutes right after hours or right before seconds; months otherwise.
                 QString rest = t.mid(i + n);
@@ -306,11 +500,11 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces) {
                 if ((lastWasHour || beforeSeconds) && n <= 2) {
                     out += n == 1 ? QString::number(mi) : QString::number(mi).rightJustified(2, u'0');
                 } else {
-                    out += n == 1   ? QString::number(date.month())
-                           : n == 2 ? QString::number(date.month()).rightJustified(2, u'0')
-                           : n == 3 ? c.monthName(date.month(), QLocale::ShortFormat)
-                           : n == 4 ? c.monthName(date.month(), QLocale::LongFormat)
-                                    : c.monthName(date.month(), QLocale::ShortFormat).left(1);
+                    out += n == 1   ? QString::number(date.month)
+                           : n == 2 ? QString::number(date.month).rightJustified(2, u'0')
+                           : n == 3 ? c.monthName(date.month, QLocale::ShortFormat)
+                           : n == 4 ? c.monthName(date.month, QLocale::LongFormat)
+                                    : c.monthName(date.month, QLocale::ShortFormat).left(1);
                 }
             } else if (ch == u'h') {
                 int hh = ampm ? (h % 12 == 0 ? 12 : h % 12) : h;
@@ -325,7 +519,7 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces) {
             i += n;
         }
     }
-    return out;
+    return true;
 }
 
 } // namespace
@@ -333,6 +527,7 @@ QString RenderDate(double serial, const std::vector<Piece>& pieces) {
 QString FormatXlsxNumber(double value, const QString& formatCode) {
     if (!std::isfinite(value))
         return QString();
+    const double stored = value;
     QStringList sections = SplitSections(formatCode);
     QString section = sections.value(0);
     bool ownSign = false;
@@ -360,14 +555,22 @@ QString FormatXlsxNumber(double value, const QString& formatCode) {
                 dateish = true;
         }
     }
-    if (!digits && dateish)
-        return RenderDate(value, pieces);
+    if (!digits && dateish) {
+        // A section of its own for negative numbers does not make them dates.
+        QString date;
+        return stored >= 0 && RenderDate(value, pieces, date) ? date : ShortestNumberText(stored);
+    }
     if (!digits)
         return ShortestNumberText(value);
+    const bool negative = value < 0 && !ownSign;
+    QString fraction;
+    if (bool zero = true; RenderFraction(std::fabs(value), pieces, fraction, zero))
+        return (negative && !zero ? QStringLiteral("-") : QString()) + fraction;
 
     // Literal text before and after the number, the number itself in place of its pattern.
     QString prefix, pattern, suffix;
     bool inNumber = false, done = false;
+    qsizetype innerPercent = 0; // percent signs inside the digits, shown after the number
     for (const Piece& p : pieces) {
         if (p.literal) {
             (inNumber || done ? suffix : prefix) += p.text;
@@ -382,6 +585,7 @@ QString FormatXlsxNumber(double value, const QString& formatCode) {
             if (!done && numeric && (inNumber || c == u'0' || c == u'#' || c == u'?' || c == u'.')) {
                 inNumber = true;
                 pattern += c;
+                innerPercent += c == u'%';
             } else if (c == u'%') {
                 pattern += c; // a percent sign outside the digits still scales and shows
                 (inNumber || done ? suffix : prefix) += c;
@@ -394,11 +598,8 @@ QString FormatXlsxNumber(double value, const QString& formatCode) {
             }
         }
     }
-    QString number = RenderNumber(value, pattern);
-    // The percent sign inside the digits pattern shows after the number.
-    if (pattern.contains(u'%') && !suffix.contains(u'%') && !prefix.contains(u'%'))
-        suffix.prepend(u'%');
-    const bool negative = value < 0 && !ownSign;
+    const QString number = RenderNumber(value, pattern);
+    suffix.prepend(QString(innerPercent, u'%'));
     bool allZero = true;
     for (QChar c : number)
         if (c.isDigit() && c != u'0')

@@ -8,7 +8,9 @@
 namespace base {
 
 // The number as a spreadsheet shows it under a format code ("General", "0", "0.00", "#,##0",
-// "0%", "0.00E+00", dates such as "dd.mm.yyyy"); serial dates count from 1899-12-30.
+// "0%", "0.00E+00", "# ?/?", dates such as "dd.mm.yyyy"); serial dates count days from 1 for
+// 1 January 1900. A value no date shows (below 0, past 31 December 9999) shows as the number under
+// a date code; infinity and NaN, which no cell holds, as an empty text.
 QString FormatXlsxNumber(double value, const QString& formatCode);
 // Shortest decimal text that reads back as exactly `value`, without exponent for ordinary sizes.
 QString ShortestNumberText(double value);

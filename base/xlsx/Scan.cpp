@@ -146,20 +146,40 @@ bool HasEscapes(std::string_view utf8) {
     return utf8.find("_x") != std::string_view::npos;
 }
 
+bool EscapeStartAt(QStringView s, qsizetype i, char16_t* ch) {
+    if (i < 0 || i + 6 > s.size() || s[i] != u'_' || s[i + 1] != u'x')
+        return false;
+    // Exactly four hex digits: a number parse would take "0xee", "+0ee" or " 0ee" as well.
+    char16_t code = 0;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t c = s[k].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return false;
+        code = char16_t(code * 16 + digit);
+    }
+    if (ch)
+        *ch = code;
+    return true;
+}
+
 QString DecodeEscapes(const QString& s) {
     if (!s.contains(QStringLiteral("_x")))
         return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-            bool ok = false;
-            const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 6;
-                continue;
-            }
+        char16_t code = 0;
+        if (i + 6 < s.size() && s[i + 6] == u'_' && EscapeStartAt(s, i, &code)) {
+            out += QChar(code);
+            i += 6;
+            continue;
         }
         out += s[i];
     }

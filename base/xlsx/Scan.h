@@ -94,6 +94,10 @@ int ToInt(std::string_view s, bool* ok);
 bool ToDouble(std::string_view s, double& v);
 // "_x000D_" escapes of characters XML cannot hold.
 QString DecodeEscapes(const QString& s);
+// True when `s` holds "_x" and exactly four hex digits of either case at `i`, the value in `ch`:
+// followed by "_", that is the escape of the character. The writer escapes every text that would
+// read as one.
+bool EscapeStartAt(QStringView s, qsizetype i, char16_t* ch = nullptr);
 // A text as stored (UTF-8, entities resolved) with its "_xHHHH_" escapes decoded.
 QString StoredText(std::string_view utf8, bool escaped);
 bool HasEscapes(std::string_view utf8);

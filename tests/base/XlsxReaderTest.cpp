@@ -8,7 +8,9 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <new>
@@ -139,6 +141,109 @@ TEST(XlsxReader, NumberFormats) {
     EXPECT_EQ(ShortestNumberText(145.5125), QStringLiteral("145.5125"));
     EXPECT_EQ(ShortestNumberText(1e20), QStringLiteral("1e+20"));
     EXPECT_EQ(ShortestNumberText(1000), QStringLiteral("1000"));
+}
+
+// Values at the edges of what a cell holds under every kind of code: no date for a serial no
+// calendar shows (the number instead), no product that leaves the range of a double.
+TEST(XlsxReader, NumberFormatsAtTheEdges) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double max = std::numeric_limits<double>::max();
+    const double least = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        double v;
+        const char* code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Serials of 9.2e18 and more do not fit a day count; no date shows them.
+        {9.2e18, "dd.mm.yyyy", "9.2e+18"},
+        {1e19, "dd.mm.yyyy", "1e+19"},
+        {1e300, "yyyy-mm-dd hh:mm", "1e+300"},
+        {max, "h:mm:ss", "1.7976931348623157e+308"},
+        {2958465.99999, "dd.mm.yyyy hh:mm:ss", "31.12.9999 23:59:59"},
+        {2958465.999999, "dd.mm.yyyy", "2958465.999999"}, // rounds into the year 10000
+        {2958466, "d-mmm-yy", "2958466"},
+        // Negative serials are no dates, whatever section shows them.
+        {-1, "dd.mm.yyyy", "-1"},
+        {-0.5, "h:mm", "-0.5"},
+        {-45658, "dd.mm.yyyy;dd.mm.yyyy", "-45658"},
+        {-1e300, "mm-dd-yy", "-1e+300"},
+        // The first days as the format counts them, the 29 February 1900 included.
+        {0, "dd.mm.yyyy", "00.01.1900"},
+        {least, "dd.mm.yyyy hh:mm", "00.01.1900 00:00"},
+        {0.5, "h:mm", "12:00"},
+        {1, "dd.mm.yyyy", "01.01.1900"},
+        {59, "dd.mm.yyyy", "28.02.1900"},
+        {60, "dd.mm.yyyy", "29.02.1900"},
+        {61, "dd.mm.yyyy", "01.03.1900"},
+        {45658, "ddd dd.mm.yyyy", "Wed 01.01.2025"},
+        // Infinity and NaN are in no cell; they show as nothing.
+        {inf, "dd.mm.yyyy", ""},
+        {-inf, "0.00E+00", ""},
+        {nan, "0%", ""},
+        {nan, "General", ""},
+        // Percent signs scale the decimal text, so a scaled value may pass the largest double.
+        {1e307, "0E+0%%", "1E+311%%"},
+        {max, "0.00E+00%", "1.80E+310%"},
+        {0.07, "0%", "7%"},
+        {0.125, "0%", "13%"},
+        {1e-5, "0.000%", "0.001%"},
+        {least, "0.00%", "0.00%"},
+        {-1e-300, "0%", "0%"},
+        {least, "0.00E+00%", "4.94E-322%"},
+        // Scientific forms: the mantissa's carry, the least and largest magnitudes.
+        {9.996, "0.00E+00", "1.00E+01"},
+        {least, "0.00E+00", "4.94E-324"},
+        {-max, "0.0E+0", "-1.8E+308"},
+        {0, "0.00E+00", "0.00E+00"},
+        {1234567, "0.0,,", "1.2"},
+        // Fractions: the nearest one with as many denominator digits, or with the denominator given.
+        {0.5, "# ?/?", "1/2"},
+        {1.25, "# ?/?", "1 1/4"},
+        {-1.25, "# ?/?", "-1 1/4"},
+        {1.25, "?/?", "5/4"},
+        {1.0 / 3, "# ??/??", " 1/3 "},
+        {3.14159265, "# ???/???", "3  16/113"},
+        {0.999, "# ?/?", "1"},
+        {0, "# ?/?", "0"},
+        {least, "# ?/?", "0"},
+        {least, "?/?", "0/1"},
+        {1.3, "# ?/8", "1 2/8"},
+        {0.99, "# ?/8", "1"},
+        {-0.01, "?/8", "0/8"},
+        {1.5, "# ??/100", "1 50/100"},
+        {max, "?/8", "1.7976931348623157e+308"},
+        {-max, "# ?/?",
+         "-17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863276687"
+         "817154045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407"
+         "586850845513394230458323690322294816580855933212334827479782620414472316873817718091929988125040402"
+         "6184124858368"},
+        {1e-300, "#,##0,", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatXlsxNumber(c.v, QString::fromUtf8(c.code)), QString::fromUtf8(c.shown))
+            << c.code << " " << c.v;
+
+    // 2^1023 times 100 is past the largest double; its digits are shown whole.
+    const QString percent = FormatXlsxNumber(std::ldexp(1.0, 1023), QStringLiteral("0%"));
+    EXPECT_TRUE(percent.startsWith(
+        QStringLiteral("8988465674311579538646525953945123668089884894711532863671504057")))
+        << percent.toStdString();
+    EXPECT_TRUE(percent.endsWith(QStringLiteral("00%"))) << percent.toStdString();
+    EXPECT_EQ(percent.size(), 308 + 3);
+    EXPECT_EQ(FormatXlsxNumber(1e300, QStringLiteral("#,##0")).size(), 301 + 100);
+    // More decimals than a double has digits: the mantissa is still rounded to them, not carried.
+    // Scaling commas divide by a thousand each, down to nothing.
+    EXPECT_EQ(FormatXlsxNumber(max, QStringLiteral("0") + QString(102, u',')), QStringLiteral("180"));
+    EXPECT_EQ(FormatXlsxNumber(max, QStringLiteral("0.0") + QString(300, u',')), QStringLiteral("0.0"));
+    const QString zeros(400, u'0');
+    EXPECT_EQ(FormatXlsxNumber(5, QStringLiteral("0.") + zeros + QStringLiteral("E+0")),
+              QStringLiteral("5.") + zeros + QStringLiteral("E+0"));
+    const QString tiny = FormatXlsxNumber(least, QStringLiteral("0.") + zeros);
+    EXPECT_TRUE(
+        tiny.startsWith(QStringLiteral("0.") + QString(323, u'0') + QStringLiteral("494065645841246544")));
+    EXPECT_EQ(tiny.size(), 402);
 }
 
 namespace {
@@ -437,6 +542,20 @@ TEST(XlsxReader, AReadingInsideAJobReadsTheSame) {
 // The scanner finds a tag's end sixteen bytes at a time where the machine allows: from every
 // starting point of tags with quotes of both kinds, '>' inside values and long values, it finds the
 // same end as the plain loop.
+// "_xHHHH_" is a character only with exactly four hex digits; anything else stays as written.
+TEST(XlsxScan, EscapesHoldExactlyFourHexDigits) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"_x00e9_", u"\u00e9"},    {u"_x00E9_ end", u"\u00e9 end"}, {u"_x005F_x0041_", u"_x0041_"},
+        {u"__x0041_", u"_A"},       {u"_x0xee_", u"_x0xee_"},        {u"_x+0ee_", u"_x+0ee_"},
+        {u"_x 0ee_", u"_x 0ee_"},   {u"_x-0ee_", u"_x-0ee_"},        {u"_x41_", u"_x41_"},
+        {u"_x0041", u"_x0041"},     {u"_X0041_", u"_X0041_"},        {u"_x00411_", u"_x00411_"},
+        {u"_x0041__x0042_", u"AB"}, {u"_x0041_x0042_", u"Ax0042_"},
+    };
+    for (const auto& [stored, text] : cases)
+        EXPECT_EQ(xlsx::DecodeEscapes(QString::fromUtf16(stored)), QString::fromUtf16(text))
+            << QString::fromUtf16(stored).toStdString();
+}
+
 TEST(XlsxScan, TagEndFindsWhatThePlainLoopFinds) {
     const std::string pieces[] = {"c r=\"A1\" s=\"3\"",
                                   "a='>'",

@@ -198,16 +198,18 @@ TEST(XlsxWriter, RowsInOrderAreStreamedAndAnEarlierRowIsAnError) {
 TEST(XlsxWriter, TextsThatLookLikeEscapesComeBackAsWritten) {
     // The format stores control characters as "_xHHHH_"; texts holding such sequences themselves
     // must not turn into other characters.
-    const QStringList texts{"_x0041_",
-                            "remark _x00e9_ end",
-                            "_x0041_x0042_",
-                            "_x005F_",
-                            "_x12_ too short",
+    const QStringList texts{"_x0041_", "remark _x00e9_ end", "_x0041_x0042_", "_x005F_", "_x12_ too short",
                             "_xZZZZ_ no hex",
                             "a\x01"
                             "b",
-                            "x\r\ny",
-                            QString::fromUtf8("\xF0\x9F\x98\x80 _x0041_")};
+                            "x\r\ny", QString::fromUtf8("\xF0\x9F\x98\x80 _x0041_"),
+                            // Not four hex digits: no escape, whatever a number parse takes.
+                            "_x0xee_", "_x+0ee_", "_x 0ee_", "_X0041_ capital X", "_x005f_ lower case",
+                            // The escape of the control character after it would close the sequence.
+                            "_x0041\x01", "_x0041\r", "__x0041__",
+                            // Characters XML cannot hold as they are, a zero among them.
+                            QString::fromUtf16(u"a\0b", 3), QString::fromUtf16(u"\uFFFE\uFFFF"),
+                            QString(QChar(0xD800)) + QStringLiteral(" lone ") + QChar(0xDC00), "\x7f\x1f"};
     TempProgramFolder tmp;
     for (const bool rowsInOrder : {false, true}) {
         const QString path = tmp.file(rowsInOrder ? "streamed.xlsx" : "held.xlsx");
