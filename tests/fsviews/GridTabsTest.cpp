@@ -313,3 +313,25 @@ TEST_F(GridTabsTest, AChangeThenTabAndTypingKeepBothAndEscapePutsBackOnlyTheLast
         EXPECT_EQ(p.dialog->result(), QDialog::Rejected);
     }
 }
+
+// A row clicked outside its editor gives the grid the focus; Tab then goes to that row's field,
+// Shift+Tab to the field before it.
+TEST_F(GridTabsTest, FromAClickedRowTabGoesToItsFieldAndShiftTabToTheOneBefore) {
+    auto dlg = std::make_shared<EntryEditDlg>(true);
+    dlg->ShowEntry(DemoEntry());
+    ASSERT_TRUE(ShowActive(*dlg));
+    LayGridCNV* cnv = dlg->general->cnv;
+    QTableView* view = cnv->grid;
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        const int row = cnv->FindRow(QStringLiteral("9L"));
+        const QRect code = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, code.center());
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        QTest::keyClick(view, forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget* field = Focus(cnv->RowEditor(forward ? row : cnv->FindRow(QStringLiteral("4Z"))));
+        ASSERT_EQ(Name(QApplication::focusWidget()), Name(field));
+        const QString typed = TypeKey(field);
+        EXPECT_EQ(Value(field).toStdString(), typed.toStdString());
+    }
+}
