@@ -2,6 +2,7 @@
 
 #include "base/Tr.h"
 #include "uikit/Layout.h"
+#include "uikit/WorkWindowKeys.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -47,6 +48,7 @@ void FontSelect::Build(const QStringList& faces) {
     lb_Font.setTitle(tr_("Font"));
     SetOkButton(&ok);
     SetCancelButton(&cancel);
+    SetDialogKeys(*this);
 
     auto* placer = new LayoutPlacer(this, 344, 128);
     placer->Add(&lb_Font, HSizePos(4, 4), VSizePos(4, 40));

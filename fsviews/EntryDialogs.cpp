@@ -50,7 +50,8 @@ void AddOwnState(WindowState& state, DlgStateMap& map) {
 // 1366 x 768 screen.
 constexpr int kEntryPagesHeight = 520;
 
-// An entry editor's frame: its tab pages above OK and Cancel.
+// An entry editor's frame: its tab pages above OK and Cancel. The pages are in the tab control
+// already, so Tab runs through their fields before it comes to the buttons.
 void EditFrame(AcceptDialog& dlg, QTabWidget& tab, QPushButton& ok, QPushButton& cancel, int height) {
     DialogFrame(dlg, tr_("Entry Edit Dlg"));
     Button(ok, tr_("OK"));
@@ -134,12 +135,13 @@ EntryViewDlg::EntryViewDlg(QWidget* parent)
     DialogFrame(*this, tr_("Entry View Dlg"));
     Button(ok, tr_("OK"));
     ok.setDefault(true);
-    auto* placer = new LayoutPlacer(this, 472, kEntryPagesHeight);
-    placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
-    placer->Add(&ok, RightPos(4, 64), BottomPos(8, 28));
+    // The pages first, so Tab runs through them before it comes to OK.
     AddPage(tab, general, "General");
     AddPage(tab, equip, "Equipment");
     AddPage(tab, ant, "Antenna");
+    auto* placer = new LayoutPlacer(this, 472, kEntryPagesHeight);
+    placer->Add(&tab, HSizePos(4, 4), VSizePos(8, 44));
+    placer->Add(&ok, RightPos(4, 64), BottomPos(8, 28));
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -164,10 +166,10 @@ void EntryViewDlg::Serialize(WindowState& state) {
 EntryEditDlg::EntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), general(new LayEntryGeneral(edit_)), equip(new LayEntryEquip(edit_)),
       ant(new LayEntryAnt(edit_)), edit(edit_) {
-    EditFrame(*this, tab, ok, cancel, kEntryPagesHeight);
     AddPage(tab, general, "General");
     AddPage(tab, equip, "Equipment");
     AddPage(tab, ant, "Antenna");
+    EditFrame(*this, tab, ok, cancel, kEntryPagesHeight);
     connect(equip->fa->btn_mask, &QPushButton::clicked, this, &EntryEditDlg::SelectMask);
 }
 
@@ -226,8 +228,8 @@ void EntryEditDlg::Serialize(WindowState& state) {
 
 CoEntryEditDlg::CoEntryEditDlg(bool edit_, QWidget* parent)
     : AcceptDialog(parent), coEntry(new LayCoEntry(edit_)), edit(edit_) {
-    EditFrame(*this, tab, ok, cancel, 380);
     AddPage(tab, coEntry, "General");
+    EditFrame(*this, tab, ok, cancel, 380);
 }
 
 CoEntryEditDlg::~CoEntryEditDlg() = default;

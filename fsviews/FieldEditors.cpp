@@ -33,6 +33,8 @@ ListFieldEditor::ListFieldEditor(QWidget* parent)
     add_->setIcon(QIcon(QPixmap::fromImage(FieldImages::ADD_2())));
     add_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(list_);
+    // A stop of the focus chain in its own right, so it can be given its place there.
+    setFocusPolicy(list_->focusPolicy());
     connect(add_, &QToolButton::clicked, this, [this] { AddTyped(AddToListPrompt()); });
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -164,6 +165,132 @@ void MoveGridCursor(QTableView* grid, int move) {
         break;
     }
     grid->setCurrentIndex(m->index(to, cur.isValid() ? cur.column() : 0));
+}
+
+namespace {
+
+// Whether Tab may stop at `w`, as Qt's own focus chain decides it.
+bool TabStop(const QWidget* w, const QWidget* window) {
+    const QWidget* target = w;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    return (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && target->isEnabled() &&
+           w->isVisibleTo(window) && w->window() == window;
+}
+
+} // namespace
+
+EditorGrid::EditorGrid(QWidget* parent) : QTableView(parent) {
+    // The grid's cursor never takes Tab from the editors.
+    setTabKeyNavigation(false);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // Qt makes an editor's cell current when the editor takes the focus, but not when the focus
+        // goes to a widget inside it (a drop list's list).
+        const QModelIndex cell = CellOf(now);
+        if (cell.isValid() && cell != currentIndex())
+            setCurrentIndex(cell);
+        lastFocus_ = now;
+    });
+}
+
+EditorGrid::~EditorGrid() {
+    // The focus moves while the widgets inside the grid go, after this part of it is gone.
+    disconnect(focusWatch_);
+}
+
+QList<QPair<QModelIndex, QWidget*>> EditorGrid::Editors(bool shownOnly) const {
+    QList<QPair<QModelIndex, QWidget*>> out;
+    const QAbstractItemModel* m = model();
+    if (!m)
+        return out;
+    for (int row = 0; row < m->rowCount(); ++row)
+        for (int column = 0; column < m->columnCount(); ++column) {
+            const QModelIndex cell = m->index(row, column);
+            QWidget* editor = indexWidget(cell);
+            if (editor && !isRowHidden(row) && !isColumnHidden(column) &&
+                (!shownOnly || TabStop(editor, window())))
+                out.append({cell, editor});
+        }
+    return out;
+}
+
+QModelIndex EditorGrid::CellOf(const QWidget* w) const {
+    if (!w || !viewport()->isAncestorOf(w))
+        return {};
+    for (const auto& [cell, editor] : Editors(false))
+        if (editor == w || editor->isAncestorOf(w))
+            return cell;
+    return {};
+}
+
+void EditorGrid::ChainEditors() {
+    // Editors are put into cells after the window is built, so they come last in its focus chain
+    // until they follow the grid there.
+    QWidget* previous = this;
+    for (const auto& [cell, editor] : Editors(false)) {
+        QWidget::setTabOrder(previous, editor);
+        previous = editor;
+    }
+}
+
+QWidget* EditorGrid::BeyondGrid(bool next) const {
+    const QList<QPair<QModelIndex, QWidget*>> editors = Editors(false);
+    const QWidget* from = next && !editors.isEmpty() ? editors.last().second : this;
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (w != this && !isAncestorOf(w) && TabStop(w, window()))
+            return w;
+    return nullptr;
+}
+
+void EditorGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    const QList<QPair<QModelIndex, QWidget*>> editors = Editors(true);
+    if (editors.isEmpty())
+        return;
+    // The grid stands just before its editors in the focus chain: Tab into it enters the first
+    // editor, Shift+Tab from the first editor goes on to what lies before the grid.
+    const bool fromEditor = lastFocus_ && isAncestorOf(lastFocus_);
+    QWidget* to = editors.first().second;
+    if (reason == Qt::BacktabFocusReason) {
+        QWidget* before = fromEditor ? BeyondGrid(false) : nullptr;
+        to = before ? before : editors.last().second;
+    }
+    to->setFocus(reason);
+}
+
+bool EditorGrid::focusNextPrevChild(bool next) {
+    // An editor's Tab comes here too: the window's focus chain takes it on.
+    if (!hasFocus())
+        return QTableView::focusNextPrevChild(next);
+    const QList<QPair<QModelIndex, QWidget*>> editors = Editors(true);
+    if (editors.isEmpty())
+        return QTableView::focusNextPrevChild(next);
+    // The grid itself was clicked: Tab goes to the current row's editor or the next one after it.
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const int column = current.isValid() ? current.column() : -1;
+    auto atOrAfter = [row, column](const QModelIndex& cell) {
+        return cell.row() > row || (cell.row() == row && cell.column() >= column);
+    };
+    QWidget* to = nullptr;
+    for (const auto& [cell, editor] : editors) {
+        if (next && atOrAfter(cell)) {
+            to = editor;
+            break;
+        }
+        if (!next && !atOrAfter(cell))
+            to = editor;
+    }
+    if (!to)
+        to = BeyondGrid(next);
+    if (!to)
+        return false;
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace fsviews

@@ -2,9 +2,10 @@
 // The look and manners every record grid of Korvessa shares: alternately coloured rows, the row
 // indicator, the cell display and its fonts, absolute column widths, copying cells.
 #include <QFont>
+#include <QPointer>
 #include <QString>
+#include <QTableView>
 
-class QTableView;
 class QToolBar;
 class QWidget;
 namespace uikit {
@@ -35,5 +36,34 @@ QFont LayoutButtonFont();
 
 // What the navigation buttons do: -2 first, -1 previous, +1 next, +2 last.
 void MoveGridCursor(QTableView* grid, int move);
+
+// A record grid whose cells hold editors (the field and mask point grids). Tab and Shift+Tab go
+// from editor to editor in the order the cells are shown, row by row, as between a dialog's own
+// fields: the editor tabbed into has its text selected, so what is typed replaces it, and its cell
+// becomes current and comes into view. From the last (first) editor they go on to the control after
+// (before) the grid, and from there into its first (last) editor. Clicked, the grid itself has the
+// focus, and Tab then goes to the editor of the current row, or the next one after it.
+class EditorGrid : public QTableView {
+public:
+    explicit EditorGrid(QWidget* parent = nullptr);
+    ~EditorGrid() override;
+    // Puts the cells' editors into the tab order; called after editors were put into cells.
+    void ChainEditors();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // The cells' editors in the order shown, with their cells; `shownOnly`: those Tab can stop at now.
+    QList<QPair<QModelIndex, QWidget*>> Editors(bool shownOnly) const;
+    // The cell whose editor holds `w`; invalid when none does.
+    QModelIndex CellOf(const QWidget* w) const;
+    // The stop of Tab (next) or Shift+Tab after the last editor or before the grid; null when none.
+    QWidget* BeyondGrid(bool next) const;
+
+    QPointer<QWidget> lastFocus_; // the focus widget before the one that has the focus now
+    QMetaObject::Connection focusWatch_;
+};
 
 } // namespace fsviews

@@ -53,6 +53,8 @@ void LayViewHeadH::Serialize(WindowState& state, const QString& key) {
 LayHeadV::LayHeadV(bool edit, const OneCveList& columns, QWidget* parent)
     : QWidget(parent), grid(new QTableView(this)), cnv(new LayGridCNV(edit, this)), edit_(edit) {
     setObjectName(QStringLiteral("LayHcmHeadV"));
+    // Out of sight under the field grid, so no stop of Tab either.
+    grid->setFocusPolicy(Qt::NoFocus);
     auto* placer = new LayoutPlacer(this, 400, 200, LayoutPlacer::SizeOnly);
     placer->Add(grid, HSizePos(4, 4), VSizePos(4, 4));
     placer->Add(cnv, HSizePos(0, 0), VSizePos(0, 0));

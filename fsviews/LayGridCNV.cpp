@@ -39,9 +39,9 @@ namespace {
 // (an editor taking the focus makes its cell current) scrolls only up and down as long as the code
 // stands whole in view and a quarter of the value column at least beside it. A grid too narrow for
 // that scrolls to the value as any grid does.
-class FieldTableView : public QTableView {
+class FieldTableView : public EditorGrid {
 public:
-    using QTableView::QTableView;
+    using EditorGrid::EditorGrid;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
         const QHeaderView* columns = horizontalHeader();
@@ -51,7 +51,7 @@ public:
         const bool keep =
             index.column() == value && codeInView && 4 * valueShown >= columns->sectionSize(value);
         const int across = horizontalScrollBar()->value();
-        QTableView::scrollTo(index, hint);
+        EditorGrid::scrollTo(index, hint);
         if (keep)
             horizontalScrollBar()->setValue(across);
     }
@@ -60,7 +60,8 @@ public:
 } // namespace
 
 LayGridCNV::LayGridCNV(bool edit_, QWidget* parent)
-    : QWidget(parent), grid(new FieldTableView(this)), edit(edit_), model_(new FieldGridModel(this)) {
+    : QWidget(parent), grid(new FieldTableView(this)), edit(edit_), view_(static_cast<EditorGrid*>(grid)),
+      model_(new FieldGridModel(this)) {
     auto* placer = new LayoutPlacer(this, 448, 268, LayoutPlacer::SizeOnly);
     AddGridToolStrip(placer, grid, true);
     besideGrid_ = height() - grid->height();
@@ -107,6 +108,7 @@ void LayGridCNV::ShowRecord(const HCMFS::HcmData& record) {
         for (QLineEdit* line : lines)
             line->setCursorPosition(0);
     }
+    view_->ChainEditors();
     modified = false;
 }
 
@@ -268,6 +270,7 @@ void LayGridCNV::Clear() {
     model_->ClearRows();
     rows_.clear();
     DeleteEditors();
+    view_->ChainEditors();
     fields.ClearValues();
 }
 

@@ -25,6 +25,7 @@ class WindowState;
 
 namespace fsviews {
 
+class EditorGrid;
 class FieldGridModel;
 class ListFieldEditor;
 
@@ -80,6 +81,7 @@ private:
 
     bool edit;
     bool modified = false;
+    EditorGrid* view_; // grid
     FieldGridModel* model_;
     int besideGrid_ = 0; // the panel's pixels below the grid: its tool strip
     // Per row: the editor and its value right after it was given the field (or last stored).

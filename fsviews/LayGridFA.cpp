@@ -25,7 +25,7 @@ using namespace base;
 namespace fsviews {
 
 LayGridFA::LayGridFA(bool edit_, QWidget* parent)
-    : QWidget(parent), grid(new QTableView), btn_mask(new QPushButton), edit(edit_),
+    : QWidget(parent), grid(new EditorGrid), btn_mask(new QPushButton), edit(edit_),
       model_(new TextTableModel(
           {{QStringLiteral("T_A_CODE"), tr_("Code"), Qt::AlignHCenter, Qt::AlignLeft},
            {QStringLiteral("T_A_VALUE"), tr_("Frequency, MHz"), Qt::AlignHCenter, Qt::AlignHCenter},
@@ -99,6 +99,7 @@ void LayGridFA::ShowList(const TwoCveList& list) {
                 {side == 0 ? p.a.code : p.b.code, side == 0 ? a : b, LayGridCNV::EditorValue(ed), ed});
         }
     }
+    static_cast<EditorGrid*>(grid)->ChainEditors();
     modified = false;
 }
 
@@ -130,6 +131,7 @@ void LayGridFA::Clear() {
     model_->ClearRows();
     sides_.clear();
     DeleteEditors();
+    static_cast<EditorGrid*>(grid)->ChainEditors();
     pairs.ClearValues();
 }
 

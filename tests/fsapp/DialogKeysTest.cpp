@@ -1,26 +1,33 @@
-// Escape and Enter in Korvessa's OK/Cancel dialogs with typed fields, as a user presses them: a
-// typing slip costs only the field being typed, also after an OK that refused it, Escape over
-// nothing typed cancels, Enter is OK.
+// Escape and Enter in Korvessa's OK/Cancel dialogs, as a user presses them: a typing slip costs
+// only the field being typed, also after an OK that refused it, and a slip of a click or the wheel
+// only the control it changed; Escape over nothing changed cancels, Enter is OK.
 #include "fsapp/CalcParamDlg.h"
 #include "fsapp/OpenHcmDlg.h"
 #include "fscalc/CalcParams.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CfgDlg.h"
 #include "fsmodel/CodeLists.h"
+#include "fsmodel/FontSelect.h"
 #include "fsmodel/HcmPack.h"
 #include "fsviews/EntryDialogs.h"
 #include "fsviews/EntryPages.h"
+#include "fsviews/FieldEditors.h"
 #include "fsviews/LayGridCNV.h"
 #include "fsviews/LayGridCpXp.h"
 #include "fsviews/LayGridFA.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/TestSeams.h"
+#include "tests/support/UserInput.h"
 #include "uikit/Editors.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointF>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +36,7 @@
 using namespace korvessa;
 using namespace fsviews;
 using namespace fsmodel;
+using namespace uikit;
 
 namespace {
 
@@ -349,5 +357,207 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
             EXPECT_EQ(s.typed->text().toStdString(), s.refused.toStdString());
             EscapePutsBackThenCancels(s, before, earlier);
         }
+    }
+}
+
+namespace {
+
+// A dialog with its typed fields changed first and a control of another kind that the user then
+// changes: how, and what the control shows.
+struct ControlSubject {
+    std::shared_ptr<QDialog> dialog;
+    QList<QPair<QLineEdit*, QString>> typed; // each field, the text typed over it
+    std::function<void()> change;
+    std::function<QString()> shown;
+};
+
+struct ControlCase {
+    const char* name;
+    std::function<ControlSubject()> make;
+};
+
+void ClickTab(QTabWidget& tab, int page) {
+    QTest::mouseClick(tab.tabBar(), Qt::LeftButton, {}, tab.tabBar()->tabRect(page).center());
+}
+
+void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// A drop list opened with a click and its entry `text` clicked.
+void ClickEntry(QComboBox* list, const QString& text) {
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* view = list->view();
+    const int row = list->findText(text);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    // The pointer goes over the entry, and the list takes a click only once it has been open for a
+    // double click's time.
+    QTest::mouseMove(view->viewport(), at);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+QString Checked(const QCheckBox* box) {
+    return box->isChecked() ? "checked" : "unchecked";
+}
+
+// The entry dialog over the demo file's first entry on General, 4A typed over.
+ControlSubject EntryWithList(const char* code, std::function<void(DropList*)> change) {
+    auto dlg = std::make_shared<EntryEditDlg>(true);
+    dlg->ShowEntry(DemoEntry());
+    LayGridCNV* cnv = dlg->general->cnv;
+    auto* list = qobject_cast<ListFieldEditor*>(cnv->RowEditor(cnv->FindRow(QString::fromLatin1(code))));
+    EXPECT_TRUE(list);
+    if (!list)
+        return {};
+    list->List()->Add(QStringLiteral("Zed"));
+    DropList* drop = list->List();
+    return {dlg,
+            {{Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("4A")))), QStringLiteral("Typed Hill")}},
+            [drop, change] { change(drop); },
+            [drop] { return drop->KeyText(); }};
+}
+
+} // namespace
+
+// A control that is no typed field, changed by a click, a key or the wheel, is what Escape puts back:
+// the typed fields keep their edits, the dialog stays open, and the next Escape cancels.
+TEST_F(DialogKeysTest, EscapePutsBackAClickedOrTurnedControlAndKeepsTheTypedFields) {
+    const ControlCase cases[] = {
+        {"Setup, Tx-Rx distance typed, \"Enable control of input values\" clicked",
+         [this] {
+             auto dlg = std::make_shared<CfgDlg>(cfg);
+             CfgDlg* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {{&dlg->calcPage.ed_DistTxRx, QStringLiteral("700")}},
+                                   [raw] {
+                                       ClickTab(raw->tab, 2);
+                                       ClickBox(&raw->editPage.op_InControl);
+                                   },
+                                   [raw] { return Checked(&raw->editPage.op_InControl); }};
+         }},
+        {"calculation parameters, pressure and temperature typed, \"Show Uncalculated\" clicked",
+         [this] {
+             auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
+             CalcParamDlg* raw = dlg.get();
+             return ControlSubject{
+                 dlg,
+                 {{&dlg->ed_Press, QStringLiteral("1000")}, {&dlg->ed_Temp, QStringLiteral("20")}},
+                 [raw] { ClickBox(&raw->opt_ShowUnCalc); },
+                 [raw] { return Checked(&raw->opt_ShowUnCalc); }};
+         }},
+        {"calculation parameters, \"Show Uncalculated\" by the space bar",
+         [this] {
+             auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
+             CalcParamDlg* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {{&dlg->ed_Temp, QStringLiteral("20")}},
+                                   [raw] {
+                                       QTest::keyClick(&raw->ed_Temp, Qt::Key_Tab);
+                                       ASSERT_EQ(QApplication::focusWidget(), &raw->ed_MinTD);
+                                       QTest::keyClick(&raw->ed_MinTD, Qt::Key_Tab);
+                                       ASSERT_EQ(QApplication::focusWidget(), &raw->opt_ShowUnCalc);
+                                       QTest::keyClick(&raw->opt_ShowUnCalc, Qt::Key_Space);
+                                   },
+                                   [raw] { return Checked(&raw->opt_ShowUnCalc); }};
+         }},
+        {"calculation parameters, the polarization chosen with clicks",
+         [this] {
+             auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
+             CalcParamDlg* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {{&dlg->ed_Press, QStringLiteral("1000")}},
+                                   [raw] { ClickEntry(&raw->dl_Plz, QStringLiteral("Vert")); },
+                                   [raw] { return raw->dl_Plz.KeyText(); }};
+         }},
+        {"calculation parameters, the polarization turned with the wheel",
+         [this] {
+             auto dlg = std::make_shared<CalcParamDlg>(params, cfg);
+             CalcParamDlg* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {{&dlg->ed_Press, QStringLiteral("1000")}},
+                                   [raw] { TurnWheel(&raw->dl_Plz, -1); },
+                                   [raw] { return raw->dl_Plz.KeyText(); }};
+         }},
+        {"entry dialog, a field grid's drop list turned with the wheel",
+         [] { return EntryWithList("0A", [](DropList* list) { TurnWheel(list, -1); }); }},
+        {"entry dialog, a field grid's drop list chosen by a key",
+         [] {
+             return EntryWithList("0A", [](DropList* list) {
+                 list->setFocus(Qt::MouseFocusReason);
+                 QTest::keyClick(list, Qt::Key_Z);
+             });
+         }},
+        {"answer's entry dialog, 13Y chosen with clicks",
+         [] {
+             auto dlg = std::make_shared<CoEntryEditDlg>(true);
+             dlg->ShowEntry(DemoEntry());
+             LayGridCNV* cnv = dlg->coEntry->cnv;
+             auto* list = qobject_cast<ListFieldEditor*>(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Y"))));
+             EXPECT_TRUE(list);
+             if (!list)
+                 return ControlSubject{};
+             DropList* drop = list->List();
+             drop->Add(QStringLiteral("Zed"));
+             return ControlSubject{dlg,
+                                   {{Line(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Z")))), "Agreed"}},
+                                   [drop] { ClickEntry(drop, QStringLiteral("Zed")); },
+                                   [drop] { return drop->KeyText(); }};
+         }},
+        {"font dialog, \"Bold\" clicked",
+         [] {
+             auto dlg = std::make_shared<FontSelect>(QStringList{"Sans", "Serif", "Mono"});
+             FontSelect* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {},
+                                   [raw] { ClickBox(&raw->ch_FontBold); },
+                                   [raw] { return Checked(&raw->ch_FontBold); }};
+         }},
+        {"font dialog, the size turned with the wheel",
+         [] {
+             auto dlg = std::make_shared<FontSelect>(QStringList{"Sans", "Serif", "Mono"});
+             dlg->Set(QFont(QStringLiteral("Sans"), 10));
+             FontSelect* raw = dlg.get();
+             return ControlSubject{dlg,
+                                   {},
+                                   [raw] { TurnWheel(&raw->cb_FontSize, -1); },
+                                   [raw] { return raw->cb_FontSize.KeyText(); }};
+         }},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlSubject s = c.make();
+        ASSERT_TRUE(s.dialog);
+        ASSERT_TRUE(ShowActive(*s.dialog));
+        for (const auto& [field, text] : s.typed) {
+            ASSERT_TRUE(field);
+            // Into the field by a click, as the user comes to it; its page first.
+            for (QWidget* w = field; w && w != s.dialog.get(); w = w->parentWidget())
+                if (auto* tab = qobject_cast<QTabWidget*>(
+                        w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                    ClickTab(*tab, tab->indexOf(w));
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            ASSERT_EQ(field->text().toStdString(), text.toStdString());
+        }
+        const QString before = s.shown();
+        s.change();
+        const QString changed = s.shown();
+        ASSERT_NE(changed.toStdString(), before.toStdString());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(s.shown().toStdString(), before.toStdString());
+        for (const auto& [field, text] : s.typed)
+            EXPECT_EQ(field->text().toStdString(), text.toStdString());
+        ASSERT_TRUE(s.dialog->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(s.dialog->isVisible());
+        EXPECT_EQ(s.dialog->result(), QDialog::Rejected);
     }
 }

@@ -1,13 +1,19 @@
 #include "uikit/WorkWindowKeys.h"
 #include "tests/support/TestSeams.h"
+#include "tests/support/UserInput.h"
 #include "uikit/AcceptDialog.h"
 #include "uikit/Editors.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -363,4 +369,141 @@ TEST(DialogKeys, ADatePickedFromTheCalendarIsPutBack) {
     EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(&date, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+namespace {
+
+// A click on a spin box's up arrow.
+void ClickUpArrow(QAbstractSpinBox* spin) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = spin->hasFrame();
+    const QRect up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
+}
+
+// An OK/Cancel dialog with a typed field and a control of every other kind.
+struct Controls {
+    Controls() {
+        auto* box = new QVBoxLayout(&dialog);
+        for (QWidget* w : std::initializer_list<QWidget*>{&typed, &option, &first, &second, &spin, &real,
+                                                          &date, &list, &ok, &cancel})
+            box->addWidget(w);
+        typed.SetValue("typed");
+        for (const char* key : {"A", "B", "C"})
+            list.Add(QString::fromLatin1(key));
+        list.SetKey("B");
+        first.setChecked(true);
+        spin.setValue(5);
+        real.setValue(2.5);
+        date.setDate(QDate(2025, 3, 1));
+        dialog.SetOkButton(&ok);
+        dialog.SetCancelButton(&cancel);
+        SetDialogKeys(dialog);
+        dialog.show();
+        dialog.activateWindow();
+        active = QTest::qWaitForWindowActive(&dialog);
+    }
+    AcceptDialog dialog;
+    EditString typed;
+    Option option{"Option"};
+    QRadioButton first{"First"};
+    QRadioButton second{"Second"};
+    QSpinBox spin;
+    QDoubleSpinBox real;
+    QDateEdit date;
+    DropList list;
+    QPushButton ok{"OK"};
+    QPushButton cancel{"Cancel"};
+    bool active = false;
+};
+
+QString ControlValue(QWidget* w) {
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->isChecked() ? "checked" : "unchecked";
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        QStringList checked;
+        for (auto* b : radio->parentWidget()->findChildren<QRadioButton*>())
+            if (b->isChecked())
+                checked << b->text();
+        return checked.join(u',');
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->text();
+    if (auto* list = qobject_cast<DropList*>(w))
+        return list->KeyText();
+    return {};
+}
+
+} // namespace
+
+// A control of any kind changed by the user, by a click, a key or the wheel, is what Escape puts
+// back, as a typed field is: the typed field keeps its edit, the dialog stays open, and the next
+// Escape, over the control as it was, cancels.
+TEST(DialogKeys, EscapePutsBackAControlOfAnyKindHoweverItWasChanged) {
+    enum How { Click, Key, WheelTurn };
+    enum Which { CheckBox, SecondOption, FirstOption, Spin, Real, Date, List };
+    const struct Case {
+        const char* name;
+        Which which;
+        How how;
+        int key; // for Key
+    } cases[] = {
+        {"check box clicked", CheckBox, Click, 0},
+        {"check box by the space bar", CheckBox, Key, Qt::Key_Space},
+        {"option button clicked", SecondOption, Click, 0},
+        {"option button by an arrow key", FirstOption, Key, Qt::Key_Down},
+        {"spin box's arrow clicked", Spin, Click, 0},
+        {"spin box by the Up key", Spin, Key, Qt::Key_Up},
+        {"spin box by the wheel", Spin, WheelTurn, 0},
+        {"real spin box by the wheel", Real, WheelTurn, 0},
+        {"date's arrow clicked", Date, Click, 0},
+        {"date by the wheel", Date, WheelTurn, 0},
+        {"drop list by a key", List, Key, Qt::Key_Down},
+        {"drop list by the wheel", List, WheelTurn, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Controls d;
+        ASSERT_TRUE(d.active);
+        d.typed.setFocus();
+        QTest::keyClick(&d.typed, Qt::Key_End);
+        QTest::keyClicks(&d.typed, "1");
+        QWidget* const all[] = {&d.option, &d.second, &d.first, &d.spin, &d.real, &d.date, &d.list};
+        QWidget* control = all[c.which];
+        const QString before = ControlValue(control);
+        switch (c.how) {
+        case Click:
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+                ClickUpArrow(spin);
+            else
+                QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+            break;
+        case Key:
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key(c.key));
+            break;
+        case WheelTurn:
+            TurnWheel(control, 1);
+            break;
+        }
+        // The control has the focus (an arrow key takes it to the option button it checks).
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(focused == control || control->isAncestorOf(focused) ||
+                    (c.which == FirstOption && focused == &d.second))
+            << focused->metaObject()->className();
+        ASSERT_NE(ControlValue(control).toStdString(), before.toStdString());
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(ControlValue(control).toStdString(), before.toStdString());
+        EXPECT_EQ(d.typed.Value().toStdString(), "typed1");
+        ASSERT_TRUE(d.dialog.isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(d.dialog.isVisible());
+        EXPECT_EQ(d.dialog.result(), QDialog::Rejected);
+    }
 }
