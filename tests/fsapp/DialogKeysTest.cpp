@@ -20,6 +20,7 @@
 #include "tests/support/UserInput.h"
 #include "uikit/Editors.h"
 
+#include "tests/support/HcmTestUtil.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,15 +41,6 @@ using namespace fsmodel;
 using namespace uikit;
 
 namespace {
-
-const QString kDemo = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt");
-
-HCMFS::HcmEntry DemoEntry() {
-    HcmPack pack;
-    EXPECT_TRUE(bool(pack.LoadTxt(kDemo)));
-    EXPECT_GT(pack.GetCount(), 0);
-    return pack.GetCount() > 0 ? pack.GetEntry(0) : HCMFS::HcmEntry();
-}
 
 QLineEdit* Line(QWidget* w) {
     return qobject_cast<QLineEdit*>(w);
@@ -94,7 +87,7 @@ Subject Fields(std::shared_ptr<QDialog> dialog, QPushButton& ok, QLineEdit* earl
 Subject EntryDialog(const char* page, const QString& earlierCode, const QString& typedCode, QString slip,
                     QString addition, QString refused, QString refusal, QString earlierTyped = {}) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
-    const HCMFS::HcmEntry entry = DemoEntry();
+    const HCMFS::HcmEntry entry = DemoLinksEntry();
     dlg->ShowEntry(entry);
     LayGridCNV* cnv = nullptr;
     if (QString::fromLatin1(page) == "General") {
@@ -221,7 +214,7 @@ TEST_F(DialogKeysTest, EscapePutsBackTheFieldBeingTypedAndEnterIsOk) {
         {"answer's entry dialog",
          [] {
              auto dlg = std::make_shared<CoEntryEditDlg>(true);
-             HCMFS::HcmEntry entry = DemoEntry();
+             HCMFS::HcmEntry entry = DemoLinksEntry();
              entry.SetEditedValue(QStringLiteral("13Z"), QStringLiteral("First"));
              dlg->ShowEntry(entry);
              LayGridCNV* cnv = dlg->coEntry->cnv;
@@ -406,7 +399,7 @@ QString Checked(const QCheckBox* box) {
 // The entry dialog over the demo file's first entry on General, 4A typed over.
 ControlSubject EntryWithList(const char* code, std::function<void(DropList*)> change) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
-    dlg->ShowEntry(DemoEntry());
+    dlg->ShowEntry(DemoLinksEntry());
     LayGridCNV* cnv = dlg->general->cnv;
     auto* list = qobject_cast<ListFieldEditor*>(cnv->RowEditor(cnv->FindRow(QString::fromLatin1(code))));
     EXPECT_TRUE(list);
@@ -493,7 +486,7 @@ TEST_F(DialogKeysTest, EscapePutsBackAClickedOrTurnedControlAndKeepsTheTypedFiel
         {"answer's entry dialog, 13Y chosen with clicks",
          [] {
              auto dlg = std::make_shared<CoEntryEditDlg>(true);
-             dlg->ShowEntry(DemoEntry());
+             dlg->ShowEntry(DemoLinksEntry());
              LayGridCNV* cnv = dlg->coEntry->cnv;
              auto* list = qobject_cast<ListFieldEditor*>(cnv->RowEditor(cnv->FindRow(QStringLiteral("13Y"))));
              EXPECT_TRUE(list);

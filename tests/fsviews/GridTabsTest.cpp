@@ -19,11 +19,13 @@
 #include "fsviews/PackPanels.h"
 #include "uikit/Editors.h"
 
+#include "tests/support/HcmTestUtil.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointF>
 #include <QTabBar>
 #include <QTableView>
+
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,13 +38,6 @@ using namespace uikit;
 namespace {
 
 const QString kDemo = QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt");
-
-HCMFS::HcmEntry DemoEntry() {
-    HcmPack pack;
-    EXPECT_TRUE(bool(pack.LoadTxt(kDemo)));
-    EXPECT_GT(pack.GetCount(), 0);
-    return pack.GetCount() > 0 ? pack.GetEntry(0) : HCMFS::HcmEntry();
-}
 
 // The widget that holds the focus when `w` is given it.
 QWidget* Focus(QWidget* w) {
@@ -90,7 +85,7 @@ struct GridCase {
 // The entry dialog over the demo file's first entry, on `page`.
 Subject EntryDialog(int page) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
-    dlg->ShowEntry(DemoEntry());
+    dlg->ShowEntry(DemoLinksEntry());
     dlg->tab.setCurrentIndex(page);
     Subject s;
     s.window = dlg;
@@ -117,7 +112,7 @@ const GridCase kGrids[] = {
     {"answer's entry dialog",
      [] {
          auto dlg = std::make_shared<CoEntryEditDlg>(true);
-         dlg->ShowEntry(DemoEntry());
+         dlg->ShowEntry(DemoLinksEntry());
          Subject s{dlg, Fields(dlg->coEntry->cnv), dlg->tab.tabBar(), &dlg->ok};
          return s;
      }},
@@ -246,7 +241,7 @@ QLineEdit* Row(const LayGridCNV* grid, const char* code) {
 
 TabPair EntryPair(int page, const char* changed, const char* next) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
-    dlg->ShowEntry(DemoEntry());
+    dlg->ShowEntry(DemoLinksEntry());
     dlg->tab.setCurrentIndex(page);
     LayGridCNV* cnv = page == 0 ? dlg->general->cnv : page == 1 ? dlg->equip->cnv : dlg->ant->cnv;
     return {dlg, Row(cnv, changed), Row(cnv, next)};
@@ -279,7 +274,7 @@ TEST_F(GridTabsTest, AChangeThenTabAndTypingKeepBothAndEscapePutsBackOnlyTheLast
         {"answer's entry dialog, 2Z to 13Z",
          [] {
              auto dlg = std::make_shared<CoEntryEditDlg>(true);
-             dlg->ShowEntry(DemoEntry());
+             dlg->ShowEntry(DemoLinksEntry());
              return TabPair{dlg, Row(dlg->coEntry->cnv, "2Z"), Row(dlg->coEntry->cnv, "13Z")};
          }},
         {"point dialog",
@@ -318,7 +313,7 @@ TEST_F(GridTabsTest, AChangeThenTabAndTypingKeepBothAndEscapePutsBackOnlyTheLast
 // Shift+Tab to the field before it.
 TEST_F(GridTabsTest, FromAClickedRowTabGoesToItsFieldAndShiftTabToTheOneBefore) {
     auto dlg = std::make_shared<EntryEditDlg>(true);
-    dlg->ShowEntry(DemoEntry());
+    dlg->ShowEntry(DemoLinksEntry());
     ASSERT_TRUE(ShowActive(*dlg));
     LayGridCNV* cnv = dlg->general->cnv;
     QTableView* view = cnv->grid;

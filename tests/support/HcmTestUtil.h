@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 // The editor's "in control" setting for the scope's lifetime.
 struct InControl {
     explicit InControl(bool on) : old(fsmodel::GetAppCFG().edit.isInControl) {
@@ -20,4 +22,12 @@ inline QStringList Lines(const fsmodel::HcmPack& pack) {
     for (const HCMFS::HcmEntry& e : pack.entries)
         lines << e.ToTxt();
     return lines;
+}
+
+// The first entry of the shipped demo file of links.
+inline HCMFS::HcmEntry DemoLinksEntry() {
+    fsmodel::HcmPack pack;
+    EXPECT_TRUE(bool(pack.LoadTxt(QStringLiteral(HCM_SOURCE_DIR "/data/HCM/demo_links.txt"))));
+    EXPECT_GT(pack.GetCount(), 0);
+    return pack.GetCount() > 0 ? pack.GetEntry(0) : HCMFS::HcmEntry();
 }
