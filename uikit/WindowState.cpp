@@ -186,7 +186,7 @@ Result WindowState::SaveToFile(const QString& path) const {
 
 bool WindowState::RestoreFromFile(const QString& path) {
     QByteArray data;
-    return LoadFileBytes(path, data) && Restore(data);
+    return LoadFileBytes(path, data, kStateFileLimit) && Restore(data);
 }
 
 } // namespace uikit

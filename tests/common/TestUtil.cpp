@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -447,6 +448,64 @@ void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
         EXPECT_TRUE(run.finished) << "case " << i;
         check(i, run);
     }
+}
+
+const char* OddKindName(OddKind kind) {
+    switch (kind) {
+    case OddKind::Pipe:
+        return "a named pipe";
+    case OddKind::DeviceLink:
+        return "a link to /dev/zero";
+    case OddKind::Oversized:
+        return "a file too large";
+    }
+    return "";
+}
+
+bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddKind::Pipe:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    case OddKind::DeviceLink:
+        return ::symlink("/dev/zero", name.constData()) == 0;
+    case OddKind::Oversized: {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(limit + 1);
+    }
+    }
+    return false;
+}
+
+QString OddFileReasonText(OddKind kind, qint64 limit) {
+    switch (kind) {
+    case OddKind::Pipe:
+        return QStringLiteral("It is a named pipe, not a file");
+    case OddKind::DeviceLink:
+        return QStringLiteral("It is a device, not a file");
+    case OddKind::Oversized:
+        return QStringLiteral("The file is too large: %1 bytes, where at most %2 are read")
+            .arg(limit + 1)
+            .arg(limit);
+    }
+    return QString();
+}
+
+bool OddFileIntact(OddKind kind, const QString& path, qint64 limit) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddKind::Pipe:
+        return ::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    case OddKind::DeviceLink:
+        return QFileInfo(path).symLinkTarget() == QStringLiteral("/dev/zero") &&
+               ::stat(name.constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    case OddKind::Oversized:
+        return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && qint64(st.st_size) == limit + 1;
+    }
+    return false;
 }
 
 QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched) {
