@@ -362,7 +362,7 @@ TEST(SaveFile, APipeADeviceAndAFileTooLargeAreRefusedWithoutWaiting) {
             reasons << (kind == OddKind::Oversized ? QString(saved ? "saved" : "not saved") : saved.Reason());
             said = reasons.join(u'|');
             return !loaded && (kind == OddKind::Oversized || OddFileIntact(kind, path, limit)) &&
-                   FilesIn(tmp.path()).size() == 1;
+                   FilesIn(tmp.path()).size() == (kind == OddKind::DeviceLink ? 2 : 1);
         },
         [&](int i, const LimitedRun& run) {
             const OddKind kind = kOddKinds[i];

@@ -24,6 +24,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -455,11 +456,15 @@ const char* OddKindName(OddKind kind) {
     case OddKind::Pipe:
         return "a named pipe";
     case OddKind::DeviceLink:
-        return "a link to /dev/zero";
+        return "a link to a device";
     case OddKind::Oversized:
         return "a file too large";
     }
     return "";
+}
+
+QString OddDeviceNode(const QString& path) {
+    return QFileInfo(path).absoluteFilePath() + QStringLiteral(".zero");
 }
 
 bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit) {
@@ -469,8 +474,14 @@ bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit) {
     switch (kind) {
     case OddKind::Pipe:
         return ::mkfifo(name.constData(), 0600) == 0;
-    case OddKind::DeviceLink:
-        return ::symlink("/dev/zero", name.constData()) == 0;
+    case OddKind::DeviceLink: {
+        // A node of /dev/zero's own, so that a save that wrongly renames over the link's target
+        // replaces this node and never the system's device.
+        const QByteArray node = QFile::encodeName(OddDeviceNode(path));
+        const bool own = ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+        // Without the right to make one, the system's: then there is no right to replace it either.
+        return ::symlink(own ? node.constData() : "/dev/zero", name.constData()) == 0;
+    }
     case OddKind::Oversized: {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.resize(limit + 1);
@@ -499,9 +510,11 @@ bool OddFileIntact(OddKind kind, const QString& path, qint64 limit) {
     switch (kind) {
     case OddKind::Pipe:
         return ::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-    case OddKind::DeviceLink:
-        return QFileInfo(path).symLinkTarget() == QStringLiteral("/dev/zero") &&
-               ::stat(name.constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    case OddKind::DeviceLink: {
+        const QString target = QFileInfo(path).symLinkTarget();
+        return (target == OddDeviceNode(path) || target == QStringLiteral("/dev/zero")) &&
+               ::stat(name.constData(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 5);
+    }
     case OddKind::Oversized:
         return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && qint64(st.st_size) == limit + 1;
     }

@@ -274,7 +274,7 @@ TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder) {
     }
 }
 
-// The window-state file, the ini file or a code list as a named pipe, a link to /dev/zero or a file far
+// The window-state file, the ini file or a code list as a named pipe, a link to a device or a file far
 // too large: the start completes and names the file with the reason once (a code list among the data
 // files the start lacks), and the exit writes nothing over it. Each case in a fresh process with a
 // time and a memory limit, so a reader that waits on the pipe or reads the device cannot hang the test.

@@ -166,7 +166,7 @@ TEST(MainWindow, OpensWithinTheScreen) {
     qputenv("QT_QPA_PLATFORM", platform);
 }
 
-// settings.ini or the configured country list as a named pipe, a link to /dev/zero or a file far too
+// settings.ini or the configured country list as a named pipe, a link to a device or a file far too
 // large: the start completes, a settings.ini is named once with the reason and left as it is by every
 // save of the run, and a country list is taken for a missing one. Each case in a fresh process with
 // a time and a memory limit, so a reader that waits on the pipe or reads the device cannot hang the test.
