@@ -7,9 +7,9 @@
 #include <QIODevice>
 #include <QString>
 
-class QFile;
-
 #include <functional>
+
+class QFile;
 
 namespace base {
 
@@ -32,7 +32,7 @@ bool CopyFileBytes(int fromFd, qint64 offset, qint64 length, int toFd);
 // the program can hold in memory.
 inline constexpr qint64 kSettingsFileLimit = qint64(1) << 20; // settings.ini, the ini file: lines of paths
 inline constexpr qint64 kStateFileLimit = qint64(64) << 20;   // window states
-inline constexpr qint64 kListFileLimit = qint64(16) << 20;    // code lists, the country list, line files
+inline constexpr qint64 kListFileLimit = qint64(16) << 20;    // code lists, the country list
 inline constexpr qint64 kDataFileLimit = qint64(1) << 30;     // station and HCM data files
 
 // Reads a whole file, to its end whatever size it had when opened (a file being written, or one
@@ -41,6 +41,7 @@ inline constexpr qint64 kDataFileLimit = qint64(1) << 30;     // station and HCM
 // file, each with the reason ("It is a named pipe, not a file"); otherwise it fails with the system's
 // reason ("No such file or directory", "Is a directory").
 Result LoadFileBytes(const QString& path, QByteArray& data, qint64 maxBytes);
+// The same for the data files, with their limit unless another is given.
 Result ReadWholeFile(const QString& path, QByteArray& data, qint64 maxBytes = kDataFileLimit);
 
 // Opens `file` (its name set) for reading, `mode` added to ReadOnly, when it is a regular file: a

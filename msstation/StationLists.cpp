@@ -220,12 +220,9 @@ QString PathWithFilterExtension(const QString& path, const QString& filter) {
 
 QString StationTextFileProblem(const QString& path) {
     QFile f(path);
-    const Result opened = OpenRegularFile(f);
-    if (!opened)
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot read file: ") + path +
-               (opened.Reason().isEmpty() ? QString() : QStringLiteral("\n") + opened.Reason());
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("Cannot read file: ") + path;
+               (f.errorString().isEmpty() ? QString() : QStringLiteral("\n") + f.errorString());
     const qint64 size = f.size();
     if (size == 0)
         return QStringLiteral("The file is empty: ") + path;
