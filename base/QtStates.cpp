@@ -8,7 +8,6 @@ namespace base {
 
 namespace {
 // The largest width or height a widget takes (QWIDGETSIZE_MAX).
-constexpr qint64 kMaxWidgetSize = (1 << 24) - 1;
 // Font sizes in points or pixels and spacings in pixels beyond any a report is read in.
 constexpr double kMaxFontSize = 1000;
 constexpr qint32 kMaxSpacing = 1000 * 64; // 26.6 fixed point

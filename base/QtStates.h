@@ -14,6 +14,10 @@ namespace base {
 // order, shown) and the sections' sizes and resize modes.
 bool HeaderStateFits(const QByteArray& state, int sections, int orientation);
 
+// The largest size a widget takes (QWIDGETSIZE_MAX): no state may ask for more, and a splitter's
+// pane sizes sum to at most it.
+inline constexpr qint64 kMaxWidgetSize = (1 << 24) - 1;
+
 // A splitter's state (QSplitter::saveState) for a splitter of `panes` panes and `orientation`
 // (Qt::Horizontal 1, Qt::Vertical 2): the pane sizes (-1 for a pane never laid out, as Qt writes
 // it), the handle width and the orientation.

@@ -1,5 +1,7 @@
 #include "base/SaveFile.h"
 
+#include "base/Tr.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +59,33 @@ int CreateBeside(const QString& target, QByteArray& tempName) {
             return fd;
     }
     return -1;
+}
+
+// What a path that is neither a regular file nor a folder is, as a reason for not reading or
+// replacing it.
+QString KindReason(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return tr_("It is a named pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr_("It is a device, not a file");
+    if (S_ISSOCK(mode))
+        return tr_("It is a socket, not a file");
+    return tr_("It is not a regular file");
+}
+
+QString TooLargeReason(qint64 size, qint64 maxBytes) {
+    return tr_("The file is too large: %1 bytes, where at most %2 are read").arg(size).arg(maxBytes);
+}
+
+// Why a file in this state is not read whole; empty when it may be.
+QString RefusalOf(const struct stat& st, qint64 maxBytes) {
+    if (S_ISDIR(st.st_mode))
+        return SystemErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return KindReason(st.st_mode);
+    if (qint64(st.st_size) > maxBytes)
+        return TooLargeReason(qint64(st.st_size), maxBytes);
+    return QString();
 }
 
 } // namespace
@@ -142,6 +171,9 @@ Result SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>
     const bool hadFile = ::stat(targetName.constData(), &old) == 0;
     if (hadFile && S_ISDIR(old.st_mode))
         return Fail(EISDIR);
+    // Renaming over a pipe or a device would take it away from whatever else uses it.
+    if (hadFile && !S_ISREG(old.st_mode))
+        return Result::Fail(KindReason(old.st_mode));
 
     QByteArray tempName;
     const int fd = CreateBeside(target, tempName);
@@ -178,38 +210,62 @@ Result SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>
     return Result::Ok();
 }
 
-Result LoadFileBytes(const QString& path, QByteArray& data) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::Fail(f.errorString());
-    data = f.readAll();
-    if (f.error() != QFile::NoError)
-        return Result::Fail(f.errorString());
+Result LoadFileBytes(const QString& path, QByteArray& data, qint64 maxBytes) {
+    return ReadWholeFile(path, data, maxBytes);
+}
+
+Result OpenRegularFile(QFile& file, QIODevice::OpenMode mode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        !S_ISREG(st.st_mode))
+        return Result::Fail(KindReason(st.st_mode));
+    if (!file.open(QIODevice::ReadOnly | mode))
+        return Result::Fail(file.errorString());
     return Result::Ok();
 }
 
-Result ReadWholeFile(const QString& path, QByteArray& data) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+QString OddFileReason(const QString& path, qint64 maxBytes) {
     struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return QString();
+    return RefusalOf(st, maxBytes);
+}
+
+Result ReadWholeFile(const QString& path, QByteArray& data, qint64 maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened, so a device is never opened at all; the open itself does not
+    // wait for a writer to come to a pipe put there in between, and what was opened is looked at again.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return Fail(errno);
+    if (const QString refused = RefusalOf(st, maxBytes); !refused.isEmpty())
+        return Result::Fail(refused);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         const int why = errno;
         if (fd >= 0)
             ::close(fd);
         return Fail(why);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (const QString refused = RefusalOf(st, maxBytes); !refused.isEmpty()) {
         ::close(fd);
-        return Fail(EISDIR);
+        return Result::Fail(refused);
     }
     QByteArray bytes;
     int why = 0;
+    bool tooLarge = false;
     try {
         // One byte more than the size given, so that a file of that size ends without growing.
         bytes = QByteArray(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
         for (;;) {
+            if (got > maxBytes) {
+                // A file that grows while it is read stops at the limit as a large one does.
+                tooLarge = true;
+                break;
+            }
             if (got == bytes.size())
-                bytes.resize(std::max<qsizetype>(4096, 2 * bytes.size()));
+                bytes.resize(std::min<qsizetype>(std::max<qsizetype>(4096, 2 * bytes.size()), maxBytes + 1));
             const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
             if (n < 0 && errno == EINTR)
                 continue;
@@ -226,6 +282,8 @@ Result ReadWholeFile(const QString& path, QByteArray& data) {
         why = ENOMEM;
     }
     ::close(fd);
+    if (tooLarge)
+        return Result::Fail(tr_("The file is too large: more than %1 bytes").arg(maxBytes));
     if (why)
         return Fail(why);
     data = std::move(bytes);

@@ -1,4 +1,5 @@
 #include "fsapp/FormStart.h"
+#include "base/SaveFile.h"
 
 #include "base/Log.h"
 #include "base/Program.h"
@@ -189,13 +190,23 @@ void FormStart::closeEvent(QCloseEvent* event) {
 }
 
 void LoadAppState(FormStart& form) {
+    QList<RefusedFile> refused;
+    if (const QString odd = OddFileReason(WindowStateFile(), kStateFileLimit); !odd.isEmpty())
+        refused.append({WindowStateFile(), odd});
     WindowState state;
     form.Serialize(state);
     state.RestoreFromFile(WindowStateFile());
     // Also without a state file: the calculation parameters come from the ini file.
     form.frmCalc->LoadState(kCalcStateKey, form.dlgState);
 
-    GetAppCFG().LoadIni();
+    AppCFG& cfg = GetAppCFG();
+    cfg.LoadIni();
+    if (!cfg.ini.Refusal().isEmpty())
+        refused.append({cfg.ini.FullPath(), cfg.ini.Refusal()});
+    for (const RefusedFile& f : refused)
+        LogLine(QStringLiteral("%1 not read: %2").arg(f.path, f.reason));
+    if (!refused.isEmpty())
+        PromptExclamation(FilesNotReadText(refused));
     LoadCodeLists();
     if (!GetAppCFG().paths.CheckMapDirs())
         form.Options();
@@ -215,8 +226,11 @@ void StoreAppState(FormStart& form) {
         failed(stored.Reason());
     WindowState state;
     form.Serialize(state);
-    if (const Result saved = state.SaveToFile(WindowStateFile()); !saved)
-        failed(WindowStateNotSavedText(WindowStateFile(), saved.Reason()));
+    // One that the start could not read stays as it is, as the start said.
+    if (OddFileReason(WindowStateFile(), kStateFileLimit).isEmpty()) {
+        if (const Result saved = state.SaveToFile(WindowStateFile()); !saved)
+            failed(WindowStateNotSavedText(WindowStateFile(), saved.Reason()));
+    }
     // SaveIni reloads the file first, so keys written by others meanwhile stay in it.
     AppCFG& cfg = GetAppCFG();
     if (!cfg.SaveIni())

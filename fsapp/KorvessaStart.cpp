@@ -42,6 +42,16 @@ QString SettingsNotSavedText(const QString& path, const QString& reason) {
     return tr_("The settings could not be saved to \"%1\":\n%2").arg(path, reason);
 }
 
+QString FilesNotReadText(const QList<RefusedFile>& files) {
+    if (files.isEmpty())
+        return QString();
+    QString text;
+    for (const RefusedFile& f : files)
+        text += tr_("\"%1\" could not be read:\n%2").arg(f.path, f.reason) + QStringLiteral("\n\n");
+    return text + tr_("The program starts with its built window layout and default settings and leaves "
+                      "these files as they are: nothing is saved to them.");
+}
+
 QString StartWindowTitle(const QString& exeTitle, const QString& version) {
     return FillS(tr_(" %s: Ombrel-FS ver. %s"), {exeTitle, version});
 }

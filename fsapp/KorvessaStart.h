@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -19,6 +20,15 @@ QString WindowStateFile();
 // What the exit save tells the user of a file it could not write: its full path and the reason.
 QString WindowStateNotSavedText(const QString& path, const QString& reason);
 QString SettingsNotSavedText(const QString& path, const QString& reason);
+
+// A window-state or ini file that is there but is no file to read (a named pipe, a device, one far
+// too large): the start leaves it as it is and says so once.
+struct RefusedFile {
+    QString path;
+    QString reason;
+};
+// The start's one text of them all; empty when there are none.
+QString FilesNotReadText(const QList<RefusedFile>& files);
 
 // " <exe title>: Ombrel-FS ver. <version>" through the translation lookup (the leading blank
 // belongs to the title).

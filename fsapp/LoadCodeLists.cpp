@@ -1,6 +1,7 @@
 #include "fsapp/LoadCodeLists.h"
 
 #include "base/Program.h"
+#include "base/SaveFile.h"
 #include "base/Tr.h"
 #include "fsmodel/AppCFG.h"
 #include "fsmodel/CodeLists.h"
@@ -48,7 +49,17 @@ QStringList FillCodeLists(const QString& programFolder, const CodeListFileNames&
         const QString relative = QString::fromLatin1(DataFolderName) + u'/' + f.name;
         loaded[i].name = QString::fromLatin1(f.field);
         const QFileInfo info(AppendFileName(programFolder, relative));
-        if (!IsBareCodeListFileName(f.name) || !info.isFile()) {
+        if (!IsBareCodeListFileName(f.name)) {
+            missing << relative;
+            continue;
+        }
+        // A pipe or a device in a list's place is named with what it is, and so is a file too
+        // large to be a code list.
+        if (const QString odd = OddFileReason(info.filePath(), kListFileLimit); !odd.isEmpty()) {
+            missing << relative + QStringLiteral(": ") + odd;
+            continue;
+        }
+        if (!info.isFile()) {
             missing << relative;
             continue;
         }

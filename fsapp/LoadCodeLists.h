@@ -25,7 +25,9 @@ bool IsBareCodeListFileName(const QString& name);
 // Registers the twelve lists in CodeLists under their field codes, reading the file-based ones
 // from <programFolder>/Data/<name>. Returns the relative paths ("Data/<name>") of the files that
 // are missing or whose configured name was refused, in the order FreqCategory, CategoryOfUse,
-// Countries, MaxCapacitLink, StatusOfCoo. A missing file leaves its list empty.
+// Countries, MaxCapacitLink, StatusOfCoo; one that is there but is no file to read (a named pipe,
+// a device, a file far too large) with the reason after it ("Data/<name>: <reason>"). A missing
+// file leaves its list empty.
 QStringList FillCodeLists(const QString& programFolder, const CodeListFileNames& names);
 
 // At start-up, after the ini file has been read: fills CodeLists from the names of the editing

@@ -84,8 +84,9 @@ IniCfg::Pairs IniCfg::Parse(const QByteArray& bytes) {
 
 bool IniCfg::Load() {
     values.clear();
+    refusal_ = OddFileReason(fileName, kSettingsFileLimit);
     QByteArray bytes;
-    if (LoadFileBytes(fileName, bytes))
+    if (refusal_.isEmpty() && LoadFileBytes(fileName, bytes, kSettingsFileLimit))
         values = Parse(bytes);
     return !values.isEmpty();
 }
@@ -112,6 +113,10 @@ bool IniCfg::Save() {
             LogLine(QStringLiteral("Saving %1 failed: %2").arg(fileName, lastError_));
             return false;
         }
+    }
+    if (const QString odd = OddFileReason(fileName, kSettingsFileLimit); !odd.isEmpty()) {
+        LogLine(QStringLiteral("%1 left as it is: %2").arg(fileName, odd));
+        return true;
     }
     const Result saved = SaveFileAtomic(fileName, ToBytes());
     if (saved)

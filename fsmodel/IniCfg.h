@@ -22,13 +22,18 @@ public:
     IniCfg(const QString& fileName, const Pairs& defaults);
 
     // Replaces every pair by those of the file; false when the file gave none (missing,
-    // unreadable or without a pair line).
+    // unreadable or without a pair line). A file that is there but is no file to read (a named
+    // pipe, a device, one far too large) gives none, and Refusal() says why.
     bool Load();
     // Writes every pair, duplicates included, as "key=value\n" through an atomic save. On
     // failure (also for a value holding a line feed, which the form cannot store) the old file
-    // stays as it was and the reason is kept in LastError().
+    // stays as it was and the reason is kept in LastError(). A file that is no file to read is
+    // left as it is and nothing is written: its refusal was told when it was read.
     bool Save();
     const QString& LastError() const { return lastError_; }
+    // Why the last Load did not read the file although it is there; empty when it read it or when
+    // there was none.
+    const QString& Refusal() const { return refusal_; }
     // The file's full path, as a message names it (fileName may be a bare name in the current folder).
     QString FullPath() const;
 
@@ -47,6 +52,7 @@ public:
 
 private:
     QString lastError_;
+    QString refusal_;
 };
 
 } // namespace fsmodel

@@ -1,4 +1,5 @@
 #include "mapview/MapFolders.h"
+#include "base/SaveFile.h"
 
 #include "base/Program.h"
 #include "base/Progress.h"
@@ -114,7 +115,8 @@ void MapFolders::LoadBorders(Progress* progress) {
 void MapFolders::LoadCountries() {
     countryCodes.clear();
     QFile f(countriesFile);
-    if (countriesFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (countriesFile.isEmpty() || !OddFileReason(countriesFile, kListFileLimit).isEmpty() ||
+        !OpenRegularFile(f))
         return;
     while (!f.atEnd()) {
         QByteArray line = f.readLine();

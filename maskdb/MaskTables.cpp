@@ -1,4 +1,5 @@
 #include "maskdb/MaskTables.h"
+#include "base/SaveFile.h"
 
 #include "base/Null.h"
 #include "base/Text.h"
@@ -299,8 +300,9 @@ int MaskTableAccess<Traits>::Import(Sqlite3Session& s, const QString& path, bool
     s.ClearError();
     QFile file(path);
     const bool folder = QFileInfo(path).isDir();
-    if (folder || !file.open(QIODevice::ReadOnly)) {
-        const QString why = folder ? tr_("it is a folder") : file.errorString();
+    const Result opened = folder ? Result::Ok() : OpenRegularFile(file);
+    if (folder || !opened) {
+        const QString why = folder ? tr_("it is a folder") : opened.Reason();
         s.SetError(tr_("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), why));
         return 0;
     }

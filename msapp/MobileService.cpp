@@ -48,6 +48,9 @@ MobileService::MobileService(QWidget* parent) : QMainWindow(parent) {
     UseLightColours();
 
     PrepareSettings();
+    // Told before anything else the start may say; the defaults are then used.
+    if (const QString refused = settingsSaver.CheckFile(); !refused.isEmpty())
+        PromptExclamation(refused);
     LoadSettings(settings);
     refListFolder = RefListFolderPath();
     testListFolder = TestListFolderPath();

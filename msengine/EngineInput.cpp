@@ -1,4 +1,5 @@
 #include "msengine/EngineInput.h"
+#include "base/SaveFile.h"
 
 #include "base/Null.h"
 #include "base/Scan.h"
@@ -75,10 +76,10 @@ qsizetype RecordStart(const QByteArray& bytes, int index, const char* gateCode, 
 
 // Steps 1 to 3 of both fills: the record's start in the file's text, or -1.
 qsizetype ReadRecord(const QString& path, int index, const char* gateCode, QByteArray& text) {
-    QFile f(path);
-    if (index < 0 || !f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (index < 0 || !LoadFileBytes(path, bytes, kDataFileLimit))
         return -1;
-    return RecordStart(f.readAll(), index, gateCode, text);
+    return RecordStart(bytes, index, gateCode, text);
 }
 
 bool FillFrom(const QByteArray& text, qsizetype s, MsEngineInput& in, QString& name, bool receiver) {
@@ -213,10 +214,9 @@ bool FillRxInputFromBytes(const QByteArray& fileBytes, MsEngineInput& in, QStrin
 const StationFileCache::File& StationFileCache::FileOf(const QString& path) {
     auto it = files_.find(path);
     if (it == files_.end()) {
-        QFile f(path);
         File file;
-        if (f.open(QIODevice::ReadOnly)) {
-            file.bytes = f.readAll();
+        if (QByteArray bytes; LoadFileBytes(path, bytes, kDataFileLimit)) {
+            file.bytes = std::move(bytes);
             file.readable = ReadableSize(*file.bytes);
             file.text = RecordText(*file.bytes);
         }

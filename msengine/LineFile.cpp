@@ -1,4 +1,5 @@
 #include "msengine/LineFile.h"
+#include "base/SaveFile.h"
 
 #include "msengine/EngineBinding.h"
 
@@ -47,7 +48,7 @@ bool ReadLineFile(const QString& borderFolder, const QString& txCountry, const Q
     if (name.isEmpty())
         return false;
     QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!base::OpenRegularFile(f))
         return false;
     constexpr double toDegrees = 180.0 / M_PI;
     char record[kLineRecordBytes];

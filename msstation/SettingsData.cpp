@@ -86,7 +86,7 @@ QString DefaultMapFolder(const QString& name) {
 
 void LoadSettings(SettingsData& s) {
     QByteArray bytes;
-    if (LoadFileBytes(SettingsIniPath(), bytes)) {
+    if (LoadFileBytes(SettingsIniPath(), bytes, kSettingsFileLimit)) {
         const QStringList lines = SplitIniLines(bytes);
         auto line = [&](int i) { return i < lines.size() ? lines[i] : QString(); };
         s.topoPath = ExistingFolderOrProgram(line(0));
@@ -130,8 +130,28 @@ QString SettingsNotSavedText(const QString& path, const QString& reason) {
     return tr_("The settings could not be saved to \"%1\":\n%2").arg(path, reason);
 }
 
+QString SettingsNotReadText(const QString& path, const QString& reason) {
+    return tr_("The settings could not be read from \"%1\":\n%2\nThe program starts with the default "
+               "settings and leaves the file as it is: settings changed now are not saved.")
+        .arg(path, reason);
+}
+
+QString SettingsSaver::CheckFile() {
+    const QString reason = OddFileReason(SettingsIniPath(), kSettingsFileLimit);
+    if (reason.isEmpty())
+        return QString();
+    leaveFileAlone_ = true;
+    LogLine(QStringLiteral("Settings not read from %1: %2").arg(SettingsIniPath(), reason));
+    return SettingsNotReadText(SettingsIniPath(), reason);
+}
+
 QString SettingsSaver::Save(const SettingsData& s, SettingsWrite write) {
-    const Result saved = SaveSettings(s);
+    if (leaveFileAlone_)
+        return QString();
+    const QByteArray bytes = SettingsIniBytes(s);
+    if (QByteArray held; LoadFileBytes(SettingsIniPath(), held, kSettingsFileLimit) && held == bytes)
+        return QString();
+    const Result saved = SaveFileAtomic(SettingsIniPath(), bytes);
     if (saved)
         return QString();
     LogLine(QStringLiteral("Settings not saved to %1: %2").arg(SettingsIniPath(), saved.Reason()));
@@ -210,7 +230,8 @@ Result WriteBuiltInCountryList(const QString& path) {
 }
 
 void EnsureCountriesFile(SettingsData& s) {
-    if (QFileInfo(s.countriesFile).isFile())
+    // A list that is no file to read (a pipe, a device, one far too large) counts as missing.
+    if (QFileInfo(s.countriesFile).isFile() && OddFileReason(s.countriesFile, kListFileLimit).isEmpty())
         return;
     const QString fallback = FallbackCountriesFile();
     // Only logged when the copy cannot be written: the caller's existence check tells.

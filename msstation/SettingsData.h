@@ -52,16 +52,26 @@ enum class SettingsWrite {
     AfterStationFile // the folder of a station file just opened or saved
 };
 
+// What the start tells of a settings.ini that is there but is no file to read.
+QString SettingsNotReadText(const QString& path, const QString& reason);
+
 // SaveSettings for the main window, which shows what Save returns. Every failure of a Chosen write
 // is told; of the writes after a station file only the first of a run, so a folder where
-// settings.ini cannot be written does not ask at every open. Each failure is logged.
+// settings.ini cannot be written does not ask at every open. Each failure is logged. A file that
+// holds the very bytes already is not written again, so a read-only install starts without a word.
 class SettingsSaver {
 public:
-    // The text to show; empty when the file was written or its failure was told already.
+    // Before settings.ini is read at start: the text to show once when it is there but is no file to
+    // read (a named pipe, a device, a file far too large; LoadSettings then takes the defaults),
+    // empty otherwise. Such a file is left as it is: no save of this run writes over it.
+    QString CheckFile();
+    // The text to show; empty when the file was written, needed no writing, or its failure was told
+    // already.
     QString Save(const SettingsData& s, SettingsWrite write);
 
 private:
     bool stationFileFailureTold_ = false;
+    bool leaveFileAlone_ = false;
 };
 // The exact bytes SaveSettings writes.
 QByteArray SettingsIniBytes(const SettingsData& s);
@@ -89,7 +99,8 @@ QString FallbackCountriesFile();
 const QStringList& BuiltInCountryCodes();
 // Writes the built-in codes, each followed by a line feed, creating the folder when missing.
 base::Result WriteBuiltInCountryList(const QString& path);
-// Makes sure s.countriesFile names a list: when it names no existing file, writes the built-in
+// Makes sure s.countriesFile names a list: when it names no existing file (or one that is no file
+// to read: a named pipe, a device, a file far too large), writes the built-in
 // list to the fallback file and points countriesFile at it (whether or not the writing worked).
 void EnsureCountriesFile(SettingsData& s);
 

@@ -1,4 +1,5 @@
 #include "msstation/StationEditor.h"
+#include "base/SaveFile.h"
 #include "base/Tr.h"
 
 #include "msstation/StationDropList.h"
@@ -865,7 +866,7 @@ void EditorNamesModel::Load(const QString& path) {
     count_ = 0;
     QFile f(path);
     const int count = CountStationRecords(path);
-    if (count >= 1 && f.open(QIODevice::ReadOnly) && f.seek(StationTxtRecordSize)) {
+    if (count >= 1 && OpenRegularFile(f) && f.seek(StationTxtRecordSize)) {
         // One pass over the records in pieces; only the name fields are kept.
         const StationFieldDef& f4A = *FindStationField("4A");
         names_.reserve(qsizetype(count) * f4A.width);

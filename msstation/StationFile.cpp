@@ -184,7 +184,7 @@ Result LoadStationFile(const QString& path, StationFile& file) {
         return Result::Fail(tr_("Файл не найден: ") + path);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
     QByteArray bytes;
-    if (!LoadFileBytes(path, bytes))
+    if (!LoadFileBytes(path, bytes, kDataFileLimit))
         return Result::Fail(tr_("Не удалось открыть файл: ") + path);
     StationFile parsed;
     if (!StationFileFromText(bytes, parsed))
@@ -204,7 +204,7 @@ Result StationTextReader::Open(const QString& path) {
     if (!QFileInfo::exists(path))
         return Result::Fail(tr_("Файл не найден: ") + path);
     file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file_))
         return Result::Fail(tr_("Не удалось открыть файл: ") + path);
     const qint64 size = file_.size();
     if (size < StationTxtRecordSize || size % StationTxtRecordSize != 0)

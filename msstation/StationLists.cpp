@@ -82,7 +82,7 @@ void AddStationItems(QList<StationItem>& items, const QString& file, bool isRef,
     // One read of the records asked for: a list of thousands must not reread the file per record,
     // and records appended to a large file are read without the ones before them.
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(f))
         return;
     const qint64 size = f.size();
     if (size % StationTxtRecordSize != 0)
@@ -242,9 +242,9 @@ Result CopyStationFileBytes(const QString& from, const QString& to) {
     if (SameFilePath(from, to))
         return Result::Fail(QStringLiteral("A file cannot be copied onto itself: ") + to);
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (const Result opened = OpenRegularFile(source, QIODevice::Unbuffered); !opened)
         return Result::Fail(QStringLiteral("Cannot read file: ") + from + QStringLiteral("\n") +
-                            source.errorString());
+                            opened.Reason());
     // Copied file to file: a list of 100,000 stations is not held in memory on its way.
     const qint64 size = source.size();
     const Result saved =

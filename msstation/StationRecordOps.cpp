@@ -34,8 +34,8 @@ struct SourceFile {
         if (info.isDir() || !info.exists())
             return Result::Fail(SystemErrorText(info.isDir() ? EISDIR : ENOENT));
         file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return Result::Fail(file.errorString());
+        if (const Result opened = OpenRegularFile(file, QIODevice::Unbuffered); !opened)
+            return opened;
         size = file.size();
         return Result::Ok();
     }
@@ -56,7 +56,7 @@ Result LoadWhole(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.isDir() || !info.exists())
         return Result::Fail(SystemErrorText(info.isDir() ? EISDIR : ENOENT));
-    return LoadFileBytes(path, bytes);
+    return LoadFileBytes(path, bytes, kDataFileLimit);
 }
 } // namespace
 
@@ -110,7 +110,7 @@ QByteArray StationRecordBytes(const QByteArray& fileBytes, int n) {
 QByteArray ReadStationRecord(const QString& path, int n) {
     // Only the record itself is read: the Station Editor shows one record of a large file at a time.
     QFile f(path);
-    if (n < 0 || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    if (n < 0 || QFileInfo(path).isDir() || !OpenRegularFile(f))
         return QByteArray();
     const qint64 size = f.size();
     if (size % R || n >= size / R - 1 || !f.seek(R + qint64(R) * n))

@@ -32,6 +32,10 @@ bool Tile::Four(const SamplePos& p, std::int16_t s[4]) const {
 }
 
 std::optional<Tile> ReadTile(const std::string& path, int w) {
+    // A named pipe in a tile's place would hold the opening for ever, a device would never end.
+    std::error_code kind;
+    if (!std::filesystem::is_regular_file(path, kind))
+        return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return std::nullopt;

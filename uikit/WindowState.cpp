@@ -107,6 +107,30 @@ bool RaiseToLeast(const QSplitter& splitter, QList<int>& sizes) {
     }
     return raised;
 }
+
+// Takes what raised panes added beyond the sizes a state may sum to from the largest panes, down to
+// their least sizes at most, so that the state saved next reads back (base::ReadSplitterState).
+void KeepWithinWidgetSize(const QSplitter& splitter, QList<int>& sizes) {
+    qint64 excess = -kMaxWidgetSize;
+    for (int size : sizes)
+        excess += size;
+    while (excess > 0) {
+        int largest = -1;
+        qint64 spare = 0;
+        for (int i = 0; i < sizes.size(); ++i) {
+            const qint64 room = sizes[i] - qint64(qMax(PaneLeastSize(splitter, i), 1));
+            if (room > spare) {
+                spare = room;
+                largest = i;
+            }
+        }
+        if (largest < 0)
+            return;
+        const qint64 taken = qMin(spare, excess);
+        sizes[largest] -= int(taken);
+        excess -= taken;
+    }
+}
 } // namespace
 
 bool RestoreSplitterState(QSplitter& splitter, const QByteArray& state) {
@@ -126,8 +150,10 @@ bool RestoreSplitterState(QSplitter& splitter, const QByteArray& state) {
         return false;
     // Laying the panes out, the splitter holds each at its least size as that is then, but not one
     // the state collapsed.
-    if (QList<int> sizes = read.sizes; RaiseToLeast(splitter, sizes))
+    if (QList<int> sizes = read.sizes; RaiseToLeast(splitter, sizes)) {
+        KeepWithinWidgetSize(splitter, sizes);
         splitter.setSizes(sizes);
+    }
     return true;
 }
 
@@ -186,7 +212,7 @@ Result WindowState::SaveToFile(const QString& path) const {
 
 bool WindowState::RestoreFromFile(const QString& path) {
     QByteArray data;
-    return LoadFileBytes(path, data) && Restore(data);
+    return LoadFileBytes(path, data, kStateFileLimit) && Restore(data);
 }
 
 } // namespace uikit

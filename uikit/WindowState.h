@@ -32,8 +32,9 @@ int PaneLeastSize(const QSplitter& splitter, int pane);
 // saved before its panes were laid out (a size of -1) brings back the handle and the collapsing but
 // keeps the sizes the splitter was built with; one that would leave a shown pane below its least size
 // (or at 0 px) raises that pane to it, and the others give way when the splitter is laid out; any
-// other state is restored as Qt restores it. False, the splitter unchanged, when the state does not
-// fit. For WindowState's splitters and any other restored splitter.
+// other state is restored as Qt restores it; what the splitter saves next always fits again (the
+// panes that gave way to a raised one keep the sizes within what a widget takes). False, the splitter
+// unchanged, when the state does not fit. For WindowState's splitters and any other restored splitter.
 bool RestoreSplitterState(QSplitter& splitter, const QByteArray& state);
 
 class WindowState {

@@ -333,6 +333,69 @@ TEST(SaveFile, ReadWholeFileReadsToTheEnd) {
     EXPECT_EQ(aFolder.Reason(), "Is a directory");
 }
 
+// A pipe, a device behind a link and a file past the limit are refused at once with what they are,
+// by every reader of whole files and by OpenRegularFile, and no save replaces the pipe or the
+// device. Each case runs in a fresh process with a time limit: a reader that waited on the pipe, or
+// read the device without end, would otherwise hang the test or take the machine's memory.
+TEST(SaveFile, APipeADeviceAndAFileTooLargeAreRefusedWithoutWaiting) {
+    constexpr qint64 limit = 4096;
+    EachCaseInAFreshProcess(
+        int(std::size(kOddKinds)), qint64(256) << 20, 30,
+        [&](int i, QString& said) {
+            const OddKind kind = kOddKinds[i];
+            TempFolder tmp;
+            const QString path = tmp.file("settings.ini");
+            if (!PlaceOddFile(kind, path, limit))
+                return false;
+            QStringList reasons;
+            QByteArray data = "kept";
+            const Result loaded = LoadFileBytes(path, data, limit);
+            reasons << loaded.Reason() << (data == "kept" ? "unchanged" : "changed");
+            reasons << ReadWholeFile(path, data, limit).Reason() << OddFileReason(path, limit);
+            QFile f(path);
+            const Result opened = OpenRegularFile(f);
+            // A file too large to read whole may still be read in parts.
+            reasons << (kind == OddKind::Oversized ? QString(opened ? "opened" : "refused")
+                                                   : opened.Reason());
+            f.close();
+            const Result saved = SaveFileAtomic(path, "new");
+            reasons << (kind == OddKind::Oversized ? QString(saved ? "saved" : "not saved") : saved.Reason());
+            said = reasons.join(u'|');
+            return !loaded && (kind == OddKind::Oversized || OddFileIntact(kind, path, limit)) &&
+                   FilesIn(tmp.path()).size() == (kind == OddKind::DeviceLink ? 2 : 1);
+        },
+        [&](int i, const LimitedRun& run) {
+            const OddKind kind = kOddKinds[i];
+            SCOPED_TRACE(OddKindName(kind));
+            EXPECT_TRUE(run.ok);
+            const QString reason = OddFileReasonText(kind, limit);
+            const QString last =
+                kind == OddKind::Oversized ? QStringLiteral("opened|saved") : reason + u'|' + reason;
+            EXPECT_EQ(
+                run.said.toStdString(),
+                (QStringList{reason, "unchanged", reason, reason}.join(u'|') + u'|' + last).toStdString());
+        });
+}
+
+// Within the limit a file reads whole, up to the limit exactly; a folder and a missing path say the
+// system's reason and are no odd files (their saves fail, or make the file, on their own).
+TEST(SaveFile, FilesWithinTheLimitReadAndFoldersAreNoOddFiles) {
+    TempFolder tmp;
+    QByteArray got;
+    ASSERT_TRUE(LoadFileBytes(tmp.write("full.bin", QByteArray(100, 'x')), got, 100));
+    EXPECT_EQ(got, QByteArray(100, 'x'));
+    EXPECT_EQ(OddFileReason(tmp.file("full.bin"), 100), "");
+    EXPECT_EQ(LoadFileBytes(tmp.file("full.bin"), got, 99).Reason(),
+              "The file is too large: 100 bytes, where at most 99 are read");
+    EXPECT_EQ(LoadFileBytes(tmp.path(), got, 100).Reason(), "Is a directory");
+    EXPECT_EQ(LoadFileBytes(tmp.file("none"), got, 100).Reason(), "No such file or directory");
+    EXPECT_EQ(OddFileReason(tmp.path(), 100), "");
+    EXPECT_EQ(OddFileReason(tmp.file("none"), 100), "");
+    // A file that grows while it is read stops at the limit: /proc gives no size in advance.
+    EXPECT_EQ(LoadFileBytes("/proc/self/maps", got, 10).Reason(),
+              "The file is too large: more than 10 bytes");
+}
+
 TEST(Text, CutNeverDropsAValidCharacter) {
     const struct {
         QByteArray in;

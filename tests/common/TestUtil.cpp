@@ -23,6 +23,8 @@
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -447,6 +449,76 @@ void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
         EXPECT_TRUE(run.finished) << "case " << i;
         check(i, run);
     }
+}
+
+const char* OddKindName(OddKind kind) {
+    switch (kind) {
+    case OddKind::Pipe:
+        return "a named pipe";
+    case OddKind::DeviceLink:
+        return "a link to a device";
+    case OddKind::Oversized:
+        return "a file too large";
+    }
+    return "";
+}
+
+QString OddDeviceNode(const QString& path) {
+    return QFileInfo(path).absoluteFilePath() + QStringLiteral(".zero");
+}
+
+bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddKind::Pipe:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    case OddKind::DeviceLink: {
+        // A node of /dev/zero's own, so that a save that wrongly renames over the link's target
+        // replaces this node and never the system's device.
+        const QByteArray node = QFile::encodeName(OddDeviceNode(path));
+        const bool own = ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+        // Without the right to make one, the system's: then there is no right to replace it either.
+        return ::symlink(own ? node.constData() : "/dev/zero", name.constData()) == 0;
+    }
+    case OddKind::Oversized: {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(limit + 1);
+    }
+    }
+    return false;
+}
+
+QString OddFileReasonText(OddKind kind, qint64 limit) {
+    switch (kind) {
+    case OddKind::Pipe:
+        return QStringLiteral("It is a named pipe, not a file");
+    case OddKind::DeviceLink:
+        return QStringLiteral("It is a device, not a file");
+    case OddKind::Oversized:
+        return QStringLiteral("The file is too large: %1 bytes, where at most %2 are read")
+            .arg(limit + 1)
+            .arg(limit);
+    }
+    return QString();
+}
+
+bool OddFileIntact(OddKind kind, const QString& path, qint64 limit) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case OddKind::Pipe:
+        return ::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    case OddKind::DeviceLink: {
+        const QString target = QFileInfo(path).symLinkTarget();
+        return (target == OddDeviceNode(path) || target == QStringLiteral("/dev/zero")) &&
+               ::stat(name.constData(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 5);
+    }
+    case OddKind::Oversized:
+        return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && qint64(st.st_size) == limit + 1;
+    }
+    return false;
 }
 
 QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched) {

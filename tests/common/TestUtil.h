@@ -127,6 +127,21 @@ void EachCaseInAFreshProcess(int count, qint64 extra, int seconds,
                              const std::function<bool(int, QString&)>& work,
                              const std::function<void(int, const LimitedRun&)>& check);
 
+// What may stand in a settings or state file's place and is no file to read whole: a named pipe, a
+// symbolic link to a device that reads as /dev/zero does (a node of its own beside the file,
+// OddDeviceNode, where the test may make one), and a regular file one byte larger than the reader's
+// `limit` (sparse).
+enum class OddKind { Pipe, DeviceLink, Oversized };
+inline constexpr OddKind kOddKinds[] = {OddKind::Pipe, OddKind::DeviceLink, OddKind::Oversized};
+const char* OddKindName(OddKind kind);
+QString OddDeviceNode(const QString& path);
+// Puts one at `path` (creating its folder); false when it could not be made.
+bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit);
+// The reason the readers give for it (base::LoadFileBytes, base::OddFileReason).
+QString OddFileReasonText(OddKind kind, qint64 limit);
+// Whether it is still there as placed: the pipe a pipe, the link to /dev/zero, the large file its size.
+bool OddFileIntact(OddKind kind, const QString& path, qint64 limit);
+
 // `state` with the bytes of `blob`, stored inside it with its length before it (as QDataStream
 // writes a byte array), replaced by `patched`; empty when `blob` is not in it.
 QByteArray WithBlob(const QByteArray& state, const QByteArray& blob, const QByteArray& patched);

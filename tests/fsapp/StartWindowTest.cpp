@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "base/Program.h"
 #include "base/QtStates.h"
+#include "base/SaveFile.h"
 #include "fsapp/FormCalcHCM.h"
 #include "fsapp/FormEditHCM.h"
 #include "fsapp/FormStart.h"
@@ -271,6 +272,49 @@ TEST_F(StartTest, MissingCodeListFilesGiveOneMessageInOrder) {
         EXPECT_EQ(prompter.records[0].kind, PromptKind::Exclamation);
         EXPECT_EQ(prompter.records[0].text, heading + c.listed);
     }
+}
+
+// The window-state file, the ini file or a code list as a named pipe, a link to a device or a file far
+// too large: the start completes and names the file with the reason once (a code list among the data
+// files the start lacks), and the exit writes nothing over it. Each case in a fresh process with a
+// time and a memory limit, so a reader that waits on the pipe or reads the device cannot hang the test.
+TEST_F(StartTest, AStateIniOrCodeListFileThatIsNoFileIsToldOnceAndLeftAsItIs) {
+    const struct {
+        QString file;
+        qint64 limit;
+    } files[] = {{ExeTitle() + ".cfg", kStateFileLimit},
+                 {IniCfg::DefaultFileName(), kSettingsFileLimit},
+                 {"Data/Countries", kListFileLimit}};
+    const int kinds = int(std::size(kOddKinds));
+    EachCaseInAFreshProcess(
+        int(std::size(files)) * kinds, qint64(1) << 30, 60,
+        [&](int i, QString& said) {
+            const auto& f = files[i / kinds];
+            const OddKind kind = kOddKinds[i % kinds];
+            WriteDataFiles();
+            WriteMapFolders("TOPO", "MORPHO", "BORDER");
+            if (!PlaceOddFile(kind, folder.file(f.file), f.limit))
+                return false;
+            bool shown = false;
+            const int result = RunStart([&](FormStart& form) { shown = form.isVisible(); });
+            // One line goes back to the parent.
+            said = prompter.Texts().join("|").replace(u'\n', u'^').replace(folder.path(), "<folder>");
+            return result == 0 && shown && OddFileIntact(kind, folder.file(f.file), f.limit);
+        },
+        [&](int i, const LimitedRun& run) {
+            const auto& f = files[i / kinds];
+            const OddKind kind = kOddKinds[i % kinds];
+            SCOPED_TRACE(f.file.toStdString() + " as " + OddKindName(kind));
+            EXPECT_TRUE(run.ok) << run.said.toStdString();
+            const QString reason = OddFileReasonText(kind, f.limit);
+            const QString told =
+                i / kinds == 2
+                    ? QString::fromUtf8("\xD0\x9Cissing data files:^Data/Countries: ") + reason + u'^'
+                    : "\"<folder>/" + f.file + "\" could not be read:^" + reason +
+                          "^^The program starts with its built window layout and default settings and "
+                          "leaves these files as they are: nothing is saved to them.";
+            EXPECT_EQ(run.said.toStdString(), told.toStdString());
+        });
 }
 
 TEST_F(StartTest, KeysWrittenByOthersStayInTheIniAtExit) {

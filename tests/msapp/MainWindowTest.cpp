@@ -5,7 +5,9 @@
 
 #include "base/Null.h"
 #include "base/Program.h"
+#include "base/SaveFile.h"
 #include "tests/common/TestUtil.h"
+#include "tests/msstation/StationLockedFolder.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/ScreenFit.h"
 
@@ -19,6 +21,7 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace velantra;
 using namespace uikit;
@@ -161,6 +164,107 @@ TEST(MainWindow, OpensWithinTheScreen) {
             EXPECT_EQ(parts[5], "inside") << i << ": " << run.said.toStdString();
         });
     qputenv("QT_QPA_PLATFORM", platform);
+}
+
+// settings.ini or the configured country list as a named pipe, a link to a device or a file far too
+// large: the start completes, a settings.ini is named once with the reason and left as it is by every
+// save of the run, and a country list is taken for a missing one. Each case in a fresh process with
+// a time and a memory limit, so a reader that waits on the pipe or reads the device cannot hang the test.
+TEST(MainWindow, ASettingsFileOrCountryListThatIsNoFileIsToldAndLeftAsItIs) {
+    const struct {
+        const char* file;
+        qint64 limit;
+    } files[] = {{"settings.ini", kSettingsFileLimit}, {"Files/ListOfCountries.txt", kListFileLimit}};
+    const int kinds = int(std::size(kOddKinds));
+    EachCaseInAFreshProcess(
+        int(std::size(files)) * kinds, qint64(1) << 30, 60,
+        [&](int i, QString& said) {
+            const auto& f = files[i / kinds];
+            const OddKind kind = kOddKinds[i % kinds];
+            TempProgramFolder pf;
+            pf.write("Files/ListOfCountries.txt", "KEN\nTZA\n");
+            if (!PlaceOddFile(kind, pf.file(f.file), f.limit))
+                return false;
+            ScriptedPrompter prompts;
+            bool started = false;
+            {
+                MobileService w;
+                started = !w.StartFailed();
+                // The settings chosen in this run stay in use and are not written over the file.
+                Access(w).settingsWindow().Accept.click();
+                // One line goes back to the parent.
+                said = prompts.Texts().join("|").replace(u'\n', u'^') + u'#' +
+                       Access(w).settings().countriesFile;
+            }
+            return started && OddFileIntact(kind, pf.file(f.file), f.limit);
+        },
+        [&](int i, const LimitedRun& run) {
+            const auto& f = files[i / kinds];
+            const OddKind kind = kOddKinds[i % kinds];
+            SCOPED_TRACE(std::string(f.file) + " as " + OddKindName(kind));
+            EXPECT_TRUE(run.ok) << run.said.toStdString();
+            const QStringList parts = run.said.split(u'#');
+            ASSERT_EQ(parts.size(), 2) << run.said.toStdString();
+            if (i / kinds == 0) {
+                EXPECT_TRUE(parts[0].startsWith("The settings could not be read from \""))
+                    << parts[0].toStdString();
+                EXPECT_TRUE(parts[0].endsWith("/settings.ini\":^" + OddFileReasonText(kind, f.limit) +
+                                              "^The program starts with the default settings and leaves "
+                                              "the file as it is: settings changed now are not saved."))
+                    << parts[0].toStdString();
+                EXPECT_TRUE(parts[1].endsWith("/Files/ListOfCountries.txt")) << parts[1].toStdString();
+            } else {
+                // The built-in list, as for a missing file: nothing to tell.
+                EXPECT_EQ(parts[0], "");
+                EXPECT_TRUE(parts[1].endsWith("/file/ListOfCountries.txt")) << parts[1].toStdString();
+            }
+        });
+}
+
+// A settings.ini that holds what the start would write is not written again, so a read-only install
+// starts without a word; a change is written.
+TEST(MainWindow, SettingsUnchangedAreNotWrittenAgain) {
+    TempProgramFolder pf;
+    pf.write("Files/ListOfCountries.txt", "KEN\n");
+    for (const char* folder : {"Maps/Topo", "Maps/Morpho", "Maps/Border"})
+        ASSERT_TRUE(QDir().mkpath(pf.file(folder)));
+    {
+        ScriptedPrompter prompts;
+        MobileService first;
+        ASSERT_FALSE(first.StartFailed());
+        EXPECT_EQ(prompts.Count(), 0);
+    }
+    const QByteArray written = pf.read("settings.ini");
+    ASSERT_FALSE(written.isEmpty());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(pf.file("settings.ini")).constData(), &before), 0);
+    {
+        ScriptedPrompter prompts;
+        MobileService again;
+        ASSERT_FALSE(again.StartFailed());
+        Access(again).settingsWindow().Accept.click();
+        EXPECT_EQ(prompts.Count(), 0);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(pf.file("settings.ini")).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced
+    EXPECT_EQ(pf.read("settings.ini"), written);
+    {
+        StationLockedFolder locked(pf.path());
+        if (locked.locked()) {
+            ScriptedPrompter prompts;
+            MobileService readOnly;
+            EXPECT_FALSE(readOnly.StartFailed());
+            EXPECT_EQ(prompts.Count(), 0) << prompts.Texts().join("|").toStdString();
+            // A change still says that it could not be saved.
+            Access(readOnly).settings().maxCalcDistKm = 300;
+            Access(readOnly).settingsWindow().EdMaxCalcDistKm.SetValue(300);
+            Access(readOnly).settingsWindow().Accept.click();
+            ASSERT_EQ(prompts.Count(), 1);
+            EXPECT_TRUE(prompts.records[0].text.startsWith("The settings could not be saved to \""));
+        }
+    }
+    EXPECT_EQ(pf.read("settings.ini"), written);
 }
 
 TEST(MainWindow, ConfiguredCountryListIsUsedAsItIs) {

@@ -1,5 +1,6 @@
 #include "terrain/TileFormat.h"
 #include "terrain/Sampler.h"
+#include "terrain/TileCache.h"
 
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
@@ -151,4 +152,24 @@ TEST(PathNoCase, FindsTheSpellingOnDisk) {
     EXPECT_EQ(ResolvePathNoCase(d + "/TOPO/e012/E012n45.33e"), d + "/Topo/e012/e012n45.33E");
     EXPECT_EQ(ResolvePathNoCase(d + "/Topo/e012/e012n45.33E"), d + "/Topo/e012/e012n45.33E");
     EXPECT_EQ(ResolvePathNoCase(d + "/Topo/E013/E013N45.33E"), d + "/Topo/E013/E013N45.33E");
+}
+
+// A named pipe or a device link in a tile's place is no tile: the read gives none at once, where the
+// opening would wait for a writer for ever. In a fresh process with a time limit.
+TEST(TileFormat, APipeOrADeviceInATilesPlaceIsNoTile) {
+    const OddKind kinds[] = {OddKind::Pipe, OddKind::DeviceLink};
+    EachCaseInAFreshProcess(
+        int(std::size(kinds)), qint64(256) << 20, 30,
+        [&](int i, QString& said) {
+            TempFolder tmp;
+            const QString path = tmp.file("e039s04.33E");
+            if (!PlaceOddFile(kinds[i], path, 0))
+                return false;
+            said = ReadTile(path.toStdString(), 101) ? "read" : "none";
+            return OddFileIntact(kinds[i], path, 0);
+        },
+        [&](int i, const LimitedRun& run) {
+            EXPECT_TRUE(run.ok) << OddKindName(kinds[i]);
+            EXPECT_EQ(run.said, "none") << OddKindName(kinds[i]);
+        });
 }

@@ -497,6 +497,63 @@ TEST(WindowState, RestoredSplitterStatesKeepEveryPaneAtItsLeastSize) {
     }
 }
 
+// A state at the widget size limit whose raised pane would push the sum past it saves, before and after
+// the window is shown, a state that reads back and restores again with every pane at its least size.
+TEST(WindowState, ARestoredSplitterStateSavesAsOneThatReadsBack) {
+    const struct {
+        const char* what;
+        QList<int> sizes;
+        QList<int> least;
+    } cases[] = {
+        {"the whole size to the first pane, none to the second", {16777215, 0}, {0, 125}},
+        {"none to the first pane, the whole size to the second", {0, 16777215}, {125, 60}},
+        {"three panes, two at 0 px", {0, 16777215, 0}, {30, 0, 125}},
+        {"the size split between two, the third at 0 px", {8388607, 8388608, 0}, {0, 0, 125}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int panes = int(c.sizes.size());
+        QByteArray state;
+        {
+            QSplitter donor(Qt::Vertical);
+            for (int i = 0; i < panes; ++i)
+                donor.addWidget(new QWidget);
+            donor.setSizes(c.sizes);
+            state = donor.saveState();
+        }
+        ASSERT_TRUE(base::SplitterStateFits(state, panes, Qt::Vertical));
+        QWidget window;
+        auto* splitter = new QSplitter(Qt::Vertical, &window);
+        for (int least : c.least) {
+            auto* pane = new QWidget;
+            pane->setMinimumHeight(least);
+            splitter->addWidget(pane);
+        }
+        ASSERT_TRUE(RestoreSplitterState(*splitter, state));
+        const QByteArray again = splitter->saveState();
+        base::SplitterState read;
+        ASSERT_TRUE(base::ReadSplitterState(again, panes, Qt::Vertical, read));
+        for (int i = 0; i < panes; ++i)
+            EXPECT_GE(read.sizes[i], qMax(c.least[i], 1)) << i;
+        // The saved state comes back into a splitter built anew, and what that one saves reads too.
+        QWidget next;
+        auto* restored = new QSplitter(Qt::Vertical, &next);
+        for (int least : c.least) {
+            auto* pane = new QWidget;
+            pane->setMinimumHeight(least);
+            restored->addWidget(pane);
+        }
+        ASSERT_TRUE(RestoreSplitterState(*restored, again));
+        next.resize(200, 400);
+        restored->resize(200, 400);
+        next.show();
+        QApplication::processEvents();
+        for (int i = 0; i < panes; ++i)
+            EXPECT_GE(restored->sizes()[i], qMax(c.least[i], 1)) << i;
+        EXPECT_TRUE(base::SplitterStateFits(restored->saveState(), panes, Qt::Vertical));
+    }
+}
+
 // Each damaged item is restored in a fresh process whose address space may grow by 1 GB at most and
 // which must end within its time: the built layout stays and the rest of the stream applies.
 TEST(WindowState, DamagedSplitterPlacementAndHeaderStatesLeaveTheBuiltLayout) {
