@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 #include <xlsxwriter.h>
@@ -30,11 +31,12 @@ struct XlsxWriter::Impl {
     // Those of SetFixedNumber by their count of decimals, found without building a key a cell.
     std::vector<lxw_format*> fixed;
 
-    // `code` is a custom format code, used when `builtIn` is 0.
-    lxw_format* Format(bool bold, int builtIn, const std::string& code = std::string()) {
+    // `code` is a custom format code, used when `builtIn` is 0. A plain cell (most texts) costs no
+    // key and no string.
+    lxw_format* Format(bool bold, int builtIn, std::string_view code = {}) {
         if (!bold && builtIn == 0 && code.empty())
             return nullptr;
-        auto key = std::make_tuple(bold, builtIn, builtIn != 0 ? std::string() : code);
+        auto key = std::make_tuple(bold, builtIn, builtIn != 0 ? std::string() : std::string(code));
         auto it = formats.find(key);
         if (it != formats.end())
             return it->second;
@@ -45,7 +47,7 @@ struct XlsxWriter::Impl {
             if (builtIn != 0)
                 format_set_num_format_index(f, uint8_t(builtIn));
             else if (!code.empty())
-                format_set_num_format(f, code.c_str());
+                format_set_num_format(f, std::get<2>(key).c_str());
         }
         formats.emplace(std::move(key), f);
         return f;
@@ -250,7 +252,8 @@ void XlsxWriter::WriteNumber(int row, int col, double value, int builtIn, const 
         Fail(QStringLiteral("Number format too long"));
         return;
     }
-    WriteNumber(row, col, value, d_->Format(false, builtIn, code.toStdString()));
+    WriteNumber(row, col, value,
+                d_->Format(false, builtIn, std::string_view(code.constData(), size_t(code.size()))));
 }
 
 void XlsxWriter::WriteNumber(int row, int col, double value, lxw_format* format) {
