@@ -31,8 +31,7 @@ struct XlsxWriter::Impl {
     // Those of SetFixedNumber by their count of decimals, found without building a key a cell.
     std::vector<lxw_format*> fixed;
 
-    // `code` is a custom format code, used when `builtIn` is 0. A plain cell (most texts) costs no
-    // key and no string.
+    // `code` is a custom format code, used when `builtIn` is 0.
     lxw_format* Format(bool bold, int builtIn, std::string_view code = {}) {
         if (!bold && builtIn == 0 && code.empty())
             return nullptr;
@@ -207,8 +206,9 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
     if (text.isEmpty() && !bold)
         return;
     const QByteArray utf8 = EscapeLiteralEscapes(text).toUtf8();
+    // A plain text, nearly every cell, has no format to look up.
     const lxw_error e = worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
-                                               d_->Format(bold, 0));
+                                               bold ? d_->Format(true, 0) : nullptr);
     if (e != LXW_NO_ERROR)
         Fail(LxwText(e));
 }
