@@ -13,22 +13,30 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace base {
+
+// "0." and the zeros must fit the library's format field, or it would cut the code.
+static_assert(XlsxWriter::kMaxFixedDecimals + 2 < LXW_FORMAT_FIELD_LEN);
 
 struct XlsxWriter::Impl {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     QString tempPath;
-    // Formats are owned by the workbook; one per (bold, number format) pair in use.
-    std::map<std::pair<bool, std::string>, lxw_format*> formats;
+    // Formats are owned by the workbook; one per (bold, built-in number format, custom code) in use.
+    std::map<std::tuple<bool, int, std::string>, lxw_format*> formats;
+    // Those of SetFixedNumber by their count of decimals, found without building a key a cell.
+    std::vector<lxw_format*> fixed;
 
     // `code` is a custom format code, used when `builtIn` is 0.
-    lxw_format* Format(bool bold, int builtIn, const std::string& code = std::string()) {
+    lxw_format* Format(bool bold, int builtIn, std::string_view code = {}) {
         if (!bold && builtIn == 0 && code.empty())
             return nullptr;
-        const auto key = std::make_pair(bold, builtIn != 0 ? std::to_string(builtIn) : "#" + code);
+        auto key = std::make_tuple(bold, builtIn, builtIn != 0 ? std::string() : std::string(code));
         auto it = formats.find(key);
         if (it != formats.end())
             return it->second;
@@ -39,9 +47,21 @@ struct XlsxWriter::Impl {
             if (builtIn != 0)
                 format_set_num_format_index(f, uint8_t(builtIn));
             else if (!code.empty())
-                format_set_num_format(f, code.c_str());
+                format_set_num_format(f, std::get<2>(key).c_str());
         }
-        formats[key] = f;
+        formats.emplace(std::move(key), f);
+        return f;
+    }
+
+    lxw_format* FixedFormat(int decimals) {
+        if (size_t(decimals) < fixed.size() && fixed[size_t(decimals)])
+            return fixed[size_t(decimals)];
+        lxw_format* f = decimals == 0   ? Format(false, WholeNumber)
+                        : decimals == 2 ? Format(false, TwoDecimals)
+                                        : Format(false, 0, "0." + std::string(size_t(decimals), '0'));
+        if (fixed.size() <= size_t(decimals))
+            fixed.resize(size_t(decimals) + 1, nullptr);
+        fixed[size_t(decimals)] = f;
         return f;
     }
 };
@@ -210,8 +230,9 @@ void XlsxWriter::SetText(int row, int col, const QString& text, bool bold) {
     if (text.isEmpty() && !bold)
         return;
     const QByteArray utf8 = CellTextAsWritten(text).toUtf8();
+    // A plain text, nearly every cell, has no format to look up.
     const lxw_error e = worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
-                                               d_->Format(bold, 0));
+                                               bold ? d_->Format(true, 0) : nullptr);
     if (e != LXW_NO_ERROR)
         Fail(LxwText(e));
 }
@@ -229,6 +250,20 @@ void XlsxWriter::SetNumber(int row, int col, double value, const QString& format
         WriteNumber(row, col, value, General, formatCode.toUtf8());
 }
 
+void XlsxWriter::SetFixedNumber(int row, int col, double value, int decimals) {
+    if (!d_->sheet || saved_)
+        return;
+    if (!CellInRange(row, col)) {
+        Fail(QStringLiteral("Cell outside the sheet"));
+        return;
+    }
+    if (decimals < 0 || decimals > kMaxFixedDecimals) {
+        Fail(QStringLiteral("Number format too long"));
+        return;
+    }
+    WriteNumber(row, col, value, d_->FixedFormat(decimals));
+}
+
 void XlsxWriter::WriteNumber(int row, int col, double value, int builtIn, const QByteArray& code) {
     if (!d_->sheet || saved_)
         return;
@@ -241,8 +276,12 @@ void XlsxWriter::WriteNumber(int row, int col, double value, int builtIn, const 
         Fail(QStringLiteral("Number format too long"));
         return;
     }
-    const lxw_error e = worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value,
-                                               d_->Format(false, builtIn, code.toStdString()));
+    WriteNumber(row, col, value,
+                d_->Format(false, builtIn, std::string_view(code.constData(), size_t(code.size()))));
+}
+
+void XlsxWriter::WriteNumber(int row, int col, double value, lxw_format* format) {
+    const lxw_error e = worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value, format);
     if (e != LXW_NO_ERROR)
         Fail(LxwText(e));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+struct lxw_format;
+
 namespace base {
 
 // What a failed workbook save tells the user: "Cannot write <path>: <reason>", the path named once;
@@ -32,6 +34,11 @@ public:
     // The same with a format code of the XLSX standard ("0.00000"); "0" and "0.00" are stored as the
     // built-in formats.
     void SetNumber(int row, int col, double value, const QString& formatCode);
+    // The same under the format of `decimals` decimals: "0" and "0.00" (built in), otherwise "0." and
+    // one zero a decimal. A count above kMaxFixedDecimals is refused: its code is longer than a
+    // workbook's format may be.
+    void SetFixedNumber(int row, int col, double value, int decimals);
+    static constexpr int kMaxFixedDecimals = 125;
     void SetBool(int row, int col, bool value);
     // Width in the spreadsheet's character units, as a user sees it in the column dialog.
     void SetColumnWidth(int col, double width);
@@ -49,6 +56,7 @@ private:
     void Fail(const QString& what);
     // `code` is used when `builtIn` is General and `code` is not empty.
     void WriteNumber(int row, int col, double value, int builtIn, const QByteArray& code);
+    void WriteNumber(int row, int col, double value, lxw_format* format);
     std::unique_ptr<Impl> d_;
     QString shownPath_; // as the caller named it
     QString path_;      // the file replaced: the end of a chain of links

@@ -8,54 +8,25 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 using namespace base;
 
 namespace msstation {
 
 namespace {
-// The number a text holds whole: a sign, digits with an optional point, an optional lower-case
-// exponent, nothing after it. `digits` counts the digits before the exponent but a lone "0" before
-// the point, `decimals` those after the point.
-bool ScanWholeNumber(const QByteArray& t, double& value, int& digits, int& decimals) {
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    const qsizetype intStart = i;
-    while (i < n && t[i] >= '0' && t[i] <= '9')
-        ++i;
-    digits = int(i - intStart);
-    if (digits == 1 && t[intStart] == '0')
-        digits = 0;
-    decimals = 0;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') {
-            ++i;
-            ++decimals;
-        }
-    }
-    if (i == intStart || (i == intStart + 1 && t[intStart] == '.'))
-        return false; // no digit
-    digits += decimals;
-    if (i < n && t[i] == 'e') {
-        qsizetype j = i + 1;
-        if (j < n && (t[j] == '+' || t[j] == '-'))
-            ++j;
-        const qsizetype expStart = j;
-        while (j < n && t[j] >= '0' && t[j] <= '9')
-            ++j;
-        if (j == expStart)
-            return false; // "1e": a number followed by a letter
-        i = j;
-    }
-    if (i != n)
-        return false;
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
 }
+
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPowers = int(std::size(kPowersOfTen));
+
+// A double holds 15 significant digits for sure, and no spreadsheet shows more.
+constexpr int kMostSignificantDigits = 15;
 } // namespace
 
 QString TableNumberText(double value, const QString& formatCode) {
@@ -67,20 +38,74 @@ QString TableNumberText(double value, const QString& formatCode) {
     return ScanDouble(shown) == value ? shown : ShortestNumberText(value);
 }
 
-bool IsTableNumber(const QString& text, double* value, QString* formatCode) {
-    const QString typed = TrimLeft(text);
-    double v = 0;
-    int digits = 0, decimals = 0;
-    // A double holds 15 digits for sure, and no spreadsheet shows more.
-    if (!ScanWholeNumber(typed.toLatin1(), v, digits, decimals) || digits > 15)
+QString TableNumberFormat(int decimals) {
+    return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+}
+
+// Decided from the typed digits, without formatting the number: a cell under the format of d
+// decimals shows its value correctly rounded to d decimals (TableNumberText). For a text of at most
+// 15 significant digits N (N < 10^15) the double v nearest to N / 10^d is within a relative 2^-53
+// of it, so v * 10^d lies within N * 2^-53 < 0.12 of N and the cell shows N again: it reads back as
+// typed exactly when the text has the shape a cell shows.
+bool ScanTableNumber(const QString& text, double& value, int& decimals) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsTrimChar(QChar(s[i])))
+        ++i;
+    const bool negative = i < n && s[i] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype intStart = i;
+    while (i < n && IsDigit(s[i]))
+        ++i;
+    const qsizetype intEnd = i;
+    // A cell shows no "+", no zero before a digit and no ".5".
+    if (intEnd == intStart || (intEnd - intStart > 1 && s[intStart] == u'0'))
         return false;
-    const QString code = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
-    if (TableNumberText(v, code) != typed)
+    qsizetype fracStart = i;
+    if (i < n && s[i] == u'.') {
+        fracStart = ++i;
+        while (i < n && IsDigit(s[i]))
+            ++i;
+        if (i == fracStart)
+            return false; // "5.": the point shows only before a decimal
+    }
+    // Anything else after the digits (an exponent, a blank, a comma) is not shown by a cell.
+    if (i != n || i - fracStart > XlsxWriter::kMaxFixedDecimals)
+        return false;
+    // The significant digits run from the first one that is not 0.
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    for (qsizetype k = intStart; k < n; ++k) {
+        if (k == intEnd)
+            continue; // the point
+        const int digit = s[k] - u'0';
+        if (significant == 0 && digit == 0)
+            continue;
+        if (++significant > kMostSignificantDigits)
+            return false;
+        mantissa = mantissa * 10 + std::uint64_t(digit);
+    }
+    if (negative && significant == 0)
+        return false; // "-0", "-0.00": a cell shows no sign on zero
+    decimals = int(i - fracStart);
+    // Both exact, so the quotient is the correctly rounded value, as a scanner reads it.
+    double v = decimals < kExactPowers ? double(mantissa) / kPowersOfTen[decimals]
+                                       : ScanDouble(text.mid(intStart).toLatin1());
+    value = negative ? -v : v;
+    return true;
+}
+
+bool IsTableNumber(const QString& text, double* value, QString* formatCode) {
+    double v = 0;
+    int decimals = 0;
+    if (!ScanTableNumber(text, v, decimals))
         return false;
     if (value)
         *value = v;
     if (formatCode)
-        *formatCode = code;
+        *formatCode = TableNumberFormat(decimals);
     return true;
 }
 
@@ -108,9 +133,9 @@ void TableXlsxStream::AddRow(const QStringList& row) {
         const QString& text = row[c];
         counter_[size_t(c)] = std::max(counter_[size_t(c)], Utf8Width(text) + 1);
         double v = 0;
-        QString code;
-        if (IsTableNumber(text, &v, &code))
-            book_.SetNumber(row_, int(c), v, code);
+        int decimals = 0;
+        if (ScanTableNumber(text, v, decimals))
+            book_.SetFixedNumber(row_, int(c), v, decimals);
         else
             book_.SetText(row_, int(c), text);
     }

@@ -15,11 +15,16 @@ namespace msstation {
 
 // True when the text is stored as a numeric cell: a plain number whose cell, under the format
 // chosen for it ("0" without decimals, "0.00" with two, "0.000" with three and so on), reads back
-// as the very text, leading blanks aside ("12", "-3", " 450.13750"). Every other text stays a text
-// cell, so it comes back as typed: an exponent ("1e3"), a leading "+" or zero ("+5", "007"), "5.",
-// ".5", "-0", a comma, trailing blanks, more than 15 digits, "inf". `value` and `formatCode`
-// receive the number and its format.
+// as the very text, leading blanks aside ("12", "-3", " 450.13750", "0.0500000000000003"). Every
+// other text stays a text cell, so it comes back as typed: an exponent ("1e3", "1e-08", "1E3"), a
+// leading "+" or zero ("+5", "007"), "5.", ".5", "-0", a comma, trailing blanks, more than 15
+// significant digits (the zeros before the first other digit do not count), more decimals than a
+// workbook's format holds (XlsxWriter::kMaxFixedDecimals), "inf". `value` and `formatCode` receive
+// the number and its format.
 bool IsTableNumber(const QString& text, double* value = nullptr, QString* formatCode = nullptr);
+// The same, with the count of decimals of the cell's format (TableNumberFormat gives its code).
+bool ScanTableNumber(const QString& text, double& value, int& decimals);
+QString TableNumberFormat(int decimals);
 
 // The text a numeric cell of `value` under `formatCode` reads back as, in a station file too.
 QString TableNumberText(double value, const QString& formatCode);

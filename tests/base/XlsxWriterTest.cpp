@@ -81,6 +81,43 @@ TEST(XlsxWriter, NumberFormatCodes) {
     EXPECT_FALSE(s.IsBold(0, 3));
 }
 
+// A number under the format of its count of decimals, up to the longest code a workbook holds;
+// a longer one fails the save, so no cell shows a cut format.
+TEST(XlsxWriter, FixedNumbersByTheirCountOfDecimals) {
+    TempProgramFolder tmp;
+    const QString path = tmp.file("fixed.xlsx");
+    const int decimals[] = {0, 1, 2, 3, 5, 16, XlsxWriter::kMaxFixedDecimals, 2, 0};
+    const double values[] = {12, -1.5, 12.5, 1.25, 450.1375, 0.0500000000000003, 1e-125, 0.25, -7};
+    {
+        XlsxWriter w(path, QStringLiteral("Sheet"));
+        for (int c = 0; c < int(std::size(decimals)); ++c)
+            w.SetFixedNumber(0, c, values[c], decimals[c]);
+        const Result saved = w.Save();
+        ASSERT_TRUE(saved) << saved.Reason().toStdString();
+    }
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(path, s));
+    const QString tiny = QStringLiteral("0.") + QString(XlsxWriter::kMaxFixedDecimals - 1, u'0') + u'1';
+    EXPECT_EQ(s.UsedRowTexts(0), (QStringList{"12", "-1.5", "12.50", "1.250", "450.13750",
+                                              "0.0500000000000003", tiny, "0.25", "-7"}));
+    for (int c = 0; c < int(std::size(decimals)); ++c) {
+        EXPECT_EQ(s.Cell(0, c)->type, XlsxCell::Number) << c;
+        EXPECT_EQ(s.Cell(0, c)->number, values[c]) << c;
+        const QString code = decimals[c] == 0 ? QStringLiteral("0") : "0." + QString(decimals[c], u'0');
+        EXPECT_EQ(s.NumberFormatCode(0, c), code) << c;
+    }
+
+    tmp.write("kept.xlsx", "old");
+    for (int bad : {XlsxWriter::kMaxFixedDecimals + 1, -1}) {
+        XlsxWriter w(tmp.file("kept.xlsx"), QStringLiteral("Sheet"));
+        w.SetFixedNumber(0, 0, 1, bad);
+        EXPECT_FALSE(w.ok());
+        EXPECT_EQ(w.error(), QStringLiteral("Number format too long"));
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(tmp.read("kept.xlsx"), QByteArray("old"));
+    }
+}
+
 TEST(XlsxWriter, FailedSaveKeepsTheOldFile) {
     TempProgramFolder tmp;
     const QString path = tmp.write("keep.xlsx", "old contents");

@@ -1,9 +1,14 @@
 #include "msengine/EquivalentTx.h"
+#include "base/XlsxReader.h"
 #include "msengine/EngineInput.h"
+#include "msengine/ResultTable.h"
+#include "msstation/TableExport.h"
+#include "tests/common/TestUtil.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
+using namespace base;
 using namespace velantra;
 
 namespace {
@@ -61,4 +66,40 @@ TEST(EquivalentTx, ReceiverBecomesTheTransmitterAndNothingOfTheLastStationStays)
         EXPECT_STREQ(main.rxCountry, "TZA");
         EXPECT_EQ(main.lineDistanceKm, 50);
     }
+}
+
+// The power of an equivalent transmitter, a difference shown with all its 15 significant digits,
+// lands in the result export as a number, so a sum over the "Tx max. power" column takes every row.
+TEST(EquivalentTx, ItsPowerIsANumberInTheResultExport) {
+    const double gains[] = {2.2, 12.35, 17, 2.15, 2.1500001, 0.01, 30.3};
+    ResultTableModel table;
+    AddResultColumns(table);
+    ASSERT_EQ(table.Columns()[5].header, QStringLiteral("Tx max. power"));
+    for (double gain : gains) {
+        MsEngineInput main, rx = Receiver(1);
+        ResetEngineInput(main);
+        rx.rxGainDb = gain;
+        ApplyEquivalentTx(main, rx, "KEN");
+        table.AddRow({1, "Station", "KEN", 25.0, 270.0, main.txPowerDbw});
+    }
+    EXPECT_EQ(table.Text(0, 5), QStringLiteral("0.0500000000000003"));
+    QStringList header;
+    QList<QStringList> rows;
+    CopyResultTable(table, 23, header, rows);
+    TempFolder dir;
+    ASSERT_TRUE(msstation::WriteTableXlsx(dir.file("results.xlsx"), rows, header));
+
+    XlsxSheet s;
+    ASSERT_TRUE(ReadXlsxActiveSheet(dir.file("results.xlsx"), s));
+    double sum = 0, shownSum = 0;
+    for (int r = 0; r < int(std::size(gains)); ++r) {
+        SCOPED_TRACE(table.Text(r, 5).toStdString());
+        const XlsxCell* cell = s.Cell(r + 1, 5);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->type, XlsxCell::Number);
+        EXPECT_EQ(s.DisplayText(r + 1, 5), table.Text(r, 5));
+        sum += cell->number;
+        shownSum += table.Text(r, 5).toDouble();
+    }
+    EXPECT_EQ(sum, shownSum);
 }

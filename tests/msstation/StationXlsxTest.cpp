@@ -294,6 +294,19 @@ TEST(StationXlsx, TypedFieldsComeBackAsTypedAndOnlyPlainNumbersAreNumeric) {
         {"13Z", "123456789012345", true},
         {"13Z", "1234567890123456", false},
         {"13Z", "0.000000000000001", true},
+        // A computed value in the program's own text; zeros after the point are not significant.
+        {"13Z", "0.0500000000000003", true},
+        {"13Z", "-0.0500000000000003", true},
+        {"13Z", "0.000000333333333333333", true},
+        {"13Z", "0.0000000000000001", true},
+        {"13Z", "0.0000001234567890123456", false},
+        // An exponent is never a number.
+        {"13Z", "1e-08", false},
+        {"13Z", "-1e-08", false},
+        {"13Z", "5e-324", false},
+        {"13Z", "1E3", false},
+        {"13Z", "1e20", false},
+        {"H14", "1e-08", false},
     };
     TempProgramFolder tmp;
     for (const auto& c : cases) {
