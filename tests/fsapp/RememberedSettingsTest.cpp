@@ -16,6 +16,7 @@
 #include "fsmodel/IniCfg.h"
 #include "tests/common/TerrainTiles.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
 
@@ -55,7 +56,7 @@ protected:
         oldHome_ = qgetenv("HOME");
         qputenv("HOME", folder.path().toUtf8());
         uikit::SetLayoutScale(1);
-        ResetConfig();
+        ResetAppConfig();
         for (const char* name : {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink"})
             folder.write(QStringLiteral("Data/") + name, "A;a\n");
         folder.write("Data/StatusOfCoo", "C;c\nG;g\nZ;z\n");
@@ -64,20 +65,12 @@ protected:
     }
     void TearDown() override {
         fscalc::GetEngineDll().Free();
-        ResetConfig();
+        ResetAppConfig();
         uikit::SetLayoutScale(0);
         QLocale::setDefault(QLocale::system());
         base::SetLogFile(QString());
         qputenv("HOME", oldHome_);
         QDir::setCurrent(oldCwd_);
-    }
-    // The configuration as a new process has it.
-    static void ResetConfig() {
-        AppCFG& cfg = GetAppCFG();
-        cfg.paths.SetDefaults();
-        cfg.calc = CalcCfg();
-        cfg.edit = EditCfg();
-        cfg.ini.values.clear();
     }
 
     // The map folders exist, the run's two files are empty and the work folders name old ones.
@@ -267,7 +260,7 @@ TEST_F(RememberedTest, WhatARunOrADialogRemembersSurvivesSetupTheExitAndTheNextS
     for (const Case& c : cases) {
         for (const SetupAnswer answer : {SetupAnswer::Ok, SetupAnswer::Cancel}) {
             SCOPED_TRACE(std::string(c.name) + (answer == SetupAnswer::Ok ? ", Setup OK" : ", Setup Cancel"));
-            ResetConfig();
+            ResetAppConfig();
             WriteFirstIni();
             RunProgram([&](FormStart& form) {
                 c.steps(form, answer);
@@ -283,7 +276,7 @@ TEST_F(RememberedTest, WhatARunOrADialogRemembersSurvivesSetupTheExitAndTheNextS
             for (const Remembered& r : c.remembered)
                 EXPECT_EQ(IniValue(r.key).toStdString(), r.value.toStdString()) << r.key << " after the exit";
 
-            ResetConfig();
+            ResetAppConfig();
             RunProgram([&](FormStart& form) {
                 for (const Remembered& r : c.remembered)
                     EXPECT_EQ(NextUse(form, r.key).toStdString(), r.value.toStdString())
@@ -303,7 +296,7 @@ TEST_F(RememberedTest, SetupOkWritesTheListRunsFilesAndCancelLeavesTheFile) {
     const QString ref = Copy("demo_reference.txt", "lists");
     for (const SetupAnswer answer : {SetupAnswer::Ok, SetupAnswer::Cancel}) {
         SCOPED_TRACE(answer == SetupAnswer::Ok ? "OK" : "Cancel");
-        ResetConfig();
+        ResetAppConfig();
         WriteFirstIni();
         RunProgram([&](FormStart& form) {
             FormCalcHCM& w = *form.frmCalc;

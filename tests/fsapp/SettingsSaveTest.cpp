@@ -11,6 +11,7 @@
 #include "fsmodel/IniCfg.h"
 #include "tests/common/TestUtil.h"
 #include "tests/msstation/StationLockedFolder.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Layout.h"
 #include "uikit/ModalRun.h"
@@ -40,26 +41,18 @@ protected:
         oldHome_ = qgetenv("HOME");
         qputenv("HOME", folder.path().toUtf8()); // the default map folders lie under it
         uikit::SetLayoutScale(1);
-        ResetConfig();
+        ResetAppConfig();
         // The code lists the start loads: none is reported missing.
         for (const char* name :
              {"FreqCategory", "CategoryOfUse", "Countries", "MaxCapacitLink", "StatusOfCoo"})
             folder.write(QStringLiteral("Data/") + name, "A;a\n");
     }
     void TearDown() override {
-        ResetConfig();
+        ResetAppConfig();
         uikit::SetLayoutScale(0);
         base::SetLogFile(QString());
         qputenv("HOME", oldHome_);
         base::SetProgramFolder(oldProgram_);
-    }
-    static void ResetConfig() {
-        AppCFG& cfg = GetAppCFG();
-        cfg.ini.fileName = IniCfg::DefaultFileName();
-        cfg.paths.SetDefaults();
-        cfg.calc = CalcCfg();
-        cfg.edit = EditCfg();
-        cfg.ini.values.clear();
     }
     QString IniPath() const { return folder.file(IniCfg::DefaultFileName()); }
     QString StatePath() const { return WindowStateFile(); }
@@ -171,7 +164,7 @@ TEST_F(SettingsSaveTest, TheExitSaysOnceWhatItCouldNotWriteAndEndsAllTheSame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetConfig();
+        ResetAppConfig();
         QFile::remove(StatePath());
         QFile::remove(IniPath());
         if (c.stateFails)
@@ -199,7 +192,7 @@ TEST_F(SettingsSaveTest, TheExitSaysOnceWhatItCouldNotWriteAndEndsAllTheSame) {
     const QByteArray oldState = "old state";
     folder.write(QFileInfo(StatePath()).fileName(), oldState);
     const QString both = SettingsText(IniPath(), "%1") + "\n\n" + LayoutText(StatePath(), "%1");
-    ResetConfig();
+    ResetAppConfig();
     const LimitedRun run = RunWithFileSizeLimit(16, [](QString& said) {
         int result = -1;
         said = RunProgram(result).join("|");
@@ -213,7 +206,7 @@ TEST_F(SettingsSaveTest, TheExitSaysOnceWhatItCouldNotWriteAndEndsAllTheSame) {
     {
         StationLockedFolder locked(folder.path());
         if (locked.locked()) {
-            ResetConfig();
+            ResetAppConfig();
             int result = -1;
             EXPECT_EQ(RunProgram(result), QStringList{both.arg("Operation not permitted")});
             EXPECT_EQ(result, 0);

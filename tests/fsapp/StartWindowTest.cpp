@@ -17,6 +17,7 @@
 #include "fsviews/LayGridCNV.h"
 #include "fsviews/PackPanels.h"
 #include "tests/common/TestUtil.h"
+#include "tests/support/HcmTestUtil.h"
 #include "tests/support/TestSeams.h"
 #include "uikit/Editors.h"
 #include "uikit/Layout.h"
@@ -59,7 +60,7 @@ protected:
         // The default map folders lie under the home folder; keep them inside the test's folder.
         qputenv("HOME", folder.path().toUtf8());
         SetLayoutScale(1);
-        ResetConfig();
+        ResetAppConfig();
     }
     void TearDown() override {
         QDir::setCurrent(oldCwd_);
@@ -67,14 +68,7 @@ protected:
         SetLogFile(QString());
         SetLayoutScale(0);
         QLocale::setDefault(QLocale::system());
-        ResetConfig();
-    }
-    static void ResetConfig() {
-        AppCFG& cfg = GetAppCFG();
-        cfg.paths.SetDefaults();
-        cfg.calc = CalcCfg();
-        cfg.edit = EditCfg();
-        cfg.ini.values.clear();
+        ResetAppConfig();
     }
     QString IniPath() const { return folder.file(IniCfg::DefaultFileName()); }
     QString StatePath() const { return folder.file(ExeTitle() + ".cfg"); }
@@ -171,7 +165,7 @@ TEST_F(StartTest, MapFolderChecksDecideTheSetupDialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.topo) + " " + c.morpho + " " + c.border);
         QDir(folder.file("maps")).removeRecursively();
-        ResetConfig();
+        ResetAppConfig();
         WriteMapFolders(c.topo, c.morpho, c.border, c.make);
         runner.titles.clear();
         RunStart();
@@ -195,7 +189,7 @@ TEST_F(StartTest, SetupAcceptedAtStartIsSavedAndEndsTheQuestion) {
     EXPECT_EQ(runner.wrongClass, 0);
     EXPECT_TRUE(Ini().contains("border_path=" + folder.file("m/BORDER").toUtf8() + "\n"));
 
-    ResetConfig();
+    ResetAppConfig();
     runner.titles.clear();
     RunStart();
     EXPECT_TRUE(runner.titles.isEmpty());
@@ -214,7 +208,7 @@ TEST_F(StartTest, StateAndIniAreWrittenAtExitAndRestoredAtNextStart) {
     ASSERT_TRUE(QFile::exists(StatePath()));
     EXPECT_TRUE(Ini().contains("trig_work_dir=" + folder.file("work/trig").toUtf8() + "\n"));
 
-    ResetConfig(); // as a new process starts
+    ResetAppConfig(); // as a new process starts
     QSize restored;
     RunStart([&](FormStart& form) { restored = form.size(); });
     EXPECT_EQ(restored, QSize(640, 300));

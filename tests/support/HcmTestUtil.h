@@ -16,6 +16,16 @@ struct InControl {
     bool old;
 };
 
+// The configuration as a new process has it, before its ini file is read.
+inline void ResetAppConfig() {
+    fsmodel::AppCFG& cfg = fsmodel::GetAppCFG();
+    cfg.ini.fileName = fsmodel::IniCfg::DefaultFileName();
+    cfg.paths.SetDefaults();
+    cfg.calc = fsmodel::CalcCfg();
+    cfg.edit = fsmodel::EditCfg();
+    cfg.ini.values.clear();
+}
+
 // A pack as its text lines: the header, then each entry.
 inline QStringList Lines(const fsmodel::HcmPack& pack) {
     QStringList lines{pack.header.ToTxt()};
