@@ -113,7 +113,21 @@ bool WrittenAsEscape(const QString& text, qsizetype i) {
 // Readers take "_xHHHH_" in a cell text for the character HHHH. Characters XML cannot hold are
 // written so; an underscore that would start such a sequence in what is written (the library
 // leaves those alone) is itself written as "_x005F_", so every text reads back as it was.
+// Nearly every text holds no control, underscore, surrogate or non-character, so one plain pass
+// tells it is written as it is.
+bool MayNeedEscapes(const QString& text) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x20 || c == u'_' || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+            return true;
+    }
+    return false;
+}
+
 QString CellTextAsWritten(const QString& text) {
+    if (!MayNeedEscapes(text))
+        return text;
     bool plain = !text.contains(QLatin1StringView("_x"));
     for (qsizetype i = 0; plain && i < text.size(); ++i)
         plain = !WrittenAsEscape(text, i);
