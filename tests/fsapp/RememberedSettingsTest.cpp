@@ -109,6 +109,17 @@ protected:
         fscalc::GetEngineDll().Free();
     }
 
+    // A list run with both paths typed into the pair dialog and the parameters taken as they are.
+    void RunListWithPathsTyped(FormCalcHCM& w, const QString& test, const QString& ref) {
+        runner.ThenAs<OpenHcmDlg>([&](OpenHcmDlg& d) {
+            d.ed_FileTest.setText(test);
+            d.ed_FileRef.setText(ref);
+            d.ok.click();
+        });
+        runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
+        w.RunCalcList();
+    }
+
     // The Setup dialog from the window the user is in, left with `answer`.
     void RunSetup(const std::function<void()>& open, SetupAnswer answer) {
         runner.ThenAs<CfgDlg>([answer](CfgDlg& d) { (answer == SetupAnswer::Ok ? d.ok : d.cancel).click(); });
@@ -198,13 +209,7 @@ TEST_F(RememberedTest, WhatARunOrADialogRemembersSurvivesSetupTheExitAndTheNextS
         {"a list run with both paths typed",
          [&](FormStart& form, SetupAnswer answer) {
              FormCalcHCM& w = *form.frmCalc;
-             runner.ThenAs<OpenHcmDlg>([&](OpenHcmDlg& d) {
-                 d.ed_FileTest.setText(test);
-                 d.ed_FileRef.setText(ref);
-                 d.ok.click();
-             });
-             runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
-             w.RunCalcList();
+             RunListWithPathsTyped(w, test, ref);
              EXPECT_FALSE(w.rows.empty());
              RunSetup([&] { w.btn_Config.click(); }, answer);
              w.resWnd.coEdit.modified = false;
@@ -300,13 +305,7 @@ TEST_F(RememberedTest, SetupOkWritesTheListRunsFilesAndCancelLeavesTheFile) {
         WriteFirstIni();
         RunProgram([&](FormStart& form) {
             FormCalcHCM& w = *form.frmCalc;
-            runner.ThenAs<OpenHcmDlg>([&](OpenHcmDlg& d) {
-                d.ed_FileTest.setText(test);
-                d.ed_FileRef.setText(ref);
-                d.ok.click();
-            });
-            runner.ThenAs<CalcParamDlg>([](CalcParamDlg& d) { d.ok.click(); });
-            w.RunCalcList();
+            RunListWithPathsTyped(w, test, ref);
             const QByteArray before = Ini();
             EXPECT_TRUE(before.contains("\nfPackTest=\nfPackRef=\n")) << before.constData();
             RunSetup([&] { w.Options(); }, answer);
