@@ -210,10 +210,6 @@ Result SaveFileAtomicWith(const QString& path, const std::function<bool(int fd)>
     return Result::Ok();
 }
 
-Result LoadFileBytes(const QString& path, QByteArray& data, qint64 maxBytes) {
-    return ReadWholeFile(path, data, maxBytes);
-}
-
 Result OpenRegularFile(QFile& file, QIODevice::OpenMode mode) {
     struct stat st {};
     if (::stat(QFile::encodeName(file.fileName()).constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&

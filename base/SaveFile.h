@@ -39,9 +39,8 @@ inline constexpr qint64 kDataFileLimit = qint64(1) << 30;     // station and HCM
 // whose size the system does not give). Only a regular file (a link followed) of at most `maxBytes`
 // is read: a named pipe, a device or a socket is refused without waiting on it, and so is a larger
 // file, each with the reason ("It is a named pipe, not a file"); otherwise it fails with the system's
-// reason ("No such file or directory", "Is a directory").
-Result LoadFileBytes(const QString& path, QByteArray& data, qint64 maxBytes);
-// The same for the data files, with their limit unless another is given.
+// reason ("No such file or directory", "Is a directory"). The data files' limit unless another is
+// given.
 Result ReadWholeFile(const QString& path, QByteArray& data, qint64 maxBytes = kDataFileLimit);
 
 // Opens `file` (its name set) for reading, `mode` added to ReadOnly, when it is a regular file: a
@@ -50,7 +49,7 @@ Result ReadWholeFile(const QString& path, QByteArray& data, qint64 maxBytes = kD
 Result OpenRegularFile(QFile& file, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // Why the file at `path` is no file to read whole although it is there: a named pipe, a device, a
-// socket, or a regular file larger than `maxBytes` (the reasons LoadFileBytes gives). Empty for a
+// socket, or a regular file larger than `maxBytes` (the reasons ReadWholeFile gives). Empty for a
 // regular file within the limit, a folder and a path that is not there.
 QString OddFileReason(const QString& path, qint64 maxBytes);
 

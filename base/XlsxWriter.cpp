@@ -110,9 +110,6 @@ bool WrittenAsEscape(const QString& text, qsizetype i) {
     return false;
 }
 
-// Readers take "_xHHHH_" in a cell text for the character HHHH. Characters XML cannot hold are
-// written so; an underscore that would start such a sequence in what is written (the library
-// leaves those alone) is itself written as "_x005F_", so every text reads back as it was.
 // Nearly every text holds no control, underscore, surrogate or non-character, so one plain pass
 // tells it is written as it is.
 bool MayNeedEscapes(const QString& text) {
@@ -125,6 +122,9 @@ bool MayNeedEscapes(const QString& text) {
     return false;
 }
 
+// Readers take "_xHHHH_" in a cell text for the character HHHH. Characters XML cannot hold are
+// written so; an underscore that would start such a sequence in what is written (the library
+// leaves those alone) is itself written as "_x005F_", so every text reads back as it was.
 QString CellTextAsWritten(const QString& text) {
     if (!MayNeedEscapes(text))
         return text;

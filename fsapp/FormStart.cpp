@@ -1,8 +1,8 @@
 #include "fsapp/FormStart.h"
-#include "base/SaveFile.h"
 
 #include "base/Log.h"
 #include "base/Program.h"
+#include "base/SaveFile.h"
 #include "base/Tr.h"
 #include "fsapp/FormCalcHCM.h"
 #include "fsapp/FormEditHCM.h"

@@ -40,7 +40,7 @@ int CodeList::LoadCodes(const QString& path) {
 int CodeList::LoadFile(const QString& path, bool codesOnly) {
     items.clear();
     QByteArray all;
-    if (!LoadFileBytes(path, all, kListFileLimit))
+    if (!ReadWholeFile(path, all, kListFileLimit))
         return 0;
     for (const QByteArray& line : all.split('\n')) {
         // The splitter drops CRs itself.

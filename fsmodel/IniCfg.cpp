@@ -86,7 +86,7 @@ bool IniCfg::Load() {
     values.clear();
     refusal_ = OddFileReason(fileName, kSettingsFileLimit);
     QByteArray bytes;
-    if (refusal_.isEmpty() && LoadFileBytes(fileName, bytes, kSettingsFileLimit))
+    if (refusal_.isEmpty() && ReadWholeFile(fileName, bytes, kSettingsFileLimit))
         values = Parse(bytes);
     return !values.isEmpty();
 }

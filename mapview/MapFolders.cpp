@@ -1,8 +1,8 @@
 #include "mapview/MapFolders.h"
-#include "base/SaveFile.h"
 
 #include "base/Program.h"
 #include "base/Progress.h"
+#include "base/SaveFile.h"
 #include "base/Scan.h"
 #include "base/Tr.h"
 #include "terrain/TileCache.h"

@@ -1,7 +1,7 @@
 #include "maskdb/MaskTables.h"
-#include "base/SaveFile.h"
 
 #include "base/Null.h"
+#include "base/SaveFile.h"
 #include "base/Text.h"
 #include "base/Tr.h"
 #include "maskdb/Sqlite3Session.h"

@@ -1,7 +1,7 @@
 #include "msengine/EngineInput.h"
-#include "base/SaveFile.h"
 
 #include "base/Null.h"
+#include "base/SaveFile.h"
 #include "base/Scan.h"
 #include "base/Text.h"
 #include "msstation/StationConvert.h"
@@ -77,7 +77,7 @@ qsizetype RecordStart(const QByteArray& bytes, int index, const char* gateCode, 
 // Steps 1 to 3 of both fills: the record's start in the file's text, or -1.
 qsizetype ReadRecord(const QString& path, int index, const char* gateCode, QByteArray& text) {
     QByteArray bytes;
-    if (index < 0 || !LoadFileBytes(path, bytes, kDataFileLimit))
+    if (index < 0 || !ReadWholeFile(path, bytes, kDataFileLimit))
         return -1;
     return RecordStart(bytes, index, gateCode, text);
 }
@@ -215,7 +215,7 @@ const StationFileCache::File& StationFileCache::FileOf(const QString& path) {
     auto it = files_.find(path);
     if (it == files_.end()) {
         File file;
-        if (QByteArray bytes; LoadFileBytes(path, bytes, kDataFileLimit)) {
+        if (QByteArray bytes; ReadWholeFile(path, bytes, kDataFileLimit)) {
             file.bytes = std::move(bytes);
             file.readable = ReadableSize(*file.bytes);
             file.text = RecordText(*file.bytes);

@@ -1,6 +1,6 @@
 #include "msengine/LineFile.h"
-#include "base/SaveFile.h"
 
+#include "base/SaveFile.h"
 #include "msengine/EngineBinding.h"
 
 #include <QDir>

@@ -86,7 +86,7 @@ QString DefaultMapFolder(const QString& name) {
 
 void LoadSettings(SettingsData& s) {
     QByteArray bytes;
-    if (LoadFileBytes(SettingsIniPath(), bytes, kSettingsFileLimit)) {
+    if (ReadWholeFile(SettingsIniPath(), bytes, kSettingsFileLimit)) {
         const QStringList lines = SplitIniLines(bytes);
         auto line = [&](int i) { return i < lines.size() ? lines[i] : QString(); };
         s.topoPath = ExistingFolderOrProgram(line(0));
@@ -149,7 +149,7 @@ QString SettingsSaver::Save(const SettingsData& s, SettingsWrite write) {
     if (leaveFileAlone_)
         return QString();
     const QByteArray bytes = SettingsIniBytes(s);
-    if (QByteArray held; LoadFileBytes(SettingsIniPath(), held, kSettingsFileLimit) && held == bytes)
+    if (QByteArray held; ReadWholeFile(SettingsIniPath(), held, kSettingsFileLimit) && held == bytes)
         return QString();
     const Result saved = SaveFileAtomic(SettingsIniPath(), bytes);
     if (saved)

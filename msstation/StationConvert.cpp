@@ -180,7 +180,7 @@ Result FormatElevationField(const QString& text, QByteArray& field) {
 
 Result ReadDropListLines(const QString& path, QStringList& lines) {
     QByteArray data;
-    if (!LoadFileBytes(path, data, kListFileLimit))
+    if (!ReadWholeFile(path, data, kListFileLimit))
         return Result::Fail(QStringLiteral("Failed to open file: ") + path);
     lines.clear();
     qsizetype start = 0;

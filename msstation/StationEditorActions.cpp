@@ -56,7 +56,7 @@ bool EditorFileShowable(const QString& path) {
 
 QByteArray EditorFileText(const QString& path) {
     QByteArray bytes;
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !LoadFileBytes(path, bytes, kDataFileLimit))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !ReadWholeFile(path, bytes, kDataFileLimit))
         return {};
     return bytes;
 }

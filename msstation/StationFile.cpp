@@ -184,7 +184,7 @@ Result LoadStationFile(const QString& path, StationFile& file) {
         return Result::Fail(tr_("Файл не найден: ") + path);
     // The whole file is the data: a line-feed byte inside a field is a byte of that field.
     QByteArray bytes;
-    if (!LoadFileBytes(path, bytes, kDataFileLimit))
+    if (!ReadWholeFile(path, bytes, kDataFileLimit))
         return Result::Fail(tr_("Не удалось открыть файл: ") + path);
     StationFile parsed;
     if (!StationFileFromText(bytes, parsed))

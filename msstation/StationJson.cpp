@@ -286,7 +286,7 @@ Result LoadStationFileJson(const QString& path, StationFile& file) {
     if (!QFileInfo::exists(path))
         return Result::Fail(tr_("File JSON not found: ") + path);
     QByteArray line;
-    if (!LoadFileBytes(path, line, kDataFileLimit))
+    if (!ReadWholeFile(path, line, kDataFileLimit))
         line.clear(); // read as empty: refused below
     // Our writer puts the document on one line; only that line is read.
     const qsizetype lf = line.indexOf('\n');

@@ -56,7 +56,7 @@ Result LoadWhole(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.isDir() || !info.exists())
         return Result::Fail(SystemErrorText(info.isDir() ? EISDIR : ENOENT));
-    return LoadFileBytes(path, bytes, kDataFileLimit);
+    return ReadWholeFile(path, bytes, kDataFileLimit);
 }
 } // namespace
 

@@ -212,7 +212,7 @@ Result WindowState::SaveToFile(const QString& path) const {
 
 bool WindowState::RestoreFromFile(const QString& path) {
     QByteArray data;
-    return LoadFileBytes(path, data, kStateFileLimit) && Restore(data);
+    return ReadWholeFile(path, data, kStateFileLimit) && Restore(data);
 }
 
 } // namespace uikit

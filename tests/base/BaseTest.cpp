@@ -349,7 +349,7 @@ TEST(SaveFile, APipeADeviceAndAFileTooLargeAreRefusedWithoutWaiting) {
                 return false;
             QStringList reasons;
             QByteArray data = "kept";
-            const Result loaded = LoadFileBytes(path, data, limit);
+            const Result loaded = ReadWholeFile(path, data, limit);
             reasons << loaded.Reason() << (data == "kept" ? "unchanged" : "changed");
             reasons << ReadWholeFile(path, data, limit).Reason() << OddFileReason(path, limit);
             QFile f(path);
@@ -382,17 +382,17 @@ TEST(SaveFile, APipeADeviceAndAFileTooLargeAreRefusedWithoutWaiting) {
 TEST(SaveFile, FilesWithinTheLimitReadAndFoldersAreNoOddFiles) {
     TempFolder tmp;
     QByteArray got;
-    ASSERT_TRUE(LoadFileBytes(tmp.write("full.bin", QByteArray(100, 'x')), got, 100));
+    ASSERT_TRUE(ReadWholeFile(tmp.write("full.bin", QByteArray(100, 'x')), got, 100));
     EXPECT_EQ(got, QByteArray(100, 'x'));
     EXPECT_EQ(OddFileReason(tmp.file("full.bin"), 100), "");
-    EXPECT_EQ(LoadFileBytes(tmp.file("full.bin"), got, 99).Reason(),
+    EXPECT_EQ(ReadWholeFile(tmp.file("full.bin"), got, 99).Reason(),
               "The file is too large: 100 bytes, where at most 99 are read");
-    EXPECT_EQ(LoadFileBytes(tmp.path(), got, 100).Reason(), "Is a directory");
-    EXPECT_EQ(LoadFileBytes(tmp.file("none"), got, 100).Reason(), "No such file or directory");
+    EXPECT_EQ(ReadWholeFile(tmp.path(), got, 100).Reason(), "Is a directory");
+    EXPECT_EQ(ReadWholeFile(tmp.file("none"), got, 100).Reason(), "No such file or directory");
     EXPECT_EQ(OddFileReason(tmp.path(), 100), "");
     EXPECT_EQ(OddFileReason(tmp.file("none"), 100), "");
     // A file that grows while it is read stops at the limit: /proc gives no size in advance.
-    EXPECT_EQ(LoadFileBytes("/proc/self/maps", got, 10).Reason(),
+    EXPECT_EQ(ReadWholeFile("/proc/self/maps", got, 10).Reason(),
               "The file is too large: more than 10 bytes");
 }
 

@@ -137,7 +137,7 @@ const char* OddKindName(OddKind kind);
 QString OddDeviceNode(const QString& path);
 // Puts one at `path` (creating its folder); false when it could not be made.
 bool PlaceOddFile(OddKind kind, const QString& path, qint64 limit);
-// The reason the readers give for it (base::LoadFileBytes, base::OddFileReason).
+// The reason the readers give for it (base::ReadWholeFile, base::OddFileReason).
 QString OddFileReasonText(OddKind kind, qint64 limit);
 // Whether it is still there as placed: the pipe a pipe, the link to /dev/zero, the large file its size.
 bool OddFileIntact(OddKind kind, const QString& path, qint64 limit);
