@@ -384,28 +384,23 @@ Result AddStationsFromFile(const QString& chosen, const QString& stationsTxt) {
     if (count == 0)
         return Result::Fail(QStringLiteral("The file holds no stations: ") + chosen);
 
-    QFile old(stationsTxt);
-    qint64 oldSize = 0;
+    // The list's own file, told with its name before anything is written.
     if (QFileInfo::exists(stationsTxt)) {
         if (QFileInfo(stationsTxt).isDir())
             return Result::Fail(QStringLiteral("Cannot write file: ") + stationsTxt + u'\n' +
                                 SystemErrorText(EISDIR));
+        QFile old(stationsTxt);
         if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return Result::Fail(QStringLiteral("Cannot read file: ") + stationsTxt + u'\n' +
                                 old.errorString());
-        oldSize = old.size();
-        if (oldSize % R != 0)
+        if (const qint64 oldSize = old.size(); oldSize % R != 0)
             return Result::Fail(
                 QStringLiteral("No stations were added: the list's file is not a station file: ") +
                 stationsTxt + QStringLiteral("\nIts size of ") + QString::number(oldSize) +
                 QStringLiteral(" bytes is not a multiple of ") + QString::number(R) +
                 QStringLiteral(" bytes."));
     }
-    const QByteArray header = oldSize == 0 ? QByteArray(R, ' ') : QByteArray();
-    const Result saved = SaveFileAtomicWith(stationsTxt, [&](int fd) {
-        if (!WriteAllTo(fd, header.constData(), header.size()) ||
-            (oldSize > 0 && !CopyFileBytes(old.handle(), 0, oldSize, fd)))
-            return false;
+    const Result saved = AppendToStationFile(stationsTxt, [&](int fd) {
         if (form == StationFileForm::Text)
             return CopyFileBytes(textSource.handle(), R, qint64(R) * count, fd);
         return WriteAllTo(fd, converted.constData(), converted.size());

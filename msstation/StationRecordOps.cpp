@@ -184,41 +184,37 @@ Result PrefixStationRecordName(const QString& path, int k, QByteArray& prefix) {
     return saved;
 }
 
-Result AppendDefaultStationRecord(const QString& path) {
-    SourceFile src;
+Result AppendToStationFile(const QString& path, const std::function<bool(int fd)>& writeRecords) {
+    SourceFile old;
     if (QFileInfo::exists(path))
-        if (const Result opened = src.Open(path); !opened)
+        if (const Result opened = old.Open(path); !opened)
             return opened;
-    if (src.size % R)
+    if (old.size % R)
         return Result::Fail({});
-    const QByteArray record = DefaultStationRecord();
-    const QByteArray header = src.size == 0 ? QByteArray(R, ' ') : QByteArray();
+    const QByteArray header = old.size == 0 ? QByteArray(R, ' ') : QByteArray();
     return SaveFileAtomicWith(path, [&](int fd) {
-        return WriteAllTo(fd, header.constData(), header.size()) && src.CopyTo(fd, 0, src.size) &&
-               WriteAllTo(fd, record.constData(), record.size());
+        return WriteAllTo(fd, header.constData(), header.size()) && old.CopyTo(fd, 0, old.size) &&
+               writeRecords(fd);
     });
+}
+
+Result AppendDefaultStationRecord(const QString& path) {
+    const QByteArray record = DefaultStationRecord();
+    return AppendToStationFile(path,
+                               [&](int fd) { return WriteAllTo(fd, record.constData(), record.size()); });
 }
 
 Result AppendStationRecords(const QString& target, const QString& source) {
     const int count = CountStationRecords(source);
     if (count == 0)
         return Result::Fail({});
-    SourceFile src, old;
+    SourceFile src;
     if (count > 0)
         if (const Result opened = src.Open(source); !opened)
             return opened;
-    if (QFileInfo::exists(target))
-        if (const Result opened = old.Open(target); !opened)
-            return opened;
-    if (old.size % R)
-        return Result::Fail({});
-    const QByteArray header = old.size == 0 ? QByteArray(R, ' ') : QByteArray();
     // The source's records are everything after its header.
     const qint64 records = count > 0 && src.size % R == 0 ? src.size - R : 0;
-    return SaveFileAtomicWith(target, [&](int fd) {
-        return WriteAllTo(fd, header.constData(), header.size()) && old.CopyTo(fd, 0, old.size) &&
-               (records == 0 || src.CopyTo(fd, R, records));
-    });
+    return AppendToStationFile(target, [&](int fd) { return records == 0 || src.CopyTo(fd, R, records); });
 }
 
 } // namespace msstation

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace msstation {
 
 // The record appended by "Add New".
@@ -43,6 +45,11 @@ base::Result DeleteStationRecord(const QString& path, int n);
 // right-justified in 20 bytes and cut at the end when longer (never inside a UTF-8 character).
 // On success `prefix` receives the new 20-byte name.
 base::Result PrefixStationRecordName(const QString& path, int k, QByteArray& prefix);
+
+// Appends the records `writeRecords` writes into the new file's descriptor (whole 219-byte
+// records) after those of the station file at `path`, which gets a blank header first when it is
+// missing or empty. Fails with an empty reason when the file is no whole number of records.
+base::Result AppendToStationFile(const QString& path, const std::function<bool(int fd)>& writeRecords);
 
 // Appends DefaultStationRecord(), creating the file with a blank header when missing or empty.
 base::Result AppendDefaultStationRecord(const QString& path);
